@@ -1,0 +1,121 @@
+// The game's files: its DOS-style paths (".\MAP\MAP000.BMP") over two folders on the host,
+// and the KERNEL file calls it reads and writes them with.
+//
+// A game path is relative: backslashes (or slashes) separate its parts, a leading ".\" is
+// the game folder, and every part is matched without regard to case. Paths are Shift-JIS
+// bytes, so the second byte of a double-byte character is never taken for a separator.
+// A path that could leave the game folder (an absolute path, a drive letter, a "..") is
+// refused.
+//
+// Two roots make the game folder: the data root, never written, and the user root, where
+// every write goes and which is read first when it holds the file. Both may be one folder.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// ---- The roots --------------------------------------------------------------------------
+// Sets both roots (they may be the same folder). Both are used as given; neither is created.
+void SetFileRoots(const std::filesystem::path& dataRoot, const std::filesystem::path& userRoot);
+const std::filesystem::path& DataRoot();
+const std::filesystem::path& UserRoot();
+
+// True when the path stays inside the game folder (no absolute path, drive, ".." or ':').
+bool IsGamePathSafe(std::string_view gamePath);
+
+// The host file a read of the game path finds: the user root's if it has one, else the
+// data root's; nullopt when neither holds it or the path is refused.
+std::optional<std::filesystem::path> FindGameFile(std::string_view gamePath);
+
+// Where a write of the game path goes: inside the user root, its existing parts matched
+// without regard to case and the missing ones spelt as the data root (or the game) spells
+// them. nullopt when the path is refused or is the game folder itself.
+std::optional<std::filesystem::path> UserPathFor(std::string_view gamePath);
+
+// ---- KERNEL file calls ------------------------------------------------------------------
+using HFILE = int32_t;
+inline constexpr HFILE HFILE_ERROR = -1;
+
+inline constexpr uint32_t OF_READ = 0x0000;
+inline constexpr uint32_t OF_WRITE = 0x0001;
+inline constexpr uint32_t OF_READWRITE = 0x0002;
+inline constexpr uint32_t OF_CREATE = 0x1000;
+inline constexpr uint32_t OF_PROMPT = 0x2000;  // the game asks the player itself; the open just fails
+inline constexpr uint32_t OF_EXIST = 0x4000;
+
+inline constexpr int FILE_BEGIN = 0;
+inline constexpr int FILE_CURRENT = 1;
+inline constexpr int FILE_END = 2;
+
+inline constexpr int OFS_MAXPATHNAME = 128;
+
+// Error codes left in OFSTRUCT::nErrCode by a failed open.
+inline constexpr uint16_t ERROR_FILE_NOT_FOUND = 2;
+inline constexpr uint16_t ERROR_PATH_NOT_FOUND = 3;
+inline constexpr uint16_t ERROR_ACCESS_DENIED = 5;
+inline constexpr uint16_t ERROR_INVALID_NAME = 123;
+
+struct OFSTRUCT {
+  uint8_t cBytes = 0;
+  uint8_t fFixedDisk = 0;
+  uint16_t nErrCode = 0;
+  uint16_t Reserved1 = 0;
+  uint16_t Reserved2 = 0;
+  char szPathName[OFS_MAXPATHNAME] = {};  // the game path that was opened, cut to fit
+};
+
+// Opens a game file. OF_READ (the default) reads an existing file; OF_WRITE and OF_READWRITE
+// open an existing file for writing (a file that only the data root holds is first copied
+// into the user root); OF_CREATE creates or truncates the file in the user root, for reading
+// and writing; OF_EXIST only tests that the file exists and returns a non-error value.
+// OF_PROMPT changes nothing here. Returns HFILE_ERROR on failure, with of->nErrCode set.
+HFILE OpenFile(const char* gamePath, OFSTRUCT* of, uint32_t style);
+
+// Reads up to count bytes; fewer at the end of the file. HFILE_ERROR on a bad handle,
+// a negative count, a handle not open for reading or a failed read.
+int32_t _hread(HFILE file, void* buffer, int32_t count);
+// Writes count bytes (0 writes nothing). Returns the bytes written (fewer when the disk is
+// full) or HFILE_ERROR on a bad handle, a negative count or a handle not open for writing.
+int32_t _hwrite(HFILE file, const void* buffer, int32_t count);
+// Moves the file position; a position past the end is allowed (a later write fills the gap
+// with zeros), before the start is an error. Returns the new position or HFILE_ERROR.
+int32_t _llseek(HFILE file, int32_t offset, int origin);
+// Closes the file: 0, or HFILE_ERROR for a handle that is not open.
+HFILE _lclose(HFILE file);
+
+// ---- Folders, for saving a slot whole ----------------------------------------------------
+// All of these work in the user root only and return true on success.
+
+// Makes the folder (its parent must exist in the user root or the data root). True also
+// when it already exists in the user root.
+bool CreateGameFolder(const char* gamePath);
+// Removes the folder and everything in it from the user root. True when it is gone.
+bool RemoveGameFolder(const char* gamePath);
+// Deletes one file from the user root.
+bool DeleteGameFile(const char* gamePath);
+// Puts the folder `fresh` in the place of the folder `target` in one step: afterwards
+// `target` holds what `fresh` held, the old contents are removed and `fresh` is gone. At no
+// moment does `target` hold a mixture. `target` need not exist yet.
+bool ReplaceGameFolder(const char* fresh, const char* target);
+
+// Closes every open file (for tests and shutdown).
+void CloseAllGameFiles();
+
+// ---- Inside the file layer ----------------------------------------------------------------
+namespace files_detail {
+// The parts of a game path, "." and empty parts dropped; nullopt when the path is refused.
+std::optional<std::vector<std::string>> SplitGamePath(std::string_view gamePath);
+// The existing entry the parts name under root, each part matched without regard to case.
+std::optional<std::filesystem::path> ResolveIn(const std::filesystem::path& root,
+                                               const std::vector<std::string>& parts);
+// Where the parts go in the user root (see UserPathFor above).
+std::optional<std::filesystem::path> UserPathFor(const std::vector<std::string>& parts);
+// Makes the parent folder of a user-root path when the data root has that folder.
+bool MakeUserParents(const std::filesystem::path& userPath, const std::vector<std::string>& parts);
+// The data root and the user root.
+std::pair<std::filesystem::path, std::filesystem::path> Roots();
+}  // namespace files_detail

@@ -1,0 +1,177 @@
+// Mapping the game's paths onto the data root and the user root.
+#include "platform/files.h"
+
+#include <algorithm>
+#include <mutex>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex rootsLock;
+fs::path dataRoot = ".";
+fs::path userRoot = ".";
+
+bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// Upper-cases the single-byte letters of a Shift-JIS name, leaving double-byte characters
+// (whose second byte may look like a letter) as they are.
+std::string FoldCase(std::string_view name) {
+  std::string out(name);
+  for (size_t i = 0; i < out.size(); ++i) {
+    auto b = static_cast<unsigned char>(out[i]);
+    if (IsLeadByte(b) && i + 1 < out.size()) {
+      ++i;
+    } else if (b >= 'a' && b <= 'z') {
+      out[i] = static_cast<char>(b - 'a' + 'A');
+    }
+  }
+  return out;
+}
+
+bool IsDirectory(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(p, ec);
+}
+
+bool Exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(p, ec));
+}
+
+// The entry of `dir` that is `part` without regard to case: the exact spelling when it is
+// there, else the first matching name in byte order, so the choice never depends on the
+// order the folder lists its entries in.
+std::optional<std::string> MatchPart(const fs::path& dir, const std::string& part) {
+  if (Exists(dir / part)) return part;
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return std::nullopt;
+  const std::string want = FoldCase(part);
+  std::optional<std::string> best;
+  for (const auto& entry : it) {
+    std::string name = entry.path().filename().string();
+    if (FoldCase(name) == want && (!best || name < *best)) best = std::move(name);
+  }
+  return best;
+}
+
+}  // namespace
+
+namespace files_detail {
+
+std::optional<std::vector<std::string>> SplitGamePath(std::string_view gamePath) {
+  if (gamePath.empty()) return std::nullopt;
+  if (gamePath[0] == '\\' || gamePath[0] == '/') return std::nullopt;  // absolute, or a share
+  std::vector<std::string> parts;
+  std::string part;
+  auto finishPart = [&]() -> bool {
+    if (part.empty() || part == ".") {
+      part.clear();
+      return true;
+    }
+    if (part.find_first_not_of('.') == std::string::npos) return false;  // "..", "..."
+    parts.push_back(std::move(part));
+    part.clear();
+    return true;
+  };
+  for (size_t i = 0; i < gamePath.size(); ++i) {
+    const char c = gamePath[i];
+    const auto b = static_cast<unsigned char>(c);
+    if (b == 0) return std::nullopt;
+    if (IsLeadByte(b) && i + 1 < gamePath.size()) {
+      part += c;
+      part += gamePath[++i];
+      continue;
+    }
+    if (c == ':') return std::nullopt;  // a drive letter, or a stream name
+    if (c == '\\' || c == '/') {
+      if (!finishPart()) return std::nullopt;
+    } else {
+      part += c;
+    }
+  }
+  if (!finishPart()) return std::nullopt;
+  return parts;
+}
+
+std::optional<fs::path> ResolveIn(const fs::path& root, const std::vector<std::string>& parts) {
+  fs::path at = root;
+  for (const auto& part : parts) {
+    if (!IsDirectory(at)) return std::nullopt;
+    auto name = MatchPart(at, part);
+    if (!name) return std::nullopt;
+    at /= *name;
+  }
+  return at;
+}
+
+std::optional<fs::path> UserPathFor(const std::vector<std::string>& parts) {
+  if (parts.empty()) return std::nullopt;
+  const auto [data, user] = Roots();
+  fs::path at = user;
+  fs::path inData = data;
+  bool dataFollows = true;  // the data root holds every part so far
+  for (const auto& part : parts) {
+    std::string spelling = part;
+    if (dataFollows) {
+      auto d = IsDirectory(inData) ? MatchPart(inData, part) : std::nullopt;
+      if (d) {
+        inData /= *d;
+        spelling = *d;
+      } else {
+        dataFollows = false;
+      }
+    }
+    auto u = IsDirectory(at) ? MatchPart(at, part) : std::nullopt;
+    at /= u ? *u : spelling;
+  }
+  return at;
+}
+
+bool MakeUserParents(const fs::path& userPath, const std::vector<std::string>& parts) {
+  const fs::path parent = userPath.parent_path();
+  if (IsDirectory(parent)) return true;
+  // The folder is part of the game folder when the data root has it: make it in the user root.
+  const std::vector<std::string> parentParts(parts.begin(), parts.end() - 1);
+  auto inData = ResolveIn(Roots().first, parentParts);
+  if (!inData || !IsDirectory(*inData)) return false;
+  std::error_code ec;
+  fs::create_directories(parent, ec);
+  return IsDirectory(parent);
+}
+
+std::pair<fs::path, fs::path> Roots() {
+  std::lock_guard lock(rootsLock);
+  return {dataRoot, userRoot};
+}
+
+}  // namespace files_detail
+
+using namespace files_detail;
+
+void SetFileRoots(const fs::path& data, const fs::path& user) {
+  std::lock_guard lock(rootsLock);
+  dataRoot = data;
+  userRoot = user;
+}
+
+const fs::path& DataRoot() { return dataRoot; }
+const fs::path& UserRoot() { return userRoot; }
+
+bool IsGamePathSafe(std::string_view gamePath) { return SplitGamePath(gamePath).has_value(); }
+
+std::optional<fs::path> FindGameFile(std::string_view gamePath) {
+  auto parts = SplitGamePath(gamePath);
+  if (!parts) return std::nullopt;
+  const auto [data, user] = Roots();
+  if (auto p = ResolveIn(user, *parts)) return p;
+  return ResolveIn(data, *parts);
+}
+
+std::optional<fs::path> UserPathFor(std::string_view gamePath) {
+  auto parts = SplitGamePath(gamePath);
+  if (!parts) return std::nullopt;
+  return files_detail::UserPathFor(*parts);
+}

@@ -1,0 +1,109 @@
+// How the game's DOS-style paths find files in the data root and the user root.
+#include "files_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class GamePaths : public GameFolderTest {
+ protected:
+  void SetUp() override {
+    GameFolderTest::SetUp();
+    Put(data / "MAP" / "MAP000.BMP", "map");
+    Put(data / "GF" / "NewBg.bmp", "bg");
+    Put(data / "D0" / "SYSTEM.BIN", "data slot");
+    Put(data / "\x95\x5C" / "A.BIN", "folder named with a 0x5C trail byte");
+    Put(data / "\x83\x41.BIN", "double-byte name whose trail byte is 'A'");
+  }
+  std::string Found(const char* gamePath) {
+    auto p = FindGameFile(gamePath);
+    return p ? fs::relative(*p, base).generic_string() : "-";
+  }
+};
+
+TEST_F(GamePaths, ResolveEachPartWithoutRegardToCase) {
+  struct Case {
+    const char* gamePath;
+    const char* found;  // relative to the fixture, "-" for nothing
+  } cases[] = {
+      {".\\MAP\\Map000.bmp", "data/MAP/MAP000.BMP"},
+      {"map\\map000.BMP", "data/MAP/MAP000.BMP"},
+      {".\\MAP\\\\MAP000.BMP", "data/MAP/MAP000.BMP"},
+      {"./MAP/MAP000.BMP", "data/MAP/MAP000.BMP"},
+      {".\\gf\\NEWBG.BMP", "data/GF/NewBg.bmp"},
+      {".\\MAP\\MAP001.BMP", "-"},
+      {".\\MAP000.BMP\\x", "-"},  // a file is not a folder
+      {".\\\x95\x5C\\A.BIN", "data/\x95\x5C/A.BIN"},
+      {".\\\x83\x41.bin", "data/\x83\x41.BIN"},
+      {".\\\x83\x61.BIN", "-"},  // the trail byte is not a letter to fold
+  };
+  for (const auto& c : cases) EXPECT_EQ(Found(c.gamePath), c.found) << c.gamePath;
+}
+
+TEST_F(GamePaths, PathsThatCouldLeaveTheGameFolderAreRefused) {
+  Put(base / "x", "outside");
+  const char* refused[] = {"..\\x",        ".\\MAP\\..\\..\\x", "MAP\\...\\x", "\\x",
+                           "/x",           "C:\\x",             "C:x",         "\\\\server\\x",
+                           "MAP\\A:B.BIN", ""};
+  for (const char* p : refused) {
+    EXPECT_FALSE(IsGamePathSafe(p)) << p;
+    EXPECT_FALSE(FindGameFile(p)) << p;
+    EXPECT_FALSE(UserPathFor(p)) << p;
+    OFSTRUCT of;
+    EXPECT_EQ(OpenFile(p, &of, OF_READ), HFILE_ERROR) << p;
+    EXPECT_EQ(OpenFile(p, &of, OF_CREATE), HFILE_ERROR) << p;
+  }
+  EXPECT_EQ(Get(base / "x"), "outside");
+}
+
+TEST_F(GamePaths, AFileInTheUserRootShadowsTheDataRoot) {
+  Put(user / "d0" / "system.bin", "user slot");
+  EXPECT_EQ(Found(".\\D0\\SYSTEM.BIN"), "user/d0/system.bin");
+  OFSTRUCT of;
+  HFILE h = OpenFile(".\\D0\\SYSTEM.BIN", &of, OF_READ);
+  ASSERT_NE(h, HFILE_ERROR);
+  char buf[16] = {};
+  EXPECT_EQ(_hread(h, buf, sizeof buf), 9);
+  EXPECT_STREQ(buf, "user slot");
+  _lclose(h);
+  // Other files of the same folder still come from the data root.
+  EXPECT_EQ(Found(".\\MAP\\MAP000.BMP"), "data/MAP/MAP000.BMP");
+}
+
+TEST_F(GamePaths, WritesGoToTheUserRootOnly) {
+  OFSTRUCT of;
+  // A whole-file write into a folder that only the data root has makes the folder in the
+  // user root; the new parts are spelt as the data root spells them.
+  HFILE h = OpenFile(".\\d0\\System.bin", &of, OF_CREATE);
+  ASSERT_NE(h, HFILE_ERROR);
+  EXPECT_EQ(_hwrite(h, "saved", 5), 5);
+  _lclose(h);
+  EXPECT_EQ(Get(user / "D0" / "SYSTEM.BIN"), "saved");
+  EXPECT_EQ(Get(data / "D0" / "SYSTEM.BIN"), "data slot");
+
+  // An append to a file only the data root holds works on a copy in the user root.
+  h = OpenFile(".\\MAP\\map000.bmp", &of, OF_WRITE);
+  ASSERT_NE(h, HFILE_ERROR);
+  EXPECT_EQ(_llseek(h, 0, FILE_END), 3);
+  EXPECT_EQ(_hwrite(h, "+", 1), 1);
+  _lclose(h);
+  EXPECT_EQ(Get(user / "MAP" / "MAP000.BMP"), "map+");
+  EXPECT_EQ(Get(data / "MAP" / "MAP000.BMP"), "map");
+
+  // A folder that neither root has is not made.
+  EXPECT_EQ(OpenFile(".\\NOPE\\X.BIN", &of, OF_CREATE), HFILE_ERROR);
+  EXPECT_EQ(of.nErrCode, ERROR_PATH_NOT_FOUND);
+  EXPECT_FALSE(fs::exists(user / "NOPE"));
+}
+
+TEST_F(GamePaths, OneFolderCanBeBothRoots) {
+  SetFileRoots(data, data);
+  OFSTRUCT of;
+  HFILE h = OpenFile(".\\KANIME.BIN", &of, OF_CREATE);
+  ASSERT_NE(h, HFILE_ERROR);
+  _lclose(h);
+  EXPECT_TRUE(fs::exists(data / "KANIME.BIN"));
+  EXPECT_EQ(Found(".\\kanime.bin"), "data/KANIME.BIN");
+}
+
+}  // namespace
