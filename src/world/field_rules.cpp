@@ -1,0 +1,105 @@
+// The field rules of every record layout: what each field may hold when a table
+// is read from a file.
+#include <cstddef>
+
+#include "world/validate.h"
+
+namespace {
+
+#define ARR(T, f) static_cast<uint8_t>(sizeof(T::f) / sizeof(T::f[0]))
+#define IDX(T, f, limit) {#f, offsetof(T, f), sizeof(T::f), 1, FieldCheck::Index, 0, limit, 0}
+#define IDXN(T, f, limit, none) {#f, offsetof(T, f), sizeof(T::f), 1, FieldCheck::IndexOrNone, 0, limit, none}
+#define IDXN_ARR(T, f, limit, none) \
+  {#f, offsetof(T, f), sizeof(T::f[0]), ARR(T, f), FieldCheck::IndexOrNone, 0, limit, none}
+#define RANGE(T, f, lo, hi) {#f, offsetof(T, f), sizeof(T::f), 1, FieldCheck::Range, lo, hi, 0}
+#define NAME(T, f) {#f, offsetof(T, f), sizeof(T::f), 1, FieldCheck::Name, 0, 0, 0}
+
+constexpr FieldRule kKuni[] = {
+    NAME(KUNI_DATA, name),
+    IDXN(KUNI_DATA, ctrl_clan, DAIMYO_MAX, NONE8),
+    RANGE(KUNI_DATA, region, 0, 9),
+    IDXN_ARR(KUNI_DATA, neighbours, KUNI_MAX, NONE8),
+    IDX(KUNI_DATA, castle_first, SIRO_MAX),
+    IDX(KUNI_DATA, castle_last, SIRO_MAX),
+    RANGE(KUNI_DATA, gun_level, 0, 12),
+};
+
+constexpr FieldRule kSiro[] = {
+    NAME(SIRO_DATA, name),
+    IDXN(SIRO_DATA, owner, DAIMYO_MAX, NONE8),
+    IDXN_ARR(SIRO_DATA, garrison, GUNDAN_MAX, NONE16),
+    IDXN_ARR(SIRO_DATA, attackers, GUNDAN_MAX, NONE16),
+    {"links", offsetof(SIRO_DATA, links), 2, CASTLE_LINKS, FieldCheck::Link, 0, 0, 0},
+};
+
+constexpr FieldRule kDaimyo[] = {
+    IDXN(DAIMYO_DATA, head, BUSYO_MAX, NONE16),
+    IDXN_ARR(DAIMYO_DATA, heirs, BUSYO_MAX, NONE16),
+    RANGE(DAIMYO_DATA, level, 0, 5),
+    IDXN(DAIMYO_DATA, title, 41, NONE8),
+    RANGE(DAIMYO_DATA, mobil_rate, 0, 100),
+    IDXN_ARR(DAIMYO_DATA, corps, GUNDAN_MAX, NONE16),
+    IDXN_ARR(DAIMYO_DATA, partners, DAIMYO_MAX, NONE8),
+    IDXN_ARR(DAIMYO_DATA, partner_kind, 2, NONE8),
+    IDX(DAIMYO_DATA, overlord, DAIMYO_MAX),
+    RANGE(DAIMYO_DATA, temperament, 0, 2),
+    IDXN_ARR(DAIMYO_DATA, aims, KUNI_MAX, NONE8),
+    IDXN_ARR(DAIMYO_DATA, courted, DAIMYO_MAX, NONE8),
+    IDXN_ARR(DAIMYO_DATA, targets, KUNI_MAX, NONE8),
+    RANGE(DAIMYO_DATA, plan_mode, 0, 2),
+};
+
+constexpr FieldRule kGundan[] = {
+    IDXN_ARR(GUNDAN_DATA, members, BUSYO_MAX, NONE16),
+    IDXN(GUNDAN_DATA, castle, SIRO_MAX, NONE16),
+    IDXN(GUNDAN_DATA, target, SIRO_MAX, NONE16),
+    IDXN(GUNDAN_DATA, home_clan, DAIMYO_MAX, NONE8),
+};
+
+constexpr FieldRule kBusyo[] = {
+    {"name_end", offsetof(BUSYO_DATA, name_end), 1, 1, FieldCheck::Zero, 0, 0, 0},
+    IDXN(BUSYO_DATA, corps, GUNDAN_MAX, NONE16),
+    IDXN(BUSYO_DATA, appear_province, KUNI_MAX, NONE8),
+    IDXN(BUSYO_DATA, appear_clan, DAIMYO_MAX, NONE8),
+};
+
+constexpr FieldRule kRbNam[] = {
+    IDXN(RB_NAM_DATA, general, BUSYO_MAX, NONE16),
+    NAME(RB_NAM_DATA, old_name),
+    NAME(RB_NAM_DATA, new_name),
+};
+
+constexpr FieldRule kRsNam[] = {
+    IDXN(RS_NAM_DATA, castle, SIRO_MAX, NONE16),
+    NAME(RS_NAM_DATA, name),
+};
+
+#undef ARR
+#undef IDX
+#undef IDXN
+#undef IDXN_ARR
+#undef RANGE
+#undef NAME
+
+template <typename T, size_t N>
+constexpr bool rules_inside(const FieldRule (&rules)[N]) {
+  for (const FieldRule& r : rules) {
+    const size_t bytes = r.check == FieldCheck::Name ? r.width : size_t{r.width} * r.count;
+    if (r.offset + bytes > sizeof(T)) return false;
+  }
+  return true;
+}
+static_assert(rules_inside<KUNI_DATA>(kKuni) && rules_inside<SIRO_DATA>(kSiro) &&
+              rules_inside<DAIMYO_DATA>(kDaimyo) && rules_inside<GUNDAN_DATA>(kGundan) &&
+              rules_inside<BUSYO_DATA>(kBusyo) && rules_inside<RB_NAM_DATA>(kRbNam) &&
+              rules_inside<RS_NAM_DATA>(kRsNam));
+
+}  // namespace
+
+std::span<const FieldRule> kuni_rules() { return kKuni; }
+std::span<const FieldRule> siro_rules() { return kSiro; }
+std::span<const FieldRule> daimyo_rules() { return kDaimyo; }
+std::span<const FieldRule> gundan_rules() { return kGundan; }
+std::span<const FieldRule> busyo_rules() { return kBusyo; }
+std::span<const FieldRule> rb_nam_rules() { return kRbNam; }
+std::span<const FieldRule> rs_nam_rules() { return kRsNam; }

@@ -1,0 +1,17 @@
+// The game's folder and the paths built on it. Pure string work: the platform's
+// file mapper turns these paths into files under the data root.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The game's folder, ending in a separator (empty until GetExePath runs).
+extern std::string ExePath;
+
+// ExePath := root, with a '/' appended unless it already ends in '/' or '\'
+// (nothing appended to an empty root).
+void GetExePath(std::string_view root);
+
+// ExePath followed by the name, as given (".\SOUND\KASSEN.MID" style names keep
+// their backslashes for the mapper).
+std::string GetFilePath(std::string_view name);

@@ -1,0 +1,22 @@
+// The game's random numbers. Saved games replay identically only with this exact
+// rule, so it never falls back on the C library's generator.
+#include "world/queries.h"
+
+namespace {
+uint32_t rnd_state_word = 0;
+}
+
+void rnd_seed(uint32_t seed) { rnd_state_word = seed; }
+uint32_t rnd_state() { return rnd_state_word; }
+void rnd_set_state(uint32_t state) { rnd_state_word = state; }
+
+uint16_t rnd_raw() {
+  rnd_state_word = rnd_state_word * 22695477u + 1u;
+  return static_cast<uint16_t>((rnd_state_word >> 16) & 0x7FFF);
+}
+
+uint16_t rnd(uint16_t n) {
+  if (n == 0) return 0;
+  uint32_t r = rnd_raw();
+  return static_cast<uint16_t>((r * (static_cast<uint32_t>(n) + 1)) >> 15);
+}

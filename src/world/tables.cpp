@@ -1,0 +1,126 @@
+// The world tables, the game-state globals and the constant tables of the world.
+#include "world/tables.h"
+
+#include <cstring>
+#include <vector>
+
+#include "world/queries.h"
+
+KUNI_DATA K[KUNI_MAX];
+SIRO_DATA S[SIRO_MAX];
+DAIMYO_DATA D[DAIMYO_MAX];
+GUNDAN_DATA G[GUNDAN_MAX];
+BUSYO_DATA B[BUSYO_MAX];
+RB_NAM_DATA RB_NAM[RB_NAM_MAX];
+RS_NAM_DATA RS_NAM[RS_NAM_MAX];
+
+KUNI_DATA SaveK[KUNI_MAX];
+SIRO_DATA SaveS[SIRO_MAX];
+DAIMYO_DATA SaveD[DAIMYO_MAX];
+GUNDAN_DATA SaveG[GUNDAN_MAX];
+BUSYO_DATA SaveB[BUSYO_MAX];
+
+uint16_t NENDO, NENDO_END;
+uint8_t KISETU, NENGO, NENGO_NENDO, PHASE, USR;
+uint8_t DAIM_JUN[DAIMYO_MAX];
+uint16_t DOKU_JUN[256];
+uint16_t BUSYO_HEISI_MAX;
+uint8_t SYS_EVENT, SINKO, SOUND;
+uint16_t R_SEED;
+uint8_t NINMEI, GAME_LEVEL, BATTLE_WIND;
+uint16_t SP_BUSYO[5];
+uint8_t ZEMBOLA;
+
+uint16_t DAIMYO, DATA_LOAD;
+uint8_t KUNI_CSR0, KUNI_CSR1;
+uint16_t SIRO;
+
+void SaveKSDGB() {
+  std::memcpy(SaveK, K, sizeof K);
+  std::memcpy(SaveS, S, sizeof S);
+  std::memcpy(SaveD, D, sizeof D);
+  std::memcpy(SaveG, G, sizeof G);
+  std::memcpy(SaveB, B, sizeof B);
+}
+
+void LoadKSDGB() {
+  std::memcpy(K, SaveK, sizeof K);
+  std::memcpy(S, SaveS, sizeof S);
+  std::memcpy(D, SaveD, sizeof D);
+  std::memcpy(G, SaveG, sizeof G);
+  std::memcpy(B, SaveB, sizeof B);
+}
+
+const char LEVEL_TBL[6][10] = {"  国人  ", "  豪族  ", " 小大名 ", "戦国大名", "  覇者  ", " 天下人 "};
+
+// Court titles from the lowest to the highest. Titles 1..28 go in ranks of four
+// (one row of ISIN_KANI each), 29..38 one to a rank.
+const char KANI_NAME[41][12] = {
+    "守護",                                                // 0
+    "左衛門尉", "右衛門尉", "左兵衛尉", "右兵衛尉",        // 1..4
+    "弾正忠",   "左馬助",   "右馬助",   "民部少輔",        // 5..8
+    "治部少輔", "式部少輔", "刑部少輔", "兵部少輔",        // 9..12
+    "左京亮",   "右京亮",   "修理亮",   "弾正少弼",        // 13..16
+    "左京大夫", "右京大夫", "修理大夫", "大膳大夫",        // 17..20
+    "治部大輔", "兵部大輔", "左近衛少将", "右近衛少将",    // 21..24
+    "弾正大弼", "左兵衛督", "左近衛中将", "右近衛中将",    // 25..28
+    "参議",     "権中納言", "中納言",   "権大納言",        // 29..32
+    "大納言",   "右近衛大将", "内大臣", "右大臣",          // 33..36
+    "左大臣",   "太政大臣",                                // 37, 38
+    "関白",     "太閤",                                    // 39, 40
+};
+
+const uint8_t ISIN_KANI[18][4] = {
+    {0, 0, 0, 0},     {1, 2, 3, 4},     {5, 6, 7, 8},     {9, 10, 11, 12},  {13, 14, 15, 16},
+    {17, 18, 19, 20}, {21, 22, 23, 24}, {25, 26, 27, 28}, {29, 29, 29, 29}, {30, 30, 30, 30},
+    {31, 31, 31, 31}, {32, 32, 32, 32}, {33, 33, 33, 33}, {34, 34, 34, 34}, {35, 35, 35, 35},
+    {36, 36, 36, 36}, {37, 37, 37, 37}, {38, 38, 38, 38},
+};
+
+const char KISETU_TBL[4][3] = {"春", "夏", "秋", "冬"};
+const char PHASE_TBL[7][5] = {"", "更新", "軍備", "政略", "作戦", "独立", "合戦"};
+
+namespace {
+std::vector<void (*)()>& reset_hooks() {
+  static std::vector<void (*)()> hooks;
+  return hooks;
+}
+}  // namespace
+
+void reset_world() {
+  std::memset(K, 0, sizeof K);
+  std::memset(S, 0, sizeof S);
+  std::memset(D, 0, sizeof D);
+  std::memset(G, 0, sizeof G);
+  std::memset(B, 0, sizeof B);
+  std::memset(RB_NAM, 0, sizeof RB_NAM);
+  std::memset(RS_NAM, 0, sizeof RS_NAM);
+  std::memset(SaveK, 0, sizeof SaveK);
+  std::memset(SaveS, 0, sizeof SaveS);
+  std::memset(SaveD, 0, sizeof SaveD);
+  std::memset(SaveG, 0, sizeof SaveG);
+  std::memset(SaveB, 0, sizeof SaveB);
+  NENDO = NENDO_END = 0;
+  KISETU = NENGO = NENGO_NENDO = PHASE = USR = 0;
+  std::memset(DAIM_JUN, 0, sizeof DAIM_JUN);
+  std::memset(DOKU_JUN, 0, sizeof DOKU_JUN);
+  BUSYO_HEISI_MAX = 0;
+  SYS_EVENT = SINKO = SOUND = 0;
+  R_SEED = 0;
+  NINMEI = GAME_LEVEL = BATTLE_WIND = 0;
+  std::memset(SP_BUSYO, 0, sizeof SP_BUSYO);
+  ZEMBOLA = 0;
+  DAIMYO = DATA_LOAD = 0;
+  KUNI_CSR0 = KUNI_CSR1 = 0;
+  SIRO = 0;
+  rnd_set_state(0);
+}
+
+void add_state_reset(void (*reset)()) {
+  if (reset) reset_hooks().push_back(reset);
+}
+
+void reset_game_state() {
+  reset_world();
+  for (auto* hook : reset_hooks()) hook();
+}

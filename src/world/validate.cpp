@@ -1,0 +1,211 @@
+// The validator of tables read from files, and of the game-state block.
+#include "world/validate.h"
+
+#include <cstring>
+#include <sstream>
+
+TableImage live_tables() { return {K, S, D, G, B, RB_NAM, RS_NAM}; }
+
+GameState capture_game_state() {
+  GameState st{};
+  st.nendo = NENDO;
+  st.nendo_end = NENDO_END;
+  st.kisetu = KISETU;
+  st.nengo = NENGO;
+  st.nengo_nendo = NENGO_NENDO;
+  st.phase = PHASE;
+  st.usr = USR;
+  std::memcpy(st.daim_jun, DAIM_JUN, sizeof st.daim_jun);
+  std::memcpy(st.doku_jun, DOKU_JUN, sizeof st.doku_jun);
+  st.busyo_heisi_max = BUSYO_HEISI_MAX;
+  st.sys_event = SYS_EVENT;
+  st.sinko = SINKO;
+  st.sound = SOUND;
+  st.r_seed = R_SEED;
+  st.ninmei = NINMEI;
+  st.game_level = GAME_LEVEL;
+  st.battle_wind = BATTLE_WIND;
+  std::memcpy(st.sp_busyo, SP_BUSYO, sizeof st.sp_busyo);
+  st.zembola = ZEMBOLA;
+  return st;
+}
+
+void apply_game_state(const GameState& st) {
+  NENDO = st.nendo;
+  NENDO_END = st.nendo_end;
+  KISETU = st.kisetu;
+  NENGO = st.nengo;
+  NENGO_NENDO = st.nengo_nendo;
+  PHASE = st.phase;
+  USR = st.usr;
+  std::memcpy(DAIM_JUN, st.daim_jun, sizeof DAIM_JUN);
+  std::memcpy(DOKU_JUN, st.doku_jun, sizeof DOKU_JUN);
+  BUSYO_HEISI_MAX = st.busyo_heisi_max;
+  SYS_EVENT = st.sys_event;
+  SINKO = st.sinko;
+  SOUND = st.sound;
+  R_SEED = st.r_seed;
+  NINMEI = st.ninmei;
+  GAME_LEVEL = st.game_level;
+  BATTLE_WIND = st.battle_wind;
+  std::memcpy(SP_BUSYO, st.sp_busyo, sizeof SP_BUSYO);
+  ZEMBOLA = st.zembola;
+}
+
+namespace {
+
+uint32_t read_le(const unsigned char* p, int width) {
+  uint32_t v = 0;
+  for (int i = width - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+std::string allowed(const FieldRule& r) {
+  std::ostringstream o;
+  switch (r.check) {
+    case FieldCheck::Index: o << "0.." << r.hi - 1; break;
+    case FieldCheck::IndexOrNone: o << "0.." << r.hi - 1 << " or " << r.none; break;
+    case FieldCheck::Range: o << r.lo << ".." << r.hi; break;
+    case FieldCheck::Link: o << "a castle 0.." << SIRO_MAX - 1 << " or none"; break;
+    case FieldCheck::Zero: o << "0"; break;
+    case FieldCheck::Name: break;
+  }
+  return o.str();
+}
+
+void check_record(Findings& out, const char* table, int record, const void* data,
+                  std::span<const FieldRule> rules) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (const FieldRule& r : rules) {
+    if (r.check == FieldCheck::Name) {
+      if (!std::memchr(bytes + r.offset, 0, r.width))
+        out.push_back({table, record, r.field, "name has no terminating NUL"});
+      continue;
+    }
+    for (int i = 0; i < r.count; ++i) {
+      const uint32_t v = read_le(bytes + r.offset + i * r.width, r.width);
+      bool ok = true;
+      switch (r.check) {
+        case FieldCheck::Index: ok = v < r.hi; break;
+        case FieldCheck::IndexOrNone: ok = v < r.hi || v == r.none; break;
+        case FieldCheck::Range: ok = v >= r.lo && v <= r.hi; break;
+        case FieldCheck::Link: ok = v == NONE16 || (v & LINK_CASTLE_MASK) < SIRO_MAX; break;
+        case FieldCheck::Zero: ok = v == 0; break;
+        case FieldCheck::Name: break;
+      }
+      if (ok) continue;
+      std::string field = r.field;
+      if (r.count > 1) field += "[" + std::to_string(i) + "]";
+      out.push_back({table, record, field,
+                     "value " + std::to_string(v) + " out of range (" + allowed(r) + ")"});
+    }
+  }
+}
+
+template <typename T>
+void check_table(Findings& out, const char* table, const T* records, int n, std::span<const FieldRule> rules) {
+  for (int i = 0; i < n; ++i) check_record(out, table, i, &records[i], rules);
+}
+
+// Links that may appear once only: a corps in one garrison or attacker slot, in
+// one clan's list; a general in one member slot.
+void check_single_links(Findings& out, const TableImage& t) {
+  std::vector<int> garrisoned(GUNDAN_MAX, -1), attacking(GUNDAN_MAX, -1), listed(GUNDAN_MAX, -1),
+      member_of(BUSYO_MAX, -1);
+  for (int s = 0; s < SIRO_MAX; ++s)
+    for (int i = 0; i < CASTLE_SLOTS; ++i) {
+      auto once = [&](uint16_t c, std::vector<int>& seen, const char* what) {
+        if (c >= GUNDAN_MAX) return;
+        if (seen[c] >= 0)
+          out.push_back({"S", s, std::string(what) + "[" + std::to_string(i) + "]",
+                         "corps " + std::to_string(c) + " already stands in castle " + std::to_string(seen[c])});
+        else
+          seen[c] = s;
+      };
+      once(t.s[s].garrison[i], garrisoned, "garrison");
+      once(t.s[s].attackers[i], attacking, "attackers");
+    }
+  for (int d = 0; d < DAIMYO_MAX; ++d)
+    for (int i = 0; i < CLAN_CORPS_MAX; ++i) {
+      uint16_t c = t.d[d].corps[i];
+      if (c >= GUNDAN_MAX) continue;
+      if (listed[c] >= 0)
+        out.push_back({"D", d, "corps[" + std::to_string(i) + "]",
+                       "corps " + std::to_string(c) + " is already listed by clan " + std::to_string(listed[c])});
+      else
+        listed[c] = d;
+    }
+  for (int g = 0; g < GUNDAN_MAX; ++g) {
+    if (t.g[g].members[0] == NONE16) continue;
+    for (int i = 0; i < CORPS_MEMBERS; ++i) {
+      uint16_t b = t.g[g].members[i];
+      if (b >= BUSYO_MAX) continue;
+      if (member_of[b] >= 0)
+        out.push_back({"G", g, "members[" + std::to_string(i) + "]",
+                       "general " + std::to_string(b) + " already serves in corps " + std::to_string(member_of[b])});
+      else
+        member_of[b] = g;
+    }
+  }
+}
+
+}  // namespace
+
+Findings validate_tables(const TableImage& t) {
+  Findings out;
+  check_table(out, "K", t.k, KUNI_MAX, kuni_rules());
+  check_table(out, "S", t.s, SIRO_MAX, siro_rules());
+  check_table(out, "D", t.d, DAIMYO_MAX, daimyo_rules());
+  check_table(out, "G", t.g, GUNDAN_MAX, gundan_rules());
+  check_table(out, "B", t.b, BUSYO_MAX, busyo_rules());
+  check_table(out, "RB_NAM", t.rb, RB_NAM_MAX, rb_nam_rules());
+  check_table(out, "RS_NAM", t.rs, RS_NAM_MAX, rs_nam_rules());
+  for (int p = 0; p < KUNI_MAX; ++p)
+    if (t.k[p].castle_first > t.k[p].castle_last)
+      out.push_back({"K", p, "castle_last", "castle run holds no castle (last before first)"});
+  check_single_links(out, t);
+  return out;
+}
+
+Findings validate_game_state(const GameState& st) {
+  Findings out;
+  auto bad = [&](const char* field, const std::string& message) { out.push_back({"state", -1, field, message}); };
+  if (st.kisetu > 3) bad("KISETU", "season " + std::to_string(st.kisetu) + " out of range (0..3)");
+  if (st.phase > 6) bad("PHASE", "phase " + std::to_string(st.phase) + " out of range (0..6)");
+  if (st.usr >= DAIMYO_MAX && st.usr != NONE8) bad("USR", "clan " + std::to_string(st.usr) + " out of range");
+  if (st.game_level > 2) bad("GAME_LEVEL", "difficulty " + std::to_string(st.game_level) + " out of range (0..2)");
+  if (st.sinko > 2) bad("SINKO", "stage " + std::to_string(st.sinko) + " out of range (0..2)");
+  if (st.nengo_nendo > 99) bad("NENGO_NENDO", "era year " + std::to_string(st.nengo_nendo) + " above 99");
+  if (st.zembola >= DAIMYO_MAX && st.zembola != NONE8)
+    bad("ZEMBOLA", "clan " + std::to_string(st.zembola) + " out of range");
+  for (int i = 0; i < 5; ++i)
+    if (st.sp_busyo[i] >= BUSYO_MAX && st.sp_busyo[i] != NONE16)
+      bad("SP_BUSYO", "entry " + std::to_string(i) + " names general " + std::to_string(st.sp_busyo[i]));
+
+  bool seen_clan[DAIMYO_MAX] = {};
+  for (int i = 0; i < DAIMYO_MAX; ++i) {
+    uint8_t c = st.daim_jun[i];
+    if (c >= DAIMYO_MAX || seen_clan[c]) {
+      bad("DAIM_JUN", "entry " + std::to_string(i) + " (" + std::to_string(c) + ") breaks the turn order");
+      continue;
+    }
+    seen_clan[c] = true;
+  }
+  bool seen_corps[256] = {};
+  for (int i = 0; i < 256; ++i) {
+    uint16_t c = st.doku_jun[i];
+    if (c < INDEP_CORPS_FIRST || c > INDEP_CORPS_LAST || seen_corps[c - INDEP_CORPS_FIRST]) {
+      bad("DOKU_JUN", "entry " + std::to_string(i) + " (" + std::to_string(c) + ") breaks the turn order");
+      continue;
+    }
+    seen_corps[c - INDEP_CORPS_FIRST] = true;
+  }
+  return out;
+}
+
+std::string describe(const Findings& findings) {
+  std::string s;
+  for (const Finding& f : findings)
+    s += f.table + "[" + std::to_string(f.record) + "]." + f.field + ": " + f.message + "\n";
+  return s;
+}

@@ -1,0 +1,93 @@
+// Checks of the world: the validator of tables as they come from files (every
+// index in range or "none", names terminated, nothing that would make the game read
+// out of bounds), and the consistency checker of a world in play (links between
+// the tables agree at both ends, slots packed, values in their ranges). Both only
+// report: they never change a table and never read outside one.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "world/tables.h"
+
+struct Finding {
+  std::string table;    // "K", "S", "D", "G", "B", "RB_NAM", "RS_NAM" or "state"
+  int record;           // record index, -1 for the table as a whole
+  std::string field;    // field name as in the record type
+  std::string message;
+};
+using Findings = std::vector<Finding>;
+
+// A full set of tables, each array of its table's capacity: the live world or
+// buffers just read from files.
+struct TableImage {
+  const KUNI_DATA* k;
+  const SIRO_DATA* s;
+  const DAIMYO_DATA* d;
+  const GUNDAN_DATA* g;
+  const BUSYO_DATA* b;
+  const RB_NAM_DATA* rb;
+  const RS_NAM_DATA* rs;
+};
+TableImage live_tables();
+
+// The saved game-state globals as values, so that a block read from a file can be
+// checked before it replaces the live ones.
+struct GameState {
+  uint16_t nendo, nendo_end;
+  uint8_t kisetu, nengo, nengo_nendo, phase, usr;
+  uint8_t daim_jun[DAIMYO_MAX];
+  uint16_t doku_jun[256];
+  uint16_t busyo_heisi_max;
+  uint8_t sys_event, sinko, sound;
+  uint16_t r_seed;
+  uint8_t ninmei, game_level, battle_wind;
+  uint16_t sp_busyo[5];
+  uint8_t zembola;
+};
+GameState capture_game_state();
+void apply_game_state(const GameState& st);
+
+// One rule per field of a record layout: where it lies, how wide, and which
+// values it may hold.
+enum class FieldCheck : uint8_t {
+  Index,        // value < limit
+  IndexOrNone,  // value < limit, or the none value
+  Range,        // lo <= value <= hi
+  Link,         // castle link word: 0xFFFF, or a neighbour castle < 431
+  Name,         // a NUL within the field
+  Zero,         // always 0
+};
+struct FieldRule {
+  const char* field;
+  uint16_t offset;   // of the first element within the record
+  uint8_t width;     // bytes per element (1, 2 or 4); for Name the field's length
+  uint8_t count;     // elements
+  FieldCheck check;
+  uint32_t lo, hi;   // Index/IndexOrNone: hi is the limit; Range: lo..hi
+  uint32_t none;     // IndexOrNone
+};
+std::span<const FieldRule> kuni_rules();
+std::span<const FieldRule> siro_rules();
+std::span<const FieldRule> daimyo_rules();
+std::span<const FieldRule> gundan_rules();
+std::span<const FieldRule> busyo_rules();
+std::span<const FieldRule> rb_nam_rules();
+std::span<const FieldRule> rs_nam_rules();
+
+// Tables as they come from files: every field rule, plus the links that would
+// break the game if doubled (a corps in two castles or two clans' lists, a general
+// in two corps) and castle runs that hold no castle.
+Findings validate_tables(const TableImage& t);
+Findings validate_game_state(const GameState& st);
+
+// The world in play: corps membership and back links, garrison and attacker
+// slots packed, clan corps lists, castle runs per province, link words, value
+// ranges.
+Findings check_world(const TableImage& t);
+inline Findings check_world() { return check_world(live_tables()); }
+
+// One line per finding, for test failures and logs.
+std::string describe(const Findings& findings);
