@@ -28,6 +28,7 @@ inline constexpr uint8_t PC_NOCOLLAPSE = 0x04;
 // Why a picture could not be read.
 enum class BmpErrorKind {
   Unreadable,     // the file could not be opened or read
+  Unwritable,     // the file could not be written
   Truncated,      // shorter than its headers or its pixel rows
   NotBmp,         // no "BM" signature
   BadHeader,      // an info header size we do not know, or planes != 1
@@ -57,10 +58,12 @@ class TDib {
 
   // A new picture, pixels and colours zero. A negative height makes a
   // top-down picture of |height| rows. Throws BmpError(BadSize) for a zero or
-  // oversized side.
+  // oversized side. numColors is kept within 1..256.
   TDib(int width, int height, int numColors = 256);
-  // Reads a BMP file (8 bits per pixel, uncompressed, bottom-up or top-down).
-  // Throws BmpError; never reads outside the file.
+  // Reads a BMP file: 8 bits per pixel, uncompressed, at most 256 colours.
+  // A top-down file is turned bottom-up on reading, so every loaded picture
+  // is stored as the files usually store it. Everything is checked before
+  // anything is allocated or read; a failure throws BmpError.
   explicit TDib(const std::filesystem::path& file);
   static TDib FromBytes(std::span<const uint8_t> bytes);
 
@@ -85,7 +88,7 @@ class TDib {
   void SetPixelAt(int x, int y, uint8_t index);
 
   int NumColors() const { return numColors_; }
-  void SetNumColors(int n) { numColors_ = n < 0 ? 0 : n > 256 ? 256 : n; }
+  void SetNumColors(int n) { numColors_ = n < 1 ? 1 : n > 256 ? 256 : n; }
   RGBQUAD* GetColors() { return colors_.data(); }
   const RGBQUAD* GetColors() const { return colors_.data(); }
   // Colour of an entry; indices outside 0..255 give black.

@@ -52,8 +52,11 @@ inline constexpr unsigned DT_RIGHT = 0x0002;
 inline constexpr unsigned DT_VCENTER = 0x0004;
 inline constexpr unsigned DT_BOTTOM = 0x0008;
 inline constexpr unsigned DT_SINGLELINE = 0x0020;
+inline constexpr unsigned DT_NOPREFIX = 0x0800;  // '&' drawn as it stands
 
 class FontFace;  // glyph source behind a TFont (font.h)
+struct Glyph;
+struct Sampler;
 
 // A font as the game creates it: by face name and cell height in pixels
 // (a negative height is taken as its magnitude; 0 gives 16).
@@ -176,7 +179,9 @@ class TDC {
   // column's width and its length downwards).
   TSize GetTextExtent(std::string_view sjis) const;
   TSize GetTextExtent(const char* sjis, int len) const;
-  // One line in a rectangle, aligned by format (DT_*); returns the height.
+  // Text in a rectangle, aligned by format (DT_*), one line per '\n' unless
+  // DT_SINGLELINE; "&x" underlines x and "&&" draws '&' unless DT_NOPREFIX.
+  // Not clipped to r. Returns the height of the text.
   int DrawText(std::string_view sjis, const TRect& r, unsigned format);
 
   // Fills.
@@ -213,13 +218,14 @@ class TDC {
   // rectangle has its y counted from the picture's bottom row, as the files
   // store it: sy = 0, sh = height is the whole picture. A source rectangle
   // running past the picture is cut to it (and the destination with it).
-  // Nearest-neighbour scaling. Returns the number of rows drawn.
+  // Nearest-neighbour scaling. Returns the number of destination rows drawn
+  // (after clipping).
   int StretchDIBits(int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh, const TDib& dib,
                     unsigned usage = DIB_RGB_COLORS, uint32_t rop = SRCCOPY);
   // 1:1 copy of a w x h block whose bottom-left is (sx, sy) in picture
   // coordinates counted from the bottom; only picture rows startScan ..
   // startScan + numScans - 1 (from the bottom) are supplied. Returns the
-  // number of rows drawn.
+  // number of destination rows drawn.
   int SetDIBitsToDevice(int dx, int dy, int w, int h, int sx, int sy, int startScan, int numScans,
                         const TDib& dib, unsigned usage = DIB_RGB_COLORS);
   // Convenience: the picture's top-down rectangle src drawn at dst's size.
@@ -231,7 +237,11 @@ class TDC {
 
  private:
   void PutPixel(int x, int y, uint32_t pixel);  // logical coordinates, clipped
-  void DrawLine(TPoint a, TPoint b, uint32_t pixel, bool includeEnd);
+  TRect ToTarget(const TRect& r) const;          // logical to target, clipped
+  void DrawLine(TPoint a, TPoint b, const TPen& pen, bool includeEnd);
+  int PutDib(const Sampler& s, const TDib& dib, int firstRow, int endRow, uint32_t rop);
+  void DrawGlyph(const Glyph& g, int x, int y, uint32_t pixel, bool bold);
+  void DrawLineOfText(std::string_view line, const TRect& r, int y, unsigned format);
 
   Surface* target_;
   TPoint origin_;

@@ -1,0 +1,57 @@
+// 8-bit picture output to 32-bit surfaces, through each picture's own colours.
+#include <algorithm>
+#include <array>
+
+#include "platform/gfx/gdi.h"
+#include "platform/gfx/raster.h"
+
+int TDC::PutDib(const Sampler& s, const TDib& dib, int firstRow, int endRow, uint32_t rop) {
+  if (!s.Valid()) return 0;
+  firstRow = std::max(firstRow, 0);
+  endRow = std::min(endRow, dib.Height());
+  std::array<uint32_t, 256> pixelOf;
+  for (int i = 0; i < 256; ++i) pixelOf[size_t(i)] = dib.GetColor(i).Pixel();
+  // Destination columns inside the clip, and rows likewise.
+  const int left = std::max(s.dst.left, clip_.left - origin_.x);
+  const int right = std::min(s.dst.right, clip_.right - origin_.x);
+  const int top = std::max(s.dst.top, clip_.top - origin_.y);
+  const int bottom = std::min(s.dst.bottom, clip_.bottom - origin_.y);
+  int rows = 0;
+  for (int y = top; y < bottom; ++y) {
+    const int fy = s.SourceY(y);
+    if (fy < firstRow || fy >= endRow) continue;  // past the picture: nothing to read
+    ++rows;
+    const int ty = y + origin_.y;
+    const uint8_t* from = dib.ScreenRow(fy);
+    uint32_t* to = target_->Row(ty) + origin_.x;
+    for (int x = left; x < right; ++x) {
+      const int fx = s.SourceX(x);
+      if (fx < 0 || fx >= dib.Width()) continue;
+      to[x] = ApplyRop(rop, to[x], pixelOf[from[fx]]);
+    }
+  }
+  return rows;
+}
+
+int TDC::StretchDIBits(int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh, const TDib& dib,
+                       unsigned /*usage*/, uint32_t rop) {
+  // Source rows are counted from the bottom: the top of the block is row
+  // height - (sy + sh) counted from the top.
+  return PutDib(Sampler::Make(dx, dy, dw, dh, sx, dib.Height() - (sy + sh), sw, sh), dib, 0, dib.Height(), rop);
+}
+
+int TDC::SetDIBitsToDevice(int dx, int dy, int w, int h, int sx, int sy, int startScan, int numScans,
+                           const TDib& dib, unsigned /*usage*/) {
+  if (w <= 0 || h <= 0 || numScans <= 0) return 0;
+  const int height = dib.Height();
+  return PutDib(Sampler::Make(dx, dy, w, h, sx, height - (sy + h), w, h), dib, height - (startScan + numScans),
+                height - startScan, SRCCOPY);
+}
+
+int TDC::DrawDib(const TRect& dst, const TDib& dib, const TRect& src) {
+  return PutDib(Sampler::Make(dst.left, dst.top, dst.Width(), dst.Height(), src.left, src.top, src.Width(),
+                              src.Height()),
+                dib, 0, dib.Height(), SRCCOPY);
+}
+
+int TDC::DrawDib(TPoint at, const TDib& dib) { return DrawDib(TRect(at, dib.Size()), dib, TRect({0, 0}, dib.Size())); }

@@ -1,0 +1,128 @@
+// Shift-JIS text on device contexts.
+#include <string>
+
+#include "platform/gfx/font.h"
+#include "platform/gfx/gdi.h"
+#include "platform/gfx/sjis.h"
+
+namespace {
+
+// Length of a character along a vertical column: a double-byte character
+// takes a full cell, a single byte half of one.
+int VerticalAdvance(const FontFace& face, const SjisChar& c) {
+  return c.IsDouble() ? face.Height() : face.HalfWidth();
+}
+
+}  // namespace
+
+void TDC::DrawGlyph(const Glyph& g, int x, int y, uint32_t pixel, bool bold) {
+  if (g.Empty()) return;
+  for (int gy = 0; gy < g.height; ++gy)
+    for (int gx = 0; gx < g.width; ++gx) {
+      if (!g.At(gx, gy)) continue;
+      PutPixel(x + g.left + gx, y + g.top + gy, pixel);
+      if (bold) PutPixel(x + g.left + gx + 1, y + g.top + gy, pixel);
+    }
+}
+
+TSize TDC::GetTextExtent(std::string_view s) const {
+  const TFont& font = GetFont();
+  const FontFace& face = font.Face();
+  int length = 0;
+  for (size_t i = 0; i < s.size();) {
+    const SjisChar c = SjisCharAt(s, i);
+    i += size_t(c.bytes);
+    length += font.IsVertical() ? VerticalAdvance(face, c) : face.Advance(c.code);
+  }
+  if (font.IsVertical()) return {face.Height(), length};
+  return {length, face.Height()};
+}
+
+TSize TDC::GetTextExtent(const char* s, int len) const {
+  return GetTextExtent(std::string_view(s, len < 0 ? std::char_traits<char>::length(s) : size_t(len)));
+}
+
+bool TDC::TextOut(int x, int y, std::string_view s) {
+  const TFont& font = GetFont();
+  const FontFace& face = font.Face();
+  if (bkMode_ == OPAQUE) FillRect(TRect({x, y}, GetTextExtent(s)), bkColor_);
+  const uint32_t ink = textColor_.Pixel();
+  TPoint pen{x, y};
+  for (size_t i = 0; i < s.size();) {
+    const SjisChar c = SjisCharAt(s, i);
+    i += size_t(c.bytes);
+    const Glyph& g = face.GlyphFor(c.code);
+    if (font.IsVertical()) {
+      // Upright glyphs stacked down the column, each centred across it.
+      DrawGlyph(g, pen.x + (face.Height() - face.Advance(c.code)) / 2, pen.y, ink, font.IsBold());
+      pen.y += VerticalAdvance(face, c);
+    } else {
+      DrawGlyph(g, pen.x, pen.y, ink, font.IsBold());
+      pen.x += face.Advance(c.code);
+    }
+  }
+  return true;
+}
+
+bool TDC::TextOut(int x, int y, const char* s, int len) {
+  return TextOut(x, y, std::string_view(s, len < 0 ? std::char_traits<char>::length(s) : size_t(len)));
+}
+
+void TDC::DrawLineOfText(std::string_view line, const TRect& r, int y, unsigned format) {
+  std::string shown;
+  size_t underlined = std::string::npos;
+  for (size_t i = 0; i < line.size();) {
+    const SjisChar c = SjisCharAt(line, i);
+    if (!(format & DT_NOPREFIX) && line[i] == '&' && i + 1 < line.size()) {
+      ++i;  // "&&" shows one '&'; "&x" underlines x
+      if (line[i] != '&') underlined = shown.size();
+      const SjisChar next = SjisCharAt(line, i);
+      shown.append(line.substr(i, size_t(next.bytes)));
+      i += size_t(next.bytes);
+      continue;
+    }
+    shown.append(line.substr(i, size_t(c.bytes)));
+    i += size_t(c.bytes);
+  }
+  const TSize extent = GetTextExtent(shown);
+  int x = r.left;
+  if (format & DT_CENTER)
+    x = r.left + (r.Width() - extent.cx) / 2;
+  else if (format & DT_RIGHT)
+    x = r.right - extent.cx;
+  TextOut(x, y, shown);
+  if (underlined != std::string::npos) {
+    const int from = x + GetTextExtent(std::string_view(shown).substr(0, underlined)).cx;
+    const SjisChar c = SjisCharAt(shown, underlined);
+    const int to = from + GetTextExtent(std::string_view(shown).substr(underlined, size_t(c.bytes))).cx;
+    FillRect({from, y + extent.cy - 1, to, y + extent.cy}, textColor_);
+  }
+}
+
+int TDC::DrawText(std::string_view s, const TRect& r, unsigned format) {
+  std::vector<std::string_view> lines;
+  if (format & DT_SINGLELINE) {
+    lines.push_back(s);
+  } else {
+    for (size_t start = 0;;) {
+      const size_t end = s.find('\n', start);
+      std::string_view line = s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      lines.push_back(line);
+      if (end == std::string_view::npos) break;
+      start = end + 1;
+    }
+  }
+  const int lineHeight = GetFont().Face().Height();
+  const int height = lineHeight * int(lines.size());
+  int y = r.top;
+  if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
+    y = r.top + (r.Height() - height) / 2;
+  else if ((format & DT_SINGLELINE) && (format & DT_BOTTOM))
+    y = r.bottom - height;
+  for (std::string_view line : lines) {
+    DrawLineOfText(line, r, y, format);
+    y += lineHeight;
+  }
+  return height;
+}
