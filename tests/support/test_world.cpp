@@ -1,0 +1,285 @@
+#include "support/test_world.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "world/queries.h"
+#include "world/updates.h"
+#include "world/validate.h"
+
+namespace tw {
+
+namespace {
+uint16_t next_general = 0;
+}
+
+void set_name(char* field, const char* text) {
+  std::memset(field, ' ', 6);
+  std::memcpy(field, text, std::min<size_t>(std::strlen(text), 6));
+}
+
+void set_runs(std::initializer_list<uint16_t> counts) {
+  uint16_t castle = 0;
+  int p = 0;
+  for (uint16_t n : counts) {
+    K[p].castle_first = castle;
+    K[p].castle_last = static_cast<uint16_t>(castle + n - 1);
+    castle = static_cast<uint16_t>(castle + n);
+    ++p;
+  }
+  for (; p < KUNI_MAX; ++p) {
+    K[p].castle_first = castle;
+    K[p].castle_last = p == KUNI_MAX - 1 ? SIRO_MAX - 1 : castle;
+    ++castle;
+  }
+}
+
+void blank_world() {
+  reset_game_state();
+  next_general = 0;
+  for (int p = 0; p < KUNI_MAX; ++p) {
+    KUNI_DATA& k = K[p];
+    std::memcpy(k.name, "国名", 4);
+    k.name[4] = k.name[5] = ' ';
+    k.ctrl_clan = NONE8;
+    k.harvest = 100;
+    k.sentiment = 60;
+    k.quality = 50;
+    k.region = static_cast<uint8_t>(p % 10);
+    std::memset(k.neighbours, NONE8, sizeof k.neighbours);
+    k.map_color = 4;
+  }
+  for (int p = 0; p < KUNI_MAX - 1; ++p) {
+    K[p].castle_first = static_cast<uint16_t>(6 * p);
+    K[p].castle_last = static_cast<uint16_t>(6 * p + 5);
+  }
+  K[KUNI_MAX - 1].castle_first = 6 * (KUNI_MAX - 1);
+  K[KUNI_MAX - 1].castle_last = SIRO_MAX - 1;
+  for (SIRO_DATA& s : S) {
+    std::memcpy(s.name, "城名", 4);
+    s.name[4] = s.name[5] = ' ';
+    s.level = 5;
+    s.level_max = 20;
+    s.owner = NONE8;
+    s.band = NONE8;
+    s.town = 10;
+    s.town_max = 50;
+    s.provisions = 50;
+    for (auto& c : s.garrison) c = NONE16;
+    for (auto& c : s.attackers) c = NONE16;
+    for (auto& l : s.links) l = NONE16;
+  }
+  for (int d = 0; d < DAIMYO_MAX; ++d) {
+    DAIMYO_DATA& r = D[d];
+    r.head = NONE16;
+    for (auto& h : r.heirs) h = NONE16;
+    r.title = NONE8;
+    for (auto& c : r.corps) c = NONE16;
+    std::memset(r.partners, NONE8, sizeof r.partners);
+    std::memset(r.partner_kind, NONE8, sizeof r.partner_kind);
+    std::memset(r.relation, 50, sizeof r.relation);
+    r.overlord = static_cast<uint8_t>(d);
+    std::memset(r.aims, NONE8, sizeof r.aims);
+    std::memset(r.courted, NONE8, sizeof r.courted);
+    std::memset(r.targets, NONE8, sizeof r.targets);
+    r.plan_mode = 1;
+    DAIM_JUN[d] = static_cast<uint8_t>(d);
+  }
+  for (GUNDAN_DATA& g : G) {
+    for (auto& m : g.members) m = NONE16;
+    g.castle = NONE16;
+    g.target = NONE16;
+    g.home_clan = NONE8;
+  }
+  for (BUSYO_DATA& b : B) {
+    set_name(b.family, "無名");
+    set_name(b.given, "某");
+    b.corps = NONE16;
+    b.appear_year = b.appear_province = b.appear_clan = NONE8;
+  }
+  for (RB_NAM_DATA& r : RB_NAM) r.general = NONE16;
+  for (RS_NAM_DATA& r : RS_NAM) r.castle = NONE16;
+  for (int i = 0; i < 256; ++i) DOKU_JUN[i] = static_cast<uint16_t>(INDEP_CORPS_FIRST + i);
+  for (auto& b : SP_BUSYO) b = NONE16;
+  ZEMBOLA = NONE8;
+  USR = NONE8;
+  PHASE = 1;
+  NENDO = 1560;
+  NENDO_END = 1600;
+  NENGO_NENDO = 1;
+  BUSYO_HEISI_MAX = 100;
+  DAIMYO = NONE8;
+  KUNI_CSR0 = KUNI_CSR1 = NONE8;
+  SIRO = NONE16;
+}
+
+uint16_t add_general(const GeneralSpec& spec) {
+  const uint16_t g = next_general++;
+  BUSYO_DATA& b = B[g];
+  set_name(b.family, spec.family);
+  set_name(b.given, spec.given);
+  b.name_end = 0;
+  b.age = spec.age;
+  b.vigour = 60;
+  b.war = spec.war;
+  b.intel = spec.intel;
+  b.politics = spec.politics;
+  b.loyalty = spec.loyalty;
+  b.stipend = spec.stipend;
+  b.soldiers = spec.soldiers;
+  b.guns = spec.guns;
+  b.corps = NONE16;
+  b.appear_year = 0;
+  b.status = spec.status;
+  return g;
+}
+
+void add_clan(uint8_t clan, uint16_t head, uint8_t level) {
+  D[clan].head = head;
+  D[clan].level = level;
+  D[clan].overlord = clan;
+  B[head].status = 1;
+}
+
+void own(uint16_t castle, uint8_t clan) { S[castle].owner = clan; }
+
+uint16_t add_corps(uint8_t clan, uint16_t castle, std::initializer_list<uint16_t> members) {
+  const uint16_t c = emp_gund(clan);
+  if (c == NONE16) return NONE16;
+  GUNDAN_DATA& g = G[c];
+  g.morale = 80;
+  g.fatigue = 0;
+  g.target = NONE16;
+  g.flags = 0;
+  g.home_clan = NONE8;
+  int slot = 0;
+  for (uint16_t m : members) {
+    g.members[slot++] = m;
+    B[m].corps = c;
+  }
+  if (!gundan_move(c, NONE16, castle)) {
+    for (uint16_t& m : g.members) {
+      if (m != NONE16) B[m].corps = NONE16;
+      m = NONE16;
+    }
+    return NONE16;
+  }
+  if (clan != NONE8) {
+    for (auto& e : D[clan].corps)
+      if (e == NONE16) {
+        e = c;
+        break;
+      }
+  } else if (S[castle].band == NONE8 && S[castle].garrison[0] == c) {
+    S[castle].band = static_cast<uint8_t>(c - INDEP_CORPS_FIRST);
+  }
+  gund_busyo_sort(c);
+  return c;
+}
+
+void add_link(uint16_t a, uint16_t b, uint8_t cost, bool sea) {
+  auto put = [&](uint16_t from, uint16_t to) {
+    for (auto& l : S[from].links)
+      if (l == NONE16) {
+        l = make_link(to, cost, sea);
+        return;
+      }
+  };
+  put(a, b);
+  put(b, a);
+}
+
+namespace {
+void add_partner(uint8_t clan, uint8_t partner, uint8_t kind) {
+  for (int i = 0; i < PARTNERS_MAX; ++i)
+    if (D[clan].partners[i] == NONE8) {
+      D[clan].partners[i] = partner;
+      D[clan].partner_kind[i] = kind;
+      return;
+    }
+}
+}  // namespace
+
+void ally(uint8_t a, uint8_t b) {
+  add_partner(a, b, PARTNER_ALLY);
+  add_partner(b, a, PARTNER_ALLY);
+}
+
+void make_vassal(uint8_t overlord, uint8_t vassal) {
+  add_partner(overlord, vassal, PARTNER_VASSAL);
+  D[vassal].overlord = overlord;
+}
+
+void settle() {
+  for (int d = 0; d < DAIMYO_MAX; ++d) setd_a_koku(static_cast<uint8_t>(d));
+  for (int p = 0; p < KUNI_MAX; ++p) set_kuni_sihai(static_cast<uint8_t>(p));
+}
+
+uint32_t seed_for(uint16_t n, uint16_t want) {
+  const uint32_t kept = rnd_state();
+  for (uint32_t seed = 0;; ++seed) {
+    rnd_seed(seed);
+    if (rnd(n) == want) {
+      rnd_set_state(kept);
+      return seed;
+    }
+  }
+}
+
+Fixture build_fixture() {
+  blank_world();
+  set_runs({3, 3, 3});
+  K[0].koku = 100;
+  K[1].koku = 200;
+  K[2].koku = 300;
+  for (int p = 0; p < 3; ++p) K[p].koku_max = 999;
+  USR = 1;
+
+  Fixture f{};
+  f.head1 = add_general({.family = "青木", .given = "一郎", .war = 90, .intel = 80, .politics = 70,
+                         .soldiers = 50, .guns = 10, .status = 1});
+  f.head2 = add_general({.family = "川口", .given = "次郎", .war = 95, .intel = 85, .politics = 75,
+                         .soldiers = 60, .status = 1});
+  f.head3 = add_general({.family = "松井", .given = "三郎", .war = 99, .soldiers = 40, .status = 1});
+  add_clan(1, f.head1, 2);
+  add_clan(2, f.head2, 1);
+  add_clan(3, f.head3, 0);
+  for (uint16_t s : {0, 1, 3}) own(s, 1);
+  for (uint16_t s : {2, 4, 5}) own(s, 2);
+  for (uint16_t s : {6, 7}) own(s, 3);
+
+  auto gen = [](uint8_t war, uint16_t soldiers) {
+    return add_general({.family = "家臣", .given = "某", .war = war, .soldiers = soldiers});
+  };
+  // The head is listed last to show the leader sort.
+  uint16_t a = gen(60, 30), b = gen(70, 20);
+  f.corps1[0] = add_corps(1, 0, {a, b, f.head1});
+  f.corps1[1] = add_corps(1, 0, {gen(40, 10)});
+  f.corps1[2] = add_corps(1, 1, {gen(55, 25), gen(65, 35)});
+  f.corps1[3] = add_corps(1, 3, {gen(45, 15)});
+  f.corps2[0] = add_corps(2, 2, {f.head2, gen(50, 20)});
+  f.corps2[1] = add_corps(2, 2, {gen(75, 40)});
+  f.corps2[2] = add_corps(2, 4, {gen(35, 30), gen(45, 20), gen(55, 10)});
+  f.corps3 = add_corps(3, 6, {f.head3});
+  f.indep = add_corps(NONE8, 8, {gen(30, 20)});
+
+  add_link(0, 1, 5);
+  add_link(1, 2, 6);
+  add_link(0, 3, 8);
+  add_link(3, 4, 4);
+  add_link(4, 5, 3);
+  add_link(2, 5, 7);
+  add_link(5, 6, 10);
+  add_link(6, 7, 2);
+  add_link(7, 8, 9, true);
+  settle();
+  return f;
+}
+
+::testing::AssertionResult world_consistent() {
+  const Findings found = check_world();
+  if (found.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << describe(found);
+}
+
+}  // namespace tw

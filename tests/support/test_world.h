@@ -1,0 +1,76 @@
+// Small worlds for rule tests, made through the game's own update helpers.
+//
+//   tw::blank_world();                      // everything "none", castles spread over provinces
+//   tw::set_runs({3, 3, 3});                // provinces 0..2 hold castles 0-2, 3-5, 6-8
+//   uint16_t head = tw::add_general({.family = "山田", .status = 1});
+//   tw::add_clan(1, head);
+//   tw::own(0, 1);
+//   uint16_t corps = tw::add_corps(1, 0, {head});
+//   EXPECT_TRUE(tw::world_consistent());
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "world/tables.h"
+
+namespace tw {
+
+// Resets the whole game state, then makes every record "none": provinces with
+// names and castle runs (province p holds castles 6p..6p+5, the last one the
+// rest), castles owned by nobody with empty slots and links, clans gone with
+// their overlord byte naming themselves, corps free, generals named but out of
+// play. USR = 255, PHASE = 1, BUSYO_HEISI_MAX = 100, turn orders in index order.
+void blank_world();
+
+// Gives provinces 0.. the castle runs of the sizes listed from castle 0 on; the
+// remaining provinces hold one castle each and the last one the rest.
+void set_runs(std::initializer_list<uint16_t> counts);
+
+struct GeneralSpec {
+  const char* family = "山田";   // Shift-JIS, padded with blanks to 6 bytes
+  const char* given = "太郎";
+  uint8_t war = 50, intel = 50, politics = 50, loyalty = 80;
+  uint16_t soldiers = 0, guns = 0;
+  uint8_t status = 0;
+  uint8_t age = 30;
+  uint8_t stipend = 10;
+};
+// Writes the next general record (0, 1, 2, ... after blank_world) and returns it.
+uint16_t add_general(const GeneralSpec& spec = {});
+// Writes a 6-byte name field from a Shift-JIS text, padded with blanks.
+void set_name(char* field, const char* text);
+
+// Brings a clan into play with its head (made a family member) at the given level.
+void add_clan(uint8_t clan, uint16_t head, uint8_t level = 0);
+void own(uint16_t castle, uint8_t clan);
+// A new corps of the clan (255: independents) from its side's free records,
+// stationed at the castle through gundan_move, members sorted by gund_busyo_sort.
+// NONE16 when the side has no free record or the castle is full.
+uint16_t add_corps(uint8_t clan, uint16_t castle, std::initializer_list<uint16_t> members);
+// A link both ways, in the first free link slot of each castle.
+void add_link(uint16_t a, uint16_t b, uint8_t cost, bool sea = false);
+void ally(uint8_t a, uint8_t b);
+void make_vassal(uint8_t overlord, uint8_t vassal);
+// Recomputes every clan's kokudaka and every province's controlling clan.
+void settle();
+
+// A seed after which the first rnd(n) gives `want`.
+uint32_t seed_for(uint16_t n, uint16_t want);
+
+// The standard fixture: provinces 0..2 with three castles each (koku 100, 200,
+// 300); the player's clan 1 holds castles 0, 1, 3 with four corps, clan 2 castles
+// 2, 4, 5 with three, clan 3 castles 6, 7 with one; independents hold castle 8.
+// Links: 0-1 5, 1-2 6, 0-3 8, 3-4 4, 4-5 3, 2-5 7, 5-6 10, 6-7 2, 7-8 9 by sea.
+struct Fixture {
+  uint16_t head1, head2, head3;               // clan heads
+  uint16_t corps1[4], corps2[3], corps3, indep;
+};
+Fixture build_fixture();
+
+// Success when the consistency checker finds nothing; else every finding.
+::testing::AssertionResult world_consistent();
+
+}  // namespace tw
