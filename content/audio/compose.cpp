@@ -135,6 +135,22 @@ int velocity(Rng& rng, double level, int base, bool accent) {
   return int(base * (0.7 + 0.3 * level)) + (accent ? 10 : 0) + rng.between(-5, 5);
 }
 
+// A returning tune is ornamented: in some bars the longest note (never a cadence) gives
+// its last beat or eighth to a neighbouring step.
+void vary(std::vector<Bar>& bars, uint32_t seed, int lo, int hi) {
+  Rng rng(seed);
+  for (size_t b = 0; b < bars.size(); ++b) {
+    if (b % 4 == 3 || rng.below(2) == 0) continue;
+    Bar& bar = bars[b];
+    auto longest = std::max_element(bar.begin(), bar.end(), [](const MNote& x, const MNote& y) { return x.len < y.len; });
+    if (longest->len < 2) continue;
+    const int split = longest->len >= 4 ? 2 : 1;
+    const MNote turn{longest->at + longest->len - split, split, fold(longest->degree + (rng.below(2) ? 1 : -1), lo, hi)};
+    longest->len -= split;
+    bar.insert(longest + 1, turn);
+  }
+}
+
 // The melody of one section: two four-bar phrases, the first ending on the fifth, the
 // second on the tonic. Material is drawn from a stream seeded by the kind of section, so
 // a returning section brings back its tune; the variation ornaments it.
@@ -149,11 +165,15 @@ std::vector<Bar> section_tune(const PieceSpec& spec, int density, const Section&
   for (int phrase = 0; phrase < 2; ++phrase) {
     const int b0 = phrase * 4;
     bars.push_back(realise(m1, start, r[size_t(b0)], lo, hi, false));
-    bars.push_back(realise(m1, start + shift * (1 + sec.variation % 2), r[size_t(b0 + 1)], lo, hi, false));
+    // The motif again a step or two away; never on the very notes it just sounded.
+    int again = start + shift * (1 + sec.variation % 2);
+    if (settle(again, r[size_t(b0 + 1)]) == settle(start, r[size_t(b0)])) again += shift;
+    bars.push_back(realise(m1, again, r[size_t(b0 + 1)], lo, hi, false));
     bars.push_back(realise(m2, start + 2 * shift, r[size_t(b0 + 2)], lo, hi, phrase == 1));
     const int target = phrase == 0 ? 3 : (sec.middle ? 0 : 5);
     bars.push_back(cadence(density, bars.back().back().degree, target));
   }
+  if (sec.variation > 0) vary(bars, spec.seed + 7919u * uint32_t(sec.variation) + (sec.middle ? 1 : 0), lo, hi);
   return bars;
 }
 

@@ -61,7 +61,7 @@ Samples koto_run(Rng& rng, std::initializer_list<std::pair<double, double>> note
 }
 
 Samples make_error() {
-  const std::vector<Partial> reed{{1, 1.0, 0}, {3, 0.33, 0}, {5, 0.2, 0}, {7, 0.14, 0}};
+  const std::vector<Partial> reed{{1, 1.0, 0.15}, {3, 0.33, 0.08}, {5, 0.2, 0.05}, {7, 0.14, 0.03}};
   Samples s;
   mix(s, tone(392.0, 0.13, reed, {.attack = 0.004, .release = 0.02}), 0);
   mix(s, tone(311.1, 0.17, reed, {.attack = 0.004, .release = 0.04}), 0.14);
