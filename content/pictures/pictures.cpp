@@ -1,5 +1,16 @@
+// The pictures of the content pack. Bitmap resources are files of the pack looked up by id:
+// RES/BMPnnnn.BMP holds bitmap resource nnnn (four digits, e.g. RES/BMP0001.BMP).
+#include <cstdio>
+
+#include "country_map.h"
 #include "generators.h"
+#include "resources.h"
 
 namespace content {
-void make_pictures(const std::filesystem::path&) {}
+
+void make_pictures(const std::filesystem::path& out) {
+  write_resource(palette_picture(), 1, out);
+  write_country_map(draw_country_map(), out);
+}
+
 }  // namespace content
