@@ -1,0 +1,161 @@
+// Input routing: capture, the window under the mouse, caption drags and the
+// close box, keys to the focus window.
+#include "platform/input.h"
+
+#include "platform/app.h"
+#include "platform/platform.h"
+#include "platform/window_system.h"
+
+namespace {
+UINT MouseMessage(InputEvent::Kind k) {
+  switch (k) {
+    case InputEvent::LButtonDown: return WM_LBUTTONDOWN;
+    case InputEvent::LButtonUp: return WM_LBUTTONUP;
+    case InputEvent::RButtonDown: return WM_RBUTTONDOWN;
+    case InputEvent::RButtonUp: return WM_RBUTTONUP;
+    default: return WM_MOUSEMOVE;
+  }
+}
+
+// The character a key stroke types, or 0.
+UINT CharOf(const InputEvent& e) {
+  if (e.ctrl || e.alt) return 0;
+  if (e.key >= 'A' && e.key <= 'Z') return e.shift ? e.key : e.key - 'A' + 'a';
+  if (e.key >= '0' && e.key <= '9') return e.key;
+  switch (e.key) {
+    case VK_RETURN: return '\r';
+    case VK_ESCAPE: return 0x1B;
+    case VK_SPACE: return ' ';
+    case VK_BACK: return 0x08;
+    case VK_TAB: return '\t';
+    default: return 0;
+  }
+}
+
+bool AcceptsInput(TWindow* w) {
+  for (TWindow* a = w; a; a = a->IsChild() ? a->GetParent() : nullptr)
+    if (!a->IsWindowEnabled()) return false;
+  return true;
+}
+}  // namespace
+
+void WindowSystem::RouteInput(const InputEvent& e) {
+  if (e.kind == InputEvent::KeyDown || e.kind == InputEvent::KeyUp) {
+    alt = e.alt, shift = e.shift, ctrl = e.ctrl;
+    TWindow* target = Find(focus);
+    if (!target) target = Find(active);
+    if (!target || !AcceptsInput(target)) return;
+    const bool down = e.kind == InputEvent::KeyDown;
+    const UINT msg = e.alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    LPARAM lp = 1 | (e.alt ? KF_ALTDOWN_LPARAM : 0) | (down ? 0 : LPARAM(0xC0000000u));
+    const HWND h = target->GetHandle();
+    Deliver({h, msg, e.key, lp, GetTickCount(), cursor});
+    if (down)
+      if (UINT ch = CharOf(e)) ::PostMessage(h, WM_CHAR, ch, 1);
+    return;
+  }
+
+  cursor = e.point;
+  if (e.kind == InputEvent::LButtonDown) lButton = true;
+  if (e.kind == InputEvent::LButtonUp) lButton = false;
+  if (e.kind == InputEvent::RButtonDown) rButton = true;
+  if (e.kind == InputEvent::RButtonUp) rButton = false;
+  const UINT msg = MouseMessage(e.kind);
+  const WPARAM keys = (lButton ? MK_LBUTTON : 0) | (rButton ? MK_RBUTTON : 0) | (shift ? MK_SHIFT : 0) |
+                      (ctrl ? MK_CONTROL : 0);
+  auto deliverTo = [&](TWindow* w) {
+    const TPoint p = w->MapToClient(e.point);
+    Deliver({w->GetHandle(), msg, keys, MAKELPARAM(p.x, p.y), GetTickCount(), cursor});
+  };
+
+  // The window holding the capture takes every mouse event of the program.
+  if (TWindow* c = Find(capture)) {
+    deliverTo(c);
+    return;
+  }
+  if (TWindow* d = Find(dragging)) {
+    if (e.kind == InputEvent::MouseMove && lButton) {
+      TPoint at = e.point - dragOffset;
+      if (d->IsChild() && d->GetParent()) at = d->GetParent()->MapToClient(at);
+      d->MoveWindow(at.x, at.y, d->Attr.W, d->Attr.H);
+    } else if (e.kind == InputEvent::LButtonUp) {
+      dragging = 0;
+    }
+    return;
+  }
+  if (TWindow* b = Find(pressedButton)) {
+    if (e.kind == InputEvent::LButtonUp) {
+      pressedButton = 0;
+      b->DrawChrome();
+      if (chrome::HitTest(*b, e.point) == chrome::Hit::Close) b->PostMessage(WM_SYSCOMMAND, SC_CLOSE);
+    }
+    return;
+  }
+
+  TWindow* w = WindowFromPoint(e.point);
+  if (!w) return;
+  const bool press = e.kind == InputEvent::LButtonDown || e.kind == InputEvent::RButtonDown;
+  if (!AcceptsInput(w)) {
+    if (press) MessageBeep(0);
+    return;
+  }
+  const HWND h = w->GetHandle();
+  if (press && Find(active) != w->GetTopLevel()) {
+    Activate(w->GetTopLevel(), true);
+    if (!Find(h)) return;
+  }
+  switch (chrome::HitTest(*w, e.point)) {
+    case chrome::Hit::Client: deliverTo(w); break;
+    case chrome::Hit::Caption:
+      if (e.kind == InputEvent::LButtonDown) {
+        dragging = h;
+        dragOffset = e.point - w->GetWindowRect().TopLeft();
+      }
+      break;
+    case chrome::Hit::Close:
+      if (e.kind == InputEvent::LButtonDown) {
+        pressedButton = h;
+        w->DrawChrome();
+      }
+      break;
+    default: break;
+  }
+}
+
+void PostInput(const InputEvent& e) { WindowSystem::Get().input.push_back(e); }
+
+void PostClick(TPoint screen, bool right) {
+  InputEvent e;
+  e.point = screen;
+  PostInput(e);
+  e.kind = right ? InputEvent::RButtonDown : InputEvent::LButtonDown;
+  PostInput(e);
+  e.kind = right ? InputEvent::RButtonUp : InputEvent::LButtonUp;
+  PostInput(e);
+}
+
+void PostKeyStroke(UINT key, bool alt, bool shift, bool ctrl) {
+  InputEvent e;
+  e.kind = InputEvent::KeyDown;
+  e.key = key;
+  e.alt = alt, e.shift = shift, e.ctrl = ctrl;
+  PostInput(e);
+  e.kind = InputEvent::KeyUp;
+  PostInput(e);
+}
+
+TPoint GetCursorPos() { return WindowSystem::Get().cursor; }
+
+bool IsKeyDown(UINT key) {
+  auto& ws = WindowSystem::Get();
+  switch (key) {
+    case 1: return ws.lButton;
+    case 2: return ws.rButton;
+    case VK_SHIFT: return ws.shift;
+    case VK_CONTROL: return ws.ctrl;
+    case VK_MENU: return ws.alt;
+    default: return false;
+  }
+}
+
+int16_t GetKeyState(int key) { return IsKeyDown(UINT(key)) ? int16_t(0x8000) : 0; }

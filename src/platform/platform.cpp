@@ -1,0 +1,64 @@
+// The installed backend, the clock and the system metrics.
+#include "platform/platform.h"
+
+#include <time.h>
+
+#include "platform/window_system.h"
+
+namespace {
+Backend* gBackend = nullptr;
+TSize gScreen{1024, 768};
+
+Backend& DefaultBackend() {
+  static Backend b;
+  return b;
+}
+}  // namespace
+
+uint32_t Backend::Now() {
+  // <chrono> does not build with the game's Shift-JIS literals, so the
+  // monotonic clock is read directly.
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return uint32_t(uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u);
+}
+
+bool Backend::Wait(const WaitInfo& info) {
+  if (!info.nextTimer) return false;
+  const int32_t wait = int32_t(*info.nextTimer - Now());
+  if (wait > 0) {
+    timespec ts{wait / 1000, long(wait % 1000) * 1000000L};
+    nanosleep(&ts, nullptr);
+  }
+  return true;
+}
+
+void InstallBackend(Backend* backend, TSize screen) {
+  gBackend = backend;
+  gScreen = {screen.cx > 0 ? screen.cx : 1024, screen.cy > 0 ? screen.cy : 768};
+  WindowSystem::Get().screenDirty = true;
+}
+
+Backend& CurrentBackend() { return gBackend ? *gBackend : DefaultBackend(); }
+
+TSize ScreenSize() { return gScreen; }
+
+uint32_t GetTickCount() { return CurrentBackend().Now(); }
+
+int GetSystemMetrics(int index) {
+  switch (index) {
+    case SM_CXSCREEN: return gScreen.cx;
+    case SM_CYSCREEN: return gScreen.cy;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return chrome::kBorder;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return chrome::kDialogFrame;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return chrome::kThickFrame;
+    case SM_CYCAPTION: return chrome::kCaption;
+    case SM_CYSMCAPTION: return (chrome::kCaption * chrome::kSmallCaptionPercent + 50) / 100;
+    default: return 0;
+  }
+}
+
+void MessageBeep(UINT) { CurrentBackend().Beep(); }

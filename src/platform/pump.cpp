@@ -1,0 +1,261 @@
+// The message pump: queue, timers, idle processing, modal loops, the application.
+#include <algorithm>
+
+#include "platform/app.h"
+#include "platform/platform.h"
+#include "platform/window_system.h"
+
+namespace {
+TApplication* gCurrentApp = nullptr;
+
+bool Due(uint32_t now, uint32_t due) { return int32_t(now - due) >= 0; }
+
+// The first visible window with something to paint: parents before children,
+// bottom windows before top ones.
+TWindow* FindPaint(TWindow* w) {
+  if (!w->IsWindowVisible()) return nullptr;
+  if (w->HasUpdate()) return w;
+  for (TWindow* c : w->Children())
+    if (c->IsChild() && c->IsWindow())
+      if (TWindow* p = FindPaint(c)) return p;
+  return nullptr;
+}
+
+bool PaintOne(WindowSystem& ws) {
+  for (HWND h : ws.zorder) {
+    TWindow* top = ws.Find(h);
+    if (!top) continue;
+    if (TWindow* p = FindPaint(top)) {
+      p->UpdateWindow();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TimerOne(WindowSystem& ws) {
+  const uint32_t now = GetTickCount();
+  TimerEntry* best = nullptr;
+  for (TimerEntry& t : ws.timers)
+    if (Due(now, t.due) && (!best || int32_t(t.due - best->due) < 0)) best = &t;
+  if (!best) return false;
+  // One pending tick, never caught up: the next deadline is the first one of
+  // the timer's period after now.
+  const uint32_t late = now - best->due;
+  best->due += (late / best->period + 1) * best->period;
+  MSG m{best->hwnd, WM_TIMER, best->id, 0, now, ws.cursor};
+  ws.Deliver(m);
+  return true;
+}
+
+void RunUiCalls(WindowSystem& ws) {
+  std::vector<std::function<void()>> calls;
+  {
+    std::lock_guard lock(ws.uiMutex);
+    calls.swap(ws.uiCalls);
+  }
+  for (auto& f : calls) f();
+}
+
+void PresentIfDirty(WindowSystem& ws) {
+  Backend& b = CurrentBackend();
+  if (!ws.screenDirty || !b.ShowsScreen()) return;
+  ws.screenDirty = false;
+  static Surface screen;
+  ComposeScreen(screen);
+  b.Present(screen);
+}
+
+bool DefaultIdle(long idleCount) {
+  auto& ws = WindowSystem::Get();
+  bool more = false;
+  std::vector<HWND> order = ws.zorder;
+  for (HWND h : order)
+    if (TWindow* w = ws.Find(h); w && !w->GetParent()) {
+      BusyGuard guard(dynamic_cast<const void*>(w));
+      more |= w->IdleAction(idleCount);
+    }
+  return more;
+}
+}  // namespace
+
+void WindowSystem::Deliver(const MSG& msg) {
+  MSG m = msg;
+  if (!Find(m.hwnd)) return;
+  if (TApplication* app = TApplication::Current(); app && app->ProcessAppMsg(m)) return;
+  for (TWindow* p = Find(m.hwnd); p; p = p->GetParent()) {
+    const void* self = dynamic_cast<const void*>(p);
+    BusyGuard guard(self);
+    if (p->PreProcessMsg(m)) return;
+    if (!Find(m.hwnd) || deferredFree.count(self)) return;
+  }
+  if (TWindow* target = Find(m.hwnd)) Dispatch(target, m);
+}
+
+PumpStep PumpOnce(bool runIdle) {
+  auto& ws = WindowSystem::Get();
+  CurrentBackend().Poll();
+  RunUiCalls(ws);
+  if (ws.quit) return PumpStep::Quit;
+  if (!ws.posted.empty()) {
+    MSG m = ws.posted.front();
+    ws.posted.pop_front();
+    ws.idleCount = 0;
+    ws.Deliver(m);
+    return PumpStep::Worked;
+  }
+  if (!ws.input.empty()) {
+    InputEvent e = ws.input.front();
+    ws.input.pop_front();
+    ws.idleCount = 0;
+    ws.RouteInput(e);
+    return PumpStep::Worked;
+  }
+  if (PaintOne(ws)) {
+    ws.idleCount = 0;
+    return PumpStep::Worked;
+  }
+  if (TimerOne(ws)) {
+    ws.idleCount = 0;
+    return PumpStep::Worked;
+  }
+  if (!runIdle) return PumpStep::Nothing;
+  ws.idleHeld = false;
+  TApplication* app = TApplication::Current();
+  const long count = ws.idleCount++;
+  const bool more = app ? app->IdleAction(count) : DefaultIdle(count);
+  if (ws.quit) return PumpStep::Quit;
+  if (!more) return PumpStep::Nothing;
+  return ws.idleHeld ? PumpStep::Held : PumpStep::Worked;
+}
+
+void IdleWaitsForPlayer() { WindowSystem::Get().idleHeld = true; }
+
+bool PostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto& ws = WindowSystem::Get();
+  if (!ws.Find(hwnd)) return false;
+  ws.posted.push_back({hwnd, msg, wp, lp, GetTickCount(), ws.cursor});
+  return true;
+}
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto& ws = WindowSystem::Get();
+  TWindow* w = ws.Find(hwnd);
+  if (!w) return 0;
+  return ws.Dispatch(w, {hwnd, msg, wp, lp, GetTickCount(), ws.cursor});
+}
+
+void PostQuitMessage(int code) {
+  auto& ws = WindowSystem::Get();
+  ws.quit = true;
+  ws.quitCode = code;
+}
+
+bool IsQuitting() { return WindowSystem::Get().quit; }
+int QuitCode() { return WindowSystem::Get().quitCode; }
+void ClearQuit() {
+  WindowSystem::Get().quit = false;
+  WindowSystem::Get().quitCode = 0;
+}
+
+int RunModalLoop(TWindow* window, bool idle, bool messageBox) {
+  auto& ws = WindowSystem::Get();
+  if (!window || !window->IsWindow()) return -1;
+  ModalLoop loop;
+  loop.window = window->GetHandle();
+  loop.idle = idle;
+  loop.messageBox = messageBox;
+  ws.loops.push_back(&loop);
+  while (!loop.done && ws.Find(loop.window)) {
+    PumpStep s = PumpOnce(idle);
+    if (s == PumpStep::Worked) continue;
+    if (s == PumpStep::Quit) break;
+    if (loop.done || !ws.Find(loop.window)) break;
+    PresentIfDirty(ws);
+    WaitInfo info{NextTimerDeadline(), s == PumpStep::Held, int(ws.loops.size()), loop.window, messageBox};
+    if (!CurrentBackend().Wait(info)) break;
+  }
+  ws.loops.erase(std::remove(ws.loops.begin(), ws.loops.end(), &loop), ws.loops.end());
+  return loop.result;
+}
+
+bool EndModal(TWindow* window, int value) {
+  auto& ws = WindowSystem::Get();
+  if (!window) return false;
+  for (size_t i = ws.loops.size(); i-- > 0;) {
+    ModalLoop* l = ws.loops[i];
+    if (l->window != window->GetHandle() || l->done) continue;
+    l->done = true;
+    l->result = value;
+    // A loop with others inside it ends when they have returned; its window
+    // leaves the screen meanwhile.
+    if (i + 1 != ws.loops.size()) window->ShowWindow(SW_HIDE);
+    return true;
+  }
+  return false;
+}
+
+int ModalDepth() { return int(WindowSystem::Get().loops.size()); }
+
+TWindow* InnermostModalWindow() {
+  auto& ws = WindowSystem::Get();
+  return ws.loops.empty() ? nullptr : ws.Find(ws.loops.back()->window);
+}
+
+std::optional<uint32_t> NextTimerDeadline() {
+  auto& ws = WindowSystem::Get();
+  if (ws.timers.empty()) return std::nullopt;
+  const uint32_t now = GetTickCount();
+  const TimerEntry* best = &ws.timers.front();
+  for (const TimerEntry& t : ws.timers)
+    if (int32_t(t.due - now) < int32_t(best->due - now)) best = &t;
+  return Due(now, best->due) ? now : best->due;
+}
+
+bool AnyTimers() { return !WindowSystem::Get().timers.empty(); }
+
+void PostToUiThread(std::function<void()> fn) {
+  auto& ws = WindowSystem::Get();
+  std::lock_guard lock(ws.uiMutex);
+  ws.uiCalls.push_back(std::move(fn));
+}
+
+// ---- The application -----------------------------------------------------------------------
+
+TApplication::TApplication(const char* name) : name_(name ? name : ""), previous_(gCurrentApp) {
+  gCurrentApp = this;
+}
+
+TApplication::~TApplication() {
+  if (gCurrentApp == this) gCurrentApp = previous_;
+}
+
+TApplication* TApplication::Current() { return gCurrentApp; }
+
+void TApplication::InitInstance() {
+  InitMainWindow();
+  if (mainWindow_ && !mainWindow_->IsWindow()) {
+    mainWindow_->Attr.Style &= ~WS_VISIBLE;
+    if (mainWindow_->Create()) mainWindow_->ShowWindow(nCmdShow);
+  }
+}
+
+int TApplication::Run() {
+  auto& ws = WindowSystem::Get();
+  InitInstance();
+  while (true) {
+    PumpStep s = PumpOnce(true);
+    if (s == PumpStep::Worked) continue;
+    if (s == PumpStep::Quit) break;
+    PresentIfDirty(ws);
+    WaitInfo info{NextTimerDeadline(), s == PumpStep::Held, 0, 0, false};
+    if (!CurrentBackend().Wait(info)) break;
+  }
+  return ws.quitCode;
+}
+
+bool TApplication::IdleAction(long idleCount) { return DefaultIdle(idleCount); }
+
+bool TApplication::ProcessAppMsg(MSG&) { return false; }
+
+bool TApplication::CanClose() { return !mainWindow_ || mainWindow_->CanClose(); }

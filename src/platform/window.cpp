@@ -1,0 +1,672 @@
+// Windows: life, tree, geometry and state.
+#include "platform/window.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <typeinfo>
+
+#include "platform/app.h"
+#include "platform/msgbox.h"
+#include "platform/platform.h"
+#include "platform/window_system.h"
+
+namespace {
+const int kDefaultX = 40, kDefaultY = 30, kDefaultW = 640, kDefaultH = 480;
+
+bool IsDescendantOrSelf(TWindow* w, TWindow* of) {
+  for (; w; w = w->GetParent())
+    if (w == of) return true;
+  return false;
+}
+}  // namespace
+
+WindowSystem& WindowSystem::Get() {
+  static WindowSystem ws;
+  return ws;
+}
+
+BusyGuard::BusyGuard(const void* w) : w_(w) { ++WindowSystem::Get().busy[w_]; }
+
+BusyGuard::~BusyGuard() {
+  auto& ws = WindowSystem::Get();
+  auto it = ws.busy.find(w_);
+  if (it != ws.busy.end() && --it->second == 0) {
+    ws.busy.erase(it);
+    if (ws.deferredFree.erase(w_)) ::operator delete(const_cast<void*>(w_));
+  }
+}
+
+void TWindow::operator delete(void* p) {
+  auto& ws = WindowSystem::Get();
+  if (ws.busy.count(p)) {
+    ws.deferredFree.insert(p);
+    return;
+  }
+  ::operator delete(p);
+}
+
+TWindow::TWindow(TWindow* parent, const char* title, TModule*) : parent_(parent), title_(title ? title : "") {
+  if (parent_) parent_->children_.push_back(this);
+}
+
+TWindow::~TWindow() {
+  if (IsWindow()) Destroy();
+  while (!children_.empty()) delete children_.back();
+  if (parent_) {
+    auto& c = parent_->children_;
+    c.erase(std::remove(c.begin(), c.end(), this), c.end());
+  }
+}
+
+void TWindow::SetParent(TWindow* parent) {
+  if (parent == parent_) return;
+  if (parent_) {
+    auto& c = parent_->children_;
+    c.erase(std::remove(c.begin(), c.end(), this), c.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+}
+
+TWindow* TWindow::FromHandle(HWND h) { return WindowSystem::Get().Find(h); }
+
+std::string TWindow::GetClassName() const {
+  const char* mangled = typeid(*this).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(mangled);
+}
+
+TWindow* TWindow::GetOwner() const {
+  if (IsChild() || !parent_) return nullptr;
+  return parent_->GetTopLevel();
+}
+
+TWindow* TWindow::GetTopLevel() {
+  TWindow* w = this;
+  while (w->IsChild() && w->parent_) w = w->parent_;
+  return w;
+}
+
+TWindow* TWindow::GetRootOwner() {
+  TWindow* w = GetTopLevel();
+  while (TWindow* o = w->GetOwner()) w = o;
+  return w;
+}
+
+TWindow* TWindow::ChildWithId(int id) const {
+  for (TWindow* c : children_) {
+    if (c->IsChild() && c->Attr.Id == id) return c;
+    if (TWindow* d = c->ChildWithId(id)) return d;
+  }
+  return nullptr;
+}
+
+// ---- Life ----------------------------------------------------------------------------------
+
+bool TWindow::Create() {
+  if (handle_) return true;
+  auto& ws = WindowSystem::Get();
+  if (IsChild() && (!parent_ || !parent_->IsWindow())) {
+    if (parent_) return false;
+    Attr.Style &= ~WS_CHILD;  // a child without a parent lives on the screen
+  }
+  if (Attr.X == CW_USEDEFAULT) Attr.X = kDefaultX, Attr.Y = kDefaultY;
+  if (Attr.W == CW_USEDEFAULT) Attr.W = kDefaultW, Attr.H = kDefaultH;
+  handle_ = ws.nextHandle++;
+  ws.byHandle[handle_] = this;
+  if (!IsChild()) ws.zorder.push_back(handle_);
+  ResizeSurface();
+  update_ = GetClientRect();
+  erasePending_ = true;
+  {
+    BusyGuard guard(dynamic_cast<const void*>(this));
+    SetupWindow();
+    if (!handle_) return false;
+    SendMessage(WM_SIZE, 0, MAKELPARAM(GetClientRect().Width(), GetClientRect().Height()));
+    SendMessage(WM_MOVE, 0, [this] {
+      TPoint p = ClientRectInWindow().TopLeft() + TPoint(Attr.X, Attr.Y);
+      return MAKELPARAM(p.x, p.y);
+    }());
+  }
+  if (!handle_) return false;
+  if ((Attr.Style & WS_VISIBLE) && !IsChild()) ws.Activate(this, false);
+  ws.screenDirty = true;
+  return true;
+}
+
+void TWindow::SetupWindow() { CreateChildren(); }
+
+void TWindow::CreateChildren() {
+  // Children made before this window existed get their windows now; owned
+  // popups are created by their own Create calls.
+  std::vector<TWindow*> kids = children_;
+  for (TWindow* c : kids)
+    if (c->IsChild() && !c->IsWindow()) c->Create();
+}
+
+void TWindow::CleanupWindow() {}
+
+void TWindow::Destroy(int retVal) {
+  if (!handle_) return;
+  auto& ws = WindowSystem::Get();
+  BusyGuard guard(dynamic_cast<const void*>(this));
+  if (modal_) EndModal(this, retVal);
+  CleanupWindow();
+  SendMessage(WM_DESTROY);
+  std::vector<TWindow*> kids = children_;
+  for (TWindow* c : kids)
+    if (c->IsWindow()) c->Destroy();
+  // Owned popups of this window made with another parent go too.
+  std::vector<TWindow*> owned;
+  for (auto& [h, w] : ws.byHandle)
+    if (!w->IsChild() && w->GetOwner() == this) owned.push_back(w);
+  for (TWindow* w : owned)
+    if (w->IsWindow()) w->Destroy();
+  ws.WindowGone(this);
+  if (TApplication* app = TApplication::Current(); app && app->GetMainWindow() == this) PostQuitMessage(0);
+}
+
+void WindowSystem::WindowGone(TWindow* w) {
+  HWND h = w->handle_;
+  KillTimersOf(h);
+  if (capture == h) capture = 0;
+  if (dragging == h) dragging = 0;
+  if (pressedButton == h) pressedButton = 0;
+  if (TWindow* f = Find(focus); f && IsDescendantOrSelf(f, w)) focus = 0;
+  posted.erase(std::remove_if(posted.begin(), posted.end(), [h](const MSG& m) { return m.hwnd == h; }), posted.end());
+  zorder.erase(std::remove(zorder.begin(), zorder.end(), h), zorder.end());
+  byHandle.erase(h);
+  w->handle_ = 0;
+  w->update_ = {};
+  w->surface_.Resize(0, 0);
+  screenDirty = true;
+  if (active == h) {
+    active = 0;
+    for (auto it = zorder.rbegin(); it != zorder.rend(); ++it)
+      if (TWindow* t = Find(*it); t && t->IsWindowVisible() && t->IsWindowEnabled()) {
+        Activate(t, false);
+        break;
+      }
+  }
+}
+
+// ---- Modal run -----------------------------------------------------------------------------
+
+int TWindow::Execute() {
+  BusyGuard guard(dynamic_cast<const void*>(this));
+  const void* self = dynamic_cast<const void*>(this);
+  if (!IsWindow() && !Create()) return -1;
+  HWND h = handle_;
+  modal_ = true;
+  int result = RunModalLoop(this, true);
+  if (WindowSystem::Get().deferredFree.count(self)) return result;  // deleted meanwhile
+  modal_ = false;
+  if (handle_ == h && IsWindow()) Destroy(result);
+  return result;
+}
+
+void TWindow::CloseWindow(int retVal) {
+  if (!CanClose()) return;
+  if (modal_)
+    EndModal(this, retVal);
+  else
+    Destroy(retVal);
+}
+
+bool TWindow::CanClose() {
+  std::vector<TWindow*> kids = children_;
+  for (TWindow* c : kids)
+    if (c->IsWindow() && !c->CanClose()) return false;
+  return true;
+}
+
+// ---- Messages ------------------------------------------------------------------------------
+
+LRESULT TWindow::SendMessage(UINT msg, WPARAM wp, LPARAM lp) { return ::SendMessage(handle_, msg, wp, lp); }
+
+bool TWindow::PostMessage(UINT msg, WPARAM wp, LPARAM lp) { return ::PostMessage(handle_, msg, wp, lp); }
+
+bool TWindow::PreProcessMsg(MSG&) { return false; }
+
+bool TWindow::IdleAction(long idleCount) {
+  bool more = false;
+  std::vector<TWindow*> kids = children_;
+  auto& ws = WindowSystem::Get();
+  for (TWindow* c : kids) {
+    // A child deleted by an earlier sibling's idle work is skipped.
+    if (std::find(children_.begin(), children_.end(), c) == children_.end()) continue;
+    BusyGuard guard(dynamic_cast<const void*>(c));
+    more |= c->IdleAction(idleCount);
+    if (ws.deferredFree.count(dynamic_cast<const void*>(this))) break;
+  }
+  return more;
+}
+
+LRESULT WindowSystem::Dispatch(TWindow* w, const MSG& msg) {
+  const void* self = dynamic_cast<const void*>(w);
+  BusyGuard guard(self);
+  const MSG* prev = w->current_;
+  w->current_ = &msg;
+  LRESULT r = w->WindowProc(msg.message, msg.wParam, msg.lParam);
+  if (!deferredFree.count(self)) w->current_ = prev;
+  return r;
+}
+
+LRESULT TWindow::DefaultProcessing() {
+  if (!current_) return 0;
+  return DefWindowProc(current_->message, current_->wParam, current_->lParam);
+}
+
+LRESULT TWindow::DefWindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_SYSKEYDOWN:
+      if (wp == VK_F4 && (lp & KF_ALTDOWN_LPARAM)) {
+        // The close request goes to the close path of the program's main frame.
+        if (TWindow* root = GetRootOwner()) root->PostMessage(WM_SYSCOMMAND, SC_CLOSE);
+      }
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wp & 0xFFF0) == SC_CLOSE) SendMessage(WM_CLOSE);
+      return 0;
+    case WM_CLOSE: {
+      TApplication* app = TApplication::Current();
+      if (app && app->GetMainWindow() == this) {
+        if (app->CanClose()) Destroy();
+      } else {
+        CloseWindow();
+      }
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+LRESULT TWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  const TPoint pt = PointFromLParam(lp);
+  const UINT keys = UINT(wp);
+  switch (msg) {
+    case WM_LBUTTONDOWN: EvLButtonDown(keys, pt); return 0;
+    case WM_LBUTTONUP: EvLButtonUp(keys, pt); return 0;
+    case WM_RBUTTONDOWN: EvRButtonDown(keys, pt); return 0;
+    case WM_RBUTTONUP: EvRButtonUp(keys, pt); return 0;
+    case WM_MOUSEMOVE: EvMouseMove(keys, pt); return 0;
+    case WM_KEYDOWN: EvKeyDown(UINT(wp), UINT(LOWORD(lp)), UINT(HIWORD(lp))); return 0;
+    case WM_KEYUP: EvKeyUp(UINT(wp), UINT(LOWORD(lp)), UINT(HIWORD(lp))); return 0;
+    case WM_CHAR: EvChar(UINT(wp), UINT(LOWORD(lp)), UINT(HIWORD(lp))); return 0;
+    case WM_SYSKEYDOWN: EvSysKeyDown(UINT(wp), UINT(LOWORD(lp)), UINT(HIWORD(lp))); return 0;
+    case WM_SYSKEYUP: EvSysKeyUp(UINT(wp), UINT(LOWORD(lp)), UINT(HIWORD(lp))); return 0;
+    case WM_TIMER: EvTimer(UINT(wp)); return 0;
+    case WM_MOVE: EvMove(pt); return 0;
+    case WM_SIZE: EvSize(UINT(wp), TSize(LOWORD(lp), HIWORD(lp))); return 0;
+    case WM_COMMAND: return EvCommand(UINT(LOWORD(wp)), HWND(lp), UINT(HIWORD(wp)));
+    case WM_SYSCOMMAND: EvSysCommand(UINT(wp), pt); return 0;
+    case WM_CLOSE: EvClose(); return 0;
+    case WM_DESTROY: EvDestroy(); return 0;
+    case WM_ACTIVATE: EvActivate(UINT(LOWORD(wp)), HIWORD(wp) != 0, HWND(lp)); return 0;
+    case WM_SETFOCUS: EvSetFocus(HWND(wp)); return 0;
+    case WM_KILLFOCUS: EvKillFocus(HWND(wp)); return 0;
+    case WM_CAPTURECHANGED: EvCaptureChanged(HWND(lp)); return 0;
+    case WM_SHOWWINDOW: EvShowWindow(wp != 0, UINT(lp)); return 0;
+    case WM_PALETTECHANGED: EvPaletteChanged(HWND(wp)); return 0;
+    case WM_QUERYNEWPALETTE: return EvQueryNewPalette();
+    case WM_ERASEBKGND: return EvEraseBkgnd(*reinterpret_cast<TDC*>(wp));
+    case WM_PAINT: EvPaint(); return 0;
+    default: return DefWindowProc(msg, wp, lp);
+  }
+}
+
+void TWindow::EvLButtonDown(UINT, const TPoint&) { DefaultProcessing(); }
+void TWindow::EvLButtonUp(UINT, const TPoint&) { DefaultProcessing(); }
+void TWindow::EvRButtonDown(UINT, const TPoint&) { DefaultProcessing(); }
+void TWindow::EvRButtonUp(UINT, const TPoint&) { DefaultProcessing(); }
+void TWindow::EvMouseMove(UINT, const TPoint&) { DefaultProcessing(); }
+void TWindow::EvKeyDown(UINT, UINT, UINT) { DefaultProcessing(); }
+void TWindow::EvKeyUp(UINT, UINT, UINT) { DefaultProcessing(); }
+void TWindow::EvChar(UINT, UINT, UINT) { DefaultProcessing(); }
+void TWindow::EvSysKeyDown(UINT, UINT, UINT) { DefaultProcessing(); }
+void TWindow::EvSysKeyUp(UINT, UINT, UINT) { DefaultProcessing(); }
+void TWindow::EvTimer(UINT) { DefaultProcessing(); }
+void TWindow::EvMove(const TPoint&) { DefaultProcessing(); }
+void TWindow::EvSize(UINT, const TSize&) { DefaultProcessing(); }
+LRESULT TWindow::EvCommand(UINT, HWND, UINT) { return DefaultProcessing(); }
+void TWindow::EvSysCommand(UINT, const TPoint&) { DefaultProcessing(); }
+void TWindow::EvClose() { DefaultProcessing(); }
+void TWindow::EvDestroy() { DefaultProcessing(); }
+void TWindow::EvActivate(UINT, bool, HWND) { DefaultProcessing(); }
+void TWindow::EvSetFocus(HWND) { DefaultProcessing(); }
+void TWindow::EvKillFocus(HWND) { DefaultProcessing(); }
+void TWindow::EvCaptureChanged(HWND) { DefaultProcessing(); }
+void TWindow::EvShowWindow(bool, UINT) { DefaultProcessing(); }
+void TWindow::EvPaletteChanged(HWND) { DefaultProcessing(); }
+bool TWindow::EvQueryNewPalette() { return DefaultProcessing() != 0; }
+
+// ---- State and geometry --------------------------------------------------------------------
+
+bool TWindow::ShowWindow(int cmd) {
+  const bool was = (Attr.Style & WS_VISIBLE) != 0;
+  const bool show = cmd != SW_HIDE;
+  if (!handle_) {
+    Attr.Style = show ? (Attr.Style | WS_VISIBLE) : (Attr.Style & ~WS_VISIBLE);
+    return was;
+  }
+  auto& ws = WindowSystem::Get();
+  if (show != was) {
+    Attr.Style ^= WS_VISIBLE;
+    SendMessage(WM_SHOWWINDOW, show, 0);
+    if (!handle_) return was;
+    ws.screenDirty = true;
+    if (show) {
+      Invalidate(true);
+    } else {
+      if (TWindow* f = ws.Find(ws.focus); f && IsDescendantOrSelf(f, this)) ws.focus = 0;
+      if (ws.active == handle_) {
+        ws.active = 0;
+        for (auto it = ws.zorder.rbegin(); it != ws.zorder.rend(); ++it)
+          if (TWindow* t = ws.Find(*it); t && t != this && t->IsWindowVisible()) {
+            ws.Activate(t, false);
+            break;
+          }
+      }
+    }
+  }
+  if (show && !IsChild() && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE) ws.Activate(this, false);
+  return was;
+}
+
+bool TWindow::IsWindowVisible() const {
+  for (const TWindow* w = this; w; w = w->parent_) {
+    if (!w->handle_ || !(w->Attr.Style & WS_VISIBLE)) return false;
+    if (!w->IsChild()) return true;
+  }
+  return true;
+}
+
+bool TWindow::EnableWindow(bool enable) {
+  const bool wasDisabled = (Attr.Style & WS_DISABLED) != 0;
+  if (enable == !wasDisabled) return wasDisabled;
+  Attr.Style ^= WS_DISABLED;
+  if (handle_) {
+    auto& ws = WindowSystem::Get();
+    if (!enable) {
+      if (TWindow* f = ws.Find(ws.focus); f && IsDescendantOrSelf(f, this)) ws.focus = 0;
+      if (ws.capture == handle_) ReleaseCapture();
+    }
+    SendMessage(WM_ENABLE, enable);
+    if (handle_) Invalidate(true);
+  }
+  return wasDisabled;
+}
+
+bool TWindow::IsWindowEnabled() const { return handle_ && !(Attr.Style & WS_DISABLED); }
+
+void TWindow::MoveWindow(int x, int y, int w, int h, bool) {
+  const bool moved = x != Attr.X || y != Attr.Y;
+  const bool sized = w != Attr.W || h != Attr.H;
+  Attr.X = x, Attr.Y = y, Attr.W = std::max(0, w), Attr.H = std::max(0, h);
+  NotifyMoved(moved, sized);
+}
+
+void TWindow::NotifyMoved(bool moved, bool sized) {
+  if (!handle_) return;
+  WindowSystem::Get().screenDirty = true;
+  if (sized) {
+    ResizeSurface();
+    Invalidate(true);
+    const TRect c = GetClientRect();
+    SendMessage(WM_SIZE, 0, MAKELPARAM(c.Width(), c.Height()));
+  }
+  if (moved && handle_) {
+    TPoint p = ClientRectInWindow().TopLeft() + TPoint(Attr.X, Attr.Y);
+    SendMessage(WM_MOVE, 0, MAKELPARAM(p.x, p.y));
+  }
+}
+
+bool TWindow::SetWindowPos(HWND after, int x, int y, int w, int h, uint32_t flags) {
+  if (!handle_) return false;
+  if (flags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
+  const int nx = (flags & SWP_NOMOVE) ? Attr.X : x, ny = (flags & SWP_NOMOVE) ? Attr.Y : y;
+  const int nw = (flags & SWP_NOSIZE) ? Attr.W : w, nh = (flags & SWP_NOSIZE) ? Attr.H : h;
+  MoveWindow(nx, ny, nw, nh);
+  if (!(flags & SWP_NOZORDER) && handle_) {
+    auto& ws = WindowSystem::Get();
+    if (after == HWND_BOTTOM && !IsChild()) {
+      ws.zorder.erase(std::remove(ws.zorder.begin(), ws.zorder.end(), handle_), ws.zorder.end());
+      ws.zorder.insert(ws.zorder.begin(), handle_);
+      ws.screenDirty = true;
+    } else if (after == HWND_TOP) {
+      if (IsChild() || (flags & SWP_NOACTIVATE))
+        ws.RaiseInZOrder(this);
+      else
+        ws.Activate(this, false);
+    }
+  }
+  if ((flags & SWP_SHOWWINDOW) && handle_) ShowWindow((flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+  return true;
+}
+
+void TWindow::BringWindowToTop() {
+  if (!handle_) return;
+  auto& ws = WindowSystem::Get();
+  if (IsChild())
+    ws.RaiseInZOrder(this);
+  else
+    ws.Activate(this, false);
+}
+
+void WindowSystem::RaiseInZOrder(TWindow* w) {
+  screenDirty = true;
+  if (w->IsChild()) {
+    auto& c = w->parent_->children_;
+    c.erase(std::remove(c.begin(), c.end(), w), c.end());
+    c.push_back(w);
+    return;
+  }
+  // The window goes to the top, its owned popups (in their order) above it, and
+  // topmost windows stay above all.
+  std::vector<HWND> raised{w->handle_};
+  for (size_t i = 0; i < raised.size(); ++i)
+    for (HWND h : zorder)
+      if (TWindow* o = Find(h); o && o->GetOwner() && o->GetOwner()->handle_ == raised[i] &&
+                                std::find(raised.begin(), raised.end(), h) == raised.end())
+        raised.push_back(h);
+  std::vector<HWND> rest;
+  for (HWND h : zorder)
+    if (std::find(raised.begin(), raised.end(), h) == raised.end()) rest.push_back(h);
+  std::vector<HWND> ordered = rest;
+  for (HWND h : zorder)  // raised windows keep their relative order, owner first
+    if (h == w->handle_) ordered.push_back(h);
+  for (HWND h : zorder)
+    if (h != w->handle_ && std::find(raised.begin(), raised.end(), h) != raised.end()) ordered.push_back(h);
+  std::stable_partition(ordered.begin(), ordered.end(),
+                        [this](HWND h) { return !(Find(h)->Attr.ExStyle & WS_EX_TOPMOST); });
+  zorder = ordered;
+}
+
+void WindowSystem::Activate(TWindow* top, bool click) {
+  top = top->GetTopLevel();
+  RaiseInZOrder(top);
+  HWND old = active;
+  if (old != top->handle_) {
+    active = top->handle_;
+    if (TWindow* o = Find(old)) SendMessage(o->handle_, WM_ACTIVATE, WA_INACTIVE, LPARAM(top->handle_));
+    if (Find(active) == top) SendMessage(top->handle_, WM_ACTIVATE, click ? WA_CLICKACTIVE : WA_ACTIVE, LPARAM(old));
+    for (HWND h : zorder)
+      if (TWindow* t = Find(h)) t->DrawChrome();
+  }
+  if (Find(active) == top) {
+    TWindow* f = Find(focus);
+    if (!f || f->GetTopLevel() != top) top->SetFocus();
+  }
+}
+
+TRect TWindow::GetWindowRect() const {
+  TRect r(Attr.X, Attr.Y, Attr.X + Attr.W, Attr.Y + Attr.H);
+  if (IsChild() && parent_) {
+    TPoint o = parent_->MapToScreen(TPoint(0, 0));
+    r = r.OffsetBy(o.x, o.y);
+  }
+  return r;
+}
+
+TRect TWindow::ClientRectInWindow() const {
+  const int t = chrome::FrameThickness(Attr.Style);
+  const int cap = CaptionHeight();
+  TRect r(t, t + cap, Attr.W - t, Attr.H - t);
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
+}
+
+TRect TWindow::GetClientRect() const {
+  TRect c = ClientRectInWindow();
+  return {0, 0, c.Width(), c.Height()};
+}
+
+TSize TWindow::WindowSizeForClient(TSize client) const {
+  const int t = chrome::FrameThickness(Attr.Style);
+  return {client.cx + 2 * t, client.cy + 2 * t + CaptionHeight()};
+}
+
+TPoint TWindow::MapToScreen(TPoint p) const {
+  TRect w = GetWindowRect();
+  TRect c = ClientRectInWindow();
+  return {p.x + w.left + c.left, p.y + w.top + c.top};
+}
+
+TPoint TWindow::MapToClient(TPoint p) const {
+  TPoint o = MapToScreen(TPoint(0, 0));
+  return {p.x - o.x, p.y - o.y};
+}
+
+void TWindow::SetCaption(const char* title) {
+  title_ = title ? title : "";
+  if (handle_) DrawChrome();
+}
+
+int TWindow::GetWindowText(char* buf, int size) const {
+  if (!buf || size <= 0) return 0;
+  int n = std::min(int(title_.size()), size - 1);
+  std::memcpy(buf, title_.data(), size_t(n));
+  buf[n] = 0;
+  return n;
+}
+
+// ---- Input state ---------------------------------------------------------------------------
+
+TWindow* TWindow::SetFocus() {
+  auto& ws = WindowSystem::Get();
+  TWindow* old = ws.Find(ws.focus);
+  if (!handle_ || old == this) return old;
+  ws.focus = handle_;
+  if (old) old->SendMessage(WM_KILLFOCUS, handle_);
+  if (handle_ && ws.focus == handle_) SendMessage(WM_SETFOCUS, old ? old->handle_ : 0);
+  return old;
+}
+
+TWindow* TWindow::GetFocus() {
+  auto& ws = WindowSystem::Get();
+  return ws.Find(ws.focus);
+}
+
+void TWindow::SetCapture() {
+  auto& ws = WindowSystem::Get();
+  if (!handle_ || ws.capture == handle_) return;
+  TWindow* old = ws.Find(ws.capture);
+  ws.capture = handle_;
+  if (old) old->SendMessage(WM_CAPTURECHANGED, 0, LPARAM(handle_));
+}
+
+void TWindow::ReleaseCapture() {
+  auto& ws = WindowSystem::Get();
+  TWindow* old = ws.Find(ws.capture);
+  ws.capture = 0;
+  if (old) old->SendMessage(WM_CAPTURECHANGED, 0, 0);
+}
+
+TWindow* TWindow::GetCapture() {
+  auto& ws = WindowSystem::Get();
+  return ws.Find(ws.capture);
+}
+
+TWindow* TWindow::GetActiveWindow() {
+  auto& ws = WindowSystem::Get();
+  return ws.Find(ws.active);
+}
+
+void TWindow::SetActiveWindow() {
+  if (handle_) WindowSystem::Get().Activate(this, false);
+}
+
+// ---- Timers --------------------------------------------------------------------------------
+
+bool TWindow::SetTimer(UINT id, UINT ms) {
+  if (!handle_) return false;
+  auto& ws = WindowSystem::Get();
+  KillTimer(id);
+  const uint32_t period = std::max<uint32_t>(ms, 1);
+  ws.timers.push_back({handle_, id, period, GetTickCount() + period});
+  return true;
+}
+
+bool TWindow::KillTimer(UINT id) {
+  auto& t = WindowSystem::Get().timers;
+  auto it = std::remove_if(t.begin(), t.end(), [&](const TimerEntry& e) { return e.hwnd == handle_ && e.id == id; });
+  bool found = it != t.end();
+  t.erase(it, t.end());
+  return found;
+}
+
+void WindowSystem::KillTimersOf(HWND h) {
+  timers.erase(std::remove_if(timers.begin(), timers.end(), [h](const TimerEntry& e) { return e.hwnd == h; }),
+               timers.end());
+}
+
+int TWindow::MessageBox(const char* text, const char* caption, UINT type) {
+  return ::MessageBox(handle_, text, caption, type);
+}
+
+// ---- The whole system ----------------------------------------------------------------------
+
+std::vector<TWindow*> TopLevelWindows() {
+  auto& ws = WindowSystem::Get();
+  std::vector<TWindow*> out;
+  for (HWND h : ws.zorder)
+    if (TWindow* w = ws.Find(h); w && w->IsWindowVisible()) out.push_back(w);
+  return out;
+}
+
+void ResetWindowSystem() {
+  auto& ws = WindowSystem::Get();
+  // Destroy what is left, top windows first; the objects belong to their makers.
+  while (!ws.zorder.empty()) {
+    TWindow* w = ws.Find(ws.zorder.back());
+    if (!w) {
+      ws.zorder.pop_back();
+      continue;
+    }
+    w->Destroy();
+  }
+  std::vector<TWindow*> rest;
+  for (auto& [h, w] : ws.byHandle) rest.push_back(w);
+  for (TWindow* w : rest)
+    if (w->IsWindow()) w->Destroy();
+  ws.posted.clear();
+  ws.input.clear();
+  ws.timers.clear();
+  ws.loops.clear();
+  ws.capture = ws.focus = ws.active = ws.dragging = ws.pressedButton = 0;
+  ws.lButton = ws.rButton = ws.shift = ws.ctrl = ws.alt = false;
+  ws.quit = false;
+  ws.quitCode = 0;
+  ws.idleCount = 0;
+  ws.idleHeld = false;
+  ws.screenDirty = true;
+  std::lock_guard lock(ws.uiMutex);
+  ws.uiCalls.clear();
+}

@@ -1,0 +1,211 @@
+// Windows: the tree of top-level windows, owned popups and children, with
+// their geometry, state, retained pictures, painting and message handlers.
+//
+// A TWindow is made with its parent (the owner, for a popup), then Create()
+// makes it exist on the screen. Deleting a window runs its destructors at once
+// (which destroy it and delete its child windows); when that happens while one
+// of its own handlers runs, its storage is kept until the handler returns, so
+// the handler can finish.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/messages.h"
+#include "platform/surface.h"
+
+class TDC;
+class TModule;  // resources come from the content pack by id; the module is never needed
+
+class TWindow {
+ public:
+  struct TWindowAttr {
+    uint32_t Style = WS_CHILD | WS_VISIBLE;
+    uint32_t ExStyle = 0;
+    int X = 0, Y = 0, W = 0, H = 0;  // window rectangle: parent client (child) or screen
+    int Id = 0;
+  };
+  TWindowAttr Attr;
+
+  explicit TWindow(TWindow* parent, const char* title = nullptr, TModule* module = nullptr);
+  virtual ~TWindow();
+  TWindow(const TWindow&) = delete;
+  TWindow& operator=(const TWindow&) = delete;
+  static void operator delete(void* p);
+
+  // ---- Life ----------------------------------------------------------------------------
+  // Makes the window exist (and its child objects' windows); false if its parent
+  // does not exist yet.
+  virtual bool Create();
+  // Removes the window (and its children's) from the screen; the object stays.
+  virtual void Destroy(int retVal = 0);
+  virtual void SetupWindow();    // the window exists: creates the child windows
+  virtual void CleanupWindow();  // the window is about to go
+  bool IsWindow() const { return handle_ != 0; }
+  HWND GetHandle() const { return handle_; }
+  operator HWND() const { return handle_; }
+  TWindow* GetParent() const { return parent_; }   // the window given as parent
+  void SetParent(TWindow* parent);                 // before Create
+  TWindow* GetOwner() const;                       // popups: the parent's top-level window
+  TWindow* GetTopLevel();                          // this or the nearest non-child ancestor
+  TWindow* GetRootOwner();                         // the top of the owner chain
+  const std::vector<TWindow*>& Children() const { return children_; }  // every window made with this parent
+  TWindow* ChildWithId(int id) const;              // searched at any depth
+  int GetId() const { return Attr.Id; }
+  bool IsChild() const { return (Attr.Style & WS_CHILD) != 0; }
+  static TWindow* FromHandle(HWND h);
+  // The class of the window as the game names it (its C++ class).
+  std::string GetClassName() const;
+
+  // ---- Modal run -----------------------------------------------------------------------
+  // Creates the window if needed, runs a nested message loop (idle processing
+  // included) until CloseWindow(v), destroys the window and returns v; -1 if the
+  // window could not be made or the loop could never end.
+  virtual int Execute();
+  // Closes the window when CanClose agrees: a modal window ends its loop with
+  // retVal, any other is destroyed.
+  virtual void CloseWindow(int retVal = 0);
+  virtual bool CanClose();  // asks the child windows first
+  bool IsModal() const { return modal_; }
+
+  // ---- Messages ------------------------------------------------------------------------
+  LRESULT SendMessage(UINT msg, WPARAM wp = 0, LPARAM lp = 0);
+  bool PostMessage(UINT msg, WPARAM wp = 0, LPARAM lp = 0);
+  // Seen before a queued message for this window (or a child of it) is dispatched;
+  // true consumes it.
+  virtual bool PreProcessMsg(MSG& msg);
+  // Idle processing: asks the child windows; true asks for more idle time.
+  virtual bool IdleAction(long idleCount);
+  // Every message arrives here; it calls the handlers below.
+  virtual LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT DefWindowProc(UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT DefaultProcessing();  // inside a handler: the default for the current message
+
+  // Painting. Paint gets a DC clipped to the invalid part of the client area.
+  virtual void Paint(TDC& dc, bool erase, TRect& rect);
+  // Default: fills the client area with the background colour; returns true.
+  virtual bool EvEraseBkgnd(TDC& dc);
+
+  virtual void EvLButtonDown(UINT modKeys, const TPoint& point);
+  virtual void EvLButtonUp(UINT modKeys, const TPoint& point);
+  virtual void EvRButtonDown(UINT modKeys, const TPoint& point);
+  virtual void EvRButtonUp(UINT modKeys, const TPoint& point);
+  virtual void EvMouseMove(UINT modKeys, const TPoint& point);
+  virtual void EvKeyDown(UINT key, UINT repeatCount, UINT flags);
+  virtual void EvKeyUp(UINT key, UINT repeatCount, UINT flags);
+  virtual void EvChar(UINT key, UINT repeatCount, UINT flags);
+  virtual void EvSysKeyDown(UINT key, UINT repeatCount, UINT flags);
+  virtual void EvSysKeyUp(UINT key, UINT repeatCount, UINT flags);
+  virtual void EvTimer(UINT timerId);
+  virtual void EvMove(const TPoint& clientOrigin);
+  virtual void EvSize(UINT sizeType, const TSize& size);
+  virtual LRESULT EvCommand(UINT id, HWND hWndCtl, UINT notifyCode);
+  virtual void EvSysCommand(UINT cmdType, const TPoint& point);
+  virtual void EvClose();
+  virtual void EvDestroy();
+  virtual void EvActivate(UINT active, bool minimized, HWND other);
+  virtual void EvSetFocus(HWND lost);
+  virtual void EvKillFocus(HWND gets);
+  virtual void EvCaptureChanged(HWND newCapture);
+  virtual void EvShowWindow(bool show, UINT status);
+  virtual void EvPaletteChanged(HWND changer);
+  virtual bool EvQueryNewPalette();
+
+  // ---- State and geometry --------------------------------------------------------------
+  bool ShowWindow(int cmd);  // returns whether it was visible
+  void Show(int cmd) { ShowWindow(cmd); }
+  bool IsWindowVisible() const;  // visible itself and every parent
+  bool EnableWindow(bool enable);  // returns whether it was disabled
+  bool IsWindowEnabled() const;
+  void MoveWindow(int x, int y, int w, int h, bool repaint = false);
+  void MoveWindow(const TRect& r, bool repaint = false) { MoveWindow(r.left, r.top, r.Width(), r.Height(), repaint); }
+  bool SetWindowPos(HWND after, int x, int y, int w, int h, uint32_t flags);
+  void BringWindowToTop();
+  TRect GetWindowRect() const;  // screen coordinates
+  TRect GetClientRect() const;  // (0, 0, width, height) of the client area
+  void ClientToScreen(TPoint& p) const { p = MapToScreen(p); }
+  void ScreenToClient(TPoint& p) const { p = MapToClient(p); }
+  TPoint MapToScreen(TPoint client) const;
+  TPoint MapToClient(TPoint screen) const;
+  // Where the client area sits inside the window rectangle.
+  TRect ClientRectInWindow() const;
+  // The window rectangle a client area of this size needs with the current style.
+  TSize WindowSizeForClient(TSize client) const;
+
+  // Title text (Shift-JIS bytes).
+  void SetCaption(const char* title);
+  void SetWindowText(const char* title) { SetCaption(title); }
+  const char* GetCaption() const { return title_.c_str(); }
+  int GetWindowText(char* buf, int size) const;
+  int GetWindowTextLength() const { return int(title_.size()); }
+
+  // Input state.
+  TWindow* SetFocus();  // returns the window that had the focus
+  static TWindow* GetFocus();
+  void SetCapture();
+  static void ReleaseCapture();
+  static TWindow* GetCapture();
+  static TWindow* GetActiveWindow();
+  void SetActiveWindow();
+
+  // Painting.
+  void Invalidate(bool erase = true);
+  void InvalidateRect(const TRect& r, bool erase = true);  // client coordinates
+  void Validate();
+  void UpdateWindow();  // paints now if anything is invalid
+  bool HasUpdate() const { return !update_.IsEmpty(); }
+  void SetBkgndColor(TColor c) { bkgnd_ = c; hasBkgnd_ = true; }
+  void SetNoBkgnd() { hasBkgnd_ = false; }
+  TColor GetBkgndColor() const { return bkgnd_; }
+
+  // Timers: WM_TIMER with the id every `ms` milliseconds; one pending tick at
+  // most, never caught up. Setting an id again restarts it.
+  bool SetTimer(UINT id, UINT ms);
+  bool KillTimer(UINT id);
+
+  // Message box owned by this window (platform/msgbox.h).
+  int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
+
+  // ---- Frame look ----------------------------------------------------------------------
+  // Height of the caption bar (0 without WS_CAPTION).
+  virtual int CaptionHeight() const;
+  // The retained picture of the whole window (frame and client).
+  Surface& GetSurface() { return surface_; }
+  const Surface& GetSurface() const { return surface_; }
+  // Draws the frame and caption into the retained picture.
+  void DrawChrome();
+
+ protected:
+  TWindow* parent_;
+  std::string title_;
+
+ private:
+  friend struct WindowSystem;
+  friend struct ModalLoop;
+  void Link();
+  void Unlink();
+  void CreateChildren();
+  void ResizeSurface();
+  void NotifyMoved(bool moved, bool sized);
+  void EvPaint();
+
+  HWND handle_ = 0;
+  std::vector<TWindow*> children_;
+  bool modal_ = false;
+  Surface surface_;
+  TRect update_;  // client coordinates
+  bool erasePending_ = false;
+  TColor bkgnd_ = TColor::White;
+  bool hasBkgnd_ = true;
+  const MSG* current_ = nullptr;  // the message being handled, for DefaultProcessing
+};
+
+// The screen: every window in z-order, composed into one picture.
+void ComposeScreen(Surface& screen);
+// The topmost visible window under a screen point (a child at any depth), or null.
+TWindow* WindowFromPoint(TPoint screen);
+// Visible top-level windows from bottom to top.
+std::vector<TWindow*> TopLevelWindows();
+// Destroys and forgets every window, timer and queued message (for tests).
+void ResetWindowSystem();

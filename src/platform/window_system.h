@@ -1,0 +1,106 @@
+// Inside the window kit: the one state every window, the pump and the input
+// routing share. Not for the game.
+#pragma once
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+
+struct TimerEntry {
+  HWND hwnd;
+  UINT id;
+  uint32_t period;
+  uint32_t due;
+};
+
+struct ModalLoop {
+  HWND window = 0;
+  bool done = false;
+  int result = -1;
+  bool idle = true;
+  bool messageBox = false;
+};
+
+struct WindowSystem {
+  HWND nextHandle = 1;
+  std::unordered_map<HWND, TWindow*> byHandle;
+  std::vector<HWND> zorder;  // windows that are not children, bottom to top
+  std::deque<MSG> posted;
+  std::deque<InputEvent> input;
+  std::vector<TimerEntry> timers;
+  std::vector<ModalLoop*> loops;
+  HWND capture = 0, focus = 0, active = 0;
+  HWND dragging = 0;  // a window moved by its caption
+  TPoint dragOffset;
+  HWND pressedButton = 0;  // caption close box held down
+  TPoint cursor;
+  bool lButton = false, rButton = false, shift = false, ctrl = false, alt = false;
+  bool quit = false;
+  int quitCode = 0;
+  bool screenDirty = true;
+  long idleCount = 0;
+  bool idleHeld = false;
+  // Windows with a handler running (storage kept if deleted meanwhile).
+  std::unordered_map<const void*, int> busy;
+  std::unordered_set<const void*> deferredFree;
+  std::mutex uiMutex;
+  std::vector<std::function<void()>> uiCalls;
+
+  static WindowSystem& Get();
+
+  TWindow* Find(HWND h) const {
+    auto it = byHandle.find(h);
+    return it == byHandle.end() ? nullptr : it->second;
+  }
+  // Calls a window's handler with the message, keeping it alive meanwhile.
+  LRESULT Dispatch(TWindow* w, const MSG& msg);
+  // Delivers a message taken from the queue: the application and the window's
+  // chain see it first.
+  void Deliver(const MSG& msg);
+  void RaiseInZOrder(TWindow* top);
+  void Activate(TWindow* top, bool click);
+  void RouteInput(const InputEvent& e);
+  void KillTimersOf(HWND h);
+  void WindowGone(TWindow* w);
+};
+
+// Keeps a window's storage alive while one of its handlers runs.
+class BusyGuard {
+ public:
+  explicit BusyGuard(const void* w);
+  ~BusyGuard();
+  BusyGuard(const BusyGuard&) = delete;
+  BusyGuard& operator=(const BusyGuard&) = delete;
+
+ private:
+  const void* w_;
+};
+
+// Frame metrics of the Windows 95 look.
+namespace chrome {
+inline constexpr int kCaption = 20;         // normal caption bar
+inline constexpr int kSmallCaptionPercent = 58;
+inline constexpr int kThickFrame = 4;
+inline constexpr int kDialogFrame = 3;
+inline constexpr int kBorder = 1;
+inline constexpr int kButtonW = 16, kButtonH = 14;  // caption buttons
+// Border thickness on each side for the style.
+int FrameThickness(uint32_t style);
+// Where a screen point falls on a window's frame.
+enum class Hit { None, Client, Caption, Close, Frame };
+Hit HitTest(const TWindow& w, TPoint screen);
+TRect CloseBoxRect(const TWindow& w);  // window coordinates; empty without one
+void Draw(TWindow& w);
+// Win95 raised 3D edge inside r.
+void Bevel(Surface& s, const TRect& r, bool raised, bool deep = true);
+void Fill(Surface& s, const TRect& r, uint32_t pixel);
+inline constexpr uint32_t kFace = 0xC0C0C0, kShadow = 0x808080, kHilite = 0xFFFFFF, kDark = 0x000000;
+inline constexpr uint32_t kActiveCaption = 0x000080, kInactiveCaption = 0x808080;
+inline constexpr uint32_t kDesktop = 0x008080;
+}  // namespace chrome
