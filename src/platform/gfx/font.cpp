@@ -56,12 +56,13 @@ FT_Face OpenFace(const std::filesystem::path& file) {
 }  // namespace
 
 FontFace::FontFace(Kind kind, int height) : kind_(kind), height_(height), halfWidth_(height / 2) {
-  if (kind == Kind::Bitmap) {
+  if (IsBitmap()) {
     const std::string h = std::to_string(height), w = std::to_string(height / 2);
+    const std::string b = kind == Kind::BitmapBold ? "b" : "";
     wide_ = std::make_unique<FtFace>();
     narrow_ = std::make_unique<FtFace>();
-    wide_->face = OpenFace(gBitmapDir / ("shnmk" + h + ".pcf.gz"));
-    narrow_->face = OpenFace(gBitmapDir / ("shnm" + w + "x" + h + "r.pcf.gz"));
+    wide_->face = OpenFace(gBitmapDir / ("shnmk" + h + b + ".pcf.gz"));
+    narrow_->face = OpenFace(gBitmapDir / ("shnm" + w + "x" + h + "r" + b + ".pcf.gz"));
     for (FtFace* f : {wide_.get(), narrow_.get()}) {
       if (!f->face) continue;
       if (f->face->num_fixed_sizes > 0) FT_Select_Size(f->face, 0);
@@ -131,7 +132,7 @@ Glyph FontFace::Load(uint16_t code) const {
   const int cellAdvance = (wide ? 2 : 1) * halfWidth_;
   int advance = 0;
   Glyph g;
-  if (kind_ == Kind::Bitmap) {
+  if (IsBitmap()) {
     const bool printable = wide || (code >= 0x20 && code < 0x7F) || IsHalfWidthKana(uint8_t(code));
     if (printable) {
       FtFace* f = wide ? wide_.get() : narrow_.get();

@@ -19,6 +19,7 @@ class FontFace {
  public:
   enum class Kind {
     Bitmap,               // fixed, from the bitmap faces (12, 14 or 16 px)
+    BitmapBold,           // the same in their bold cut
     Outline,              // fixed, from the outline face
     OutlineProportional,  // the proportional outline face
   };
@@ -36,6 +37,8 @@ class FontFace {
   int Height() const { return height_; }
   int HalfWidth() const { return halfWidth_; }  // cell width of one byte
   bool Fixed() const { return kind_ != Kind::OutlineProportional; }
+  bool IsBitmap() const { return kind_ == Kind::Bitmap || kind_ == Kind::BitmapBold; }
+  bool HasBoldCut() const { return kind_ == Kind::BitmapBold; }
   bool Loaded() const { return loaded_; }
   // The glyph of a character (a single byte, or lead << 8 | trail). A code
   // with no glyph gives an empty glyph.

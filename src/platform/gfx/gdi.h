@@ -63,8 +63,8 @@ struct Sampler;
 //   12, 14, 16 px fixed: bitmap faces, exactly 6, 7, 8 px per byte.
 //   other heights, the proportional face and the vertical form: outline
 //   Gothic rendered without smoothing, height / 2 px per byte when fixed.
-// Weight >= FW_SEMIBOLD draws each glyph twice, one pixel apart; the advance
-// does not change.
+// Weight >= FW_SEMIBOLD takes the bold cut of the bitmap faces, and draws
+// outline glyphs twice, one pixel apart; the advance does not change.
 class TFont {
  public:
   TFont(const char* face, int height, int width = 0, int escapement = 0, int orientation = 0,

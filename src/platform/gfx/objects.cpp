@@ -29,7 +29,7 @@ TFont::TFont(const char* face, int height, int /*width*/, int /*escapement*/, in
   if (!fixed_)
     kind = FontFace::Kind::OutlineProportional;
   else if (!vertical_ && (height_ == 12 || height_ == 14 || height_ == 16))
-    kind = FontFace::Kind::Bitmap;
+    kind = IsBold() ? FontFace::Kind::BitmapBold : FontFace::Kind::Bitmap;
   face_ = FontFace::Get(kind, height_);
 }
 

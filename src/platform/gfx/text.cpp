@@ -47,6 +47,7 @@ bool TDC::TextOut(int x, int y, std::string_view s) {
   const FontFace& face = font.Face();
   if (bkMode_ == OPAQUE) FillRect(TRect({x, y}, GetTextExtent(s)), bkColor_);
   const uint32_t ink = textColor_.Pixel();
+  const bool bold = font.IsBold() && !face.HasBoldCut();  // drawn twice, one pixel apart
   TPoint pen{x, y};
   for (size_t i = 0; i < s.size();) {
     const SjisChar c = SjisCharAt(s, i);
@@ -54,10 +55,10 @@ bool TDC::TextOut(int x, int y, std::string_view s) {
     const Glyph& g = face.GlyphFor(c.code);
     if (font.IsVertical()) {
       // Upright glyphs stacked down the column, each centred across it.
-      DrawGlyph(g, pen.x + (face.Height() - face.Advance(c.code)) / 2, pen.y, ink, font.IsBold());
+      DrawGlyph(g, pen.x + (face.Height() - face.Advance(c.code)) / 2, pen.y, ink, bold);
       pen.y += VerticalAdvance(face, c);
     } else {
-      DrawGlyph(g, pen.x, pen.y, ink, font.IsBold());
+      DrawGlyph(g, pen.x, pen.y, ink, bold);
       pen.x += face.Advance(c.code);
     }
   }

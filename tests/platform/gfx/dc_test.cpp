@@ -1,0 +1,109 @@
+// Fills, lines, copies between DCs and palettes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/gfx/gdi.h"
+
+namespace {
+
+constexpr TColor kInk(255, 0, 0);
+
+// The surface as rows: '#' for kInk, 'o' for any other non-black, '.' black.
+std::vector<std::string> Marks(const Surface& s) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < s.height; ++y) {
+    std::string row;
+    for (int x = 0; x < s.width; ++x) row += s.At(x, y) == kInk.Pixel() ? '#' : s.At(x, y) ? 'o' : '.';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(Dc, LineToLeavesOutItsEndPoint) {
+  Surface s(5, 5);
+  TDC dc(s);
+  const TPen pen(kInk);
+  dc.SelectObject(pen);
+  dc.MoveTo(0, 0);
+  dc.LineTo(4, 0);
+  dc.LineTo(4, 4);
+  dc.MoveTo(0, 4);
+  dc.LineTo(3, 1);
+  EXPECT_EQ(Marks(s), (std::vector<std::string>{"#####", "....#", "..#.#", ".#..#", "#...."}));
+  EXPECT_EQ(dc.GetCurrentPosition(), TPoint(3, 1));
+}
+
+TEST(Dc, RectangleFramesWithThePenAndFillsWithTheBrush) {
+  Surface s(6, 5);
+  TDC dc(s);
+  const TPen pen(kInk);
+  const TBrush brush(TColor::White);
+  dc.SelectObject(pen);
+  dc.SelectObject(brush);
+  dc.Rectangle(1, 0, 5, 4);  // right and bottom excluded
+  EXPECT_EQ(Marks(s), (std::vector<std::string>{".####.", ".#oo#.", ".#oo#.", ".####.", "......"}));
+  dc.SelectObject(TBrush::Null());
+  dc.FillRect(TRect(0, 0, 6, 5), TColor::Black);
+  dc.Rectangle(0, 0, 3, 3);
+  EXPECT_EQ(Marks(s)[1], "#.#...");
+}
+
+TEST(Dc, WritesOnlyInsideItsClip) {
+  Surface s(6, 4);
+  TDC dc(s, {2, 1}, TRect(1, 1, 5, 3));
+  dc.FillRect(TRect(-10, -10, 100, 100), kInk);
+  dc.SetPixel(-2, 2, kInk);  // target (0, 3): outside the clip
+  EXPECT_EQ(dc.SetPixel(10, 10, kInk), TColor::Black);
+  EXPECT_EQ(Marks(s), (std::vector<std::string>{"......", ".####.", ".####.", "......"}));
+  EXPECT_EQ(dc.GetClipBox(), TRect(-1, 0, 3, 2));
+}
+
+TEST(Dc, BitBltWithinOneSurfaceCopiesThePixelsAsTheyWere) {
+  Surface s(5, 1);
+  TDC dc(s);
+  dc.SetPixel(0, 0, kInk);
+  dc.SetPixel(1, 0, TColor::White);
+  dc.BitBlt(1, 0, 4, 1, dc, 0, 0);
+  EXPECT_EQ(Marks(s), std::vector<std::string>{"##o.."});
+}
+
+TEST(Dc, BitBltAndStretchBltBetweenMemoryAndWindow) {
+  TBitmap bitmap(2, 2);
+  TMemoryDC mem(bitmap);
+  mem.SetPixel(0, 0, kInk);
+  mem.SetPixel(1, 1, TColor::White);
+  Surface s(4, 4);
+  TDC dc(s);
+  // A source block running past the bitmap copies only what the bitmap has.
+  dc.BitBlt(1, 1, 3, 3, mem, 0, 0);
+  EXPECT_EQ(Marks(s), (std::vector<std::string>{"....", ".#..", "..o.", "...."}));
+  dc.StretchBlt(0, 0, 4, 4, mem, 0, 0, 2, 2);
+  EXPECT_EQ(Marks(s), (std::vector<std::string>{"##..", "##..", "..oo", "..oo"}));
+  dc.BitBlt(0, 0, 1, 1, mem, 0, 0, DSTINVERT);
+  EXPECT_EQ(s.At(0, 0), kInk.Pixel() ^ 0xFFFFFF);
+}
+
+TEST(Palette, ReadsEntriesOneAtATimeAndFindsTheNearest) {
+  std::vector<PALETTEENTRY> entries(256);
+  entries[5] = {10, 20, 30, PC_RESERVED};
+  entries[9] = {10, 20, 30, 0};
+  entries[7] = {100, 100, 100, 0};
+  entries[8] = {110, 100, 100, 0};
+  TPalette palette(entries.data(), 256);
+  PALETTEENTRY e;
+  EXPECT_EQ(palette.GetPaletteEntries(255, 1, &e), 1);
+  EXPECT_EQ(palette.GetPaletteEntries(256, 1, &e), 0);
+  EXPECT_EQ(palette.GetPaletteEntries(-1, 1, &e), 0);
+  EXPECT_EQ(palette.GetNearestPaletteIndex(TColor(10, 20, 30)), 5);    // the lower of two exact entries
+  EXPECT_EQ(palette.GetNearestPaletteIndex(TColor(105, 100, 100)), 7);  // equally near: the lower
+  const PALETTEENTRY bright[2] = {{1, 1, 1, PC_RESERVED}, {2, 2, 2, 0}};
+  EXPECT_EQ(palette.AnimatePalette(5, 2, bright), 1);  // entry 6 is not reserved
+  EXPECT_EQ(palette.GetColor(5), TColor(1, 1, 1));
+  EXPECT_EQ(palette.GetColor(6), TColor(0, 0, 0));
+  EXPECT_EQ(palette.SetPaletteEntries(255, 2, bright), 1);
+  EXPECT_EQ(palette.GetColor(255), TColor(1, 1, 1));
+}
+
+}  // namespace

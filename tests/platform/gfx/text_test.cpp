@@ -1,0 +1,196 @@
+// Shift-JIS text in the game's faces: fixed cells per byte, blank cells for
+// codes without glyphs, and a golden picture of a small text surface.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/font.h"
+#include "platform/gfx/gdi.h"
+#include "platform/gfx/png.h"
+
+namespace {
+
+constexpr TColor kInk = TColor::White;
+
+int InkIn(const Surface& s, const TRect& r) {
+  int n = 0;
+  const TRect c = r & s.Bounds();
+  for (int y = c.top; y < c.bottom; ++y)
+    for (int x = c.left; x < c.right; ++x) n += s.At(x, y) == kInk.Pixel();
+  return n;
+}
+
+Surface Draw(const TFont& font, std::string_view text, int width = 240, int height = 24) {
+  Surface s(width, height);
+  TDC dc(s);
+  dc.SelectObject(font);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(kInk);
+  dc.TextOut(0, 0, text);
+  return s;
+}
+
+// Half-width letters and katakana, hiragana, kanji and a full-width digit.
+const std::string kMixed = "Aｱｲｳ漢字あ１zﾞ";
+
+TEST(Text, AdvancesExactlyOneCellPerByte) {
+  struct Case {
+    int height, cell;
+  };
+  for (const Case c : {Case{12, 6}, Case{14, 7}, Case{16, 8}, Case{20, 10}}) {
+    SCOPED_TRACE(c.height);
+    const TFont font(kFaceFixedGothic, c.height);
+    const Surface whole = Draw(font, kMixed);
+    // Each character drawn alone at its byte offset times the cell width
+    // gives the same picture as the string.
+    Surface pieces(whole.width, whole.height);
+    TDC dc(pieces);
+    dc.SelectObject(font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(kInk);
+    size_t at = 0;
+    for (size_t n : {1, 1, 1, 1, 2, 2, 2, 2, 1, 1}) {
+      dc.TextOut(int(at) * c.cell, 0, std::string_view(kMixed).substr(at, n));
+      EXPECT_EQ(dc.GetTextExtent(std::string_view(kMixed).substr(at, n)), TSize(int(n) * c.cell, c.height));
+      at += n;
+    }
+    ASSERT_EQ(at, kMixed.size());
+    EXPECT_EQ(pieces.pixels, whole.pixels);
+    EXPECT_EQ(dc.GetTextExtent(kMixed), TSize(int(kMixed.size()) * c.cell, c.height));
+    // Every character has a glyph: each cell run has ink.
+    at = 0;
+    for (size_t n : {1, 1, 1, 1, 2, 2, 2, 2, 1, 1}) {
+      EXPECT_GT(InkIn(whole, TRect(int(at) * c.cell, 0, int(at + n) * c.cell, c.height)), 0) << at;
+      at += n;
+    }
+    EXPECT_EQ(InkIn(whole, TRect(int(at) * c.cell, 0, whole.width, whole.height)), 0);
+  }
+}
+
+TEST(Text, DrawsACodeWithoutAGlyphAsABlankCell) {
+  // EB 9F: a double-byte code past the standard rows; F0 40: a user-defined
+  // code; 0x82 before a space: a lead byte without its trail; 0x80 and 0xFD: no
+  // character at all.
+  const std::vector<std::string> blanks = {"\xEB\x9F", "\xF0\x40", "\x82 ", "\x80", "\xFD"};
+  for (int height : {12, 16, 20}) {
+    const TFont font(kFaceFixedGothic, height);
+    for (const std::string& b : blanks) {
+      SCOPED_TRACE(std::to_string(height) + " " + std::to_string(uint8_t(b[0])));
+      const std::string text = "A" + b + "A";
+      const Surface s = Draw(font, text);
+      const int cell = height / 2;
+      const int blankEnd = cell * int(1 + b.size());
+      EXPECT_EQ(InkIn(s, TRect(cell + 1, 0, blankEnd, s.height)), 0);  // one pixel of bold-free margin
+      EXPECT_GT(InkIn(s, TRect(blankEnd, 0, blankEnd + cell, s.height)), 0);  // the second A in its place
+      // Opaque: the blank cells are filled with the background colour.
+      Surface o(s.width, s.height);
+      TDC dc(o);
+      dc.SelectObject(font);
+      dc.SetBkColor(TColor::LtBlue);
+      dc.TextOut(0, 0, b);
+      EXPECT_EQ(o.At(0, 0), TColor::LtBlue.Pixel());
+      EXPECT_EQ(o.At(cell * int(b.size()) - 1, height - 1), TColor::LtBlue.Pixel());
+      EXPECT_EQ(o.At(cell * int(b.size()), 0), 0u);
+    }
+  }
+}
+
+TEST(Text, MissingFontFilesDrawBlankCellsOfTheSameWidth) {
+  FontFace::SetFontDirs("/nonexistent-fonts", "/nonexistent-fonts");
+  {
+    const TFont bitmap(kFaceFixedGothic, 16), outline(kFaceFixedGothic, 20);
+    EXPECT_FALSE(bitmap.Face().Loaded());
+    EXPECT_EQ(InkIn(Draw(bitmap, kMixed), TRect(0, 0, 240, 24)), 0);
+    EXPECT_EQ(InkIn(Draw(outline, kMixed), TRect(0, 0, 240, 24)), 0);
+    Surface s(1, 1);
+    TDC dc(s);
+    dc.SelectObject(outline);
+    EXPECT_EQ(dc.GetTextExtent(kMixed).cx, int(kMixed.size()) * 10);
+  }
+  FontFace::SetFontDirs("/usr/share/fonts/X11/misc", "/usr/share/fonts/opentype/ipafont-gothic");
+}
+
+TEST(Text, VerticalFormStacksCharactersDownAColumn) {
+  const TFont font(kFaceVerticalFixedGothic, 18, 0, 2700, 2700, FW_BOLD);
+  EXPECT_TRUE(font.IsVertical());
+  const Surface s = Draw(font, "一年", 40, 60);
+  Surface probe(1, 1);
+  TDC dc(probe);
+  dc.SelectObject(font);
+  EXPECT_EQ(dc.GetTextExtent("一年"), TSize(18, 36));
+  EXPECT_GT(InkIn(s, TRect(0, 0, 18, 18)), 0);
+  EXPECT_GT(InkIn(s, TRect(0, 18, 18, 36)), 0);
+  EXPECT_EQ(InkIn(s, TRect(20, 0, 40, 60)), 0);
+}
+
+TEST(Text, ProportionalFaceFollowsTheGlyphWidths) {
+  const TFont font(kFaceProportionalGothic, 12);
+  Surface s(1, 1);
+  TDC dc(s);
+  dc.SelectObject(font);
+  EXPECT_LT(dc.GetTextExtent("iiii").cx, dc.GetTextExtent("WWWW").cx);
+  EXPECT_EQ(dc.GetTextExtent("iiii").cy, 12);
+}
+
+TEST(Text, DrawTextAlignsAndUnderlinesTheMnemonic) {
+  Surface s(64, 20);
+  TDC dc(s);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(kInk);
+  // "&Go" shows "Go" (16 px) centred in 64: from x = 24, G underlined.
+  dc.DrawText("&Go", TRect(0, 0, 64, 20), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  EXPECT_EQ(InkIn(s, TRect(0, 0, 24, 20)), 0);
+  EXPECT_EQ(InkIn(s, TRect(40, 0, 64, 20)), 0);
+  EXPECT_EQ(InkIn(s, TRect(24, 17, 32, 18)), 8);  // the underline, on the text's last row
+  EXPECT_EQ(InkIn(s, TRect(32, 17, 40, 18)), 0);
+}
+
+// A small text surface of every face, compared with the committed picture.
+// ORVANE_UPDATE_GOLDEN=1 rewrites it.
+TEST(Text, MatchesTheGoldenPicture) {
+  Surface s(240, 112, TColor(0, 0, 128).Pixel());
+  TDC dc(s);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(TColor::White);
+  const TFont f12(kFaceFixedGothic, 12), f16(kFaceFixedGothic, 16), f20(kFaceFixedGothic, 20);
+  const TFont bold16(kFaceFixedGothic, 16, 0, 0, 0, FW_BOLD), prop(kFaceProportionalGothic, 12);
+  dc.SelectObject(f12);
+  dc.TextOut(2, 2, "12px 武田ﾀｹﾀﾞ 甲斐 #1");
+  dc.SelectObject(f16);
+  dc.TextOut(2, 16, "16px 山城 ｶﾅ 戦意 99");
+  dc.SelectObject(f20);
+  dc.SetTextColor(TColor::LtYellow);
+  dc.TextOut(2, 34, "20px 天下統一 ｱｲｳ");
+  dc.SelectObject(bold16);
+  dc.SetTextColor(TColor::White);
+  dc.SetBkMode(OPAQUE);
+  dc.SetBkColor(TColor(128, 0, 0));
+  dc.TextOut(2, 56, "Bold 家は滅亡");
+  dc.SetBkMode(TRANSPARENT);
+  dc.SelectObject(prop);
+  dc.TextOut(2, 76, "Proportional 難易度 初級");
+  const TFont vertical(kFaceVerticalFixedGothic, 18, 0, 2700, 2700, FW_SEMIBOLD);
+  dc.SelectObject(vertical);
+  dc.TextOut(218, 2, "一五年");
+  dc.SelectObject(f16);
+  dc.TextOut(2, 92, "\xEB\x9F<blank");
+
+  const std::filesystem::path golden = std::filesystem::path(__FILE__).parent_path() / "golden" / "text.png";
+  const char* update = std::getenv("ORVANE_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    WritePng(s, golden);
+    GTEST_SKIP() << "rewrote " << golden;
+  }
+  ASSERT_TRUE(std::filesystem::exists(golden)) << golden << " is missing; run with ORVANE_UPDATE_GOLDEN=1";
+  const Surface expected = ReadPng(golden);
+  ASSERT_EQ(expected.width, s.width);
+  ASSERT_EQ(expected.height, s.height);
+  int differing = 0;
+  for (size_t i = 0; i < s.pixels.size(); ++i) differing += s.pixels[i] != expected.pixels[i];
+  EXPECT_EQ(differing, 0) << "pixels differ from " << golden;
+}
+
+}  // namespace
