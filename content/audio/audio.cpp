@@ -2,6 +2,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "audio/compose.h"
 #include "audio/effects.h"
@@ -14,12 +15,18 @@ namespace {
 void write_file(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::filesystem::path tmp = path;
   tmp += ".part";
+  bool written;
   {
     std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!f.flush()) throw std::runtime_error("cannot write " + tmp.string());
+    written = bool(f.flush());
   }
-  std::filesystem::rename(tmp, path);
+  std::error_code ec;
+  if (written) std::filesystem::rename(tmp, path, ec);
+  if (!written || ec) {
+    std::filesystem::remove(tmp, ec);
+    throw std::runtime_error("cannot write " + path.string());
+  }
 }
 
 }  // namespace

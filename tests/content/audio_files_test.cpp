@@ -223,3 +223,32 @@ TEST_F(AudioFiles, SameBytesOnEveryRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// A data root whose SOUND folder cannot be made, or whose files cannot be written, is
+// reported, and no partial file is left behind.
+TEST(AudioOutput, UnwritableFolderIsReported) {
+  const auto root = std::filesystem::temp_directory_path() / ("orvane_audio_bad_" + std::to_string(::getpid()));
+  struct Case {
+    const char* what;
+    void (*prepare)(const std::filesystem::path&);
+  };
+  const Case cases[] = {
+      {"SOUND is a file", [](const std::filesystem::path& r) { std::ofstream(r / "SOUND") << "x"; }},
+      {"a target is a folder",
+       [](const std::filesystem::path& r) { std::filesystem::create_directories(r / "SOUND" / "KASSEN.MID"); }},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    c.prepare(root);
+    EXPECT_THROW(content::make_audio(root), std::exception) << c.what;
+    if (!std::filesystem::is_directory(root / "SOUND")) continue;
+    for (const auto& e : std::filesystem::directory_iterator(root / "SOUND"))
+      EXPECT_NE(e.path().extension(), ".part") << c.what << ": " << e.path();
+  }
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace
