@@ -147,24 +147,22 @@ bool TDC::StretchBlt(int dx, int dy, int dw, int dh, const TDC& src, int sx, int
   // pixels as they were before it.
   const Sampler sampler = Sampler::Make(dx, dy, dw, dh, sx + so.x, sy + so.y, sw, sh);
   if (!sampler.Valid()) return false;
-  const TRect t = ToTarget(sampler.dst.OffsetBy(-origin_.x, -origin_.y));
-  std::vector<uint32_t> block;
-  block.reserve(size_t(std::max(0, t.Width())) * size_t(std::max(0, t.Height())));
-  std::vector<char> inside(block.capacity());
+  const TRect t = ToTarget(sampler.dst);
+  constexpr uint64_t kInside = uint64_t(1) << 32;  // marks a source pixel inside its surface
+  std::vector<uint64_t> block;
+  block.reserve(size_t(t.Width()) * size_t(t.Height()));
   for (int y = t.top; y < t.bottom; ++y) {
     const int fy = sampler.SourceY(y - origin_.y);
     for (int x = t.left; x < t.right; ++x) {
       const int fx = sampler.SourceX(x - origin_.x);
-      const bool in = from.Bounds().Contains({fx, fy});
-      inside[block.size()] = in;
-      block.push_back(in ? from.At(fx, fy) : 0);
+      block.push_back(from.Bounds().Contains({fx, fy}) ? kInside | from.At(fx, fy) : 0);
     }
   }
-  size_t i = 0;
+  auto next = block.begin();
   for (int y = t.top; y < t.bottom; ++y) {
     uint32_t* row = target_->Row(y);
-    for (int x = t.left; x < t.right; ++x, ++i)
-      if (inside[i]) row[x] = ApplyRop(rop, row[x], block[i]);
+    for (int x = t.left; x < t.right; ++x, ++next)
+      if (*next & kInside) row[x] = ApplyRop(rop, row[x], uint32_t(*next));
   }
   return true;
 }

@@ -24,6 +24,13 @@ int TDC::PutDib(const Sampler& s, const TDib& dib, int firstRow, int endRow, uin
     const int ty = y + origin_.y;
     const uint8_t* from = dib.ScreenRow(fy);
     uint32_t* to = target_->Row(ty) + origin_.x;
+    if (!s.mirrorX && s.sw == s.dst.Width() && rop == SRCCOPY) {
+      // 1:1 across: the columns inside the picture in one run.
+      const int shift = s.sx - s.dst.left;
+      const int runLeft = std::max(left, -shift), runRight = std::min(right, dib.Width() - shift);
+      for (int x = runLeft; x < runRight; ++x) to[x] = pixelOf[from[x + shift]];
+      continue;
+    }
     for (int x = left; x < right; ++x) {
       const int fx = s.SourceX(x);
       if (fx < 0 || fx >= dib.Width()) continue;

@@ -169,9 +169,11 @@ class TDC {
   // Colours are shown as given: nothing changes, 0 entries are reported.
   int RealizePalette() { return 0; }
 
-  // Text in Shift-JIS bytes. (x, y) is the top-left of the first cell (for
-  // the vertical form: the top-left of the column, glyphs stacked downwards).
-  // An opaque background fills the cells with the background colour first.
+  // Text in Shift-JIS bytes. (x, y) is the top-left of the first cell. The
+  // vertical form writes top to bottom in a column one cell height wide whose
+  // top-right corner is (x, y) (the line turned a quarter clockwise), glyphs
+  // upright. An opaque background fills the cells with the background colour
+  // first.
   bool TextOut(int x, int y, std::string_view sjis);
   bool TextOut(int x, int y, const char* sjis, int len);
   bool TextOut(const TPoint& p, std::string_view sjis) { return TextOut(p.x, p.y, sjis); }

@@ -45,10 +45,12 @@ TSize TDC::GetTextExtent(const char* s, int len) const {
 bool TDC::TextOut(int x, int y, std::string_view s) {
   const TFont& font = GetFont();
   const FontFace& face = font.Face();
-  if (bkMode_ == OPAQUE) FillRect(TRect({x, y}, GetTextExtent(s)), bkColor_);
+  // The vertical form turns the line a quarter clockwise: the column hangs
+  // down from (x, y) on its left.
+  TPoint pen{font.IsVertical() ? x - face.Height() : x, y};
+  if (bkMode_ == OPAQUE) FillRect(TRect(pen, GetTextExtent(s)), bkColor_);
   const uint32_t ink = textColor_.Pixel();
   const bool bold = font.IsBold() && !face.HasBoldCut();  // drawn twice, one pixel apart
-  TPoint pen{x, y};
   for (size_t i = 0; i < s.size();) {
     const SjisChar c = SjisCharAt(s, i);
     i += size_t(c.bytes);

@@ -81,6 +81,13 @@ TEST(Dc, BitBltAndStretchBltBetweenMemoryAndWindow) {
   EXPECT_EQ(Marks(s), (std::vector<std::string>{"....", ".#..", "..o.", "...."}));
   dc.StretchBlt(0, 0, 4, 4, mem, 0, 0, 2, 2);
   EXPECT_EQ(Marks(s), (std::vector<std::string>{"##..", "##..", "..oo", "..oo"}));
+  // Both sides' origins count: logical (0, 0) of each DC.
+  Surface shifted(3, 3);
+  TDC moved(shifted, {2, 1}, shifted.Bounds());
+  TDC movedSource(bitmap.GetSurface(), {-1, -1}, bitmap.GetSurface().Bounds());
+  moved.BitBlt(0, 0, 1, 1, movedSource, 2, 2);
+  moved.BitBlt(-1, 1, 1, 1, movedSource, 1, 1);
+  EXPECT_EQ(Marks(shifted), (std::vector<std::string>{"...", "..o", ".#."}));
   dc.BitBlt(0, 0, 1, 1, mem, 0, 0, DSTINVERT);
   EXPECT_EQ(s.At(0, 0), kInk.Pixel() ^ 0xFFFFFF);
 }

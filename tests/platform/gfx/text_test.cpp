@@ -116,14 +116,19 @@ TEST(Text, MissingFontFilesDrawBlankCellsOfTheSameWidth) {
 TEST(Text, VerticalFormStacksCharactersDownAColumn) {
   const TFont font(kFaceVerticalFixedGothic, 18, 0, 2700, 2700, FW_BOLD);
   EXPECT_TRUE(font.IsVertical());
-  const Surface s = Draw(font, "一年", 40, 60);
-  Surface probe(1, 1);
-  TDC dc(probe);
+  // The column hangs down to the left of the point written at.
+  Surface s(40, 60);
+  TDC dc(s);
   dc.SelectObject(font);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(kInk);
+  dc.TextOut(20, 2, "一年");
   EXPECT_EQ(dc.GetTextExtent("一年"), TSize(18, 36));
-  EXPECT_GT(InkIn(s, TRect(0, 0, 18, 18)), 0);
-  EXPECT_GT(InkIn(s, TRect(0, 18, 18, 36)), 0);
-  EXPECT_EQ(InkIn(s, TRect(20, 0, 40, 60)), 0);
+  EXPECT_GT(InkIn(s, TRect(2, 2, 20, 20)), 0);
+  EXPECT_GT(InkIn(s, TRect(2, 20, 20, 38)), 0);
+  EXPECT_EQ(InkIn(s, TRect(0, 0, 40, 2)) + InkIn(s, TRect(0, 0, 2, 60)) + InkIn(s, TRect(21, 0, 40, 60)) +
+                InkIn(s, TRect(0, 39, 40, 60)),
+            0);
 }
 
 TEST(Text, ProportionalFaceFollowsTheGlyphWidths) {
@@ -174,7 +179,7 @@ TEST(Text, MatchesTheGoldenPicture) {
   dc.TextOut(2, 76, "Proportional 難易度 初級");
   const TFont vertical(kFaceVerticalFixedGothic, 18, 0, 2700, 2700, FW_SEMIBOLD);
   dc.SelectObject(vertical);
-  dc.TextOut(218, 2, "一五年");
+  dc.TextOut(238, 2, "一五年");
   dc.SelectObject(f16);
   dc.TextOut(2, 92, "\xEB\x9F<blank");
 
