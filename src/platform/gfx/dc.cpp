@@ -47,10 +47,10 @@ const TFont& TDC::GetFont() const { return font_ ? *font_ : TFont::Default(); }
 
 void TDC::PutPixel(int x, int y, uint32_t pixel) {
   const TPoint p{x + origin_.x, y + origin_.y};
-  if (clip_.Contains(p)) target_->Row(p.y)[p.x] = pixel;
+  if (Writable().Contains(p)) target_->Row(p.y)[p.x] = pixel;
 }
 
-TRect TDC::ToTarget(const TRect& r) const { return r.OffsetBy(origin_.x, origin_.y) & clip_; }
+TRect TDC::ToTarget(const TRect& r) const { return r.OffsetBy(origin_.x, origin_.y) & Writable(); }
 
 bool TDC::FillRect(const TRect& r, TColor c) {
   const TRect t = ToTarget(r);
@@ -124,7 +124,7 @@ void TDC::DrawLine(TPoint a, TPoint b, const TPen& pen, bool includeEnd) {
 
 TColor TDC::SetPixel(int x, int y, TColor c) {
   const TPoint p{x + origin_.x, y + origin_.y};
-  if (!clip_.Contains(p)) return TColor::Black;
+  if (!Writable().Contains(p)) return TColor::Black;
   target_->Row(p.y)[p.x] = c.Pixel();
   return c;
 }

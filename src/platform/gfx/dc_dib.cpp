@@ -12,10 +12,11 @@ int TDC::PutDib(const Sampler& s, const TDib& dib, int firstRow, int endRow, uin
   std::array<uint32_t, 256> pixelOf;
   for (int i = 0; i < 256; ++i) pixelOf[size_t(i)] = dib.GetColor(i).Pixel();
   // Destination columns inside the clip, and rows likewise.
-  const int left = std::max(s.dst.left, clip_.left - origin_.x);
-  const int right = std::min(s.dst.right, clip_.right - origin_.x);
-  const int top = std::max(s.dst.top, clip_.top - origin_.y);
-  const int bottom = std::min(s.dst.bottom, clip_.bottom - origin_.y);
+  const TRect clip = Writable();
+  const int left = std::max(s.dst.left, clip.left - origin_.x);
+  const int right = std::min(s.dst.right, clip.right - origin_.x);
+  const int top = std::max(s.dst.top, clip.top - origin_.y);
+  const int bottom = std::min(s.dst.bottom, clip.bottom - origin_.y);
   int rows = 0;
   for (int y = top; y < bottom; ++y) {
     const int fy = s.SourceY(y);

@@ -96,6 +96,8 @@ class TBrush {
   static const TBrush& Null();  // a hollow brush: Rectangle leaves the inside alone
 
  private:
+  struct NullTag {};
+  explicit TBrush(NullTag) : color_(TColor::White), null_(true) {}
   TColor color_;
   bool null_ = false;
 };
@@ -109,6 +111,8 @@ class TPen {
   static const TPen& Null();  // draws nothing
 
  private:
+  struct NullTag {};
+  explicit TPen(NullTag) : color_(TColor::Black), width_(1), null_(true) {}
   TColor color_;
   int width_;
   bool null_ = false;
@@ -240,6 +244,8 @@ class TDC {
  private:
   void PutPixel(int x, int y, uint32_t pixel);  // logical coordinates, clipped
   TRect ToTarget(const TRect& r) const;          // logical to target, clipped
+  // The clip as the target is now (it may have been resized since).
+  TRect Writable() const { return clip_ & target_->Bounds(); }
   void DrawLine(TPoint a, TPoint b, const TPen& pen, bool includeEnd);
   int PutDib(const Sampler& s, const TDib& dib, int firstRow, int endRow, uint32_t rop);
   void DrawGlyph(const Glyph& g, int x, int y, uint32_t pixel, bool bold);

@@ -41,19 +41,11 @@ const TFont& TFont::Default() {
 }
 
 const TBrush& TBrush::Null() {
-  static const TBrush brush = [] {
-    TBrush b(TColor::White);
-    b.null_ = true;
-    return b;
-  }();
+  static const TBrush brush{NullTag{}};
   return brush;
 }
 
 const TPen& TPen::Null() {
-  static const TPen pen = [] {
-    TPen p(TColor::Black);
-    p.null_ = true;
-    return p;
-  }();
+  static const TPen pen{NullTag{}};
   return pen;
 }

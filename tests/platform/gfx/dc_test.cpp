@@ -60,6 +60,22 @@ TEST(Dc, WritesOnlyInsideItsClip) {
   EXPECT_EQ(dc.GetClipBox(), TRect(-1, 0, 3, 2));
 }
 
+TEST(Dc, StaysInsideASurfaceThatShrankUnderIt) {
+  Surface s(16, 16);
+  TDC dc(s);
+  s.Resize(2, 2);  // a window made smaller while its DC is held
+  dc.FillRect(TRect(0, 0, 16, 16), kInk);
+  dc.SetTextColor(TColor::White);
+  dc.TextOut(0, 0, "AB");
+  dc.DrawDib({0, 0}, TDib(16, 16));
+  dc.SetPixel(10, 10, kInk);
+  const TPen pen(kInk);
+  dc.SelectObject(pen);
+  dc.MoveTo(0, 15);
+  dc.LineTo(15, 0);
+  EXPECT_EQ(s.pixels.size(), 4u);
+}
+
 TEST(Dc, BitBltWithinOneSurfaceCopiesThePixelsAsTheyWere) {
   Surface s(5, 1);
   TDC dc(s);
