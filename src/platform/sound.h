@@ -134,8 +134,9 @@ void ReportPlayEnd(MCIDEVICEID id, uint32_t play, PlayEnd how);
 using MciNoticeSink = std::function<void(uintptr_t callback, uint32_t flags, MCIDEVICEID id)>;
 void SetMciNoticeSink(MciNoticeSink sink);
 
-// Called once a reported end is waiting, from the thread that reported it: the UI thread
-// should run PollSound soon (the pump is woken).
+// Called when a notice or a reported end waits for PollSound (from the thread that reported
+// the end, which may be an audio thread): the UI thread should run PollSound soon. It is
+// called once until PollSound has run.
 void SetSoundWaker(std::function<void()> waker);
 
 // The pump's part, on the UI thread: handles the ends reported since the last call and

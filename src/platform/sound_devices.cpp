@@ -41,13 +41,29 @@ MciNoticeSink sink;
 std::mutex reportsLock;
 std::deque<EndReport> reports;
 std::function<void()> waker;
+bool pollAsked = false;  // the waker has asked for a PollSound that has not run yet
+
+// Asks the UI thread for a PollSound, once until it runs.
+void Wake() {
+  std::function<void()> wake;
+  {
+    std::lock_guard lock(reportsLock);
+    if (pollAsked || !waker) return;
+    pollAsked = true;
+    wake = waker;
+  }
+  wake();
+}
 
 SoundBackend& Backend() {
   if (!backend) backend = std::make_unique<SoundBackend>();
   return *backend;
 }
 
-void Queue(uintptr_t callback, uint32_t flags, MCIDEVICEID id) { due.push_back({callback, flags, id}); }
+void Queue(uintptr_t callback, uint32_t flags, MCIDEVICEID id) {
+  due.push_back({callback, flags, id});
+  Wake();
+}
 
 // The pending notice of the device, if any, is answered with `flags`.
 void EndPending(Device& d, MCIDEVICEID id, uint32_t flags) {
@@ -175,13 +191,11 @@ void SetSoundBackend(std::unique_ptr<SoundBackend> b) {
 SoundBackend& CurrentSoundBackend() { return Backend(); }
 
 void ReportPlayEnd(MCIDEVICEID id, uint32_t play, PlayEnd how) {
-  std::function<void()> wake;
   {
     std::lock_guard lock(reportsLock);
     reports.push_back({id, play, how});
-    wake = waker;
   }
-  if (wake) wake();
+  Wake();
 }
 
 void SetMciNoticeSink(MciNoticeSink s) { sink = std::move(s); }
@@ -189,6 +203,7 @@ void SetMciNoticeSink(MciNoticeSink s) { sink = std::move(s); }
 void SetSoundWaker(std::function<void()> w) {
   std::lock_guard lock(reportsLock);
   waker = std::move(w);
+  pollAsked = false;
 }
 
 void PollSound() {
@@ -197,6 +212,7 @@ void PollSound() {
   {
     std::lock_guard lock(reportsLock);
     ended.swap(reports);
+    pollAsked = false;
   }
   for (const auto& r : ended) {
     auto it = devices.find(r.id);
@@ -226,6 +242,7 @@ void CloseAllSoundDevices() {
   due.clear();
   std::lock_guard lock(reportsLock);
   reports.clear();
+  pollAsked = false;
 }
 
 bool mciGetErrorString(MCIERROR error, char* text, uint32_t length) {
