@@ -30,6 +30,17 @@ void TDC::Retarget(Surface& target, TPoint origin, TRect clip) {
 
 void TDC::SetClip(const TRect& r) { clip_ = r & target_->Bounds(); }
 
+void TDC::IntersectClipRect(const TRect& r) { clip_ = clip_ & r.OffsetBy(origin_.x, origin_.y); }
+
+uint32_t TDC::PixelOf(TColor c) const {
+  switch (c.value >> 24) {
+    case 1:  // an entry of the selected palette
+      return (palette_ ? palette_->GetColor(int(c.value & 0xFFFF)) : TColor::Black).Pixel();
+    default:
+      return c.Pixel();
+  }
+}
+
 TColor TDC::SetTextColor(TColor c) { return std::exchange(textColor_, c); }
 TColor TDC::SetBkColor(TColor c) { return std::exchange(bkColor_, c); }
 int TDC::SetBkMode(int mode) { return std::exchange(bkMode_, mode == TRANSPARENT ? TRANSPARENT : OPAQUE); }
@@ -54,7 +65,7 @@ TRect TDC::ToTarget(const TRect& r) const { return r.OffsetBy(origin_.x, origin_
 
 bool TDC::FillRect(const TRect& r, TColor c) {
   const TRect t = ToTarget(r);
-  const uint32_t pixel = c.Pixel();
+  const uint32_t pixel = PixelOf(c);
   for (int y = t.top; y < t.bottom; ++y) std::fill_n(target_->Row(y) + t.left, t.Width(), pixel);
   return true;
 }
@@ -98,7 +109,7 @@ bool TDC::LineTo(int x, int y) {
 }
 
 void TDC::DrawLine(TPoint a, TPoint b, const TPen& pen, bool includeEnd) {
-  const uint32_t pixel = pen.GetColor().Pixel();
+  const uint32_t pixel = PixelOf(pen.GetColor());
   const int w = pen.GetWidth(), half = (w - 1) / 2;
   const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
   const int stepX = a.x < b.x ? 1 : -1, stepY = a.y < b.y ? 1 : -1;
@@ -125,8 +136,8 @@ void TDC::DrawLine(TPoint a, TPoint b, const TPen& pen, bool includeEnd) {
 TColor TDC::SetPixel(int x, int y, TColor c) {
   const TPoint p{x + origin_.x, y + origin_.y};
   if (!Writable().Contains(p)) return TColor::Black;
-  target_->Row(p.y)[p.x] = c.Pixel();
-  return c;
+  target_->Row(p.y)[p.x] = PixelOf(c);
+  return TColor::FromPixel(PixelOf(c));
 }
 
 TColor TDC::GetPixel(int x, int y) const {

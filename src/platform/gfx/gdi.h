@@ -12,6 +12,11 @@
 #include "platform/gfx/dib.h"
 #include "platform/surface.h"
 
+// A colour naming an entry of the DC's selected palette (black when none is
+// selected); any colour is otherwise taken as its RGB.
+constexpr TColor PALETTEINDEX(int index) { return TColor(0x01000000u | uint32_t(index & 0xFFFF)); }
+constexpr TColor PALETTERGB(int r, int g, int b) { return TColor(0x02000000u | TColor(r, g, b).value); }
+
 // Background modes.
 inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;
@@ -146,6 +151,7 @@ class TDC {
   void SetOrigin(TPoint p) { origin_ = p; }
   TRect GetClip() const { return clip_; }  // target coordinates
   void SetClip(const TRect& r);            // target coordinates, cut to the target
+  void IntersectClipRect(const TRect& r);  // logical coordinates
   // The clip box in logical coordinates.
   TRect GetClipBox() const { return clip_.OffsetBy(-origin_.x, -origin_.y); }
 
@@ -207,7 +213,7 @@ class TDC {
   bool LineTo(const TPoint& p) { return LineTo(p.x, p.y); }
   TPoint GetCurrentPosition() const { return pos_; }
 
-  TColor SetPixel(int x, int y, TColor c);  // returns c, or black when clipped
+  TColor SetPixel(int x, int y, TColor c);  // returns the colour set, or black when clipped
   TColor GetPixel(int x, int y) const;      // black outside the target
 
   // Pixel copies between DCs (the source read through its own origin, cut to
@@ -244,6 +250,7 @@ class TDC {
  private:
   void PutPixel(int x, int y, uint32_t pixel);  // logical coordinates, clipped
   TRect ToTarget(const TRect& r) const;          // logical to target, clipped
+  uint32_t PixelOf(TColor c) const;              // a colour, or a palette entry, as a pixel
   // The clip as the target is now (it may have been resized since).
   TRect Writable() const { return clip_ & target_->Bounds(); }
   void DrawLine(TPoint a, TPoint b, const TPen& pen, bool includeEnd);

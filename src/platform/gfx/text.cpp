@@ -49,7 +49,7 @@ bool TDC::TextOut(int x, int y, std::string_view s) {
   // down from (x, y) on its left.
   TPoint pen{font.IsVertical() ? x - face.Height() : x, y};
   if (bkMode_ == OPAQUE) FillRect(TRect(pen, GetTextExtent(s)), bkColor_);
-  const uint32_t ink = textColor_.Pixel();
+  const uint32_t ink = PixelOf(textColor_);
   const bool bold = font.IsBold() && !face.HasBoldCut();  // drawn twice, one pixel apart
   for (size_t i = 0; i < s.size();) {
     const SjisChar c = SjisCharAt(s, i);

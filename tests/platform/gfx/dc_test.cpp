@@ -58,6 +58,24 @@ TEST(Dc, WritesOnlyInsideItsClip) {
   EXPECT_EQ(dc.SetPixel(10, 10, kInk), TColor::Black);
   EXPECT_EQ(Marks(s), (std::vector<std::string>{"......", ".####.", ".####.", "......"}));
   EXPECT_EQ(dc.GetClipBox(), TRect(-1, 0, 3, 2));
+  // Narrowing in logical coordinates: one line of the clip left.
+  dc.FillRect(TRect(-10, -10, 100, 100), TColor::Black);
+  dc.IntersectClipRect(TRect(0, 1, 10, 10));
+  dc.FillRect(TRect(-10, -10, 100, 100), kInk);
+  EXPECT_EQ(Marks(s), (std::vector<std::string>{"......", "......", "..###.", "......"}));
+}
+
+TEST(Dc, PaletteIndexColoursComeFromTheSelectedPalette) {
+  std::vector<PALETTEENTRY> entries(256);
+  entries[7] = {255, 0, 0, 0};
+  const TPalette palette(entries.data(), 256);
+  Surface s(3, 1, 0x777777);
+  TDC dc(s);
+  dc.FillRect(TRect(0, 0, 1, 1), PALETTEINDEX(7));  // no palette selected: black
+  dc.SelectPalette(palette);
+  dc.FillRect(TRect(1, 0, 2, 1), PALETTEINDEX(7));
+  dc.SetPixel(2, 0, PALETTERGB(255, 0, 0));
+  EXPECT_EQ(Marks(s), std::vector<std::string>{".##"});
 }
 
 TEST(Dc, StaysInsideASurfaceThatShrankUnderIt) {
