@@ -2,6 +2,7 @@
 // RES/BMPnnnn.BMP holds bitmap resource nnnn (four digits, e.g. RES/BMP0001.BMP).
 #include <cstdio>
 
+#include "castle_map.h"
 #include "country_map.h"
 #include "generators.h"
 #include "resources.h"
@@ -11,6 +12,7 @@ namespace content {
 void make_pictures(const std::filesystem::path& out) {
   write_resource(palette_picture(), 1, out);
   write_country_map(draw_country_map(), out);
+  write_castle_maps(out);
 }
 
 }  // namespace content

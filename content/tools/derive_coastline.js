@@ -9,7 +9,7 @@
 // The country map places each province in a fixed box. The real outline is fitted to those boxes:
 // an affine fit of each province's centre (longitude, latitude) to its box centre, then a smooth
 // correction that moves every province centre onto its box centre (inverse-distance weighted
-// residuals). The result is in country-map pixels (640 x 475), stored in hundredths of a pixel.
+// residuals); a few places are pinned where the castle places need land. The result is in country-map pixels (640 x 475), stored in hundredths of a pixel.
 'use strict';
 const topojson = require('topojson-client');
 const atlas = require('world-atlas/countries-10m.json');
@@ -51,6 +51,22 @@ const HEART = [
   [31.45, 130.85], [31.6, 130.35],
 ];
 
+// Places pinned to map points where the game's castle places need the land: the tip of the
+// Tsugaru peninsula, the hills west of Aomori, the Hirosaki plain, the Hachinohe coast and the
+// southern Satsuma plain. Latitude, longitude, x, y.
+const PIN = [
+  [41.25, 140.36, 574.5, 1.0], [40.78, 140.68, 590.5, 39.0], [40.60, 140.46, 570.0, 56.0],
+  [40.45, 141.40, 617.5, 67.0], [31.40, 130.33, 25.0, 461.0],
+];
+
+// Lake Biwa, drawn by hand (latitude, longitude): not in the source, so added as a hole.
+const BIWA = [
+  [35.52, 136.17], [35.47, 136.08], [35.40, 136.02], [35.30, 135.98], [35.20, 135.94],
+  [35.12, 135.93], [35.05, 135.90], [35.00, 135.87], [35.02, 135.91], [35.08, 135.97],
+  [35.13, 136.03], [35.20, 136.08], [35.27, 136.22], [35.35, 136.26], [35.43, 136.24],
+  [35.49, 136.21],
+];
+
 const COS = Math.cos(36 * Math.PI / 180);
 const plane = ([lon, lat]) => [lon * COS, -lat];
 
@@ -90,7 +106,10 @@ const anchors = HEART.map(([lat, lon], i) => {
   const p = affine(plane([lon, lat]));
   const [x, y, w, h] = BOX[i];
   return { p, d: [x + w / 2 - p[0], y + h / 2 - p[1]] };
-});
+}).concat(PIN.map(([lat, lon, x, y]) => {
+  const p = affine(plane([lon, lat]));
+  return { p, d: [x - p[0], y - p[1]] };
+}));
 
 // Smooth correction: inverse-distance weighted residuals, exact at the province hearts.
 function warp(q) {
@@ -155,12 +174,14 @@ for (const poly of japan.geometry.coordinates) {
   if (s.length >= 4) rings.push(s);
 }
 
+rings.push(BIWA.map(([lat, lon]) => warp(affine(plane([lon, lat])))));
+
 const out = [];
 out.push('// Coastline of the country in country-map pixels (640 x 475), in hundredths of a pixel.');
 out.push('// Source: Natural Earth 1:10m admin 0 countries (public domain), version 4.1.0, as shipped');
 out.push('// by the npm package world-atlas 2.0.2 (countries-10m.json). Derived by');
 out.push('// content/tools/derive_coastline.js: affine fit of province hearts to the province boxes,');
-out.push('// smooth correction, simplified. Layout: ring count, then per ring its point count and');
+out.push('// smooth correction, simplified; Lake Biwa added by hand. Layout: ring count, then per ring its point count and');
 out.push('// the points as x, y pairs. Generated file: edit the tool, not this.');
 out.push(`${rings.length},`);
 for (const r of rings) {
@@ -178,7 +199,7 @@ for (const r of rings) {
 process.stdout.write(out.join('\n') + '\n');
 const total = rings.reduce((s, r) => s + r.length, 0);
 process.stderr.write(`${rings.length} rings, ${total} points\n`);
-anchors.forEach((a, i) => {
+anchors.slice(0, HEART.length).forEach((a, i) => {
   const e = Math.hypot(a.d[0], a.d[1]);
   if (e > 12) process.stderr.write(`province ${i}: affine misses its box centre by ${e.toFixed(1)} px\n`);
 });
