@@ -124,29 +124,26 @@ uint16_t daimyo_domei(uint8_t clan_a, uint8_t clan_b) {
   return NONE16;
 }
 
-uint16_t gundan_heisi(uint16_t corps) {
+namespace {
+
+// 16-bit sums of one count over a corps' members, or over a garrison's.
+uint16_t corps_sum(uint16_t corps, uint16_t BUSYO_DATA::*count) {
   uint16_t n = 0;
-  for_each_member(corps, [&](const BUSYO_DATA& b) { n = static_cast<uint16_t>(n + b.soldiers); });
+  for_each_member(corps, [&](const BUSYO_DATA& b) { n = static_cast<uint16_t>(n + b.*count); });
+  return n;
+}
+uint16_t garrison_sum(uint16_t castle, uint16_t BUSYO_DATA::*count) {
+  uint16_t n = 0;
+  for_each_garrison_member(castle, [&](const BUSYO_DATA& b) { n = static_cast<uint16_t>(n + b.*count); });
   return n;
 }
 
-uint16_t gundan_teppo(uint16_t corps) {
-  uint16_t n = 0;
-  for_each_member(corps, [&](const BUSYO_DATA& b) { n = static_cast<uint16_t>(n + b.guns); });
-  return n;
-}
+}  // namespace
 
-uint16_t siro_heisi(uint16_t castle) {
-  uint16_t n = 0;
-  for_each_garrison_member(castle, [&](const BUSYO_DATA& b) { n = static_cast<uint16_t>(n + b.soldiers); });
-  return n;
-}
-
-uint16_t siro_teppo(uint16_t castle) {
-  uint16_t n = 0;
-  for_each_garrison_member(castle, [&](const BUSYO_DATA& b) { n = static_cast<uint16_t>(n + b.guns); });
-  return n;
-}
+uint16_t gundan_heisi(uint16_t corps) { return corps_sum(corps, &BUSYO_DATA::soldiers); }
+uint16_t gundan_teppo(uint16_t corps) { return corps_sum(corps, &BUSYO_DATA::guns); }
+uint16_t siro_heisi(uint16_t castle) { return garrison_sum(castle, &BUSYO_DATA::soldiers); }
+uint16_t siro_teppo(uint16_t castle) { return garrison_sum(castle, &BUSYO_DATA::guns); }
 
 uint32_t daim_heisi(uint8_t clan) {
   uint32_t n = 0;

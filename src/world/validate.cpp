@@ -6,50 +6,46 @@
 
 TableImage live_tables() { return {K, S, D, G, B, RB_NAM, RS_NAM}; }
 
+namespace {
+
+// Every saved global beside its place in GameState.
+template <typename F>
+void each_state_field(GameState& st, F f) {
+  f(st.nendo, NENDO);
+  f(st.nendo_end, NENDO_END);
+  f(st.kisetu, KISETU);
+  f(st.nengo, NENGO);
+  f(st.nengo_nendo, NENGO_NENDO);
+  f(st.phase, PHASE);
+  f(st.usr, USR);
+  f(st.daim_jun, DAIM_JUN);
+  f(st.doku_jun, DOKU_JUN);
+  f(st.busyo_heisi_max, BUSYO_HEISI_MAX);
+  f(st.sys_event, SYS_EVENT);
+  f(st.sinko, SINKO);
+  f(st.sound, SOUND);
+  f(st.r_seed, R_SEED);
+  f(st.ninmei, NINMEI);
+  f(st.game_level, GAME_LEVEL);
+  f(st.battle_wind, BATTLE_WIND);
+  f(st.sp_busyo, SP_BUSYO);
+  f(st.zembola, ZEMBOLA);
+}
+
+}  // namespace
+
 GameState capture_game_state() {
   GameState st{};
-  st.nendo = NENDO;
-  st.nendo_end = NENDO_END;
-  st.kisetu = KISETU;
-  st.nengo = NENGO;
-  st.nengo_nendo = NENGO_NENDO;
-  st.phase = PHASE;
-  st.usr = USR;
-  std::memcpy(st.daim_jun, DAIM_JUN, sizeof st.daim_jun);
-  std::memcpy(st.doku_jun, DOKU_JUN, sizeof st.doku_jun);
-  st.busyo_heisi_max = BUSYO_HEISI_MAX;
-  st.sys_event = SYS_EVENT;
-  st.sinko = SINKO;
-  st.sound = SOUND;
-  st.r_seed = R_SEED;
-  st.ninmei = NINMEI;
-  st.game_level = GAME_LEVEL;
-  st.battle_wind = BATTLE_WIND;
-  std::memcpy(st.sp_busyo, SP_BUSYO, sizeof st.sp_busyo);
-  st.zembola = ZEMBOLA;
+  each_state_field(st, [](auto& mine, const auto& global) {
+    static_assert(sizeof mine == sizeof global);
+    std::memcpy(&mine, &global, sizeof mine);
+  });
   return st;
 }
 
 void apply_game_state(const GameState& st) {
-  NENDO = st.nendo;
-  NENDO_END = st.nendo_end;
-  KISETU = st.kisetu;
-  NENGO = st.nengo;
-  NENGO_NENDO = st.nengo_nendo;
-  PHASE = st.phase;
-  USR = st.usr;
-  std::memcpy(DAIM_JUN, st.daim_jun, sizeof DAIM_JUN);
-  std::memcpy(DOKU_JUN, st.doku_jun, sizeof DOKU_JUN);
-  BUSYO_HEISI_MAX = st.busyo_heisi_max;
-  SYS_EVENT = st.sys_event;
-  SINKO = st.sinko;
-  SOUND = st.sound;
-  R_SEED = st.r_seed;
-  NINMEI = st.ninmei;
-  GAME_LEVEL = st.game_level;
-  BATTLE_WIND = st.battle_wind;
-  std::memcpy(SP_BUSYO, st.sp_busyo, sizeof SP_BUSYO);
-  ZEMBOLA = st.zembola;
+  GameState copy = st;
+  each_state_field(copy, [](const auto& mine, auto& global) { std::memcpy(&global, &mine, sizeof mine); });
 }
 
 namespace {

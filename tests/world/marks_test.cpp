@@ -150,6 +150,24 @@ TEST(MoveCost, SnowTriplesAndATyphoonClosesSeaRoutesOfStruckCastles) {
   }
 }
 
+TEST(MoveCost, AClosedSeaRouteNeverShortensAWayFoundByLand) {
+  // 0 -(5)- 1 ~(1)~ 2 by sea, and 0 -(50)- 2 by land; castle 1 is struck by the
+  // typhoon. Castle 2 is reached by land before castle 1's closed route is seen:
+  // the closed route must not be taken then either.
+  own_castles();
+  tw::add_link(0, 1, 5);
+  tw::add_link(0, 2, 50);
+  tw::add_link(1, 2, 1, true);
+  S[1].struck = 1;
+  SYS_EVENT = SYS_EVENT_TYPHOON;
+  siro_stat0_set(1);
+  siro_hirou_set(0, 1);
+  EXPECT_EQ(costs({1, 2}), (std::vector<uint8_t>{15, 50}));
+  SYS_EVENT = 0;
+  siro_hirou_set(0, 1);
+  EXPECT_EQ(costs({1, 2}), (std::vector<uint8_t>{15, 18})) << "open again once the typhoon has passed";
+}
+
 // Every castle of one clan on a 20-wide grid: the costs must be the true cheapest
 // ones, however often the search comes back to a castle.
 TEST(MoveCost, WholeCountryGridMatchesCheapestPaths) {

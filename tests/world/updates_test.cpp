@@ -174,6 +174,20 @@ TEST(HandBack, SoldiersAndGunsGoToTheStrongestCorpsFirst) {
   redistribute(255, 10, 10);  // independents: nothing, and no fault
 }
 
+TEST(HandBack, CorpsOfEqualStrengthKeepTheirListOrder) {
+  tw::blank_world();
+  const uint16_t head = tw::add_general({.war = 40, .status = 1});
+  tw::add_clan(1, head);
+  tw::own(0, 1);
+  const uint16_t other = tw::add_general({.war = 40});
+  tw::add_corps(1, 0, {head});
+  tw::add_corps(1, 0, {other});
+  BUSYO_HEISI_MAX = 3;
+  redistribute(1, 4, 0);
+  EXPECT_EQ(B[head].soldiers, 3) << "the first listed of two equal corps is served first";
+  EXPECT_EQ(B[other].soldiers, 1);
+}
+
 std::string given(uint16_t g) { return std::string(B[g].given, 6); }
 
 TEST(Successor, GivenNameRulesAndDrawnValues) {
