@@ -1,6 +1,159 @@
 // orvane: the game's executable.
-#include <cstdio>
+//
+//   orvane [--headless --script FILE] [--screen WxH] [--data DIR]
+#include <unistd.h>
 
-int main(int, char**) {
-  return 0;
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/files.h"
+#include "platform/frame.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/script.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+const char* const kTitle = "Orvane ～Dunmarchの果て～シナリオ集";
+
+struct Options {
+  bool headless = false;
+  std::optional<std::filesystem::path> script;
+  TSize screen{1024, 768};
+  std::optional<std::filesystem::path> data;
+};
+
+void Usage() {
+  std::fputs("usage: orvane [--headless --script FILE] [--screen WxH] [--data DIR]\n", stderr);
+}
+
+bool ParseScreen(const std::string& s, TSize& out) {
+  int w = 0, h = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(s.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+  if (w < 640 || h < 480 || w > 8192 || h > 8192) return false;
+  out = {w, h};
+  return true;
+}
+
+bool ParseArgs(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](const char* what) -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "orvane: %s needs %s\n", a.c_str(), what);
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--script") {
+      const char* v = value("a file");
+      if (!v) return false;
+      o.script = v;
+    } else if (a == "--screen") {
+      const char* v = value("a size WxH");
+      if (!v) return false;
+      if (!ParseScreen(v, o.screen)) {
+        std::fprintf(stderr, "orvane: bad screen size \"%s\" (WxH, from 640x480 to 8192x8192)\n", v);
+        return false;
+      }
+    } else if (a == "--data") {
+      const char* v = value("a folder");
+      if (!v) return false;
+      o.data = v;
+    } else {
+      std::fprintf(stderr, "orvane: unknown option \"%s\"\n", a.c_str());
+      return false;
+    }
+  }
+  if (o.script && !o.headless) {
+    std::fputs("orvane: --script needs --headless\n", stderr);
+    return false;
+  }
+  return true;
+}
+
+std::filesystem::path ExecutableFolder() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+// Until the game's own main window stands, the program shows its frame.
+class TOrvaneApp : public TApplication {
+ public:
+  TOrvaneApp() : TApplication(kTitle) {}
+  void InitMainWindow() override {
+    frame_ = std::make_unique<TFrameWindow>(nullptr, kTitle);
+    const TSize screen = ScreenSize();
+    frame_->Attr.X = 0, frame_->Attr.Y = 0, frame_->Attr.W = screen.cx, frame_->Attr.H = screen.cy;
+    SetMainWindow(frame_.get());
+  }
+
+ private:
+  std::unique_ptr<TFrameWindow> frame_;
+};
+
+int RunHeadless(const Options& o) {
+  std::vector<std::string> lines;
+  if (o.script) {
+    std::ifstream in(*o.script, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "orvane: cannot read the script %s\n", o.script->c_str());
+      return 2;
+    }
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  std::vector<ScriptCommand> commands;
+  std::string error;
+  if (!ParseScript(lines, commands, error)) {
+    std::fprintf(stderr, "orvane: %s: %s\n", o.script->c_str(), error.c_str());
+    return 2;
+  }
+  TestDriver driver(o.screen);
+  std::vector<std::string> errors;
+  QueueScript(driver, commands, [&](const std::string& e) {
+    errors.push_back(e);
+    PostQuitMessage(1);
+  });
+  int code = 0;
+  {
+    TOrvaneApp app;
+    code = app.Run();
+  }
+  for (const std::string& e : errors)
+    std::fprintf(stderr, "orvane: %s: %s\n", o.script ? o.script->c_str() : "script", e.c_str());
+  return errors.empty() ? code : 1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!ParseArgs(argc, argv, o)) {
+    Usage();
+    return 2;
+  }
+  const std::filesystem::path data = o.data ? *o.data : ExecutableFolder() / "game";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(data, ec)) {
+    std::fprintf(stderr, "orvane: the data folder %s does not exist\n", data.c_str());
+    return 2;
+  }
+  SetFileRoots(data, data);
+  if (o.headless) return RunHeadless(o);
+  SdlBackend backend;
+  if (!backend.Open(o.screen, kTitle)) {
+    std::fprintf(stderr, "orvane: cannot open the display: %s\n", backend.Error().c_str());
+    return 1;
+  }
+  InstallBackend(&backend, o.screen);
+  TOrvaneApp app;
+  return app.Run();
 }

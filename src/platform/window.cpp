@@ -641,6 +641,14 @@ std::vector<TWindow*> TopLevelWindows() {
   return out;
 }
 
+std::vector<TWindow*> AllTopLevelWindows() {
+  auto& ws = WindowSystem::Get();
+  std::vector<TWindow*> out;
+  for (HWND h : ws.zorder)
+    if (TWindow* w = ws.Find(h)) out.push_back(w);
+  return out;
+}
+
 void ResetWindowSystem() {
   auto& ws = WindowSystem::Get();
   // Destroy what is left, top windows first; the objects belong to their makers.

@@ -7,7 +7,9 @@
 // of its own handlers runs, its storage is kept until the handler returns, so
 // the handler can finish.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@ class TWindow {
   virtual ~TWindow();
   TWindow(const TWindow&) = delete;
   TWindow& operator=(const TWindow&) = delete;
+  static void* operator new(std::size_t size) { return ::operator new(size); }
   static void operator delete(void* p);
 
   // ---- Life ----------------------------------------------------------------------------
@@ -207,5 +210,7 @@ void ComposeScreen(Surface& screen);
 TWindow* WindowFromPoint(TPoint screen);
 // Visible top-level windows from bottom to top.
 std::vector<TWindow*> TopLevelWindows();
+// Every existing top-level window, hidden ones included, from bottom to top.
+std::vector<TWindow*> AllTopLevelWindows();
 // Destroys and forgets every window, timer and queued message (for tests).
 void ResetWindowSystem();

@@ -1,0 +1,268 @@
+// The headless machine and the test driver.
+#include "platform/headless/headless.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <sstream>
+
+#include "platform/app.h"
+#include "platform/gfx/png.h"
+#include "platform/input.h"
+#include "platform/msgbox.h"
+
+namespace {
+// A modal loop left without steps runs on through its timers for at most this
+// much virtual time before it counts as stuck.
+constexpr uint32_t kStarveLimitMs = 10 * 60 * 1000;
+constexpr long kSettleLimit = 50'000'000;
+
+bool Before(uint32_t a, uint32_t b) { return int32_t(a - b) < 0; }
+
+std::string Title(const TWindow& w) { return w.GetCaption(); }
+}  // namespace
+
+
+// ---- The machine ---------------------------------------------------------------------------
+
+bool HeadlessBackend::StepTime(const WaitInfo& info) {
+  if (advanceTo_) {
+    if (Before(now_, *advanceTo_)) {
+      uint32_t next = *advanceTo_;
+      if (info.nextTimer && Before(*info.nextTimer, next)) next = *info.nextTimer;
+      if (Before(now_, next)) now_ = next;
+      return true;
+    }
+    advanceTo_.reset();
+  }
+  if (runUntil_) {
+    if (info.nextTimer && !Before(*runUntil_, *info.nextTimer)) {
+      if (Before(now_, *info.nextTimer)) now_ = *info.nextTimer;
+      return true;
+    }
+    // Time runs out with timers still going: the run ends at its limit.
+    if (info.nextTimer && Before(now_, *runUntil_)) now_ = *runUntil_;
+    runUntil_.reset();
+  }
+  return false;
+}
+
+bool HeadlessBackend::Wait(const WaitInfo& info) {
+  auto fail = [this](const std::string& s) {
+    if (fail_) fail_(s);
+  };
+  if (IsQuitting()) return false;
+  if (info.messageBox) {
+    // A box takes the next answer at once; a box nobody expected fails the run.
+    if (answers_.empty()) {
+      const BoxSeen& b = boxes_.empty() ? BoxSeen{"", "", 0} : boxes_.back();
+      fail("unexpected message box \"" + SjisToUtf8(b.caption) + "\": " + SjisToUtf8(b.text));
+      return false;
+    }
+    const int a = answers_.front();
+    answers_.pop_front();
+    if (!AnswerMessageBox(info.modalWindow, a)) {
+      fail("the message box has no button " + std::to_string(a));
+      return false;
+    }
+    return true;
+  }
+  if (StepTime(info)) {
+    starveStart_.reset();
+    return true;
+  }
+  if (!steps_.empty() && !inStep_) {
+    starveStart_.reset();
+    auto step = std::move(steps_.front());
+    steps_.pop_front();
+    inStep_ = true;
+    step();
+    inStep_ = false;
+    return true;
+  }
+  if (info.loopDepth == 0) return false;
+  if (!starveStart_) starveStart_ = now_;
+  if (info.nextTimer && Before(now_ - *starveStart_, kStarveLimitMs)) {
+    if (Before(now_, *info.nextTimer)) now_ = *info.nextTimer;
+    return true;
+  }
+  TWindow* w = TWindow::FromHandle(info.modalWindow);
+  fail("the modal loop of \"" + (w ? SjisToUtf8(Title(*w)) + "\" (" + w->GetClassName() + ")" : std::string("?\"")) +
+       " waits for input that never comes");
+  starveStart_.reset();
+  return false;
+}
+
+void HeadlessBackend::MessageBoxOpened(HWND, const char* caption, const char* text, UINT type) {
+  boxes_.push_back({caption ? caption : "", text ? text : "", type});
+}
+
+// ---- The driver ----------------------------------------------------------------------------
+
+TestDriver::TestDriver(TSize screen, uint32_t startTime) : backend_(startTime) {
+  ResetWindowSystem();
+  InstallBackend(&backend_, screen);
+  backend_.fail_ = [this](const std::string& s) { Fail(s); };
+}
+
+TestDriver::~TestDriver() {
+  ResetWindowSystem();
+  InstallBackend(nullptr);
+}
+
+void TestDriver::Fail(const std::string& what) {
+  failures_.push_back(what);
+  if (onFailure_) onFailure_(what);
+}
+
+bool TestDriver::AtTopLevel() const { return !backend_.inStep_ && ModalDepth() == 0; }
+
+void TestDriver::Settle() {
+  long worked = 0;
+  for (;;) {
+    const PumpStep s = PumpOnce(true);
+    if (s == PumpStep::Quit) return;
+    if (s == PumpStep::Worked) {
+      if (++worked > kSettleLimit) {
+        Fail("the program never stops working");
+        return;
+      }
+      continue;
+    }
+    WaitInfo info{NextTimerDeadline(), s == PumpStep::Held, 0, 0, false};
+    if (backend_.StepTime(info)) continue;
+    if (!backend_.steps_.empty()) {
+      auto step = std::move(backend_.steps_.front());
+      backend_.steps_.pop_front();
+      backend_.inStep_ = true;
+      step();
+      backend_.inStep_ = false;
+      continue;
+    }
+    return;
+  }
+}
+
+void TestDriver::Run(uint32_t ms) {
+  backend_.runUntil_ = backend_.now_ + ms;
+  if (AtTopLevel()) Settle();
+}
+
+void TestDriver::Advance(uint32_t ms) {
+  backend_.advanceTo_ = backend_.now_ + ms;
+  if (AtTopLevel()) Settle();
+}
+
+void TestDriver::Click(TPoint screen, bool right) {
+  PostClick(screen, right);
+  if (AtTopLevel()) Settle();
+}
+
+bool TestDriver::ClickIn(const std::string& window, TPoint client) {
+  TWindow* w = Find(window);
+  if (!w) {
+    Fail("no window \"" + SjisToUtf8(window) + "\"");
+    return false;
+  }
+  Click(w->MapToScreen(client));
+  return true;
+}
+
+bool TestDriver::Press(const std::string& window, int id) {
+  TWindow* w = nullptr;
+  for (TWindow* t : AllTopLevelWindows())  // the topmost match
+    if (t->IsWindowVisible() && (Title(*t) == window || t->GetClassName() == window)) w = t;
+  if (!w) {
+    Fail("no top-level window \"" + SjisToUtf8(window) + "\"");
+    return false;
+  }
+  TWindow* c = w->ChildWithId(id);
+  if (!c || !c->IsWindowVisible()) {
+    Fail("no control " + std::to_string(id) + " in \"" + SjisToUtf8(window) + "\"");
+    return false;
+  }
+  const TRect r = c->GetWindowRect();
+  Click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  return true;
+}
+
+void TestDriver::Key(UINT vk, bool alt) {
+  PostKeyStroke(vk, alt);
+  if (AtTopLevel()) Settle();
+}
+
+bool TestDriver::Key(const std::string& name) {
+  std::string n = name;
+  bool alt = false;
+  if (n.rfind("Alt+", 0) == 0) alt = true, n = n.substr(4);
+  UINT vk = 0;
+  if (n == "Return" || n == "Enter") vk = VK_RETURN;
+  else if (n == "Escape" || n == "Esc") vk = VK_ESCAPE;
+  else if (n == "Space") vk = VK_SPACE;
+  else if (n == "Tab") vk = VK_TAB;
+  else if (n.size() >= 2 && n[0] == 'F' && n.find_first_not_of("0123456789", 1) == std::string::npos) {
+    const int f = std::stoi(n.substr(1));
+    if (f >= 1 && f <= 12) vk = VK_F1 + UINT(f - 1);
+  } else if (n.size() == 1 && std::isalnum(static_cast<unsigned char>(n[0]))) {
+    vk = UINT(std::toupper(static_cast<unsigned char>(n[0])));
+  }
+  if (vk == 0) {
+    Fail("unknown key \"" + name + "\"");
+    return false;
+  }
+  Key(vk, alt);
+  return true;
+}
+
+void TestDriver::Answer(int id) { backend_.answers_.push_back(id); }
+
+void TestDriver::Then(std::function<void()> step) { backend_.steps_.push_back(std::move(step)); }
+
+namespace {
+TWindow* FindIn(TWindow* w, const std::string& name, bool visibleOnly) {
+  const auto& kids = w->Children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+    TWindow* c = *it;
+    if (!c->IsChild() || !c->IsWindow()) continue;
+    if (TWindow* d = FindIn(c, name, visibleOnly)) return d;
+  }
+  if (visibleOnly && !w->IsWindowVisible()) return nullptr;
+  return (Title(*w) == name || w->GetClassName() == name) ? w : nullptr;
+}
+
+void TreeLines(std::ostringstream& out, const TWindow& w, int depth) {
+  const TRect r = w.GetWindowRect();
+  out << depth << ' ' << w.GetClassName() << ' ' << w.GetId() << " \"" << SjisToUtf8(Title(w)) << "\" " << r.left
+      << ' ' << r.top << ' ' << r.Width() << ' ' << r.Height() << ' ' << (w.IsWindowVisible() ? 1 : 0) << ' '
+      << (w.IsWindowEnabled() ? 1 : 0) << '\n';
+  for (const TWindow* c : w.Children())
+    if (c->IsChild() && c->IsWindow()) TreeLines(out, *c, depth + 1);
+}
+}  // namespace
+
+TWindow* TestDriver::Find(const std::string& name) const {
+  const std::vector<TWindow*> tops = AllTopLevelWindows();
+  for (bool visibleOnly : {true, false})
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+      if (TWindow* w = FindIn(*it, name, visibleOnly)) return w;
+  return nullptr;
+}
+
+bool TestDriver::Expect(const std::string& name) const {
+  TWindow* w = Find(name);
+  return w && w->IsWindowVisible();
+}
+
+std::string TestDriver::WindowTree() const {
+  std::ostringstream out;
+  for (const TWindow* w : AllTopLevelWindows()) TreeLines(out, *w, 0);
+  return out.str();
+}
+
+Surface TestDriver::Screen() const {
+  Surface s;
+  ComposeScreen(s);
+  return s;
+}
+
+void TestDriver::Screenshot(const std::filesystem::path& png) const { WritePng(Screen(), png); }

@@ -1,0 +1,111 @@
+// The headless machine: no display, a virtual clock, scripted input and
+// answers, screenshots. The test driver below drives it from tests; the
+// script runner (script.h) drives it from `orvane --headless --script FILE`.
+//
+// Virtual time moves only when the pump has nothing to do: then it jumps to
+// the next timer, so timed waits and animations pass at CPU speed.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/text_codes.h"
+#include "platform/window.h"
+
+class HeadlessBackend : public Backend {
+ public:
+  explicit HeadlessBackend(uint32_t startTime = 0) : now_(startTime) {}
+  uint32_t Now() override { return now_; }
+  bool Wait(const WaitInfo& info) override;
+  void MessageBoxOpened(HWND box, const char* caption, const char* text, UINT type) override;
+  void Beep() override { ++beeps_; }
+
+  // Moves time forward by the rules of a run or an advance in progress; false
+  // when neither asks for more.
+  bool StepTime(const WaitInfo& info);
+
+  struct BoxSeen {
+    std::string caption, text;  // Shift-JIS
+    UINT type;
+  };
+  const std::vector<BoxSeen>& Boxes() const { return boxes_; }
+  int Beeps() const { return beeps_; }
+
+ private:
+  friend class TestDriver;
+  uint32_t now_;
+  std::optional<uint32_t> runUntil_, advanceTo_, starveStart_;
+  std::deque<int> answers_;
+  std::deque<std::function<void()>> steps_;
+  std::function<void(const std::string&)> fail_;
+  std::vector<BoxSeen> boxes_;
+  int beeps_ = 0;
+  bool inStep_ = false;
+};
+
+// Drives the window kit from a test or a script. Installs a HeadlessBackend
+// for its lifetime.
+//
+// Called from the test body (no message loop running), each action pumps
+// until nothing is left to do. Inside a modal loop the test cannot run, so
+// steps given to Then() run there, one each time the innermost loop has
+// nothing to do; from inside a step, actions only queue their input (or set
+// the time to reach) and the loop goes on. A modal loop left with no steps
+// runs on through its timers; if it still waits, that is a failure and the
+// loop ends with -1.
+class TestDriver {
+ public:
+  explicit TestDriver(TSize screen = {1024, 768}, uint32_t startTime = 0);
+  ~TestDriver();
+  TestDriver(const TestDriver&) = delete;
+  TestDriver& operator=(const TestDriver&) = delete;
+
+  HeadlessBackend& Machine() { return backend_; }
+  uint32_t Now() const { return backend_.now_; }
+
+  // Pumps until only the player is awaited (no timers left to reach), or ms of
+  // virtual time have passed.
+  void Run(uint32_t ms = 60000);
+  // Moves the virtual clock ms forward, pumping through every timer on the way.
+  void Advance(uint32_t ms);
+  // A click at a screen point.
+  void Click(TPoint screen, bool right = false);
+  // A left click at a client point of a window (title or class, at any depth).
+  bool ClickIn(const std::string& window, TPoint client);
+  // A click on control id inside a top-level window named by title or class.
+  bool Press(const std::string& window, int id);
+  // Keys by name: "Return", "Escape", "F1", "F4", "Alt+F4", letters, digits.
+  bool Key(const std::string& name);
+  void Key(UINT vk, bool alt = false);
+  // The next message box takes this answer (IDOK, IDYES...).
+  void Answer(int id);
+  // A step for the innermost loop to run when it has nothing to do.
+  void Then(std::function<void()> step);
+
+  // A window by title (Shift-JIS) or class name; visible ones first.
+  TWindow* Find(const std::string& titleOrClass) const;
+  bool Expect(const std::string& titleOrClass) const;
+  // The window tree, one line per window: depth, class, id, title (UTF-8),
+  // x y w h on the screen, visible 0/1, enabled 0/1.
+  std::string WindowTree() const;
+  Surface Screen() const;
+  void Screenshot(const std::filesystem::path& png) const;
+
+  // What went wrong (unexpected message boxes, loops left waiting, bad steps).
+  const std::vector<std::string>& Failures() const { return failures_; }
+  void Fail(const std::string& what);
+  // Called with every failure (the script runner ends the program there).
+  void OnFailure(std::function<void(const std::string&)> f) { onFailure_ = std::move(f); }
+
+ private:
+  bool AtTopLevel() const;
+  void Settle();
+  HeadlessBackend backend_;
+  std::vector<std::string> failures_;
+  std::function<void(const std::string&)> onFailure_;
+};

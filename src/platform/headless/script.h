@@ -1,0 +1,39 @@
+// Scripts for `orvane --headless --script FILE`: one command a line, run by the
+// test driver inside the program's own message loops.
+//
+//   run [MS]            pump until only the player is awaited, at most MS (60000)
+//   advance MS          move the virtual clock MS forward, pumping
+//   click X Y           a left click at a screen point (rclick: right)
+//   clickin WINDOW X Y  a left click at a client point of a window
+//   press WINDOW ID     a click on control ID inside a top-level window
+//   key NAME            Return, Escape, F1, F4, Alt+F4, a letter or a digit
+//   answer ANSWER       the next message box gets ok, cancel, yes or no
+//   expect WINDOW       fails unless a visible window of that title or class exists
+//   windows FILE        writes the window tree
+//   screenshot FILE     writes the virtual screen as a PNG
+//   quit                ends the program
+//
+// WINDOW is a title (UTF-8; quoted when it holds blanks) or a class name. Blank
+// lines and lines starting with '#' are skipped.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+
+struct ScriptCommand {
+  int line = 0;
+  std::string name;
+  std::vector<std::string> args;
+};
+
+// Parses the lines; on a bad line returns false with a message naming it.
+bool ParseScript(const std::vector<std::string>& lines, std::vector<ScriptCommand>& out, std::string& error);
+
+// Queues the commands as steps of the driver. A failing command (or anything
+// that fails while it runs) reports "line N: ..." to onError; the caller ends
+// the program there. After the last command the program quits.
+void QueueScript(TestDriver& driver, const std::vector<ScriptCommand>& commands,
+                 std::function<void(const std::string&)> onError);

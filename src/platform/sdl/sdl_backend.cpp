@@ -1,0 +1,157 @@
+// The SDL display backend.
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/app.h"
+#include "platform/input.h"
+#include "platform/text_codes.h"
+
+namespace {
+// Every SDL handle in an owner that releases it.
+struct WindowDeleter {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct TextureDeleter {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+// The held player's turn waits at most this long for input.
+constexpr uint32_t kHeldWaitMs = 10;
+// Nothing to do and no timer: look again at least this often.
+constexpr uint32_t kIdleWaitMs = 100;
+
+UINT KeyOf(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return UINT('A' + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return UINT('0' + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + UINT(k - SDLK_F1);
+  switch (k) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    default: return 0;
+  }
+}
+}  // namespace
+
+struct SdlBackend::Handles {
+  bool sdlUp = false;
+  WindowPtr window;
+  RendererPtr renderer;
+  TexturePtr texture;
+  TSize size;
+};
+
+SdlBackend::SdlBackend() : h_(std::make_unique<Handles>()) {}
+
+SdlBackend::~SdlBackend() {
+  const bool up = h_->sdlUp;
+  h_.reset();
+  if (up) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+bool SdlBackend::Open(TSize screen, const char* sjisTitle) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    error_ = SDL_GetError();
+    return false;
+  }
+  h_->sdlUp = true;
+  h_->size = screen;
+  const std::string title = SjisToUtf8(sjisTitle ? sjisTitle : "");
+  h_->window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.cx, screen.cy,
+                                    SDL_WINDOW_RESIZABLE));
+  if (!h_->window) return error_ = SDL_GetError(), false;
+  h_->renderer.reset(SDL_CreateRenderer(h_->window.get(), -1, 0));
+  if (!h_->renderer) return error_ = SDL_GetError(), false;
+  SDL_RenderSetLogicalSize(h_->renderer.get(), screen.cx, screen.cy);
+  h_->texture.reset(SDL_CreateTexture(h_->renderer.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                      screen.cx, screen.cy));
+  if (!h_->texture) return error_ = SDL_GetError(), false;
+  return true;
+}
+
+uint32_t SdlBackend::Now() { return SDL_GetTicks(); }
+
+namespace {
+void Translate(const SDL_Event& e) {
+  InputEvent in;
+  const SDL_Keymod mod = SDL_GetModState();
+  in.alt = (mod & KMOD_ALT) != 0;
+  in.shift = (mod & KMOD_SHIFT) != 0;
+  in.ctrl = (mod & KMOD_CTRL) != 0;
+  switch (e.type) {
+    case SDL_QUIT:
+      // The window manager's close request: the main window's close path.
+      if (TApplication* app = TApplication::Current(); app && app->GetMainWindow())
+        app->GetMainWindow()->PostMessage(WM_SYSCOMMAND, SC_CLOSE);
+      else
+        PostQuitMessage(0);
+      return;
+    case SDL_MOUSEMOTION:
+      in.kind = InputEvent::MouseMove;
+      in.point = {e.motion.x, e.motion.y};
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (e.button.button == SDL_BUTTON_LEFT)
+        in.kind = down ? InputEvent::LButtonDown : InputEvent::LButtonUp;
+      else if (e.button.button == SDL_BUTTON_RIGHT)
+        in.kind = down ? InputEvent::RButtonDown : InputEvent::RButtonUp;
+      else
+        return;
+      in.point = {e.button.x, e.button.y};
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      in.kind = e.type == SDL_KEYDOWN ? InputEvent::KeyDown : InputEvent::KeyUp;
+      in.key = KeyOf(e.key.keysym.sym);
+      if (in.key == 0) return;
+      break;
+    default:
+      return;
+  }
+  PostInput(in);
+}
+}  // namespace
+
+void SdlBackend::Poll() {
+  if (!h_->window) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Translate(e);
+}
+
+bool SdlBackend::Wait(const WaitInfo& info) {
+  if (!h_->window) return Backend::Wait(info);
+  uint32_t timeout = info.playerHeld ? kHeldWaitMs : kIdleWaitMs;
+  if (info.nextTimer) timeout = std::min<uint32_t>(timeout, uint32_t(std::max<int32_t>(0, int32_t(*info.nextTimer - Now()))));
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, int(timeout))) Translate(e);
+  return true;
+}
+
+void SdlBackend::Present(const Surface& screen) {
+  if (!h_->texture || screen.width != h_->size.cx || screen.height != h_->size.cy) return;
+  SDL_UpdateTexture(h_->texture.get(), nullptr, screen.pixels.data(), screen.width * 4);
+  SDL_RenderClear(h_->renderer.get());
+  SDL_RenderCopy(h_->renderer.get(), h_->texture.get(), nullptr, nullptr);
+  SDL_RenderPresent(h_->renderer.get());
+}
