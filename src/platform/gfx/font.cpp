@@ -14,8 +14,10 @@
 
 namespace {
 
-std::filesystem::path gBitmapDir = "/usr/share/fonts/X11/misc";
-std::filesystem::path gOutlineDir = "/usr/share/fonts/opentype/ipafont-gothic";
+const char* const kSystemBitmapDir = "/usr/share/fonts/X11/misc";
+const char* const kSystemOutlineDir = "/usr/share/fonts/opentype/ipafont-gothic";
+std::filesystem::path gBitmapDir = kSystemBitmapDir;
+std::filesystem::path gOutlineDir = kSystemOutlineDir;
 
 FT_Library Library() {
   static FT_Library lib = [] {
@@ -103,6 +105,8 @@ void FontFace::SetFontDirs(const std::filesystem::path& bitmapDir, const std::fi
   gOutlineDir = outlineDir;
   Registry().clear();
 }
+
+void FontFace::UseSystemFontDirs() { SetFontDirs(kSystemBitmapDir, kSystemOutlineDir); }
 
 Glyph FontFace::Render(FtFace* f, uint32_t index, int ascent, int* advance) const {
   Glyph g;

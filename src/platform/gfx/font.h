@@ -28,6 +28,7 @@ class FontFace {
   static std::shared_ptr<const FontFace> Get(Kind kind, int height);
   // Where the faces are read from (tests may point it elsewhere).
   static void SetFontDirs(const std::filesystem::path& bitmapDir, const std::filesystem::path& outlineDir);
+  static void UseSystemFontDirs();  // where the Debian font packages put them
 
   ~FontFace();
   FontFace(const FontFace&) = delete;

@@ -99,18 +99,18 @@ TEST(Text, DrawsACodeWithoutAGlyphAsABlankCell) {
 }
 
 TEST(Text, MissingFontFilesDrawBlankCellsOfTheSameWidth) {
-  FontFace::SetFontDirs("/nonexistent-fonts", "/nonexistent-fonts");
-  {
-    const TFont bitmap(kFaceFixedGothic, 16), outline(kFaceFixedGothic, 20);
-    EXPECT_FALSE(bitmap.Face().Loaded());
-    EXPECT_EQ(InkIn(Draw(bitmap, kMixed), TRect(0, 0, 240, 24)), 0);
-    EXPECT_EQ(InkIn(Draw(outline, kMixed), TRect(0, 0, 240, 24)), 0);
-    Surface s(1, 1);
-    TDC dc(s);
-    dc.SelectObject(outline);
-    EXPECT_EQ(dc.GetTextExtent(kMixed).cx, int(kMixed.size()) * 10);
-  }
-  FontFace::SetFontDirs("/usr/share/fonts/X11/misc", "/usr/share/fonts/opentype/ipafont-gothic");
+  struct MissingFonts {
+    MissingFonts() { FontFace::SetFontDirs("/nonexistent-fonts", "/nonexistent-fonts"); }
+    ~MissingFonts() { FontFace::UseSystemFontDirs(); }
+  } missing;
+  const TFont bitmap(kFaceFixedGothic, 16), outline(kFaceFixedGothic, 20);
+  EXPECT_FALSE(bitmap.Face().Loaded());
+  EXPECT_EQ(InkIn(Draw(bitmap, kMixed), TRect(0, 0, 240, 24)), 0);
+  EXPECT_EQ(InkIn(Draw(outline, kMixed), TRect(0, 0, 240, 24)), 0);
+  Surface s(1, 1);
+  TDC dc(s);
+  dc.SelectObject(outline);
+  EXPECT_EQ(dc.GetTextExtent(kMixed).cx, int(kMixed.size()) * 10);
 }
 
 TEST(Text, VerticalFormStacksCharactersDownAColumn) {
