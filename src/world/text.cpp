@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "world/tables.h"
+
 const char Quelbarrow[7] = "\xEB\x9F\xEB\xA0\xEB\xA1";
 const char Dimbrell[7] = "\xEB\xA2\xEB\xA0\xEB\xA1";
 const char QuelbarrowName[9] = "勅使河原";
@@ -72,6 +74,18 @@ void val_jap_ex(char* out, uint32_t n, int width) {
   }
   copy_out(out, s);
 }
+
+namespace {
+std::string name_field(uint16_t general, size_t bytes) {
+  if (general >= BUSYO_MAX) return {};
+  char name[12];  // family and given name, side by side at the start of the record
+  std::memcpy(name, &B[general], sizeof name);
+  return std::string(name, strnlen(name, bytes));
+}
+}  // namespace
+
+std::string busyo_name(uint16_t general) { return name_field(general, 12); }
+std::string family_name(uint16_t general) { return name_field(general, 6); }
 
 bool CheckString(const char* text) {
   // Compared byte by byte, so a shorter text stops at its NUL.

@@ -44,6 +44,12 @@ int ConvertName(char (&text)[N]) {
 }
 std::string ConvertName(std::string_view text);
 
+// A general's 12-byte name and his 6-byte family name (a clan is named by its
+// head's) as texts, cut at a NUL and never read past the name fields; "" for no
+// general.
+std::string busyo_name(uint16_t general);
+std::string family_name(uint16_t general);
+
 // True when the text begins with one of the two family-name codes.
 bool CheckString(const char* text);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/test_world.h"
 #include "world/paths.h"
 #include "world/text.h"
 
@@ -111,6 +112,16 @@ TEST(NameForm, CheckStringKnowsOnlyTheTwoCodes) {
   auto* shortText = new char[3]{'\xEB', '\x9F', '\0'};  // a code cut short: no reading past it
   EXPECT_FALSE(CheckString(shortText));
   delete[] shortText;
+}
+
+TEST(GeneralNames, FullAndFamilyNamesStopAtTheirFields) {
+  tw::blank_world();
+  const uint16_t g = tw::add_general({.family = "山田", .given = "太郎"});
+  EXPECT_EQ(busyo_name(g), "山田  太郎  ");
+  EXPECT_EQ(family_name(g), "山田  ");
+  B[g].name_end = 'x';  // a damaged terminator: the name still ends at 12 bytes
+  EXPECT_EQ(busyo_name(g), "山田  太郎  ");
+  EXPECT_EQ(busyo_name(NONE16), "");
 }
 
 TEST(Swap, ExchangesRecordsByteByByte) {
