@@ -1,5 +1,6 @@
 // Shift-JIS text on device contexts.
 #include <string>
+#include <vector>
 
 #include "platform/gfx/font.h"
 #include "platform/gfx/gdi.h"
@@ -75,15 +76,11 @@ void TDC::DrawLineOfText(std::string_view line, const TRect& r, int y, unsigned 
   std::string shown;
   size_t underlined = std::string::npos;
   for (size_t i = 0; i < line.size();) {
-    const SjisChar c = SjisCharAt(line, i);
     if (!(format & DT_NOPREFIX) && line[i] == '&' && i + 1 < line.size()) {
       ++i;  // "&&" shows one '&'; "&x" underlines x
       if (line[i] != '&') underlined = shown.size();
-      const SjisChar next = SjisCharAt(line, i);
-      shown.append(line.substr(i, size_t(next.bytes)));
-      i += size_t(next.bytes);
-      continue;
     }
+    const SjisChar c = SjisCharAt(line, i);
     shown.append(line.substr(i, size_t(c.bytes)));
     i += size_t(c.bytes);
   }

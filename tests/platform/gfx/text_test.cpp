@@ -151,6 +151,16 @@ TEST(Text, DrawTextAlignsAndUnderlinesTheMnemonic) {
   EXPECT_EQ(InkIn(s, TRect(40, 0, 64, 20)), 0);
   EXPECT_EQ(InkIn(s, TRect(24, 17, 32, 18)), 8);  // the underline, on the text's last row
   EXPECT_EQ(InkIn(s, TRect(32, 17, 40, 18)), 0);
+  // "&&" is one '&' and underlines nothing; two lines stack one font height apart.
+  Surface t(64, 40);
+  TDC dc2(t);
+  dc2.SetBkMode(TRANSPARENT);
+  dc2.SetTextColor(kInk);
+  EXPECT_EQ(dc2.DrawText("a&&b\nc", TRect(0, 0, 64, 40), DT_LEFT), 32);
+  EXPECT_GT(InkIn(t, TRect(8, 0, 16, 16)), 0);   // the '&'
+  EXPECT_GT(InkIn(t, TRect(16, 0, 24, 16)), 0);  // b right after it
+  EXPECT_EQ(InkIn(t, TRect(24, 0, 64, 16)), 0);
+  EXPECT_GT(InkIn(t, TRect(0, 16, 8, 32)), 0);   // c on the second line
 }
 
 // A small text surface of every face, compared with the committed picture.
