@@ -177,18 +177,28 @@ std::vector<Bar> section_tune(const PieceSpec& spec, int density, const Section&
   return bars;
 }
 
+// Louder into the third bar of a phrase, easing at the cadence.
+constexpr int kPhraseArch[4] = {0, 4, 8, -4};
+
 void play_line(SmfTrack& t, Rng& rng, const PieceSpec& spec, int base, const std::vector<Bar>& bars,
-               uint32_t at, const Section& sec, int vel, bool grace) {
+               uint32_t at, const Section& sec, int vel, bool breath) {
   for (size_t b = 0; b < bars.size(); ++b) {
     for (const MNote& n : bars[b]) {
       const uint32_t tick = at + uint32_t(b) * kBar + uint32_t(n.at) * kEighth;
-      const uint32_t len = uint32_t(n.len) * kEighth;
-      const int v = velocity(rng, sec.level, vel, n.at == 0);
-      // A flute's turn into a long note: a quick stroke from the step above.
-      if (grace && n.len >= 4 && n.at > 0 && rng.below(3) == 0) {
-        t.note(tick - kSixteenth, kSixteenth, pitch_of(spec, base, n.degree + 1), v - 12);
+      const uint32_t len = uint32_t(n.len) * kEighth - kSixteenth / 2;
+      const int v = velocity(rng, sec.level, vel, n.at == 0) + kPhraseArch[b % 4];
+      if (breath && n.len >= 4) {
+        // A flute's turn into a long note: a quick stroke from the step above...
+        if (n.at > 0 && rng.below(3) == 0) t.note(tick - kSixteenth, kSixteenth, pitch_of(spec, base, n.degree + 1), v - 12);
+        // ...a scoop up into the pitch, and a swaying breath in its second half.
+        static const int scoop[] = {-1400, -900, -450, -150, 0};
+        for (int k = 0; k < 5; ++k) t.pitch_bend(tick + uint32_t(k) * kSixteenth / 4, 8192 + scoop[k]);
+        t.control(tick, 1, 0);
+        t.control(tick + len / 2, 1, 24);
+        t.control(tick + len * 3 / 4, 1, 48);
+        t.control(tick + len, 1, 0);
       }
-      t.note(tick, len - kSixteenth / 2, pitch_of(spec, base, n.degree), v);
+      t.note(tick, len, pitch_of(spec, base, n.degree), v);
     }
   }
 }
@@ -358,7 +368,7 @@ std::vector<uint8_t> compose(const PieceSpec& spec) {
   w.tracks.back().tempo(0, uint32_t(60'000'000 / spec.bpm));
   w.tracks.back().time_signature(0, beats, 2);
 
-  const bool flute_like = spec.lead == gm::kShakuhachi || spec.lead == gm::kFlute;
+  auto breathes = [](int program) { return program == gm::kShakuhachi || program == gm::kFlute; };
   SmfTrack* lead = &w.voice("lead", spec.lead, 100, 60);
   SmfTrack* answer = spec.answer >= 0 ? &w.voice("answer", spec.answer, 88, 76) : nullptr;
   SmfTrack* accomp = spec.accomp >= 0 ? &w.voice("accompaniment", spec.accomp, 84, 44) : nullptr;
@@ -388,7 +398,7 @@ std::vector<uint8_t> compose(const PieceSpec& spec) {
     if (last) tune.pop_back();  // the closing bar is written below
     SmfTrack* melody = middle && answer ? answer : lead;
     SmfTrack* follow = middle && answer ? lead : answer;
-    play_line(*melody, rng, spec, lead_base, tune, at, sec, 92, flute_like);
+    play_line(*melody, rng, spec, lead_base, tune, at, sec, 92, breathes(melody == lead ? spec.lead : spec.answer));
     if (follow && (middle || sec.variation > 0 || spec.grandeur >= 3))
       play_line(*follow, rng, spec, lead_base, heterophony(tune, follow == answer ? -5 : 0), at, sec, 72, false);
     if (accomp) accompany(*accomp, rng, spec, low_base, at, sec, figure, spec.accomp == gm::kKoto);

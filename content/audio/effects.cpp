@@ -102,7 +102,7 @@ Samples make_totsu() {  // charge: a taiko roll that quickens under the rush of 
   for (size_t i = 0; i < rush.size(); ++i) rush[i] *= float(double(i) / double(rush.size()));
   shape_edges(rush, 0.05, 0.2);
   mix(s, rush, 0, 1.4);
-  return s;
+  return reverb(s, 0.3, 0.25);
 }
 
 Samples make_teppou() {  // a ragged volley of matchlocks
@@ -111,7 +111,7 @@ Samples make_teppou() {  // a ragged volley of matchlocks
   const double at[] = {0.0, 0.09, 0.17, 0.31};
   const double gain[] = {1.0, 0.8, 0.9, 0.6};
   for (int i = 0; i < 4; ++i) mix(s, shot(rng), at[i], gain[i]);
-  return s;
+  return reverb(s, 0.6, 0.5);
 }
 
 Samples make_zenshin() {  // advance: the conch sounds over two drum strokes
@@ -119,14 +119,14 @@ Samples make_zenshin() {  // advance: the conch sounds over two drum strokes
   Samples s = conch(rng, 233.1, 1.25);
   mix(s, taiko(rng), 0, 0.8);
   mix(s, taiko(rng), 0.45, 0.7);
-  return s;
+  return reverb(s, 0.5, 0.35);
 }
 
 Samples make_koutai() {  // swap and fall back: the camp bell struck twice
   Samples s;
   mix(s, tone(523.3, 1.0, kBell, {.attack = 0.001, .release = 0.15}), 0);
   mix(s, tone(523.3, 1.0, kBell, {.attack = 0.001, .release = 0.3}), 0.35, 0.8);
-  return s;
+  return reverb(s, 0.4, 0.3);
 }
 
 Samples make_kyoushu() {  // storming: heavy drums, a clash and a roar
@@ -138,14 +138,14 @@ Samples make_kyoushu() {  // storming: heavy drums, a clash and a roar
   bandpass(roar, 500, 0.7);
   shape_edges(roar, 0.3, 0.4);
   mix(s, roar, 0.1, 0.8);
-  return s;
+  return reverb(s, 0.4, 0.35);
 }
 
 Samples make_houi() {  // encirclement: the conch calls low, then high
   Rng rng(9);
   Samples s = conch(rng, 196.0, 0.9);
   mix(s, conch(rng, 293.7, 0.9), 0.85);
-  return s;
+  return reverb(s, 0.5, 0.35);
 }
 
 Samples make_seikou() {  // a plot succeeds: koto climbing to the octave over a bell
@@ -184,7 +184,7 @@ Samples make_taikou() {  // the highest title: a great gong over a rolling drum
   mix(s, strike, 0, 0.8);
   for (int i = 0; i < 8; ++i) mix(s, taiko(rng), 0.7 + 0.08 * i, 0.2 + 0.04 * i);
   mix(s, taiko(rng), 1.4, 0.8);
-  return s;
+  return reverb(s, 0.5, 0.3);
 }
 
 void put16(std::vector<uint8_t>& out, uint32_t v) { out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)}); }

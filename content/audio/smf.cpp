@@ -36,6 +36,11 @@ void SmfTrack::control(uint32_t tick, int controller, int value) {
   events_.push_back({tick, kOrderControl, {uint8_t(0xB0 | channel_), data7(controller), data7(value)}});
 }
 
+void SmfTrack::pitch_bend(uint32_t tick, int value) {
+  if (value < 0 || value > 16383) throw std::out_of_range("pitch bend out of range");
+  events_.push_back({tick, kOrderControl, {uint8_t(0xE0 | channel_), uint8_t(value & 0x7F), uint8_t(value >> 7)}});
+}
+
 void SmfTrack::note(uint32_t tick, uint32_t length, int pitch, int velocity) {
   if (length == 0) return;
   data7(pitch);

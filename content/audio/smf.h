@@ -15,6 +15,8 @@ class SmfTrack {
   int channel() const { return channel_; }
   void program(uint32_t tick, int program);
   void control(uint32_t tick, int controller, int value);
+  // 0..16383, 8192 the written pitch.
+  void pitch_bend(uint32_t tick, int value);
   void note(uint32_t tick, uint32_t length, int pitch, int velocity);
   void tempo(uint32_t tick, uint32_t micros_per_quarter);
   void time_signature(uint32_t tick, int numerator, int denominator_power);

@@ -85,6 +85,34 @@ Samples noise(Rng& rng, double seconds, double decay) {
   return out;
 }
 
+Samples reverb(const Samples& dry, double tail, double wet) {
+  Samples in = dry;
+  in.resize(dry.size() + frames(tail), 0.0f);
+  Samples out(in.size(), 0.0f);
+  // Comb lengths of no common factor, so the echoes do not ring at one pitch.
+  for (size_t len : {557u, 593u, 641u, 677u}) {
+    std::vector<float> line(len, 0.0f);
+    float damp = 0;
+    for (size_t i = 0; i < in.size(); ++i) {
+      const float y = line[i % len];
+      damp = 0.7f * y + 0.3f * damp;
+      line[i % len] = in[i] + 0.8f * damp;
+      out[i] += 0.25f * y;
+    }
+  }
+  for (size_t len : {278u, 111u}) {
+    std::vector<float> line(len, 0.0f);
+    for (size_t i = 0; i < out.size(); ++i) {
+      const float x = out[i], y = line[i % len] - 0.5f * x;
+      line[i % len] = x + 0.5f * y;
+      out[i] = y;
+    }
+  }
+  for (size_t i = 0; i < out.size(); ++i) out[i] = in[i] + float(wet) * out[i];
+  shape_edges(out, 0, tail * 0.5);
+  return out;
+}
+
 void lowpass(Samples& s, double cutoff) {
   const double a = 1.0 - std::exp(-kTwoPi * cutoff / kSampleRate);
   double y = 0;

@@ -36,6 +36,10 @@ Samples pluck(Rng& rng, double freq, double seconds, double brightness, double s
 // White noise with an exponential decay (0 = steady).
 Samples noise(Rng& rng, double seconds, double decay);
 
+// The sound in a wooded valley: the dry sound followed by its echoes (a small Schroeder
+// reverberator), tail seconds longer.
+Samples reverb(const Samples& dry, double tail, double wet);
+
 // In-place filters.
 void lowpass(Samples& s, double cutoff);
 void highpass(Samples& s, double cutoff);

@@ -60,6 +60,9 @@ TEST_F(AudioFiles, MidiStructureAndLength) {
       EXPECT_EQ(t.end, f.end()) << "every track ends at the piece's end";
       EXPECT_EQ(t.hanging, 0);
       EXPECT_EQ(t.restruck, 0);
+      // The loop starts again in tune and without vibrato.
+      EXPECT_EQ(t.bend, 8192);
+      EXPECT_EQ(t.controls.count(1) ? t.controls.at(1) : 0, 0);
       running += t.running_status_events;
       if (t.notes.empty() || is_drum(t)) continue;
       ASSERT_FALSE(t.programs.empty()) << "a voice without an instrument";

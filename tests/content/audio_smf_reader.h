@@ -23,6 +23,8 @@ struct Track {
   int running_status_events = 0;                    // events written without their status byte
   int hanging = 0;                                  // notes never released
   int restruck = 0;                                 // note-ons on a pitch already sounding
+  int bend = 8192;                                  // pitch bend left at the end
+  std::map<int, int> controls;                      // controller values left at the end
 };
 
 struct File {
@@ -127,6 +129,8 @@ inline File read(const std::vector<uint8_t>& b) {
       const int d1 = b[i], d2 = ndata > 1 ? b[i + 1] : 0;
       i += ndata;
       if (kind == 0xC0) t.programs.push_back({tick, d1});
+      if (kind == 0xB0) t.controls[d1] = d2;
+      if (kind == 0xE0) t.bend = d1 | (d2 << 7);
       const bool on = kind == 0x90 && d2 > 0, off = kind == 0x80 || (kind == 0x90 && d2 == 0);
       const auto key = std::make_pair(ch, d1);
       if (on) {

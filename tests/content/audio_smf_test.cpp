@@ -70,6 +70,25 @@ TEST(AudioSmf, OverlapsAndOverhangsAreCut) {
   }
 }
 
+TEST(AudioSmf, BendsAndControlsInterleaveWithNotes) {
+  SmfTrack t("flute", 3);
+  t.note(0, 96, 62, 90);
+  t.pitch_bend(0, 8192 - 1400);
+  t.pitch_bend(24, 8192);
+  t.control(48, 1, 40);
+  t.control(96, 1, 0);
+  const smf_test::File f = one_track(t, 96);
+  ASSERT_EQ(f.error, "");
+  const smf_test::Track& tr = f.tracks[0];
+  EXPECT_EQ(tr.bend, 8192);
+  EXPECT_EQ(tr.controls.at(1), 0);
+  ASSERT_EQ(tr.notes.size(), 1u);
+  EXPECT_EQ(tr.notes[0].off, 96u);
+  // In time order: bend, note-on, bend, control, control, note-off; only the second
+  // control follows an event of its own status.
+  EXPECT_EQ(tr.running_status_events, 1);
+}
+
 TEST(AudioSmf, LongDeltasUseFourByteLengths) {
   SmfTrack t("t", 0);
   t.note(0x0FFFFFF0u, 8, 60, 80);
