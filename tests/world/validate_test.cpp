@@ -26,11 +26,17 @@ bool reported(const Findings& found, const Fault& f) {
   return false;
 }
 
-TEST(Validator, PassesTheFixture) {
-  tw::build_fixture();
-  const Findings found = validate_tables(live_tables());
-  EXPECT_TRUE(found.empty()) << describe(found);
-  EXPECT_TRUE(validate_game_state(capture_game_state()).empty());
+TEST(Validator, PassesTheFixtureAndTheBlankWorld) {
+  for (bool fixture : {true, false}) {
+    if (fixture)
+      tw::build_fixture();
+    else
+      tw::blank_world();
+    const Findings found = validate_tables(live_tables());
+    EXPECT_TRUE(found.empty()) << describe(found);
+    EXPECT_TRUE(validate_game_state(capture_game_state()).empty());
+    EXPECT_TRUE(tw::world_consistent());
+  }
 }
 
 TEST(Validator, ReportsEachHostileTable) {
