@@ -113,24 +113,24 @@ void blank_world() {
   SIRO = NONE16;
 }
 
-uint16_t add_general(const GeneralSpec& spec) {
+uint16_t add_general(const NewGeneral& want) {
   const uint16_t g = next_general++;
   BUSYO_DATA& b = B[g];
-  set_name(b.family, spec.family);
-  set_name(b.given, spec.given);
+  set_name(b.family, want.family);
+  set_name(b.given, want.given);
   b.name_end = 0;
-  b.age = spec.age;
+  b.age = want.age;
   b.vigour = 60;
-  b.war = spec.war;
-  b.intel = spec.intel;
-  b.politics = spec.politics;
-  b.loyalty = spec.loyalty;
-  b.stipend = spec.stipend;
-  b.soldiers = spec.soldiers;
-  b.guns = spec.guns;
+  b.war = want.war;
+  b.intel = want.intel;
+  b.politics = want.politics;
+  b.loyalty = want.loyalty;
+  b.stipend = want.stipend;
+  b.soldiers = want.soldiers;
+  b.guns = want.guns;
   b.corps = NONE16;
   b.appear_year = 0;
-  b.status = spec.status;
+  b.status = want.status;
   return g;
 }
 

@@ -29,7 +29,7 @@ void blank_world();
 // remaining provinces hold one castle each and the last one the rest.
 void set_runs(std::initializer_list<uint16_t> counts);
 
-struct GeneralSpec {
+struct NewGeneral {
   const char* family = "山田";   // Shift-JIS, padded with blanks to 6 bytes
   const char* given = "太郎";
   uint8_t war = 50, intel = 50, politics = 50, loyalty = 80;
@@ -39,7 +39,7 @@ struct GeneralSpec {
   uint8_t stipend = 10;
 };
 // Writes the next general record (0, 1, 2, ... after blank_world) and returns it.
-uint16_t add_general(const GeneralSpec& spec = {});
+uint16_t add_general(const NewGeneral& want = {});
 // Writes a 6-byte name field from a Shift-JIS text, padded with blanks.
 void set_name(char* field, const char* text);
 

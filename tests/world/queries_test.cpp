@@ -10,11 +10,11 @@
 
 namespace {
 
-struct CastleSpec {
+struct CastleSetup {
   uint8_t level, defence, owner;
 };
 
-void lay_out_province(const std::vector<CastleSpec>& castles) {
+void lay_out_province(const std::vector<CastleSetup>& castles) {
   tw::blank_world();
   tw::set_runs({static_cast<uint16_t>(castles.size())});
   for (size_t i = 0; i < castles.size(); ++i) {
@@ -28,7 +28,7 @@ void lay_out_province(const std::vector<CastleSpec>& castles) {
 TEST(Control, PercentageWeighsLevelAndDefenceAndTheProvincesController) {
   struct Case {
     const char* what;
-    std::vector<CastleSpec> castles;
+    std::vector<CastleSetup> castles;
     uint8_t clan;
     uint8_t percent;
     uint8_t controller;  // what set_kuni_sihai writes
