@@ -23,6 +23,8 @@
 void SetFileRoots(const std::filesystem::path& dataRoot, const std::filesystem::path& userRoot);
 const std::filesystem::path& DataRoot();
 const std::filesystem::path& UserRoot();
+// The data root when none is given: "game" beside the executable.
+std::filesystem::path DefaultDataRoot();
 
 // True when the path stays inside the game folder (no absolute path, drive, ".." or ':').
 bool IsGamePathSafe(std::string_view gamePath);

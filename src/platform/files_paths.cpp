@@ -160,6 +160,12 @@ void SetFileRoots(const fs::path& data, const fs::path& user) {
 const fs::path& DataRoot() { return dataRoot; }
 const fs::path& UserRoot() { return userRoot; }
 
+fs::path DefaultDataRoot() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return (ec ? fs::current_path(ec) : exe.parent_path()) / "game";
+}
+
 bool IsGamePathSafe(std::string_view gamePath) { return SplitGamePath(gamePath).has_value(); }
 
 std::optional<fs::path> FindGameFile(std::string_view gamePath) {

@@ -1,6 +1,10 @@
 #include "platform/headless/sound_recording.h"
 
-RecordingSoundBackend::RecordingSoundBackend(std::function<uint32_t()> clock) : clock_(std::move(clock)) {}
+#include "platform/platform.h"
+
+RecordingSoundBackend::RecordingSoundBackend(std::function<uint32_t()> clock) : clock_(std::move(clock)) {
+  if (!clock_) clock_ = [] { return GetTickCount(); };
+}
 
 MCIERROR RecordingSoundBackend::Open(MCIDEVICEID id, const SoundClip& clip) {
   calls_.push_back("open " + std::to_string(id) +

@@ -10,8 +10,8 @@
 
 class RecordingSoundBackend : public SoundBackend {
  public:
-  // clock: milliseconds, the same clock the pump's timers run on.
-  explicit RecordingSoundBackend(std::function<uint32_t()> clock);
+  // clock: milliseconds, the same clock the pump's timers run on (by default GetTickCount).
+  explicit RecordingSoundBackend(std::function<uint32_t()> clock = nullptr);
 
   MCIERROR Open(MCIDEVICEID id, const SoundClip& clip) override;
   MCIERROR Play(MCIDEVICEID id, uint32_t play, uint32_t fromMs) override;
