@@ -25,6 +25,12 @@ uint16_t slot_of(const uint16_t* slots, int n, uint16_t value) {
   return NONE16;
 }
 
+uint16_t filled(const uint16_t* slots, int n) {
+  uint16_t count = 0;
+  for (int i = 0; i < n; ++i) count += (slots[i] != NONE16);
+  return count;
+}
+
 // (best of the members + the leader) / 20, on one ability.
 template <typename A>
 uint16_t corps_value(uint16_t corps, A ability) {
@@ -38,12 +44,7 @@ uint16_t corps_value(uint16_t corps, A ability) {
 
 }  // namespace
 
-uint16_t gundan_su(uint8_t clan) {
-  if (!valid_clan(clan)) return 0;
-  uint16_t n = 0;
-  for (uint16_t c : D[clan].corps) n += (c != NONE16);
-  return n;
-}
+uint16_t gundan_su(uint8_t clan) { return valid_clan(clan) ? filled(D[clan].corps, CLAN_CORPS_MAX) : 0; }
 
 uint16_t daim_gund(uint8_t clan, uint16_t corps) {
   if (clan == NONE8) return corps;
@@ -73,10 +74,7 @@ uint16_t gund_busyo(uint16_t general) {
 }
 
 uint16_t gund_busyo_su(uint16_t corps) {
-  uint16_t n = 0;
-  if (valid_corps(corps))
-    for (uint16_t m : G[corps].members) n += (m != NONE16);
-  return n;
+  return valid_corps(corps) ? filled(G[corps].members, CORPS_MEMBERS) : 0;
 }
 
 uint16_t siro_gund(uint16_t corps) {
@@ -95,10 +93,7 @@ uint16_t siro_egund(uint16_t castle, uint16_t corps) {
 }
 
 uint16_t siro_gundan(uint16_t castle) {
-  uint16_t n = 0;
-  if (valid_castle(castle))
-    for (uint16_t c : S[castle].garrison) n += (c != NONE16);
-  return n;
+  return valid_castle(castle) ? filled(S[castle].garrison, CASTLE_SLOTS) : 0;
 }
 
 uint16_t siro_busyo(uint16_t castle) {
