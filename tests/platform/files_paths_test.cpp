@@ -40,6 +40,12 @@ TEST_F(GamePaths, ResolveEachPartWithoutRegardToCase) {
   for (const auto& c : cases) EXPECT_EQ(Found(c.gamePath), c.found) << c.gamePath;
 }
 
+TEST_F(GamePaths, NamesThatDifferOnlyInCaseResolveTheSameWayEveryTime) {
+  Put(data / "GF" / "NEWBG.BMP", "upper");
+  EXPECT_EQ(Found(".\\GF\\NewBg.bmp"), "data/GF/NewBg.bmp");   // the exact spelling first
+  EXPECT_EQ(Found(".\\GF\\newbg.bmp"), "data/GF/NEWBG.BMP");   // else the first in byte order
+}
+
 TEST_F(GamePaths, PathsThatCouldLeaveTheGameFolderAreRefused) {
   Put(base / "x", "outside");
   const char* refused[] = {"..\\x",        ".\\MAP\\..\\..\\x", "MAP\\...\\x", "\\x",
