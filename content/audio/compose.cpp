@@ -114,17 +114,17 @@ struct Section {
   int bars;       // bars the accompaniment fills (the piece's closing bar is written apart)
 };
 
-struct Writer {
-  const PieceSpec& spec;
-  int density;
-  int sections;
+// The tracks of a piece: track 0 holds the tempo, each voice has a track and channel of
+// its own, the drums the percussion channel.
+struct Score {
   std::vector<SmfTrack> tracks;
+  int grandeur;  // fuller pieces set every voice a little softer, so all play at one loudness
 
   SmfTrack& voice(const std::string& name, int program, int volume, int pan) {
-    tracks.emplace_back(name, int(tracks.size()) - 1);  // track 0 holds the tempo
+    tracks.emplace_back(name, int(tracks.size()) - 1);
     SmfTrack& t = tracks.back();
     t.program(0, program);
-    t.control(0, 7, volume);
+    t.control(0, 7, volume * (100 - 2 * grandeur) / 100);
     t.control(0, 10, pan);
     t.control(0, 91, 64);
     return t;
@@ -222,9 +222,17 @@ void accompany(SmfTrack& t, Rng& rng, const PieceSpec& spec, int base, uint32_t 
                const std::vector<int>& figure, bool ring) {
   const auto& r = roots(sec.middle);
   const uint32_t step = kBar / uint32_t(figure.size());
+  // A koto opens the middle sections with a sweep up the scale over the first beat.
+  const bool sweep = ring && sec.middle;
+  if (sweep) {
+    for (int k = 0; k < 8; ++k)
+      t.note(at + uint32_t(k) * kTicksPerQuarter / 8, kTicksPerQuarter, pitch_of(spec, base, r[0] + k),
+             velocity(rng, sec.level, 48 + 3 * k, false));
+  }
   for (int b = 0; b < sec.bars; ++b) {
     for (size_t i = 0; i < figure.size(); ++i) {
       const uint32_t tick = at + uint32_t(b) * kBar + uint32_t(i) * step;
+      if (sweep && b == 0 && tick < at + kTicksPerQuarter) continue;
       const uint32_t len = ring ? 2 * step : step * 3 / 5;
       t.note(tick, len, pitch_of(spec, base, r[size_t(b)] + figure[i]), velocity(rng, sec.level, 62, i == 0));
     }
@@ -362,7 +370,7 @@ std::vector<uint8_t> compose(const PieceSpec& spec) {
   const int density = spec.bpm < 80 ? 0 : spec.bpm < 110 ? 1 : 2;
   const uint32_t end = uint32_t(sections * kBarsPerSection) * kBar;
 
-  Writer w{spec, density, sections, {}};
+  Score w{{}, spec.grandeur};
   w.tracks.reserve(8);  // tempo, six voices, drums: the pointers below stay valid
   w.tracks.emplace_back(spec.file, 0);
   w.tracks.back().tempo(0, uint32_t(60'000'000 / spec.bpm));
@@ -374,10 +382,10 @@ std::vector<uint8_t> compose(const PieceSpec& spec) {
   SmfTrack* accomp = spec.accomp >= 0 ? &w.voice("accompaniment", spec.accomp, 84, 44) : nullptr;
   SmfTrack* pad = spec.pad >= 0 ? &w.voice("harmony", spec.pad, 70, 64) : nullptr;
   SmfTrack* bass = spec.bass >= 0 ? &w.voice("bass", spec.bass, 90, 64) : nullptr;
-  SmfTrack* taiko = &w.voice("taiko", gm::kTaiko, 96, 64);
+  SmfTrack* taiko = &w.voice("taiko", gm::kTaiko, 90, 64);
   w.tracks.emplace_back("drums", kDrumChannel);
   SmfTrack* drums = &w.tracks.back();
-  drums->control(0, 7, 90);
+  drums->control(0, 7, 80 * (100 - 2 * spec.grandeur) / 100);
   drums->control(0, 91, 50);
 
   const int lead_base = spec.tonic, low_base = spec.tonic - 12, bass_base = spec.tonic - 24 - (spec.tonic >= 60 ? 12 : 0);
