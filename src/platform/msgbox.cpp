@@ -102,6 +102,8 @@ class TMessageBoxWindow : public TWindow {
     return 0;
   }
   int DefaultAnswer() const { return choices_[size_t(def_)].id; }
+  // The answer of a box closed from outside: the cautious one (cancel, no).
+  int CautiousAnswer() const { return CancelAnswer() ? CancelAnswer() : choices_.back().id; }
 
   void SetupWindow() override {
     TWindow::SetupWindow();
@@ -217,7 +219,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   CurrentBackend().MessageBoxOpened(box.GetHandle(), box.GetCaption(), text ? text : "", type);
   int r = RunModalLoop(&box, false, true);
   OpenBoxes().pop_back();
-  if (r <= 0) r = box.CancelAnswer() ? box.CancelAnswer() : box.DefaultAnswer();
+  if (r <= 0) r = box.CautiousAnswer();
   box.Destroy();
   if (reenable && ownerTop->IsWindow()) {
     ownerTop->EnableWindow(true);

@@ -52,7 +52,7 @@ bool HeadlessBackend::Wait(const WaitInfo& info) {
     if (fail_) fail_(s);
   };
   if (IsQuitting()) return false;
-  if (info.messageBox) {
+  if (info.messageBox && info.modalWindow != inputBox_) {
     // A box takes the next answer at once; a box nobody expected fails the run.
     if (answers_.empty()) {
       const BoxSeen& b = boxes_.empty() ? BoxSeen{"", "", 0} : boxes_.back();
@@ -61,11 +61,15 @@ bool HeadlessBackend::Wait(const WaitInfo& info) {
     }
     const int a = answers_.front();
     answers_.pop_front();
-    if (!AnswerMessageBox(info.modalWindow, a)) {
-      fail("the message box has no button " + std::to_string(a));
-      return false;
+    if (a == 0) {  // answered by the steps that follow, like any window
+      inputBox_ = info.modalWindow;
+    } else {
+      if (!AnswerMessageBox(info.modalWindow, a)) {
+        fail("the message box has no button " + std::to_string(a));
+        return false;
+      }
+      return true;
     }
-    return true;
   }
   if (StepTime(info)) {
     starveStart_.reset();
@@ -215,6 +219,8 @@ bool TestDriver::Key(const std::string& name) {
 }
 
 void TestDriver::Answer(int id) { backend_.answers_.push_back(id); }
+
+void TestDriver::AnswerByInput() { backend_.answers_.push_back(0); }
 
 void TestDriver::Then(std::function<void()> step) { backend_.steps_.push_back(std::move(step)); }
 

@@ -40,7 +40,8 @@ class HeadlessBackend : public Backend {
   friend class TestDriver;
   uint32_t now_;
   std::optional<uint32_t> runUntil_, advanceTo_, starveStart_;
-  std::deque<int> answers_;
+  std::deque<int> answers_;  // 0: the box is answered by input from steps
+  HWND inputBox_ = 0;
   std::deque<std::function<void()>> steps_;
   std::function<void(const std::string&)> fail_;
   std::vector<BoxSeen> boxes_;
@@ -73,6 +74,8 @@ class TestDriver {
   void Run(uint32_t ms = 60000);
   // Moves the virtual clock ms forward, pumping through every timer on the way.
   void Advance(uint32_t ms);
+  // Time passes without pumping, as while the program computes for that long.
+  void Busy(uint32_t ms) { backend_.now_ += ms; }
   // A click at a screen point.
   void Click(TPoint screen, bool right = false);
   // A left click at a client point of a window (title or class, at any depth).
@@ -84,6 +87,9 @@ class TestDriver {
   void Key(UINT vk, bool alt = false);
   // The next message box takes this answer (IDOK, IDYES...).
   void Answer(int id);
+  // The next message box is expected and answered by the input of the steps
+  // that follow (keys, presses), like any other window.
+  void AnswerByInput();
   // A step for the innermost loop to run when it has nothing to do.
   void Then(std::function<void()> step);
 

@@ -1,0 +1,110 @@
+// Timers on the virtual clock: ticks on their period, one pending tick at
+// most, never caught up, gone with their window.
+#include <gtest/gtest.h>
+
+#include "window_probe.h"
+
+namespace {
+
+TEST(Timers, HundredMillisecondTimerTicks22TimesIn2200ms) {
+  TestDriver d;
+  Log log;
+  Probe w(log, "wait", {0, 0, 10, 10});
+  w.Create();
+  w.SetTimer(1, 100);
+  d.Advance(2200);
+  EXPECT_EQ(w.ticks, 22);
+  EXPECT_EQ(d.Now(), 2200u);
+}
+
+TEST(Timers, AModalWaitOf22TicksLasts2200VirtualMs) {
+  // The shape of the game's pause: an invisible modal window that closes on
+  // its 22nd tick.
+  TestDriver d(TSize{1024, 768}, 5000);
+  Log log;
+  Probe w(log, "wait", {0, 0, 10, 10}, nullptr, WS_POPUP);
+  w.onTimer = [&](UINT) {
+    if (w.ticks == 22) w.CloseWindow(0);
+  };
+  w.Create();
+  w.SetTimer(1, 100);
+  EXPECT_EQ(w.Execute(), 0);
+  EXPECT_EQ(d.Now(), 5000u + 2200u);
+}
+
+TEST(Timers, ALongBusySpellGivesOneTickAndKeepsThePeriod) {
+  struct Case {
+    uint32_t busy;
+    int ticksAfterBusy;
+    uint32_t nextTickAt;
+  };
+  for (Case c : {Case{50, 0, 100}, Case{100, 1, 200}, Case{1050, 1, 1100}, Case{99999, 1, 100000}}) {
+    TestDriver d;
+    Log log;
+    Probe w(log, "t", {0, 0, 10, 10});
+    w.Create();
+    w.SetTimer(1, 100);
+    d.Busy(c.busy);
+    d.Run(0);
+    EXPECT_EQ(w.ticks, c.ticksAfterBusy) << c.busy;
+    uint32_t seenAt = 0;
+    w.onTimer = [&](UINT) { seenAt = d.Now(); };
+    d.Advance(c.nextTickAt - d.Now());
+    EXPECT_EQ(seenAt, c.nextTickAt) << c.busy;
+    EXPECT_EQ(w.ticks, c.ticksAfterBusy + 1) << c.busy;
+  }
+}
+
+TEST(Timers, ClockWrapsWithoutLosingTicks) {
+  TestDriver d(TSize{1024, 768}, 0xFFFFFF00u);
+  Log log;
+  Probe w(log, "t", {0, 0, 10, 10});
+  w.Create();
+  w.SetTimer(1, 100);
+  d.Advance(1000);
+  EXPECT_EQ(w.ticks, 10);
+}
+
+TEST(Timers, KilledOrDestroyedTimersStop) {
+  TestDriver d;
+  Log log;
+  Probe a(log, "a", {0, 0, 10, 10}), b(log, "b", {0, 0, 10, 10});
+  a.Create();
+  b.Create();
+  a.SetTimer(1, 100);
+  b.SetTimer(1, 100);
+  d.Advance(300);
+  a.KillTimer(1);
+  b.Destroy();
+  EXPECT_FALSE(AnyTimers());
+  d.Advance(300);
+  EXPECT_EQ(a.ticks, 3);
+  EXPECT_EQ(b.ticks, 3);
+}
+
+TEST(Timers, RunStopsWhenOnlyThePlayerIsAwaited) {
+  TestDriver d;
+  Log log;
+  Probe w(log, "w", {0, 0, 10, 10});
+  w.Create();
+  w.SetTimer(1, 100);
+  w.onTimer = [&](UINT) {
+    if (w.ticks == 5) w.KillTimer(1);
+  };
+  int held = 0;
+  w.onIdle = [&] {
+    ++held;
+    IdleWaitsForPlayer();
+    return true;
+  };
+  d.Run();
+  EXPECT_EQ(w.ticks, 5);
+  EXPECT_EQ(d.Now(), 500u);
+  EXPECT_GT(held, 0);
+  // With a timer that never stops, run ends at its limit.
+  w.SetTimer(2, 40);
+  d.Run(1000);
+  EXPECT_EQ(d.Now(), 1500u);
+}
+
+}  // namespace

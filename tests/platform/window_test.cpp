@@ -1,0 +1,128 @@
+// The window tree: owned popups over their owner, geometry of frames and
+// floating frames, the tree listing of the test driver.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/button.h"
+#include "platform/frame.h"
+#include "platform/platform.h"
+#include "window_probe.h"
+
+namespace {
+
+TEST(Windows, ClientAreaByStyle) {
+  struct Case {
+    uint32_t style;
+    uint32_t exStyle;
+    TRect client;  // inside a 200 x 100 window
+  };
+  const Case cases[] = {
+      {WS_POPUP, 0, {0, 0, 200, 100}},
+      {WS_POPUP | WS_BORDER, 0, {1, 1, 199, 99}},
+      {WS_POPUP | WS_DLGFRAME, 0, {3, 3, 197, 97}},
+      {WS_POPUP | WS_CAPTION, 0, {3, 23, 197, 97}},
+      {WS_OVERLAPPEDWINDOW, 0, {4, 24, 196, 96}},
+      {WS_POPUP | WS_CAPTION | WS_EX_TOOLWINDOW, WS_EX_TOOLWINDOW, {3, 15, 197, 97}},
+  };
+  for (const Case& c : cases) {
+    TWindow w(nullptr);
+    w.Attr.Style = c.style;
+    w.Attr.ExStyle = c.exStyle;
+    w.Attr.W = 200, w.Attr.H = 100;
+    EXPECT_EQ(w.ClientRectInWindow(), c.client) << std::hex << c.style;
+    EXPECT_EQ(w.WindowSizeForClient(c.client.Size()), TSize(200, 100)) << std::hex << c.style;
+  }
+}
+
+TEST(Windows, FloatingFrameCaptionIs58PercentOfANormalOne) {
+  TestDriver d;
+  TFloatingFrame palette(nullptr, "メッセージ");
+  palette.Attr.Style &= ~WS_THICKFRAME;
+  EXPECT_EQ(palette.CaptionHeight(), (GetSystemMetrics(SM_CYCAPTION) * 58 + 50) / 100);
+  EXPECT_EQ(palette.CaptionHeight(), 12);
+  // A 634 x 20 client: the frame adds the dialog border and the small caption.
+  EXPECT_EQ(palette.WindowSizeForClient({634, 20}), TSize(640, 20 + 6 + 12));
+}
+
+TEST(Windows, OwnedPopupsStayAboveTheirOwner) {
+  TestDriver d;
+  Log log;
+  Probe frame(log, "frame", {0, 0, 500, 400}, nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  Probe client(log, "client", {0, 0, 400, 300}, &frame, WS_CHILD | WS_VISIBLE);
+  Probe other(log, "other", {100, 100, 300, 300});
+  frame.Create();
+  // A popup made with a child window as parent is owned by its top-level window.
+  Probe palette(log, "palette", {10, 10, 60, 60}, &client, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+  palette.Create();
+  other.Create();
+  EXPECT_EQ(palette.GetOwner(), &frame);
+  EXPECT_EQ(TopLevelWindows(), (std::vector<TWindow*>{&frame, &palette, &other}));
+  frame.BringWindowToTop();
+  EXPECT_EQ(TopLevelWindows(), (std::vector<TWindow*>{&other, &frame, &palette}));
+  EXPECT_EQ(TWindow::GetActiveWindow(), &frame);
+  // Destroying the owner takes its owned popups along.
+  frame.Destroy();
+  EXPECT_FALSE(palette.IsWindow());
+  EXPECT_TRUE(other.IsWindow());
+}
+
+TEST(Windows, MovesReportTheClientOriginAndShowHideWorks) {
+  TestDriver d;
+  Log log;
+  struct Mover : Probe {
+    using Probe::Probe;
+    std::vector<TPoint> moves;
+    void EvMove(const TPoint& p) override { moves.push_back(p); }
+  } w(log, "w", {10, 20, 110, 70}, nullptr, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+  w.Create();
+  w.MoveWindow(30, 40, 100, 50);
+  ASSERT_EQ(w.moves.size(), 2u);
+  EXPECT_EQ(w.moves[0], TPoint(13, 43));
+  EXPECT_EQ(w.moves[1], TPoint(33, 63));
+  EXPECT_EQ(w.GetWindowRect(), TRect(30, 40, 130, 90));
+  EXPECT_EQ(w.MapToScreen({0, 0}), TPoint(33, 63));
+  w.ShowWindow(SW_HIDE);
+  EXPECT_FALSE(w.IsWindowVisible());
+  EXPECT_EQ(WindowFromPoint({50, 60}), nullptr);
+  w.ShowWindow(SW_SHOW);
+  EXPECT_EQ(WindowFromPoint({50, 60}), &w);
+}
+
+TEST(Windows, TreeListsEveryWindowWithItsPlaceAndState) {
+  TestDriver d;
+  TFrameWindow frame(nullptr, "本陣 Main");
+  frame.Attr.X = 10, frame.Attr.Y = 20, frame.Attr.W = 300, frame.Attr.H = 200;
+  TButton* ok = new TButton(&frame, 100, "決定", 5, 6, 88, 24);
+  frame.Create();
+  ok->EnableWindow(false);
+  // The listing is UTF-8; the literals here are Shift-JIS like the game's.
+  EXPECT_EQ(d.WindowTree(), SjisToUtf8("0 TFrameWindow 0 \"本陣 Main\" 10 20 300 200 1 1\n"
+                                       "1 TButton 100 \"決定\" 19 50 88 24 1 0\n"));
+  EXPECT_TRUE(d.Expect("本陣 Main"));
+  EXPECT_TRUE(d.Expect("TButton"));
+  frame.ShowWindow(SW_HIDE);
+  EXPECT_FALSE(d.Expect("TButton"));
+}
+
+TEST(Windows, ActiveCaptionIsNavyWithWhiteTextInactiveIsGrey) {
+  TestDriver d;
+  TFrameWindow a(nullptr, "甲斐 Kai"), b(nullptr, "乙");
+  for (TFrameWindow* f : {&a, &b}) f->Attr.X = 0, f->Attr.Y = 0, f->Attr.W = 300, f->Attr.H = 100;
+  b.Attr.Y = 200;
+  a.Create();
+  b.Create();
+  auto captionColours = [](const TWindow& w) {
+    std::set<uint32_t> seen;
+    const Surface& s = w.GetSurface();
+    for (int y = 4; y < 23; ++y)
+      for (int x = 4; x < 200; ++x) seen.insert(s.At(x, y));
+    return seen;
+  };
+  EXPECT_EQ(captionColours(b), (std::set<uint32_t>{0x000080, 0xFFFFFF}));
+  EXPECT_EQ(captionColours(a), (std::set<uint32_t>{0x808080, 0xC0C0C0}));
+  a.SetActiveWindow();
+  EXPECT_EQ(captionColours(a), (std::set<uint32_t>{0x000080, 0xFFFFFF}));
+}
+
+}  // namespace
