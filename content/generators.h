@@ -7,4 +7,8 @@ namespace content {
 void make_audio(const std::filesystem::path& out);
 // Pictures: MAP/, GF/, EVENT/, EVENT2/, ENDING/ and the resource pictures.
 void make_pictures(const std::filesystem::path& out);
+// The seven scenario folders DA..DG: table files, SYSTEM.BIN, SYSDAT.BIN, TITLE.BIN.
+void make_scenarios(const std::filesystem::path& out);
+// The eleven empty save folders and the default window layout SYS/SYSCFG.SCF.
+void make_save_folders(const std::filesystem::path& out);
 }  // namespace content

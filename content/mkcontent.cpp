@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out);
     content::make_audio(out);
     content::make_pictures(out);
+    content::make_scenarios(out);
+    content::make_save_folders(out);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "mkcontent: %s\n", e.what());
     return 1;
