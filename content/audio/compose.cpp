@@ -151,6 +151,20 @@ void vary(std::vector<Bar>& bars, uint32_t seed, int lo, int hi) {
   }
 }
 
+// A bar that would leap more than an octave from the end of the one before moves by an
+// octave toward it, when the compass allows (the same notes, so the harmony holds).
+void smooth(std::vector<Bar>& bars, int lo, int hi) {
+  for (size_t b = 1; b < bars.size(); ++b) {
+    const int gap = bars[b].front().degree - bars[b - 1].back().degree;
+    if (gap >= -5 && gap <= 5) continue;
+    const int by = gap > 0 ? -5 : 5;
+    const bool fits = std::all_of(bars[b].begin(), bars[b].end(),
+                                  [&](const MNote& n) { return n.degree + by >= lo && n.degree + by <= hi; });
+    if (fits)
+      for (MNote& n : bars[b]) n.degree += by;
+  }
+}
+
 // The melody of one section: two four-bar phrases, the first ending on the fifth, the
 // second on the tonic. Material is drawn from a stream seeded by the kind of section, so
 // a returning section brings back its tune; the variation ornaments it.
@@ -174,6 +188,7 @@ std::vector<Bar> section_tune(const PieceSpec& spec, int density, const Section&
     bars.push_back(cadence(density, bars.back().back().degree, target));
   }
   if (sec.variation > 0) vary(bars, spec.seed + 7919u * uint32_t(sec.variation) + (sec.middle ? 1 : 0), lo, hi);
+  smooth(bars, lo, hi);
   return bars;
 }
 
@@ -393,8 +408,11 @@ std::vector<uint8_t> compose(const PieceSpec& spec) {
   const std::vector<int> figure =
       density == 0 ? std::vector<int>{0, 3, 5, 3} : density == 1 ? std::vector<int>{0, 3, 5, 7, 5, 3, 2, 3}
                                                                  : std::vector<int>{0, 5, 3, 5, 0, 5, 3, 5};
-  // The grandest pieces spread the harmony over two octaves.
-  const std::vector<int> chord = spec.grandeur >= 5 ? std::vector<int>{0, 3, 5, 8} : std::vector<int>{0, 3, 5};
+  // The grandest pieces spread the harmony over two octaves;
+  // the court's mouth organ sounds clusters of neighbouring steps.
+  const std::vector<int> chord = spec.grandeur >= 5            ? std::vector<int>{0, 3, 5, 8}
+                                 : spec.drums == Drums::Court ? std::vector<int>{0, 1, 3, 5}
+                                                              : std::vector<int>{0, 3, 5};
   int seen[2] = {0, 0};
   for (int i = 0; i < sections; ++i) {
     const bool last = i == sections - 1;
