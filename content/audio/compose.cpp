@@ -218,7 +218,7 @@ void play_line(SmfTrack& t, Rng& rng, const PieceSpec& spec, int base, const std
   }
 }
 
-// The second voice follows the tune in long notes an octave below, as period ensembles do.
+// The second voice follows the tune in long notes (shift steps away), as period ensembles do.
 std::vector<Bar> heterophony(const std::vector<Bar>& tune, int shift) {
   std::vector<Bar> out;
   for (const Bar& bar : tune) {
