@@ -1,5 +1,8 @@
+// Drawn on every build, also in debug builds: optimise this file.
+#pragma GCC optimize("O2")
 #include "castle_map.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geography.h"
@@ -55,6 +58,7 @@ Image8 draw_castle_map() {
       hc[size_t(j) * cw + i] = geo.height(map_x((i - 1) * kCoarse), map_y((j - 1) * kCoarse));
   });
   auto height = [&](int x, int y) {
+    x = std::clamp(x, 0, W - 1), y = std::clamp(y, 0, H - 1);
     const float fx = float(x) / kCoarse + 1, fy = float(y) / kCoarse + 1;
     const int i = int(fx), j = int(fy);
     const float tx = fx - i, ty = fy - j;

@@ -1,3 +1,5 @@
+// Drawn on every build, also in debug builds: optimise this file.
+#pragma GCC optimize("O2")
 #include "castles.h"
 
 #include <algorithm>
@@ -20,6 +22,8 @@ namespace {
 constexpr int kMargin = 3;       // land kept free round an icon, so icons clear shores and borders
 constexpr int kLattice = 2;      // candidate places every kLattice pixels
 constexpr int kLloydRounds = 12;
+// The castle places keep within the span the map window's table has always had.
+constexpr int kMinX = 61, kMaxX = 4564, kMinY = 23, kMaxY = 3405;
 
 struct P {
   int x, y;
@@ -57,7 +61,10 @@ std::vector<P> candidates(int p, int margin) {
   const int s = kCastleIcon + 2 * margin;
   for (int y = 0; y + s <= h; y += kLattice)
     for (int x = 0; x + s <= w; x += kLattice)
-      if (sum(x, y, x + s, y + s) == s * s) out.push_back({r.x0 + x + margin, r.y0 + y + margin});
+      if (sum(x, y, x + s, y + s) == s * s) {
+        const P q{r.x0 + x + margin, r.y0 + y + margin};
+        if (q.x >= kMinX && q.x <= kMaxX && q.y >= kMinY && q.y <= kMaxY) out.push_back(q);
+      }
   return out;
 }
 
@@ -187,6 +194,7 @@ CastlePlan plan_castles() {
   for (int p = 0; p < 68; ++p) {
     std::vector<P>& c = placed[size_t(p)];
     const size_t head = p == 0 ? 4 : 0;
+    if (p == 67) std::rotate(c.begin(), c.begin() + 1, c.end());  // the fixed castle is the last
     const P hp = heart(p);
     std::stable_sort(c.begin() + long(head), c.end() - (p == 67 ? 1 : 0),
                      [&](P a, P b) { return dist(a, hp) < dist(b, hp); });

@@ -1,3 +1,5 @@
+// Drawn on every build, also in debug builds: optimise this file.
+#pragma GCC optimize("O2")
 #include "coast.h"
 
 #include <algorithm>

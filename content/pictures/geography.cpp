@@ -1,3 +1,5 @@
+// Drawn on every build, also in debug builds: optimise this file.
+#pragma GCC optimize("O2")
 #include "geography.h"
 
 #include <algorithm>
@@ -12,6 +14,10 @@ namespace content {
 namespace {
 
 constexpr std::uint32_t kBorderSeed = 7001, kHeightSeed = 7101, kRidgeSeed = 7201;
+
+// Where a province starts growing, when not at its box centre: boxes whose centre lies in a
+// neighbour's land (Ise's box centre falls on Iga). Province, x, y in country-map pixels.
+constexpr int kSeedAt[][3] = {{18, 350, 345}};
 
 struct Step {
   float cost;
@@ -48,7 +54,9 @@ void Geography::grow_provinces() {
   std::priority_queue<Step, std::vector<Step>, std::greater<>> q;
   for (int p = 0; p < geo::kProvinces; ++p) {
     const geo::Box& b = geo::kCountryBox[p];
-    const int cx = (2 * b.x + b.w) * kCells / 2, cy = (2 * b.y + b.h) * kCells / 2;
+    int cx = (2 * b.x + b.w) * kCells / 2, cy = (2 * b.y + b.h) * kCells / 2;
+    for (const auto& s : kSeedAt)
+      if (s[0] == p) cx = s[1] * kCells, cy = s[2] * kCells;
     int seed = -1;
     for (int r = 0; r < 2 * kCells * std::max(b.w, b.h) && seed < 0; ++r)  // nearest land in the box
       for (int dy = -r; dy <= r && seed < 0; ++dy)
