@@ -6,12 +6,20 @@
 
 namespace {
 
-TEST(Timers, HundredMillisecondTimerTicks22TimesIn2200ms) {
+// A window with a 100 ms timer, started at the given virtual time.
+struct Ticking {
+  explicit Ticking(uint32_t start = 0) : d(TSize{1024, 768}, start) {
+    w.Create();
+    w.SetTimer(1, 100);
+  }
   TestDriver d;
   Log log;
-  Probe w(log, "wait", {0, 0, 10, 10});
-  w.Create();
-  w.SetTimer(1, 100);
+  Probe w{log, "t", {0, 0, 10, 10}};
+};
+
+TEST(Timers, HundredMillisecondTimerTicks22TimesIn2200ms) {
+  Ticking t;
+  auto& [d, log, w] = t;
   d.Advance(2200);
   EXPECT_EQ(w.ticks, 22);
   EXPECT_EQ(d.Now(), 2200u);
@@ -39,11 +47,8 @@ TEST(Timers, ALongBusySpellGivesOneTickAndKeepsThePeriod) {
     uint32_t nextTickAt;
   };
   for (Case c : {Case{50, 0, 100}, Case{100, 1, 200}, Case{1050, 1, 1100}, Case{99999, 1, 100000}}) {
-    TestDriver d;
-    Log log;
-    Probe w(log, "t", {0, 0, 10, 10});
-    w.Create();
-    w.SetTimer(1, 100);
+    Ticking t;
+    auto& [d, log, w] = t;
     d.Busy(c.busy);
     d.Run(0);
     EXPECT_EQ(w.ticks, c.ticksAfterBusy) << c.busy;
@@ -56,11 +61,8 @@ TEST(Timers, ALongBusySpellGivesOneTickAndKeepsThePeriod) {
 }
 
 TEST(Timers, ClockWrapsWithoutLosingTicks) {
-  TestDriver d(TSize{1024, 768}, 0xFFFFFF00u);
-  Log log;
-  Probe w(log, "t", {0, 0, 10, 10});
-  w.Create();
-  w.SetTimer(1, 100);
+  Ticking t(0xFFFFFF00u);
+  auto& [d, log, w] = t;
   d.Advance(1000);
   EXPECT_EQ(w.ticks, 10);
 }
@@ -83,11 +85,8 @@ TEST(Timers, KilledOrDestroyedTimersStop) {
 }
 
 TEST(Timers, RunStopsWhenOnlyThePlayerIsAwaited) {
-  TestDriver d;
-  Log log;
-  Probe w(log, "w", {0, 0, 10, 10});
-  w.Create();
-  w.SetTimer(1, 100);
+  Ticking t;
+  auto& [d, log, w] = t;
   w.onTimer = [&](UINT) {
     if (w.ticks == 5) w.KillTimer(1);
   };
