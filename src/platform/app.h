@@ -86,6 +86,14 @@ std::optional<uint32_t> NextTimerDeadline();
 // True when some timer exists.
 bool AnyTimers();
 
+// Timed work beside the window timers (sound plays that end): the pump polls
+// each source on every pass, and when it would wait, time may move to the
+// source's next deadline. Such deadlines do not keep a headless run going.
+// Returns an id for RemoveTimedSource. Sources outlive ResetWindowSystem.
+int AddTimedSource(std::function<std::optional<uint32_t>()> next, std::function<void()> poll);
+void RemoveTimedSource(int id);
+std::optional<uint32_t> NextOtherDeadline();
+
 // Hands a function to the UI thread: it runs inside the pump, between
 // messages. Safe to call from any thread (sound completions).
 void PostToUiThread(std::function<void()> fn);

@@ -24,8 +24,10 @@ uint32_t Backend::Now() {
 }
 
 bool Backend::Wait(const WaitInfo& info) {
-  if (!info.nextTimer) return false;
-  const int32_t wait = int32_t(*info.nextTimer - Now());
+  std::optional<uint32_t> next = info.nextTimer;
+  if (info.nextOther && (!next || int32_t(*info.nextOther - *next) < 0)) next = info.nextOther;
+  if (!next) return false;
+  const int32_t wait = int32_t(*next - Now());
   if (wait > 0) {
     timespec ts{wait / 1000, long(wait % 1000) * 1000000L};
     nanosleep(&ts, nullptr);

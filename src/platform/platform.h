@@ -14,6 +14,7 @@
 // What the pump knows when it has nothing left to do.
 struct WaitInfo {
   std::optional<uint32_t> nextTimer;  // GetTickCount of the earliest timer deadline
+  std::optional<uint32_t> nextOther;  // the earliest deadline of other timed work (sound ends)
   bool playerHeld = false;            // idle work was only a held step (the player's turn)
   int loopDepth = 0;                  // 0: the outermost loop; each modal loop adds one
   HWND modalWindow = 0;               // the innermost modal window, if any

@@ -96,6 +96,9 @@ PumpStep PumpOnce(bool runIdle) {
   auto& ws = WindowSystem::Get();
   CurrentBackend().Poll();
   RunUiCalls(ws);
+  const auto sources = ws.timedSources;  // a poll may add or remove sources
+  for (auto& src : sources)
+    if (src.poll) src.poll();
   if (ws.quit) return PumpStep::Quit;
   if (!ws.posted.empty()) {
     MSG m = ws.posted.front();
@@ -172,7 +175,8 @@ int RunModalLoop(TWindow* window, bool idle, bool messageBox) {
     if (s == PumpStep::Quit) break;
     if (loop.done || !ws.Find(loop.window)) break;
     PresentIfDirty(ws);
-    WaitInfo info{NextTimerDeadline(), s == PumpStep::Held, int(ws.loops.size()), loop.window, messageBox};
+    WaitInfo info{NextTimerDeadline(), NextOtherDeadline(), s == PumpStep::Held, int(ws.loops.size()), loop.window,
+                  messageBox};
     if (!CurrentBackend().Wait(info)) break;
   }
   ws.loops.erase(std::remove(ws.loops.begin(), ws.loops.end(), &loop), ws.loops.end());
@@ -212,6 +216,28 @@ std::optional<uint32_t> NextTimerDeadline() {
   return Due(now, best->due) ? now : best->due;
 }
 
+int AddTimedSource(std::function<std::optional<uint32_t>()> next, std::function<void()> poll) {
+  auto& ws = WindowSystem::Get();
+  const int id = ws.nextSourceId++;
+  ws.timedSources.push_back({id, std::move(next), std::move(poll)});
+  return id;
+}
+
+void RemoveTimedSource(int id) {
+  auto& s = WindowSystem::Get().timedSources;
+  s.erase(std::remove_if(s.begin(), s.end(), [id](const auto& t) { return t.id == id; }), s.end());
+}
+
+std::optional<uint32_t> NextOtherDeadline() {
+  const uint32_t now = GetTickCount();
+  std::optional<uint32_t> best;
+  for (auto& src : WindowSystem::Get().timedSources) {
+    std::optional<uint32_t> d = src.next ? src.next() : std::nullopt;
+    if (d && (!best || int32_t(*d - now) < int32_t(*best - now))) best = d;
+  }
+  return best;
+}
+
 bool AnyTimers() { return !WindowSystem::Get().timers.empty(); }
 
 void PostToUiThread(std::function<void()> fn) {
@@ -248,7 +274,7 @@ int TApplication::Run() {
     if (s == PumpStep::Worked) continue;
     if (s == PumpStep::Quit) break;
     PresentIfDirty(ws);
-    WaitInfo info{NextTimerDeadline(), s == PumpStep::Held, 0, 0, false};
+    WaitInfo info{NextTimerDeadline(), NextOtherDeadline(), s == PumpStep::Held, 0, 0, false};
     if (!CurrentBackend().Wait(info)) break;
   }
   return ws.quitCode;

@@ -127,11 +127,7 @@ bool TWindow::Create() {
     BusyGuard guard(dynamic_cast<const void*>(this));
     SetupWindow();
     if (!handle_) return false;
-    SendMessage(WM_SIZE, 0, MAKELPARAM(GetClientRect().Width(), GetClientRect().Height()));
-    SendMessage(WM_MOVE, 0, [this] {
-      TPoint p = ClientRectInWindow().TopLeft() + TPoint(Attr.X, Attr.Y);
-      return MAKELPARAM(p.x, p.y);
-    }());
+    NotifyMoved(true, true);
   }
   if (!handle_) return false;
   if ((Attr.Style & WS_VISIBLE) && !IsChild()) ws.Activate(this, false);

@@ -185,7 +185,6 @@ class TWindow {
 
  private:
   friend struct WindowSystem;
-  friend struct ModalLoop;
   void Link();
   void Unlink();
   void CreateChildren();

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -49,6 +50,13 @@ struct WindowSystem {
   // Windows with a handler running (storage kept if deleted meanwhile).
   std::unordered_map<const void*, int> busy;
   std::unordered_set<const void*> deferredFree;
+  struct TimedSource {
+    int id;
+    std::function<std::optional<uint32_t>()> next;
+    std::function<void()> poll;
+  };
+  std::vector<TimedSource> timedSources;
+  int nextSourceId = 1;
   std::mutex uiMutex;
   std::vector<std::function<void()>> uiCalls;
 

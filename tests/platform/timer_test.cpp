@@ -107,3 +107,24 @@ TEST(Timers, RunStopsWhenOnlyThePlayerIsAwaited) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Timers, OtherTimedWorkMovesTimeButDoesNotKeepARunGoing) {
+  TestDriver d;
+  std::optional<uint32_t> end = 700;  // a sound that ends at 700
+  uint32_t endedAt = 0;
+  const int source = AddTimedSource([&] { return end; },
+                 [&] {
+                   if (end && int32_t(d.Now() - *end) >= 0) endedAt = d.Now(), end.reset();
+                 });
+  d.Run();
+  EXPECT_EQ(d.Now(), 0u);
+  EXPECT_EQ(endedAt, 0u);
+  d.Advance(1000);
+  EXPECT_EQ(endedAt, 700u);
+  EXPECT_EQ(d.Now(), 1000u);
+  RemoveTimedSource(source);
+}
+
+}  // namespace

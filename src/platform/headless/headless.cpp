@@ -26,23 +26,30 @@ std::string Title(const TWindow& w) { return w.GetCaption(); }
 // ---- The machine ---------------------------------------------------------------------------
 
 bool HeadlessBackend::StepTime(const WaitInfo& info) {
+  // Time moves to the next deadline of any kind, never past the target.
+  auto moveTo = [&](uint32_t target) {
+    if (info.nextOther && Before(*info.nextOther, target)) target = *info.nextOther;
+    if (Before(now_, target)) now_ = target;
+  };
   if (advanceTo_) {
     if (Before(now_, *advanceTo_)) {
       uint32_t next = *advanceTo_;
       if (info.nextTimer && Before(*info.nextTimer, next)) next = *info.nextTimer;
-      if (Before(now_, next)) now_ = next;
+      moveTo(next);
       return true;
     }
     advanceTo_.reset();
   }
   if (runUntil_) {
+    // A run goes on while window timers do (timed waits, animations).
     if (info.nextTimer && !Before(*runUntil_, *info.nextTimer)) {
-      if (Before(now_, *info.nextTimer)) now_ = *info.nextTimer;
+      moveTo(*info.nextTimer);
       return true;
     }
     // Time runs out with timers still going: the run ends at its limit.
-    if (info.nextTimer && Before(now_, *runUntil_)) now_ = *runUntil_;
-    runUntil_.reset();
+    if (info.nextTimer && Before(now_, *runUntil_)) moveTo(*runUntil_);
+    if (!Before(now_, *runUntil_) || !info.nextTimer) runUntil_.reset();
+    return runUntil_.has_value();
   }
   return false;
 }
@@ -86,8 +93,10 @@ bool HeadlessBackend::Wait(const WaitInfo& info) {
   }
   if (info.loopDepth == 0) return false;
   if (!starveStart_) starveStart_ = now_;
-  if (info.nextTimer && Before(now_ - *starveStart_, kStarveLimitMs)) {
-    if (Before(now_, *info.nextTimer)) now_ = *info.nextTimer;
+  std::optional<uint32_t> next = info.nextTimer;
+  if (info.nextOther && (!next || Before(*info.nextOther, *next))) next = info.nextOther;
+  if (next && Before(now_ - *starveStart_, kStarveLimitMs)) {
+    if (Before(now_, *next)) now_ = *next;
     return true;
   }
   TWindow* w = TWindow::FromHandle(info.modalWindow);
@@ -133,7 +142,7 @@ void TestDriver::Settle() {
       }
       continue;
     }
-    WaitInfo info{NextTimerDeadline(), s == PumpStep::Held, 0, 0, false};
+    WaitInfo info{NextTimerDeadline(), NextOtherDeadline(), s == PumpStep::Held, 0, 0, false};
     if (backend_.StepTime(info)) continue;
     if (!backend_.steps_.empty()) {
       auto step = std::move(backend_.steps_.front());

@@ -142,7 +142,8 @@ void SdlBackend::Poll() {
 bool SdlBackend::Wait(const WaitInfo& info) {
   if (!h_->window) return Backend::Wait(info);
   uint32_t timeout = info.playerHeld ? kHeldWaitMs : kIdleWaitMs;
-  if (info.nextTimer) timeout = std::min<uint32_t>(timeout, uint32_t(std::max<int32_t>(0, int32_t(*info.nextTimer - Now()))));
+  for (const auto& next : {info.nextTimer, info.nextOther})
+    if (next) timeout = std::min<uint32_t>(timeout, uint32_t(std::max<int32_t>(0, int32_t(*next - Now()))));
   SDL_Event e;
   if (SDL_WaitEventTimeout(&e, int(timeout))) Translate(e);
   return true;
