@@ -1,0 +1,67 @@
+// Reading the game's pictures from its files and resources, and showing them
+// on a device context.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/gfx/gdi.h"
+#include "ui/bitmap8.h"
+
+namespace {
+TDib ReadGamePicture(const char* gamePath) {
+  const std::string path = gamePath ? gamePath : "";
+  const auto host = FindGameFile(path);
+  if (!host) throw BmpError(BmpErrorKind::Unreadable, "no such picture: " + path);
+  try {
+    return TDib(*host);
+  } catch (const BmpError& e) {
+    if (e.Kind() == BmpErrorKind::NotEightBit) throw 0;
+    throw;
+  }
+}
+}  // namespace
+
+TDib LoadResourceDib(int id) {
+  char path[32];
+  std::snprintf(path, sizeof path, "RES\\BMP%04d.BMP", id);
+  return ReadGamePicture(path);
+}
+
+BitMap8::BitMap8(const char* file) : TDib(ReadGamePicture(file)) {}
+
+BitMap8::BitMap8(TModule*, int resId) : TDib(LoadResourceDib(resId)) {}
+
+// ---- Output --------------------------------------------------------------------------------
+
+bool BitMap8::Display(TDC& dc) {
+  if (Width() <= 0 || Height() <= 0) return false;
+  dc.StretchDIBits(0, 0, Width(), Height(), 0, 0, Width(), Height(), *this, DIB_RGB_COLORS, SRCCOPY);
+  return true;
+}
+
+void BitMap8::Display(TDC& dc, TRect& r) {
+  if (r.IsEmpty()) return;
+  // A rectangle reaching past the picture is cut to it; one lying wholly
+  // outside draws nothing (said once, never from inside a paint by a box).
+  const TRect cut = r & TRect(0, 0, Width(), Height());
+  if (cut.IsEmpty()) {
+    static bool told = false;
+    if (!told)
+      std::fprintf(stderr, "BitMap8 - SetDIBitsToDevice [%d %d %d %d] %d %d\n", r.left, r.top, r.right, r.bottom,
+                   r.left, Height() - r.bottom);
+    told = true;
+    return;
+  }
+  dc.SetDIBitsToDevice(cut.left, cut.top, cut.Width(), cut.Height(), cut.left, Height() - cut.bottom, 0, Height(),
+                       *this, DIB_RGB_COLORS);
+}
+
+bool BitMap8::Display(TDC& dc, int sx1, int sy1, int sx2, int sy2, int dx1, int dy1, int dx2, int dy2) {
+  const int sl = std::min(sx1, sx2), st = std::min(sy1, sy2), sr = std::max(sx1, sx2), sb = std::max(sy1, sy2);
+  const int dl = std::min(dx1, dx2), dt = std::min(dy1, dy2), dr = std::max(dx1, dx2), db = std::max(dy1, dy2);
+  // The source rows counted from the picture's bottom, as the output takes them.
+  dc.StretchDIBits(dl, dt, dr - dl + 1, db - dt + 1, sl, Height() - 1 - sb, sr - sl + 1, sb - st + 1, *this,
+                   DIB_RGB_COLORS, SRCCOPY);
+  return true;
+}
