@@ -71,13 +71,19 @@ bool DefaultIdle(long idleCount) {
   bool more = false;
   std::vector<HWND> order = ws.zorder;
   for (HWND h : order)
-    if (TWindow* w = ws.Find(h); w && !w->GetParent()) {
-      BusyGuard guard(dynamic_cast<const void*>(w));
-      more |= w->IdleAction(idleCount);
-    }
+    if (TWindow* w = ws.Find(h); w && !w->GetParent()) more |= ws.CallIdle(w, idleCount);
   return more;
 }
 }  // namespace
+
+bool WindowSystem::CallIdle(TWindow* w, long idleCount) {
+  BusyGuard guard(dynamic_cast<const void*>(w));
+  const long marks = idleHeldMarks;
+  const bool more = w->IdleAction(idleCount);
+  // Asking for more without holding the player's turn is real work.
+  if (more && idleHeldMarks == marks) idleWorked = true;
+  return more;
+}
 
 void WindowSystem::Deliver(const MSG& msg) {
   MSG m = msg;
@@ -123,16 +129,19 @@ PumpStep PumpOnce(bool runIdle) {
     return PumpStep::Worked;
   }
   if (!runIdle) return PumpStep::Nothing;
-  ws.idleHeld = false;
+  ws.idleHeldMarks = 0;
+  ws.idleWorked = false;
   TApplication* app = TApplication::Current();
   const long count = ws.idleCount++;
   const bool more = app ? app->IdleAction(count) : DefaultIdle(count);
   if (ws.quit) return PumpStep::Quit;
   if (!more) return PumpStep::Nothing;
-  return ws.idleHeld ? PumpStep::Held : PumpStep::Worked;
+  // Held only when every window that asked for more was holding the turn.
+  const bool held = ws.idleHeldMarks > 0 && !ws.idleWorked;
+  return held ? PumpStep::Held : PumpStep::Worked;
 }
 
-void IdleWaitsForPlayer() { WindowSystem::Get().idleHeld = true; }
+void IdleWaitsForPlayer() { ++WindowSystem::Get().idleHeldMarks; }
 
 bool PostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto& ws = WindowSystem::Get();

@@ -236,8 +236,7 @@ bool TWindow::IdleAction(long idleCount) {
   for (TWindow* c : kids) {
     // A child deleted by an earlier sibling's idle work is skipped.
     if (std::find(children_.begin(), children_.end(), c) == children_.end()) continue;
-    BusyGuard guard(dynamic_cast<const void*>(c));
-    more |= c->IdleAction(idleCount);
+    more |= ws.CallIdle(c, idleCount);
     if (ws.deferredFree.count(dynamic_cast<const void*>(this))) break;
   }
   return more;
@@ -669,7 +668,8 @@ void ResetWindowSystem() {
   ws.quit = false;
   ws.quitCode = 0;
   ws.idleCount = 0;
-  ws.idleHeld = false;
+  ws.idleHeldMarks = 0;
+  ws.idleWorked = false;
   ws.screenDirty = true;
   std::lock_guard lock(ws.uiMutex);
   ws.uiCalls.clear();

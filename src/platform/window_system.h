@@ -46,7 +46,12 @@ struct WindowSystem {
   int quitCode = 0;
   bool screenDirty = true;
   long idleCount = 0;
-  bool idleHeld = false;
+  // Idle bookkeeping of one pass: how often the player's turn was held, and
+  // whether some window's idle work was more than that.
+  long idleHeldMarks = 0;
+  bool idleWorked = false;
+  // Calls a window's IdleAction and notes whether it did real work.
+  bool CallIdle(TWindow* w, long idleCount);
   // Windows with a handler running (storage kept if deleted meanwhile).
   std::unordered_map<const void*, int> busy;
   std::unordered_set<const void*> deferredFree;

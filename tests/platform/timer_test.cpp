@@ -128,3 +128,26 @@ TEST(Timers, OtherTimedWorkMovesTimeButDoesNotKeepARunGoing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Timers, AHeldTurnBesideRealIdleWorkIsNotYetAWait) {
+  // One window holds the player's turn while another still has work: the run
+  // goes on until that work is done.
+  TestDriver d;
+  Log log;
+  Probe frame(log, "frame", {0, 0, 200, 200});
+  Probe holder(log, "holder", {0, 0, 10, 10}, &frame, WS_CHILD | WS_VISIBLE);
+  Probe worker(log, "worker", {20, 0, 30, 10}, &frame, WS_CHILD | WS_VISIBLE);
+  holder.onIdle = [] {
+    IdleWaitsForPlayer();
+    return true;
+  };
+  int work = 5;
+  worker.onIdle = [&] { return work > 0 && --work >= 0; };
+  frame.Create();
+  d.Run();
+  EXPECT_EQ(work, 0);
+}
+
+}  // namespace
