@@ -43,3 +43,20 @@ inline float fbm(float x, float y, int octaves, std::uint32_t seed) {
 }
 
 }  // namespace content
+
+namespace content {
+
+// Value noise that repeats every period cells in x and y, for seamless tiles.
+inline float tile_noise(float x, float y, int period, std::uint32_t seed) {
+  const float fx = std::floor(x), fy = std::floor(y);
+  auto wrap = [period](std::int32_t v) { return ((v % period) + period) % period; };
+  const std::int32_t ix = std::int32_t(fx), iy = std::int32_t(fy);
+  float tx = x - fx, ty = y - fy;
+  tx = tx * tx * (3 - 2 * tx);
+  ty = ty * ty * (3 - 2 * ty);
+  const float a = hash01(wrap(ix), wrap(iy), seed), b = hash01(wrap(ix + 1), wrap(iy), seed);
+  const float c = hash01(wrap(ix), wrap(iy + 1), seed), d = hash01(wrap(ix + 1), wrap(iy + 1), seed);
+  return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+}
+
+}  // namespace content

@@ -2,6 +2,8 @@
 // RES/BMPnnnn.BMP holds bitmap resource nnnn (four digits, e.g. RES/BMP0001.BMP).
 #include <cstdio>
 
+#include "backgrounds.h"
+#include "castle_icons.h"
 #include "castle_map.h"
 #include "country_map.h"
 #include "generators.h"
@@ -11,6 +13,9 @@ namespace content {
 
 void make_pictures(const std::filesystem::path& out) {
   write_resource(palette_picture(), 1, out);
+  write_resource(castle_icon_sheet(12), 8, out);
+  write_resource(castle_icon_sheet(24), 9, out);
+  write_backgrounds(out);
   write_country_map(draw_country_map(), out);
   write_castle_maps(out);
 }

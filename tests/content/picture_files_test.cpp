@@ -39,8 +39,15 @@ std::vector<Expected> expected_pictures() {
       {"MAP/MAP000.BMP", 640, 475, false},
       {"MAP/SubMap.bmp", 4738, 3522, false},
       {"MAP/SubMapS.bmp", 2369, 1761, false},
+      {"RES/BMP0008.BMP", 48, 156, false},
+      {"RES/BMP0009.BMP", 96, 312, false},
+      {"GF/CmnBg.bmp", 640, 480, false},
   };
   char name[32];
+  for (int id = 78; id <= 87; ++id) {
+    std::snprintf(name, sizeof name, "RES/BMP%04d.BMP", id);
+    v.push_back({name, 64, 64, false});
+  }
   for (int set = 0; set < 4; ++set)
     for (int p = 0; p < geo::kProvinces; ++p) {
       std::snprintf(name, sizeof name, "MAP/MAP%d_%02d.BMP", set, p);
@@ -74,6 +81,22 @@ TEST(PictureFiles, ResourceOneCarriesTheColoursAndTheBasicOnesFollow) {
   EXPECT_EQ(res1.bits, 8);
   EXPECT_GE(res1.colours, 146);
   for (unsigned char i : res1.px) EXPECT_LT(i, 146);
+}
+
+}  // namespace
+
+namespace {
+
+// Popups, dialogs and reports copy the shared background at 1:1 under clients up to 540 x 480 and
+// write white text on it.
+TEST(PictureFiles, SharedBackgroundCoversTheLargestClientAndTakesWhiteText) {
+  const picture_test::Picture bg = load(data_root() / "GF" / "CmnBg.bmp");
+  EXPECT_GE(bg.w, 540);
+  EXPECT_GE(bg.h, 480);
+  for (unsigned char i : bg.px) {
+    const TColor c = bg.table[i];
+    ASSERT_LT(c.Red() + c.Green() + c.Blue(), 384) << "index " << int(i);
+  }
 }
 
 }  // namespace
