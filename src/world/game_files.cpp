@@ -1,0 +1,185 @@
+// The folder table, SYSTEM.BIN, SYSDAT.BIN, TITLE.BIN and the table files.
+#include "world/game_files.h"
+
+#include <cstring>
+
+#include "world/file_bytes.h"
+#include "world/queries.h"
+
+const char* const D_DIR[D_DIR_COUNT] = {
+    ".\\D0\\", ".\\D1\\", ".\\D2\\", ".\\D3\\", ".\\D4\\", ".\\D5\\", ".\\D6\\", ".\\D7\\", ".\\DP2\\",
+    ".\\DP3\\", ".\\DP4\\", ".\\DA\\", ".\\DB\\", ".\\DC\\", ".\\DD\\", ".\\DE\\", ".\\DF\\", ".\\DG\\",
+};
+const char KANIME_PATH[] = ".\\KANIME.BIN";
+const char SYS_CONFIG_PATH[] = ".\\SYS\\SYSCFG.SCF";
+const char SYSTEM_BIN[] = "SYSTEM.BIN";
+const char SYSDAT_BIN[] = "SYSDAT.BIN";
+const char TITLE_BIN[] = "TITLE.BIN";
+const char KANIME_BIN[] = "KANIME.BIN";
+const char SYSCFG_SCF[] = "SYSCFG.SCF";
+
+std::string dir_path(int folder, const char* file) {
+  if (folder < 0 || folder >= D_DIR_COUNT) return {};
+  return std::string(D_DIR[folder]) + file;
+}
+
+std::span<const TableFile> table_files() {
+  static const TableFile files[] = {
+      {"BUSYO.BIN", B, sizeof B},       {"GUNDAN.BIN", G, sizeof G},     {"DAIMYO.BIN", D, sizeof D},
+      {"KUNI.BIN", K, sizeof K},        {"SIROB.BIN", S, sizeof S},      {"RBNAM.BIN", RB_NAM, sizeof RB_NAM},
+      {"RSNAM.BIN", RS_NAM, sizeof RS_NAM},
+  };
+  return files;
+}
+
+// ---- SYSDAT.BIN ---------------------------------------------------------------------------
+
+namespace {
+
+// Every field of the block in file order; `write` true encodes st into w, else decodes.
+template <class Io>
+void sysdat_fields(Io& io, GameState& st) {
+  io.u16(st.nendo);
+  io.u16(st.nendo_end);
+  io.u8(st.kisetu);
+  io.u8(st.nengo);
+  io.u8(st.nengo_nendo);
+  io.u8(st.phase);
+  io.u8(st.usr);
+  for (auto& c : st.daim_jun) io.u8(c);
+  for (auto& c : st.doku_jun) io.u16(c);
+  io.u16(st.busyo_heisi_max);
+  io.u8(st.sys_event);
+  io.u8(st.sinko);
+  io.u8(st.sound);
+  io.u16(st.r_seed);
+  io.u8(st.ninmei);
+  io.u8(st.game_level);
+  io.u8(st.battle_wind);
+  for (auto& g : st.sp_busyo) io.u16(g);
+  io.u8(st.zembola);
+}
+
+}  // namespace
+
+std::vector<uint8_t> encode_sysdat(const GameState& st) {
+  GameState copy = st;
+  copy.phase = static_cast<uint8_t>(copy.phase - 1);
+  ByteWriter w;
+  sysdat_fields(w, copy);
+  return w.out;
+}
+
+std::optional<GameState> decode_sysdat(std::span<const uint8_t> bytes) {
+  if (bytes.size() != SYSDAT_SIZE) return std::nullopt;
+  GameState st{};
+  ByteReader r{bytes};
+  sysdat_fields(r, st);
+  return st;
+}
+
+std::string check_sysdat(std::span<const uint8_t> bytes) {
+  auto st = decode_sysdat(bytes);
+  if (!st) return size_reason(bytes.size(), SYSDAT_SIZE);
+  Findings f = validate_game_state(*st);
+  return f.empty() ? std::string() : describe(f);
+}
+
+// ---- SYSTEM.BIN -------------------------------------------------------------------------------
+
+std::string check_system(std::span<const uint8_t> bytes) {
+  if (bytes.size() != sizeof(SYSTEM_DATA)) return size_reason(bytes.size(), sizeof(SYSTEM_DATA));
+  SYSTEM_DATA s;
+  std::memcpy(&s, bytes.data(), sizeof s);
+  if (s.year == 0xFFFF) return {};
+  if (s.season > 3) return "season " + std::to_string(s.season) + " out of range (0..3)";
+  if (s.phase > 6) return "phase " + std::to_string(s.phase) + " out of range (0..6)";
+  if (s.level > 5) return "clan level " + std::to_string(s.level) + " out of range (0..5)";
+  if (!terminated(s.family, sizeof s.family)) return "family name not terminated";
+  return {};
+}
+
+std::optional<SYSTEM_DATA> read_system(std::span<const uint8_t> bytes) {
+  if (!check_system(bytes).empty()) return std::nullopt;
+  SYSTEM_DATA s;
+  std::memcpy(&s, bytes.data(), sizeof s);
+  return s;
+}
+
+std::vector<uint8_t> encode_system(const SYSTEM_DATA& sys) { return record_bytes(sys); }
+
+SYSTEM_DATA empty_summary() {
+  SYSTEM_DATA s{};
+  s.year = 0xFFFF;
+  return s;
+}
+
+SYSTEM_DATA summary_of_world() {
+  SYSTEM_DATA s{};
+  s.year = NENDO;
+  s.season = KISETU;
+  s.phase = PHASE;
+  if (clan_alive(USR)) {
+    const DAIMYO_DATA& d = D[USR];
+    if (valid_general(d.head)) std::memcpy(s.family, B[d.head].family, 6);
+    s.level = d.level;
+    s.koku = static_cast<uint16_t>(d.koku / 10);
+  }
+  return s;
+}
+
+void next_season(uint16_t& year, uint8_t& season) {
+  if (season >= 3) {
+    season = 0;
+    ++year;
+  } else {
+    ++season;
+  }
+}
+
+SYSTEM_DATA scenario_summary() {
+  SYSTEM_DATA s{};
+  s.year = NENDO;
+  s.season = KISETU;
+  next_season(s.year, s.season);
+  s.phase = 6;
+  return s;
+}
+
+// ---- TITLE.BIN ----------------------------------------------------------------------------------
+
+namespace {
+constexpr size_t kTitleOffset = 16;
+}  // namespace
+
+std::string check_title(std::span<const uint8_t> bytes) {
+  if (bytes.size() > 80) return "longer than 80 bytes (" + std::to_string(bytes.size()) + ")";
+  if (bytes.size() <= kTitleOffset) return "no title (" + std::to_string(bytes.size()) + " bytes)";
+  if (!terminated(reinterpret_cast<const char*>(bytes.data()) + kTitleOffset, bytes.size() - kTitleOffset))
+    return "title not terminated";
+  return {};
+}
+
+std::optional<std::string> read_title(std::span<const uint8_t> bytes) {
+  if (!check_title(bytes).empty()) return std::nullopt;
+  return std::string(reinterpret_cast<const char*>(bytes.data()) + kTitleOffset);
+}
+
+std::vector<uint8_t> encode_title(const char* title) {
+  std::vector<uint8_t> out(kTitleOffset, 0);
+  size_t n = std::strlen(title);
+  if (n > 63) n = 63;
+  out.insert(out.end(), title, title + n);
+  out.push_back(0);
+  return out;
+}
+
+// ---- table files ----------------------------------------------------------------------------------
+
+std::string check_table_file(int index, std::span<const uint8_t> bytes) {
+  auto files = table_files();
+  if (index < 0 || index >= static_cast<int>(files.size())) return "no such table";
+  if (bytes.size() != static_cast<size_t>(files[index].size))
+    return size_reason(bytes.size(), static_cast<size_t>(files[index].size));
+  return {};
+}

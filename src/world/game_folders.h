@@ -1,0 +1,89 @@
+// Loading and saving whole games: starting from a scenario folder, continuing from a
+// save slot, saving into a slot or an automatic-save folder, and the seasonal entry of
+// the history log.
+//
+// A load reads every file of the folder into buffers and checks them all before one of
+// them replaces the world; a file that fails is reported and the world stays exactly as
+// it was. A save writes the whole folder afresh beside the old one (SYSTEM.BIN last) and
+// puts it in the old one's place in one step, so a failed save leaves the slot as it was.
+#pragma once
+
+#include <cstdint>
+
+#include "world/game_files.h"
+
+// Summary rows: row r holds the SYSTEM.BIN of folder r as last read.
+extern SYSTEM_DATA FD[D_DIR_COUNT];
+// The text buffer a scenario title is read into.
+extern char MBUF1[80];
+
+// The steps of a load or a save that belong to the windows (dialogs, palettes, maps,
+// music, the new-game choices). Each may be left empty; then the step is skipped.
+struct GameFileHooks {
+  // The slot dialogs: `rows` row texts with enabled flags; return the dialog's result
+  // (1000 + row, anything else cancels).
+  int (*run_load_dialog)(const char* const* texts, const bool* enabled, int rows, bool save_mode) = nullptr;
+  int (*run_new_game_dialog)(const char* const* texts, int rows) = nullptr;
+  void (*show_all_palettes)(int cmd_show) = nullptr;  // ShowAllPalette: 0 hide, 5 show
+  void (*close_all_palettes)() = nullptr;             // CloseAllPalette
+  void (*open_option_palettes)() = nullptr;           // OpenOptionPalette
+  void (*before_load)(bool new_game) = nullptr;       // load_data steps 4-5 (map click modes, map place)
+  void (*after_load)() = nullptr;                     // load_data step 7 (click modes, castle marks, maps)
+  void (*stop_music)() = nullptr;
+  void (*end_running_game)() = nullptr;              // clears SENJUTU_END, PHASE_END, GAME_END
+  // The new game's choices: usr_set (sets USR), yabou_change of every clan,
+  // level_select (sets GAME_LEVEL). Country map drawing goes with the clan choice.
+  void (*choose_clan)() = nullptr;
+  void (*shuffle_ambitions)() = nullptr;
+  void (*choose_level)() = nullptr;
+  // The window layout: apply a record read from a slot or from ".\SYS\" (after
+  // InitSystemConfiguration for a new game), and the record of the running screen to
+  // save (nullptr: the layout last applied, or the default).
+  void (*apply_layout)(const SYSCFG_DATA& cfg, bool new_game) = nullptr;
+  bool (*current_layout)(SYSCFG_DATA& out) = nullptr;
+  // Seconds of the wall clock, for a new game's random seed (nullptr: time()).
+  uint32_t (*clock_seconds)() = nullptr;
+};
+GameFileHooks& game_file_hooks();
+
+// The layout a save writes when no window gives one: the last one applied.
+extern SYSCFG_DATA LastLayout;
+
+// Checks that the first four scenarios are present (with the retry prompt); raises
+// FILE_FAILED when one is missing. Returns 0.
+int scenario_check();
+
+// Runs the new-game (mode 0) or load (mode 1) dialog and loads the chosen folder.
+// 1 when cancelled, 0 after a load; raises FILE_FAILED when the chosen folder could not
+// be loaded (after its message; the world is unchanged).
+int load_data(int mode);
+
+// Loads folder 0..17 into the world. Raises FILE_FAILED after a message when any file
+// is missing, short, long or fails its check; the world, the history log and the
+// layout are then exactly as before.
+void load_data_sub(int folder);
+
+// Runs the save dialog and saves into the chosen slot: -1 cancelled, 0 saved,
+// SAVE_FAILED when the save failed (after its message; the slot is as it was).
+constexpr int SAVE_FAILED = -2;
+int save_data();
+
+// Writes the running game into folder 0..10 (0xFFFF does nothing). True when the whole
+// folder was written; false after a message, with the folder as it was. Never raises.
+bool save_data_sub(int folder);
+
+// The row text of folder 0..17 from FD (a scenario also reads its TITLE.BIN into MBUF1);
+// `out` holds at least ROW_TEXT_SIZE bytes. 1 for a saved game or a scenario, 0 for an empty or
+// damaged slot.
+constexpr int ROW_TEXT_SIZE = 160;
+int disp_file_panel(int row, char* out);
+
+// Reads the SYSTEM.BIN of folder r into FD[r]. False (the row left as an empty slot)
+// when the file is missing or damaged; no prompt, no exception.
+bool read_summary_row(int row);
+
+// Appends this season's territory snapshot to ".\KANIME.BIN" (skipped when the log
+// does not exist).
+void create_kanime();
+// The snapshot of this season: the player's control of each province in two bits.
+HistorySnapshot kanime_snapshot();

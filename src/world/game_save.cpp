@@ -1,0 +1,171 @@
+// Saving the running game into a slot or an automatic-save folder, the slot row texts
+// and the seasonal snapshot of the history log.
+#include <cstdio>
+#include <cstring>
+
+#include "platform/messages.h"
+#include "world/file_access.h"
+#include "world/game_folders.h"
+#include "world/queries.h"
+#include "world/text.h"
+
+namespace {
+
+const char kCannotOpen[] = "%sはオープン出来ません";
+const char kWriteFailed[] = "%sの書込みに失敗しました(1)";
+
+// The folder written beside a slot before it takes the slot's place.
+std::string fresh_folder(int folder) {
+  std::string dir = D_DIR[folder];
+  dir.pop_back();  // the trailing backslash
+  return dir + "_NEW";
+}
+
+std::string slot_folder(int folder) {
+  std::string dir = D_DIR[folder];
+  dir.pop_back();
+  return dir;
+}
+
+// The log to keep with the slot: the working copy, or a fresh header when there is none.
+bool history_bytes(std::vector<uint8_t>& out) {
+  if (!file_exists(KANIME_PATH)) {
+    out = encode_history_header(NENDO, KISETU);
+    return true;
+  }
+  try {
+    get_file_size(KANIME_PATH);
+    out = f_load_all(KANIME_PATH, FILE_COPY_LIMIT);
+  } catch (int) {
+    file_box("KANIME.BINが大きすぎです", FILE_WARNING_CAPTION, MB_OK | MB_ICONINFORMATION);
+    return false;
+  }
+  return true;
+}
+
+struct FolderFile {
+  const char* name;
+  std::vector<uint8_t> bytes;
+};
+
+// Every file of the folder, SYSTEM.BIN last.
+std::vector<FolderFile> folder_contents(const SYSTEM_DATA& summary, std::vector<uint8_t> history) {
+  std::vector<FolderFile> files;
+  files.push_back({KANIME_BIN, std::move(history)});
+  // A fresh seed, so the game that goes on and a game loaded from the save draw alike.
+  R_SEED = rnd_raw();
+  files.push_back({SYSDAT_BIN, encode_sysdat(capture_game_state())});
+  for (const TableFile& t : table_files()) {
+    const auto* p = static_cast<const uint8_t*>(t.table);
+    files.push_back({t.name, std::vector<uint8_t>(p, p + t.size)});
+  }
+  SYSCFG_DATA layout = LastLayout;
+  GameFileHooks& h = game_file_hooks();
+  if (h.current_layout && h.current_layout(layout)) LastLayout = layout;
+  files.push_back({SYSCFG_SCF, encode_syscfg(layout)});
+  files.push_back({SYSTEM_BIN, encode_system(summary)});
+  return files;
+}
+
+bool write_folder(int folder, const std::vector<FolderFile>& files) {
+  FileCalls& calls = file_calls();
+  const std::string fresh = fresh_folder(folder), slot = slot_folder(folder);
+  calls.remove_folder(fresh.c_str());
+  if (!calls.create_folder(fresh.c_str())) {
+    file_box(file_message(kCannotOpen, D_DIR[folder]).c_str(), FILE_WARNING_CAPTION, MB_OK | MB_ICONINFORMATION);
+    return false;
+  }
+  for (const FolderFile& f : files) {
+    std::string path = fresh + "\\" + f.name, shown = dir_path(folder, f.name);
+    if (!f_save(path.c_str(), f.bytes.data(), static_cast<int32_t>(f.bytes.size()), shown.c_str())) {
+      calls.remove_folder(fresh.c_str());
+      return false;
+    }
+  }
+  if (!calls.replace_folder(fresh.c_str(), slot.c_str())) {
+    calls.remove_folder(fresh.c_str());
+    file_box(file_message(kWriteFailed, D_DIR[folder]).c_str(), FILE_WARNING_CAPTION, MB_OK | MB_ICONINFORMATION);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool save_data_sub(int folder) {
+  if (folder == 0xFFFF) return true;
+  if (folder < 0 || folder >= SAVE_FOLDER_COUNT) return false;
+  // The summary is assembled in the place of row 7.
+  FD[7] = summary_of_world();
+  const SYSTEM_DATA summary = FD[7];
+  std::vector<uint8_t> history;
+  if (!history_bytes(history)) return false;
+  bool ok = write_folder(folder, folder_contents(summary, std::move(history)));
+  rnd_seed(R_SEED);
+  return ok;
+}
+
+int save_data() {
+  GameFileHooks& h = game_file_hooks();
+  if (h.show_all_palettes) h.show_all_palettes(0);
+  char texts[SAVE_FOLDER_COUNT][ROW_TEXT_SIZE];
+  const char* text_ptrs[SAVE_FOLDER_COUNT];
+  bool enabled[SAVE_FOLDER_COUNT];
+  for (int i = 0; i < SAVE_FOLDER_COUNT; ++i) {
+    read_summary_row(i);
+    disp_file_panel(i, texts[i]);
+    text_ptrs[i] = texts[i];
+    enabled[i] = true;
+  }
+  int result = h.run_load_dialog ? h.run_load_dialog(text_ptrs, enabled, SAVE_FOLDER_COUNT, true) : 0;
+  if (h.show_all_palettes) h.show_all_palettes(5);
+  const int slot = result - 1000;
+  if (slot < 0 || slot >= SLOT_COUNT) return -1;
+  return save_data_sub(slot) ? 0 : SAVE_FAILED;
+}
+
+int disp_file_panel(int row, char* out) {
+  out[0] = 0;
+  if (row < 0 || row >= D_DIR_COUNT) return 0;
+  const SYSTEM_DATA& fd = FD[row];
+  const bool usable = fd.year != 0xFFFF && fd.season <= 3 && fd.phase <= 6 && fd.level <= 5;
+  if (row >= SCENARIO_FIRST) {
+    if (!usable) return 0;
+    MBUF1[0] = 0;
+    std::string path = dir_path(row, TITLE_BIN);
+    if (file_exists(path.c_str())) {
+      try {
+        auto bytes = f_load_all(path.c_str(), sizeof MBUF1);
+        if (auto title = read_title(bytes)) std::snprintf(MBUF1, sizeof MBUF1, "%s", title->c_str());
+      } catch (int) {
+      }
+    }
+    std::snprintf(out, ROW_TEXT_SIZE, "%4d年 %2s  シナリオ名 [%14s]", fd.year, KISETU_TBL[fd.season], MBUF1);
+    return 1;
+  }
+  if (!usable) {
+    std::snprintf(out, ROW_TEXT_SIZE, "%s", "----年 -- ---- --------家 -------- ----万石");
+    return 0;
+  }
+  char family[16] = {};
+  std::memcpy(family, fd.family, 6);
+  ConvertName(family);
+  std::snprintf(out, ROW_TEXT_SIZE, "%4d年 %2s %4s %8s家 %8s %4d万石", fd.year, KISETU_TBL[fd.season],
+                PHASE_TBL[fd.phase], family, LEVEL_TBL[fd.level], fd.koku);
+  return 1;
+}
+
+HistorySnapshot kanime_snapshot() {
+  HistorySnapshot snap{};
+  for (int p = 0; p < KUNI_MAX; ++p) {
+    const uint8_t pct = sihai_ritu(static_cast<uint8_t>(p), USR);
+    const uint8_t v = pct == 0 ? 0 : pct > 79 ? 2 : 1;
+    snap.bytes[p / 4] = static_cast<uint8_t>(snap.bytes[p / 4] | (v << (6 - 2 * (p % 4))));
+  }
+  return snap;
+}
+
+void create_kanime() {
+  HistorySnapshot snap = kanime_snapshot();
+  fa_save(KANIME_PATH, snap.bytes, KANIME_SNAPSHOT_SIZE);
+}
