@@ -8,4 +8,9 @@ void DeliverMciNoticesAsMessages() {
     PostMessage(HWND(callback), MM_MCINOTIFY, WPARAM(flags), LPARAM(id));
   });
   SetSoundWaker([] { PostToUiThread(PollSound); });
+  // The pump polls the devices and, on a virtual clock, moves time on to the
+  // end of the next play, so a play completes after its length. Once: the
+  // source outlives the windows.
+  static const int source = AddTimedSource(NextSoundEnd, PollSound);
+  (void)source;
 }

@@ -1,5 +1,6 @@
 // Notices reaching a window as MM_MCINOTIFY through the pump, and the pump being woken.
 #include "platform/app.h"
+#include "platform/headless/headless.h"
 #include "platform/window.h"
 #include "sound_fixture.h"
 
@@ -57,6 +58,26 @@ TEST_F(SoundMessages, NoticesArePostedToTheNamedWindow) {
   ASSERT_EQ(mciSendCommand(id, MCI_STOP, 0, nullptr), 0u);
   Pump();
   EXPECT_EQ(main.heard.size(), 1u);
+}
+
+// On the headless machine a play ends after its length on the virtual clock,
+// with no one polling the devices by hand.
+TEST_F(SoundMessages, APlayEndsOnTheVirtualClock) {
+  TestDriver driver;
+  auto b = std::make_unique<RecordingSoundBackend>();  // the pump's clock
+  recorder = b.get();
+  SetSoundBackend(std::move(b));
+  DeliverMciNoticesAsMessages();
+  Listener main;
+  ASSERT_TRUE(main.Create());
+  const MCIDEVICEID id = OpenElement(".\\SOUND\\KASSEN.MID");  // 1000 ms
+  const uint32_t start = driver.Now();
+  ASSERT_EQ(PlayNotify(id, main.GetHandle()), 0u);
+  driver.Advance(999);
+  EXPECT_TRUE(main.heard.empty());
+  driver.Advance(5);
+  EXPECT_EQ(main.heard, (std::vector<std::pair<WPARAM, LPARAM>>{{MCI_NOTIFY_SUCCESSFUL, LPARAM(id)}}));
+  EXPECT_GE(driver.Now() - start, 1000u);
 }
 
 TEST_F(SoundMessages, TheWakerIsAskedOnceUntilThePollRuns) {
