@@ -1,0 +1,118 @@
+// A throw-away game folder with the file layer's hooks in test hands: every box shown
+// is recorded and answered from a list, the sequencer is a fake whose state the
+// platform calls can look at, and platform calls can be made to fail.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "world/file_access.h"
+#include "world/game_files.h"
+#include "world/game_folders.h"
+
+struct FakeSequencer final : FileSequencer {
+  bool on = true;
+  int stops = 0, starts = 0;
+  bool running() override { return on; }
+  void stop() override {
+    on = false;
+    ++stops;
+  }
+  void start() override {
+    on = true;
+    ++starts;
+  }
+};
+
+// What the boxes said, and what they answer (IDCANCEL once the answers run out).
+struct BoxLog {
+  std::vector<std::string> texts;
+  std::vector<std::string> captions;
+  std::vector<int> answers;
+  void (*on_box)() = nullptr;
+  std::string all() const {
+    std::string out;
+    for (const auto& t : texts) out += t + "|";
+    return out;
+  }
+};
+inline BoxLog& boxes() {
+  static BoxLog log;
+  return log;
+}
+inline int record_box(const char* text, const char* caption, unsigned) {
+  BoxLog& log = boxes();
+  log.texts.emplace_back(text);
+  log.captions.emplace_back(caption ? caption : "");
+  if (log.on_box) log.on_box();
+  if (log.answers.empty()) return IDCANCEL;
+  int a = log.answers.front();
+  log.answers.erase(log.answers.begin());
+  return a;
+}
+
+// A game folder of its own for each test: data root and user root under one temporary folder.
+class FilesTest : public ::testing::Test {
+ protected:
+  std::filesystem::path base, data, user;
+  FakeSequencer seq;
+
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    base = std::filesystem::temp_directory_path() /
+           ("orvane_gamefiles_" + std::string(info->test_suite_name()) + "_" + info->name());
+    std::filesystem::remove_all(base);
+    data = base / "data";
+    user = base / "user";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(user);
+    SetFileRoots(data, user);
+    boxes() = BoxLog{};
+    reset_file_calls();
+    set_file_box(record_box);
+    set_file_sequencer(&seq);
+    game_file_hooks() = GameFileHooks{};
+    AppQuitFlag = 1;
+  }
+
+  void TearDown() override {
+    set_file_sequencer(nullptr);
+    set_file_box(nullptr);
+    reset_file_calls();
+    game_file_hooks() = GameFileHooks{};
+    CloseAllGameFiles();
+    std::filesystem::remove_all(base);
+  }
+
+  static void Put(const std::filesystem::path& p, const std::string& bytes) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+  }
+  static void Put(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
+    Put(p, std::string(bytes.begin(), bytes.end()));
+  }
+  static std::string Get(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static std::vector<uint8_t> Bytes(const std::filesystem::path& p) {
+    std::string s = Get(p);
+    return {s.begin(), s.end()};
+  }
+};
+
+// The whole world as bytes: the seven tables and the saved game state.
+inline std::string world_bytes() {
+  std::string out;
+  for (const TableFile& t : table_files()) out.append(static_cast<const char*>(t.table), static_cast<size_t>(t.size));
+  auto st = encode_sysdat(capture_game_state());
+  out.append(st.begin(), st.end());
+  return out;
+}
