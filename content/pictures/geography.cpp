@@ -19,6 +19,16 @@ constexpr std::uint32_t kBorderSeed = 7001, kHeightSeed = 7101, kRidgeSeed = 720
 // neighbour's land (Ise's box centre falls on Iga). Province, x, y in country-map pixels.
 constexpr int kSeedAt[][3] = {{18, 350, 345}};
 
+// Bilinear reading of a grid value at a map point; at(x, y) gives the value of a cell.
+template <class F>
+float bilinear(double mx, double my, F at) {
+  const double fx = mx * Geography::kCells - 0.5, fy = my * Geography::kCells - 0.5;
+  const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+  const float tx = float(fx - x0), ty = float(fy - y0);
+  return (at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx) * (1 - ty) +
+         (at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx) * ty;
+}
+
 struct Step {
   float cost;
   std::int32_t cell;
@@ -180,12 +190,8 @@ int Geography::owner_near(double mx, double my) const {
 }
 
 float Geography::height(double mx, double my) const {
-  // Bilinear distance from the sea, turned into a rise that flattens inland, plus ridges.
-  const double fx = mx * kCells - 0.5, fy = my * kCells - 0.5;
-  const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
-  const float tx = float(fx - x0), ty = float(fy - y0);
-  const float d = (inland(x0, y0) * (1 - tx) + inland(x0 + 1, y0) * tx) * (1 - ty) +
-                  (inland(x0, y0 + 1) * (1 - tx) + inland(x0 + 1, y0 + 1) * tx) * ty;
+  // Distance from the sea, turned into a rise that flattens inland, plus ridges.
+  const float d = bilinear(mx, my, [this](int x, int y) { return inland(x, y); });
   const float rise = 1.f - std::exp(-d / 9.f);
   const float n = fbm(float(mx) / 11.f, float(my) / 11.f, 4, kHeightSeed);
   const float ridge = 1.f - std::abs(2.f * fbm(float(mx) / 7.f, float(my) / 7.f, 3, kRidgeSeed) - 1.f);
@@ -197,12 +203,7 @@ float Geography::height(double mx, double my) const {
 namespace content {
 
 float Geography::offshore_at(double mx, double my) const {
-  const double fx = mx * kCells - 0.5, fy = my * kCells - 0.5;
-  const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
-  const float tx = float(fx - x0), ty = float(fy - y0);
-  auto at = [&](int x, int y) { return in(x, y) ? offshore(x, y) : 200.f; };
-  return (at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx) * (1 - ty) +
-         (at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx) * ty;
+  return bilinear(mx, my, [this](int x, int y) { return in(x, y) ? offshore(x, y) : 200.f; });
 }
 
 }  // namespace content

@@ -1,6 +1,5 @@
 // The pictures of the content pack. Bitmap resources are files of the pack looked up by id:
 // RES/BMPnnnn.BMP holds bitmap resource nnnn (four digits, e.g. RES/BMP0001.BMP).
-#include <cstdio>
 
 #include "backgrounds.h"
 #include "castle_icons.h"
