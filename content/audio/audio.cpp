@@ -34,7 +34,7 @@ void write_file(const std::filesystem::path& path, const std::vector<uint8_t>& b
 void make_audio(const std::filesystem::path& out) {
   const std::filesystem::path dir = out / "SOUND";
   std::filesystem::create_directories(dir);
-  for (const audio::PieceSpec& p : audio::pieces()) write_file(dir / p.file, audio::compose(p));
+  for (const audio::PieceSheet& p : audio::pieces()) write_file(dir / p.file, audio::compose(p));
   for (const audio::Effect& e : audio::effects()) write_file(dir / e.file, audio::encode_wav(e.make()));
 }
 

@@ -24,7 +24,7 @@ const std::array<int, 5>& steps_of(Scale s) {
 int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // Scale degree (0 = tonic, 5 = the tonic an octave up, negative below) to a pitch.
-int pitch_of(const PieceSpec& s, int base, int degree) {
+int pitch_of(const PieceSheet& s, int base, int degree) {
   const int octave = floor_div(degree, 5);
   return base + 12 * octave + steps_of(s.scale)[size_t(degree - 5 * octave)];
 }
@@ -168,8 +168,8 @@ void smooth(std::vector<Bar>& bars, int lo, int hi) {
 // The melody of one section: two four-bar phrases, the first ending on the fifth, the
 // second on the tonic. Material is drawn from a stream seeded by the kind of section, so
 // a returning section brings back its tune; the variation ornaments it.
-std::vector<Bar> section_tune(const PieceSpec& spec, int density, const Section& sec) {
-  Rng material(spec.seed * 2654435761u + (sec.middle ? 77 : 11));
+std::vector<Bar> section_tune(const PieceSheet& sheet, int density, const Section& sec) {
+  Rng material(sheet.seed * 2654435761u + (sec.middle ? 77 : 11));
   const Motif m1 = make_motif(material, density), m2 = make_motif(material, density);
   const int lo = 0, hi = 9;
   const int start = sec.middle ? 5 + int(material.below(3)) : 2 + int(material.below(3));
@@ -187,7 +187,7 @@ std::vector<Bar> section_tune(const PieceSpec& spec, int density, const Section&
     const int target = phrase == 0 ? 3 : (sec.middle ? 0 : 5);
     bars.push_back(cadence(density, bars.back().back().degree, target));
   }
-  if (sec.variation > 0) vary(bars, spec.seed + 7919u * uint32_t(sec.variation) + (sec.middle ? 1 : 0), lo, hi);
+  if (sec.variation > 0) vary(bars, sheet.seed + 7919u * uint32_t(sec.variation) + (sec.middle ? 1 : 0), lo, hi);
   smooth(bars, lo, hi);
   return bars;
 }
@@ -195,7 +195,7 @@ std::vector<Bar> section_tune(const PieceSpec& spec, int density, const Section&
 // Louder into the third bar of a phrase, easing at the cadence.
 constexpr int kPhraseArch[4] = {0, 4, 8, -4};
 
-void play_line(SmfTrack& t, Rng& rng, const PieceSpec& spec, int base, const std::vector<Bar>& bars,
+void play_line(SmfTrack& t, Rng& rng, const PieceSheet& sheet, int base, const std::vector<Bar>& bars,
                uint32_t at, const Section& sec, int vel, bool breath) {
   for (size_t b = 0; b < bars.size(); ++b) {
     for (const MNote& n : bars[b]) {
@@ -204,7 +204,7 @@ void play_line(SmfTrack& t, Rng& rng, const PieceSpec& spec, int base, const std
       const int v = velocity(rng, sec.level, vel, n.at == 0) + kPhraseArch[b % 4];
       if (breath && n.len >= 4) {
         // A flute's turn into a long note: a quick stroke from the step above...
-        if (n.at > 0 && rng.below(3) == 0) t.note(tick - kSixteenth, kSixteenth, pitch_of(spec, base, n.degree + 1), v - 12);
+        if (n.at > 0 && rng.below(3) == 0) t.note(tick - kSixteenth, kSixteenth, pitch_of(sheet, base, n.degree + 1), v - 12);
         // ...a scoop up into the pitch, and a swaying breath in its second half.
         static const int scoop[] = {-1400, -900, -450, -150, 0};
         for (int k = 0; k < 5; ++k) t.pitch_bend(tick + uint32_t(k) * kSixteenth / 4, 8192 + scoop[k]);
@@ -213,7 +213,7 @@ void play_line(SmfTrack& t, Rng& rng, const PieceSpec& spec, int base, const std
         t.control(tick + len * 3 / 4, 1, 48);
         t.control(tick + len, 1, 0);
       }
-      t.note(tick, len, pitch_of(spec, base, n.degree), v);
+      t.note(tick, len, pitch_of(sheet, base, n.degree), v);
     }
   }
 }
@@ -233,7 +233,7 @@ std::vector<Bar> heterophony(const std::vector<Bar>& tune, int shift) {
   return out;
 }
 
-void accompany(SmfTrack& t, Rng& rng, const PieceSpec& spec, int base, uint32_t at, const Section& sec,
+void accompany(SmfTrack& t, Rng& rng, const PieceSheet& sheet, int base, uint32_t at, const Section& sec,
                const std::vector<int>& figure, bool ring) {
   const auto& r = roots(sec.middle);
   const uint32_t step = kBar / uint32_t(figure.size());
@@ -241,7 +241,7 @@ void accompany(SmfTrack& t, Rng& rng, const PieceSpec& spec, int base, uint32_t 
   const bool sweep = ring && sec.middle;
   if (sweep) {
     for (int k = 0; k < 8; ++k)
-      t.note(at + uint32_t(k) * kTicksPerQuarter / 8, kTicksPerQuarter, pitch_of(spec, base, r[0] + k),
+      t.note(at + uint32_t(k) * kTicksPerQuarter / 8, kTicksPerQuarter, pitch_of(sheet, base, r[0] + k),
              velocity(rng, sec.level, 48 + 3 * k, false));
   }
   for (int b = 0; b < sec.bars; ++b) {
@@ -249,12 +249,12 @@ void accompany(SmfTrack& t, Rng& rng, const PieceSpec& spec, int base, uint32_t 
       const uint32_t tick = at + uint32_t(b) * kBar + uint32_t(i) * step;
       if (sweep && b == 0 && tick < at + kTicksPerQuarter) continue;
       const uint32_t len = ring ? 2 * step : step * 3 / 5;
-      t.note(tick, len, pitch_of(spec, base, r[size_t(b)] + figure[i]), velocity(rng, sec.level, 62, i == 0));
+      t.note(tick, len, pitch_of(sheet, base, r[size_t(b)] + figure[i]), velocity(rng, sec.level, 62, i == 0));
     }
   }
 }
 
-void sustain(SmfTrack& t, Rng& rng, const PieceSpec& spec, int base, uint32_t at, const Section& sec,
+void sustain(SmfTrack& t, Rng& rng, const PieceSheet& sheet, int base, uint32_t at, const Section& sec,
              const std::vector<int>& chord, int vel) {
   const auto& r = roots(sec.middle);
   for (int b = 0; b < sec.bars;) {
@@ -262,25 +262,25 @@ void sustain(SmfTrack& t, Rng& rng, const PieceSpec& spec, int base, uint32_t at
     while (e < sec.bars && r[size_t(e)] == r[size_t(b)]) ++e;
     for (int c : chord) {
       t.note(at + uint32_t(b) * kBar, uint32_t(e - b) * kBar - kSixteenth,
-             pitch_of(spec, base, r[size_t(b)] + c), velocity(rng, sec.level, vel, false));
+             pitch_of(sheet, base, r[size_t(b)] + c), velocity(rng, sec.level, vel, false));
     }
     b = e;
   }
 }
 
-void bass_line(SmfTrack& t, Rng& rng, const PieceSpec& spec, int base, uint32_t at, const Section& sec) {
+void bass_line(SmfTrack& t, Rng& rng, const PieceSheet& sheet, int base, uint32_t at, const Section& sec) {
   const auto& r = roots(sec.middle);
-  const bool driving = spec.drums == Drums::Battle || spec.drums == Drums::March;
+  const bool driving = sheet.drums == Drums::Battle || sheet.drums == Drums::March;
   for (int b = 0; b < sec.bars; ++b) {
     const uint32_t bar = at + uint32_t(b) * kBar;
     const int root = r[size_t(b)];
     if (driving) {
       for (int q = 0; q < 4; ++q)
-        t.note(bar + uint32_t(q) * kTicksPerQuarter, kEighth, pitch_of(spec, base, root + (q == 2 ? 3 : 0)),
+        t.note(bar + uint32_t(q) * kTicksPerQuarter, kEighth, pitch_of(sheet, base, root + (q == 2 ? 3 : 0)),
                velocity(rng, sec.level, 84, q == 0));
     } else {
-      t.note(bar, 2 * kTicksPerQuarter - kSixteenth, pitch_of(spec, base, root), velocity(rng, sec.level, 76, true));
-      t.note(bar + 2 * kTicksPerQuarter, 2 * kTicksPerQuarter - kSixteenth, pitch_of(spec, base, root + 3),
+      t.note(bar, 2 * kTicksPerQuarter - kSixteenth, pitch_of(sheet, base, root), velocity(rng, sec.level, 76, true));
+      t.note(bar + 2 * kTicksPerQuarter, 2 * kTicksPerQuarter - kSixteenth, pitch_of(sheet, base, root + 3),
              velocity(rng, sec.level, 70, false));
     }
   }
@@ -322,23 +322,23 @@ const char* taiko_steps(Drums d) {
   return "";
 }
 
-void percussion(SmfTrack& drums, SmfTrack& taiko, Rng& rng, const PieceSpec& spec, uint32_t at,
+void percussion(SmfTrack& drums, SmfTrack& taiko, Rng& rng, const PieceSheet& sheet, uint32_t at,
                 const Section& sec) {
-  const std::vector<Stroke> strokes = kit(spec.drums);
-  const bool fills = spec.drums == Drums::Battle || spec.drums == Drums::March || spec.drums == Drums::Grand;
-  const int low = spec.tonic - 24 - (spec.tonic - 24 > 45 ? 12 : 0);
+  const std::vector<Stroke> strokes = kit(sheet.drums);
+  const bool fills = sheet.drums == Drums::Battle || sheet.drums == Drums::March || sheet.drums == Drums::Grand;
+  const int low = sheet.tonic - 24 - (sheet.tonic - 24 > 45 ? 12 : 0);
   for (int b = 0; b < kBarsPerSection; ++b) {
     const uint32_t bar = at + uint32_t(b) * kBar;
     if (b == sec.bars) {  // the closing stroke, then silence to the bar line
-      taiko.note(bar, kTicksPerQuarter, pitch_of(spec, low, 0), velocity(rng, 1.0, 100, true));
+      taiko.note(bar, kTicksPerQuarter, pitch_of(sheet, low, 0), velocity(rng, 1.0, 100, true));
       return;
     }
     // A quiet piece strikes only every other bar.
-    if ((spec.drums == Drums::Court || spec.drums == Drums::Toll) && b % 2 == 1) continue;
-    const char* tk = taiko_steps(spec.drums);
+    if ((sheet.drums == Drums::Court || sheet.drums == Drums::Toll) && b % 2 == 1) continue;
+    const char* tk = taiko_steps(sheet.drums);
     for (int s = 0; s < 16; ++s) {
       if (tk[s] == '.') continue;
-      taiko.note(bar + uint32_t(s) * kSixteenth, kEighth, pitch_of(spec, low, tk[s] == 'o' ? 3 : 0),
+      taiko.note(bar + uint32_t(s) * kSixteenth, kEighth, pitch_of(sheet, low, tk[s] == 'o' ? 3 : 0),
                  velocity(rng, sec.level, tk[s] == 'X' ? 100 : 80, false));
     }
     const bool fill = fills && b % 4 == 3;
@@ -354,7 +354,7 @@ void percussion(SmfTrack& drums, SmfTrack& taiko, Rng& rng, const PieceSpec& spe
       for (int s = 8; s < 16; ++s)
         drums.note(bar + uint32_t(s) * kSixteenth, kSixteenth, toms[s - 8], velocity(rng, sec.level, 70 + 3 * s, false));
     }
-    if (b == 0 && sec.index > 0 && (spec.drums == Drums::Battle || spec.drums == Drums::Grand)) {
+    if (b == 0 && sec.index > 0 && (sheet.drums == Drums::Battle || sheet.drums == Drums::Grand)) {
       drums.note(bar, kBar / 2, 49, velocity(rng, sec.level, 90, true));
     }
   }
@@ -368,50 +368,50 @@ struct Held {
   bool fifth;
 };
 
-void close_piece(const std::vector<Held>& voices, uint32_t bar, const PieceSpec& spec) {
+void close_piece(const std::vector<Held>& voices, uint32_t bar, const PieceSheet& sheet) {
   for (const Held& h : voices) {
     if (!h.track) continue;
-    h.track->note(bar, kBar - kEighth, pitch_of(spec, h.base, 0), 80);
-    if (h.fifth) h.track->note(bar, kBar - kEighth, pitch_of(spec, h.base, 3), 70);
+    h.track->note(bar, kBar - kEighth, pitch_of(sheet, h.base, 0), 80);
+    if (h.fifth) h.track->note(bar, kBar - kEighth, pitch_of(sheet, h.base, 3), 70);
   }
 }
 
 }  // namespace
 
-std::vector<uint8_t> compose(const PieceSpec& spec) {
+std::vector<uint8_t> compose(const PieceSheet& sheet) {
   const int beats = 4;
-  const double bars_wanted = spec.seconds * spec.bpm / 60.0 / beats;
+  const double bars_wanted = sheet.seconds * sheet.bpm / 60.0 / beats;
   const int sections = std::max(2, int((bars_wanted + kBarsPerSection - 1) / kBarsPerSection));
-  const int density = spec.bpm < 80 ? 0 : spec.bpm < 110 ? 1 : 2;
+  const int density = sheet.bpm < 80 ? 0 : sheet.bpm < 110 ? 1 : 2;
   const uint32_t end = uint32_t(sections * kBarsPerSection) * kBar;
 
-  Score w{{}, spec.grandeur};
+  Score w{{}, sheet.grandeur};
   w.tracks.reserve(8);  // tempo, six voices, drums: the pointers below stay valid
-  w.tracks.emplace_back(spec.file, 0);
-  w.tracks.back().tempo(0, uint32_t(60'000'000 / spec.bpm));
+  w.tracks.emplace_back(sheet.file, 0);
+  w.tracks.back().tempo(0, uint32_t(60'000'000 / sheet.bpm));
   w.tracks.back().time_signature(0, beats, 2);
 
   auto breathes = [](int program) { return program == gm::kShakuhachi || program == gm::kFlute; };
-  SmfTrack* lead = &w.voice("lead", spec.lead, 100, 60);
-  SmfTrack* answer = spec.answer >= 0 ? &w.voice("answer", spec.answer, 88, 76) : nullptr;
-  SmfTrack* accomp = spec.accomp >= 0 ? &w.voice("accompaniment", spec.accomp, 84, 44) : nullptr;
-  SmfTrack* pad = spec.pad >= 0 ? &w.voice("harmony", spec.pad, 70, 64) : nullptr;
-  SmfTrack* bass = spec.bass >= 0 ? &w.voice("bass", spec.bass, 90, 64) : nullptr;
+  SmfTrack* lead = &w.voice("lead", sheet.lead, 100, 60);
+  SmfTrack* answer = sheet.answer >= 0 ? &w.voice("answer", sheet.answer, 88, 76) : nullptr;
+  SmfTrack* accomp = sheet.accomp >= 0 ? &w.voice("accompaniment", sheet.accomp, 84, 44) : nullptr;
+  SmfTrack* pad = sheet.pad >= 0 ? &w.voice("harmony", sheet.pad, 70, 64) : nullptr;
+  SmfTrack* bass = sheet.bass >= 0 ? &w.voice("bass", sheet.bass, 90, 64) : nullptr;
   SmfTrack* taiko = &w.voice("taiko", gm::kTaiko, 90, 64);
   w.tracks.emplace_back("drums", kDrumChannel);
   SmfTrack* drums = &w.tracks.back();
-  drums->control(0, 7, 80 * (100 - 2 * spec.grandeur) / 100);
+  drums->control(0, 7, 80 * (100 - 2 * sheet.grandeur) / 100);
   drums->control(0, 91, 50);
 
-  const int lead_base = spec.tonic, low_base = spec.tonic - 12, bass_base = spec.tonic - 24 - (spec.tonic >= 60 ? 12 : 0);
-  Rng rng(spec.seed);
+  const int lead_base = sheet.tonic, low_base = sheet.tonic - 12, bass_base = sheet.tonic - 24 - (sheet.tonic >= 60 ? 12 : 0);
+  Rng rng(sheet.seed);
   const std::vector<int> figure =
       density == 0 ? std::vector<int>{0, 3, 5, 3} : density == 1 ? std::vector<int>{0, 3, 5, 7, 5, 3, 2, 3}
                                                                  : std::vector<int>{0, 5, 3, 5, 0, 5, 3, 5};
   // The grandest pieces spread the harmony over two octaves;
   // the court's mouth organ sounds clusters of neighbouring steps.
-  const std::vector<int> chord = spec.grandeur >= 5            ? std::vector<int>{0, 3, 5, 8}
-                                 : spec.drums == Drums::Court ? std::vector<int>{0, 1, 3, 5}
+  const std::vector<int> chord = sheet.grandeur >= 5            ? std::vector<int>{0, 3, 5, 8}
+                                 : sheet.drums == Drums::Court ? std::vector<int>{0, 1, 3, 5}
                                                               : std::vector<int>{0, 3, 5};
   int seen[2] = {0, 0};
   for (int i = 0; i < sections; ++i) {
@@ -420,23 +420,23 @@ std::vector<uint8_t> compose(const PieceSpec& spec) {
     Section sec{middle, seen[middle]++, std::min(1.0, 0.55 + 0.45 * i / std::max(1, sections - 2)), i,
                 last ? kBarsPerSection - 1 : kBarsPerSection};
     const uint32_t at = uint32_t(i * kBarsPerSection) * kBar;
-    std::vector<Bar> tune = section_tune(spec, density, sec);
+    std::vector<Bar> tune = section_tune(sheet, density, sec);
     if (last) tune.pop_back();  // the closing bar is written below
     SmfTrack* melody = middle && answer ? answer : lead;
     SmfTrack* follow = middle && answer ? lead : answer;
-    play_line(*melody, rng, spec, lead_base, tune, at, sec, 92, breathes(melody == lead ? spec.lead : spec.answer));
-    if (follow && (middle || sec.variation > 0 || spec.grandeur >= 3))
-      play_line(*follow, rng, spec, lead_base, heterophony(tune, follow == answer ? -5 : 0), at, sec, 72, false);
-    if (accomp) accompany(*accomp, rng, spec, low_base, at, sec, figure, spec.accomp == gm::kKoto);
-    if (pad && (i > 0 || spec.grandeur >= 4)) sustain(*pad, rng, spec, low_base, at, sec, chord, 58);
-    if (bass && (i > 0 || spec.grandeur >= 2)) bass_line(*bass, rng, spec, bass_base, at, sec);
-    const bool drums_now = i > 0 || spec.drums == Drums::Battle || spec.drums == Drums::March ||
-                           spec.drums == Drums::Festival || spec.drums == Drums::Grand;
-    if (drums_now) percussion(*drums, *taiko, rng, spec, at, sec);
+    play_line(*melody, rng, sheet, lead_base, tune, at, sec, 92, breathes(melody == lead ? sheet.lead : sheet.answer));
+    if (follow && (middle || sec.variation > 0 || sheet.grandeur >= 3))
+      play_line(*follow, rng, sheet, lead_base, heterophony(tune, follow == answer ? -5 : 0), at, sec, 72, false);
+    if (accomp) accompany(*accomp, rng, sheet, low_base, at, sec, figure, sheet.accomp == gm::kKoto);
+    if (pad && (i > 0 || sheet.grandeur >= 4)) sustain(*pad, rng, sheet, low_base, at, sec, chord, 58);
+    if (bass && (i > 0 || sheet.grandeur >= 2)) bass_line(*bass, rng, sheet, bass_base, at, sec);
+    const bool drums_now = i > 0 || sheet.drums == Drums::Battle || sheet.drums == Drums::March ||
+                           sheet.drums == Drums::Festival || sheet.drums == Drums::Grand;
+    if (drums_now) percussion(*drums, *taiko, rng, sheet, at, sec);
   }
   close_piece({{lead, lead_base, false}, {answer, lead_base - 12, false}, {accomp, low_base, false},
                {pad, low_base, true}, {bass, bass_base, false}},
-              end - kBar, spec);
+              end - kBar, sheet);
   return encode_smf(w.tracks, kTicksPerQuarter, end);
 }
 

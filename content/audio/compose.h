@@ -20,7 +20,7 @@ constexpr int kAcousticBass = 32, kCello = 42, kContrabass = 43, kStrings = 48, 
               kNone = -1;
 }
 
-struct PieceSpec {
+struct PieceSheet {
   const char* file;  // name in SOUND/
   uint32_t seed;
   Scale scale;
@@ -40,9 +40,9 @@ constexpr int kTicksPerQuarter = 480;
 
 // The Standard MIDI File (format 1) of a piece: a tempo track and one track per voice,
 // ending on the tonic at a bar line with every note released.
-std::vector<uint8_t> compose(const PieceSpec& spec);
+std::vector<uint8_t> compose(const PieceSheet& sheet);
 
 // Every piece of the game, in the order of its music table.
-const std::vector<PieceSpec>& pieces();
+const std::vector<PieceSheet>& pieces();
 
 }  // namespace content::audio

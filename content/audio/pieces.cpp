@@ -4,9 +4,9 @@
 
 namespace content::audio {
 
-const std::vector<PieceSpec>& pieces() {
+const std::vector<PieceSheet>& pieces() {
   using namespace gm;
-  static const std::vector<PieceSpec> all{
+  static const std::vector<PieceSheet> all{
       // file          seed   scale         tonic bpm  sec  lead         answer       accomp     pad           bass          drums            g
       {"KOUSHIN.MID", 1101, Scale::Ritsu, 64, 96, 72, kKoto, kShakuhachi, kShamisen, kNone, kNone, Drums::Pulse, 1},
       {"GOUZOKU.MID", 1202, Scale::In, 62, 72, 84, kShakuhachi, kNone, kKoto, kNone, kNone, Drums::Court, 0},
