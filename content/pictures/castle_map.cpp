@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "castles.h"
 #include "geography.h"
 #include "noise.h"
 #include "parallel.h"
@@ -21,7 +22,33 @@ constexpr int kCoarse = 2;  // heights are computed every kCoarse pixels and int
 double map_x(double x) { return (x + 0.5) / kCastleScaleX; }
 double map_y(double y) { return (y + 0.5) / kCastleScaleY; }
 
-bool is_line(Index i) { return i == kCoastInk || i == kBorderInk; }
+constexpr Index kRoadInk = shade(kPaper, 3), kSeaLane = shade(kSea, 7);
+
+bool is_line(Index i) { return i == kCoastInk || i == kBorderInk || i == kRoadInk || i == kSeaLane; }
+
+// The ways between linked castles: dotted roads over land, dashed lanes over the sea.
+void draw_ways(Image8& img) {
+  const CastlePlan plan = committed_plan();
+  for (int c = 0; c < kCastles; ++c)
+    for (std::uint16_t w : plan.link[size_t(c)]) {
+      const int d = w & 0x1FF;
+      if (w == kNoLink || d < c) continue;
+      const bool sea = w & 0x8000;
+      const double x0 = plan.xy[size_t(c)][0] + 12, y0 = plan.xy[size_t(c)][1] + 12;
+      const double x1 = plan.xy[size_t(d)][0] + 12, y1 = plan.xy[size_t(d)][1] + 12;
+      const int n = int(std::hypot(x1 - x0, y1 - y0));
+      for (int i = 0; i <= n; ++i) {
+        if (sea ? (i % 12) >= 7 : (i % 6) >= 3) continue;
+        const int x = int(x0 + (x1 - x0) * i / std::max(n, 1)), y = int(y0 + (y1 - y0) * i / std::max(n, 1));
+        for (int k = 0; k < 4; ++k) {
+          const int px = x + (k & 1), py = y + (k >> 1);
+          if (px < 0 || py < 0 || px >= W || py >= H) continue;
+          Index& v = img.row(py)[px];
+          if (v != kCoastInk) v = sea ? kSeaLane : kRoadInk;
+        }
+      }
+    }
+}
 
 }  // namespace
 
@@ -108,6 +135,7 @@ Image8 draw_castle_map() {
       else if (border && ((x + y) / 6) % 3 != 2) row[x] = kBorderInk;
     }
   });
+  draw_ways(img);
   return img;
 }
 
