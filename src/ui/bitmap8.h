@@ -42,6 +42,14 @@ void MultiBlt(TDib& dst, int mode, int x, int y, const TDib& src, int w, int h, 
 // ("RES\BMPnnnn.BMP"). Throws BmpError when it is missing or unreadable.
 TDib LoadResourceDib(int id);
 
+class BitMap8;
+// The way every window background and most picture sheets are read: the
+// file's pixels in a new picture whose colour table is then the palette's
+// 256 entries (the file's own table when palette is null); pixel indices are
+// kept. Null when the file could not be read.
+BitMap8* LoadPattern(const char* file, const TPalette* palette);
+BitMap8* LoadPattern(int resId, const TPalette* palette);
+
 class BitMap8 : public TDib {
  public:
   // A new picture, pixels and colours zero, 256 entries.

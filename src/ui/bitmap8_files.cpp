@@ -28,6 +28,34 @@ TDib LoadResourceDib(int id) {
   return ReadGamePicture(path);
 }
 
+namespace {
+BitMap8* Adopt(const TDib& dib, const TPalette* palette) {
+  auto* pic = new BitMap8(dib.Width(), dib.Height());
+  pic->MultiBlt(0, 0, 0, dib, 0, 0, 0);
+  if (palette)
+    pic->SetPalette(0, *palette, 0, 256);
+  else
+    pic->SetPalette(0, dib, 0, 256);
+  return pic;
+}
+}  // namespace
+
+BitMap8* LoadPattern(const char* file, const TPalette* palette) {
+  try {
+    return Adopt(ReadGamePicture(file), palette);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+BitMap8* LoadPattern(int resId, const TPalette* palette) {
+  try {
+    return Adopt(LoadResourceDib(resId), palette);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
 BitMap8::BitMap8(const char* file) : TDib(ReadGamePicture(file)) {}
 
 BitMap8::BitMap8(TModule*, int resId) : TDib(LoadResourceDib(resId)) {}

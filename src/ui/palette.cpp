@@ -1,0 +1,90 @@
+// The floating-palette pattern.
+#include "ui/palette.h"
+
+#include <algorithm>
+
+#include "platform/dc.h"
+#include "platform/msgbox.h"
+#include "platform/platform.h"
+#include "ui/ui_hooks.h"
+
+FloatingPalette::FloatingPalette(uint8_t& flag, TPoint& pos, TSize clientSize, TPoint offset, TWindow* parent,
+                                 const char* caption, TWindow* client, bool shrinkToClient, int captionHeight,
+                                 bool popupPalette, TModule* module)
+    : TFloatingFrame(parent, caption, client, shrinkToClient, captionHeight, popupPalette, module),
+      flag_(flag),
+      pos_(pos) {
+  Attr.Style &= ~WS_THICKFRAME;
+  flag_ = 1;
+  const TSize size = WindowSizeForClient(clientSize);
+  Attr.W = size.cx, Attr.H = size.cy;
+  if (pos_ == TPoint(0, 0)) {
+    const TPoint origin = parent ? parent->GetWindowRect().TopLeft() : TPoint(0, 0);
+    pos_ = origin + offset;
+  }
+  // A saved place from the layout file may lie off the screen, where the
+  // palette could never be reached again.
+  const TSize screen = ScreenSize();
+  Attr.X = std::clamp(pos_.x, 0, std::max(0, screen.cx - Attr.W));
+  Attr.Y = std::clamp(pos_.y, 0, std::max(0, screen.cy - Attr.H));
+}
+
+FloatingPalette::~FloatingPalette() {
+  Destroy();
+  flag_ = 0;
+}
+
+void FloatingPalette::EvMove(const TPoint& clientOrigin) {
+  TFloatingFrame::EvMove(clientOrigin);
+  pos_ = GetWindowRect().TopLeft();
+}
+
+PaletteClient::PaletteClient(TWindow* parent, const char* title, TModule* module, const char* background,
+                             const char* failText, const char* failCaption)
+    : TWindow(parent, title, module) {
+  background_ = LoadPattern(background, GlobalPalette);
+  if (!background_) ::MessageBox(0, failText, failCaption, MB_OK | MB_ICONINFORMATION);
+}
+
+PaletteClient::~PaletteClient() {
+  Destroy();
+  delete background_;
+}
+
+void PaletteClient::Paint(TDC& dc, bool erase, TRect& rect) {
+  TWindow::Paint(dc, erase, rect);
+  RealizeGlobalPalette(dc);
+  dc.SelectObject(GameFont());
+  dc.SetBkMode(TRANSPARENT);
+  if (background_)
+    background_->Display(dc);
+  else
+    dc.FillRect(GetClientRect(), TColor::Black);  // no old line left under the new one
+  PaintText(dc);
+}
+
+void RepaintOnPaletteChanged(TWindow& w, HWND changer) {
+  if (changer == w.GetHandle()) return;
+  TClientDC dc(w);
+  RealizeGlobalPalette(dc);
+  w.Invalidate(false);
+}
+
+bool RepaintOnQueryNewPalette(TWindow& w) {
+  TClientDC dc(w);
+  if (!GlobalPalette) return false;
+  dc.SelectPalette(*GlobalPalette);
+  if (dc.RealizePalette() == 0) return false;
+  w.Invalidate(false);
+  return true;
+}
+
+void PaletteClient::EvPaletteChanged(HWND changer) {
+  DefaultProcessing();
+  RepaintOnPaletteChanged(*this, changer);
+}
+
+bool PaletteClient::EvQueryNewPalette() {
+  DefaultProcessing();
+  return RepaintOnQueryNewPalette(*this);
+}

@@ -1,0 +1,164 @@
+// The confirm box and the yes/no question.
+#include "ui/question.h"
+
+#include <cstring>
+
+#include "flow/sequencer.h"
+#include "platform/gfx/gdi.h"
+#include "platform/platform.h"
+#include "ui/bitmap8.h"
+#include "ui/controls.h"
+#include "ui/palette.h"
+#include "ui/ui_hooks.h"
+
+uint8_t CancelOkFlag = 1;
+const char* const YES_STR = " 決定 ";
+const char* const NO_STR = " 中止 ";
+
+namespace {
+// Top of the first line for one, two and three lines.
+constexpr int kYnTop[3] = {26, 14, 4};
+}  // namespace
+
+McSelectYN::McSelectYN(TWindow* parent, const char* title, TModule* module) : TWindow(parent, title, module) {
+  Attr.Style = (Attr.Style & ~(WS_CHILD | WS_THICKFRAME)) | WS_POPUP | WS_DLGFRAME;
+  const TSize size = WindowSizeForClient(kYnClientSize);
+  Attr.W = size.cx, Attr.H = size.cy;
+  Attr.X = GetSystemMetrics(SM_CXSCREEN) / 2 - size.cx / 2;
+  Attr.Y = GetSystemMetrics(SM_CYSCREEN) / 2 - size.cy / 2;
+  ok_ = new MButton(this, kYnOkId, "決定", kYnOkAt.x, kYnOkAt.y, kYnButtonSize.cx, kYnButtonSize.cy, false, module);
+  cancel_ = new MButton(this, kYnCancelId, "中止", kYnCancelAt.x, kYnCancelAt.y, kYnButtonSize.cx, kYnButtonSize.cy,
+                        false, module);
+  ok_->Attr.Style |= BS_OWNERDRAW;
+  cancel_->Attr.Style |= BS_OWNERDRAW;
+  Set("確認", kYnFaces[0], kYnFaces[1], kYnFaces[2], kYnFaces[3]);
+}
+
+McSelectYN::~McSelectYN() { Destroy(); }
+
+void McSelectYN::Set(const char* text, int okFace, int okPressedFace, int cancelFace, int cancelPressedFace) {
+  std::memset(lines_, 0, sizeof lines_);
+  breaks_ = 0;
+  int pos = 0;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    if (*p == '\n') {
+      // A break after the third line ends the text: at most three lines.
+      if (breaks_ == 2) break;
+      ++breaks_;
+      pos = 0;
+      continue;
+    }
+    if (pos < kYnLineBytes) lines_[breaks_][pos++] = *p;
+  }
+  const int faces[4] = {okFace, okPressedFace, cancelFace, cancelPressedFace};
+  std::memcpy(faces_, faces, sizeof faces_);
+}
+
+TPoint McSelectYN::LinePos(int i) const {
+  return {kYnClientSize.cx / 2 - 4 * int(std::strlen(lines_[i])), kYnTop[breaks_] + kYnLineStep * i};
+}
+
+void McSelectYN::Paint(TDC& dc, bool erase, TRect& rect) {
+  TWindow::Paint(dc, erase, rect);
+  dc.SelectObject(GameFont());
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(TColor::White);
+  for (int i = 0; i <= breaks_; ++i) {
+    const TPoint at = LinePos(i);
+    dc.TextOut(at.x, at.y, lines_[i]);
+  }
+}
+
+bool McSelectYN::EvEraseBkgnd(TDC& dc) {
+  TWindow::EvEraseBkgnd(dc);
+  RealizeGlobalPalette(dc);
+  if (CommonBg) {
+    const TRect c = GetClientRect();
+    CommonBg->Display(dc, c.left, c.top, c.right - 1, c.bottom - 1, c.left, c.top, c.right - 1, c.bottom - 1);
+  }
+  return true;
+}
+
+LRESULT McSelectYN::EvCommand(UINT id, HWND ctl, UINT notifyCode) {
+  if (notifyCode == BN_CLICKED && id == kYnOkId) {
+    OkClicked();
+    return 0;
+  }
+  if (notifyCode == BN_CLICKED && id == kYnCancelId) {
+    CancelClicked();
+    return 0;
+  }
+  return TWindow::EvCommand(id, ctl, notifyCode);
+}
+
+void McSelectYN::EvDrawItem(UINT ctlId, const DRAWITEMSTRUCT& item) {
+  if (item.CtlType != ODT_BUTTON || !item.hDC) return;
+  const bool ok = ctlId == UINT(kYnOkId);
+  if (!ok && ctlId != UINT(kYnCancelId)) return;
+  int face = 0;
+  if (item.itemAction == ODA_DRAWENTIRE) {
+    if (item.itemState & ODS_DISABLED) return;  // a disabled button shows no picture
+    face = ok ? faces_[0] : faces_[2];
+  } else if (item.itemAction == ODA_SELECT) {
+    const bool down = item.itemState & ODS_SELECTED;
+    face = ok ? faces_[down ? 1 : 0] : faces_[down ? 3 : 2];
+  } else {
+    return;
+  }
+  // The face is read for this one drawing.
+  try {
+    BitMap8 pic(nullptr, face);
+    RealizeGlobalPalette(*item.hDC);
+    const TRect& r = item.rcItem;
+    pic.Display(*item.hDC, 0, 0, pic.Width() - 1, pic.Height() - 1, r.left, r.top, r.right - 1, r.bottom - 1);
+  } catch (...) {
+    // A missing face leaves the button plain.
+  }
+}
+
+void McSelectYN::EvSysKeyDown(UINT key, UINT, UINT) {
+  if (key == VK_F4) return;  // no closing by Alt+F4
+  DefaultProcessing();
+}
+
+void McSelectYN::EvSysKeyUp(UINT key, UINT, UINT) {
+  if (key == VK_F4) return;
+  DefaultProcessing();
+}
+
+void McSelectYN::EvPaletteChanged(HWND changer) {
+  DefaultProcessing();
+  RepaintOnPaletteChanged(*this, changer);
+}
+
+bool McSelectYN::EvQueryNewPalette() {
+  DefaultProcessing();
+  return RepaintOnQueryNewPalette(*this);
+}
+
+LRESULT McSelectYN::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_DRAWITEM) {
+    EvDrawItem(UINT(wp), *reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+    return 1;
+  }
+  return TWindow::WindowProc(msg, wp, lp);
+}
+
+int select_yn(TWindow* parent, const char* text, const char*, const char*) {
+  CancelOkFlag = 0;
+  const bool wasRunning = MainSequencer && MainSequencer->GetStatus(2);
+  if (wasRunning) MainSequencer->Stop();
+  int r;
+  {
+    McSelectYN box(parent, nullptr, nullptr);
+    box.Set(text, kYnFaces[0], kYnFaces[1], kYnFaces[2], kYnFaces[3]);
+    r = box.Execute();
+  }
+  if (wasRunning) MainSequencer->Start();
+  CancelOkFlag = 1;
+  return r == 1 ? 0 : 1;
+}
+
+int select_yn(const char* text, const char* yesText, const char* noText) {
+  return select_yn(MainWin, text, yesText, noText);
+}
