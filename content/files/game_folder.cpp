@@ -20,7 +20,7 @@ bool write_scenario_folder(const std::filesystem::path& dir, const char* title) 
     const auto* p = static_cast<const uint8_t*>(t.table);
     ok = write_file(dir / t.name, std::span(p, static_cast<size_t>(t.size))) && ok;
   }
-  ok = write_file(dir / SYSDAT_BIN, encode_sysdat(capture_game_state())) && ok;
+  ok = write_file(dir / SYSDAT_BIN, encode_scenario_sysdat()) && ok;
   ok = write_file(dir / TITLE_BIN, encode_title(title)) && ok;
   ok = write_file(dir / SYSTEM_BIN, encode_system(scenario_summary())) && ok;
   return ok;

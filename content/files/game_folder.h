@@ -14,7 +14,7 @@ namespace content {
 bool write_file(const std::filesystem::path& file, std::span<const uint8_t> bytes);
 
 // A scenario folder from the live tables and game-state globals: the seven table
-// files, SYSDAT.BIN, SYSTEM.BIN (scenario_summary(): the first season played) and
+// files, SYSDAT.BIN (phase byte 6: the game begins with the season update), SYSTEM.BIN (scenario_summary(): the first season played) and
 // TITLE.BIN with the title (Shift-JIS, at most 63 bytes).
 bool write_scenario_folder(const std::filesystem::path& dir, const char* title);
 

@@ -70,6 +70,12 @@ std::vector<uint8_t> encode_sysdat(const GameState& st) {
   return w.out;
 }
 
+std::vector<uint8_t> encode_scenario_sysdat() {
+  auto out = encode_sysdat(capture_game_state());
+  out[SYSDAT_PHASE_OFFSET] = SCENARIO_PHASE;
+  return out;
+}
+
 std::optional<GameState> decode_sysdat(std::span<const uint8_t> bytes) {
   if (bytes.size() != SYSDAT_SIZE) return std::nullopt;
   GameState st{};

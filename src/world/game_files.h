@@ -120,6 +120,11 @@ constexpr uint16_t BTL_HISTORY_LENGTH = 540;
 constexpr int SYSDAT_SIZE = 603;
 // PHASE is written one lower; decoding keeps the stored byte.
 std::vector<uint8_t> encode_sysdat(const GameState& st);
+// A scenario's block from the live globals: its phase byte is 6, so that a new game
+// begins with the season update.
+constexpr int SYSDAT_PHASE_OFFSET = 7;
+constexpr uint8_t SCENARIO_PHASE = 6;
+std::vector<uint8_t> encode_scenario_sysdat();
 // nullopt when the block is not exactly 603 bytes.
 std::optional<GameState> decode_sysdat(std::span<const uint8_t> bytes);
 

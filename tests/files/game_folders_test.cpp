@@ -1,0 +1,405 @@
+// Whole games through the folders: a scenario loaded, saved into a slot and loaded
+// back; saves cut off at every file; hostile folders refused with the world untouched;
+// the history log's seasonal snapshots and the slot row texts.
+#include <functional>
+
+#include "files/files_fixture.h"
+#include "support/test_world.h"
+#include "world/queries.h"
+#include "world/text.h"
+
+namespace {
+
+class GameFoldersTest : public FilesTest {
+ protected:
+  tw::Fixture fx;
+
+  void SetUp() override {
+    FilesTest::SetUp();
+    fx = tw::build_fixture();
+    NENDO = 1560;
+    KISETU = 1;
+    PHASE = 6;
+    NENGO = 5;
+    NENGO_NENDO = 3;
+    R_SEED = 777;
+  }
+
+  // A scenario folder of the live world in the data root.
+  void put_scenario(const std::string& dir, const char* title = "テスト") {
+    for (const TableFile& t : table_files()) {
+      const auto* p = static_cast<const uint8_t*>(t.table);
+      Put(data / dir / t.name, std::vector<uint8_t>(p, p + t.size));
+    }
+    Put(data / dir / SYSDAT_BIN, encode_scenario_sysdat());
+    Put(data / dir / SYSTEM_BIN, encode_system(scenario_summary()));
+    Put(data / dir / TITLE_BIN, encode_title(title));
+  }
+
+  void put_empty_slots() {
+    for (int f = 0; f < SAVE_FOLDER_COUNT; ++f) {
+      std::string dir = std::string(D_DIR[f]).substr(2);
+      dir.pop_back();
+      Put(data / dir / SYSTEM_BIN, encode_system(empty_summary()));
+    }
+  }
+
+  std::filesystem::path slot_dir(int f) {
+    std::string dir = std::string(D_DIR[f]).substr(2);
+    dir.pop_back();
+    return user / dir;
+  }
+};
+
+// The folder's files as bytes, for "unchanged" checks.
+std::string folder_bytes(const std::filesystem::path& dir) {
+  std::string out;
+  for (const char* name : {"SYSTEM.BIN", "SYSDAT.BIN", "BUSYO.BIN", "GUNDAN.BIN", "DAIMYO.BIN", "KUNI.BIN",
+                           "SIROB.BIN", "RBNAM.BIN", "RSNAM.BIN", "KANIME.BIN", "SYSCFG.SCF"}) {
+    std::ifstream in(dir / name, std::ios::binary);
+    out += std::string(name) + ":" +
+           std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) + ";";
+  }
+  return out;
+}
+
+TEST_F(GameFoldersTest, ScenarioSavedIntoASlotLoadsBackByteForByte) {
+  PHASE = 6;
+  put_scenario("DA");
+  const std::string scenario_world = world_bytes();
+  tw::blank_world();
+  load_data_sub(11);
+  EXPECT_TRUE(world_bytes() == scenario_world);
+  EXPECT_EQ(DAIMYO, 1);
+  EXPECT_EQ(KUNI_CSR0, siro_to_kuni(G[B[fx.head1].corps].castle));
+  // The history log begins with the first season played.
+  EXPECT_EQ(Get(user / "KANIME.BIN"), std::string("\x18\x06\x02", 3));
+
+  PHASE = 4;
+  create_kanime();
+  ASSERT_TRUE(save_data_sub(3)) << boxes().all();
+  EXPECT_TRUE(boxes().texts.empty()) << boxes().all();
+  const std::string saved_world = world_bytes();
+  uint16_t after_save[10];
+  for (auto& d : after_save) d = rnd_raw();
+
+  // The slot's summary: year, season, the phase as it ran, the head's family, level, koku / 10.
+  auto sys = read_system(Bytes(slot_dir(3) / "SYSTEM.BIN"));
+  ASSERT_TRUE(sys);
+  EXPECT_EQ(sys->year, 1560);
+  EXPECT_EQ(sys->season, 1);
+  EXPECT_EQ(sys->phase, 4);
+  EXPECT_EQ(std::string(sys->family, 6), std::string(B[fx.head1].family, 6));
+  EXPECT_EQ(sys->family[6], 0);
+  EXPECT_EQ(sys->level, D[1].level);
+  EXPECT_EQ(sys->koku, D[1].koku / 10);
+  EXPECT_EQ(Bytes(slot_dir(3) / "SYSDAT.BIN")[7], 3);
+  EXPECT_EQ(Bytes(slot_dir(3) / "KANIME.BIN").size(), 3u + KANIME_SNAPSHOT_SIZE);
+
+  tw::blank_world();
+  Put(user / "KANIME.BIN", std::string("other game"));
+  load_data_sub(3);
+  EXPECT_EQ(PHASE, 3);  // the phase that was running is played again
+  PHASE = 4;
+  EXPECT_TRUE(world_bytes() == saved_world);
+  EXPECT_EQ(Get(user / "KANIME.BIN"), Get(slot_dir(3) / "KANIME.BIN"));
+  for (uint16_t d : after_save) EXPECT_EQ(rnd_raw(), d);
+}
+
+TEST_F(GameFoldersTest, ANewGameFromAScenarioRunsTheChoicesAndAWinterScenarioLogsFromSpring) {
+  USR = NONE8;
+  KISETU = 3;
+  for (int i = 0; i < DAIMYO_MAX; ++i) DAIM_JUN[i] = static_cast<uint8_t>(DAIMYO_MAX - 1 - i);
+  put_scenario("DB");
+  static std::vector<std::string> steps;
+  steps.clear();
+  GameFileHooks& h = game_file_hooks();
+  h.choose_clan = [] {
+    steps.push_back("clan");
+    USR = 2;
+  };
+  h.shuffle_ambitions = [] { steps.push_back("ambitions " + std::to_string(rnd_state())); };
+  h.choose_level = [] {
+    steps.push_back("level");
+    GAME_LEVEL = 2;
+  };
+  h.clock_seconds = [] { return 0x12345678u; };
+  h.apply_layout = [](const SYSCFG_DATA&, bool new_game) { steps.push_back(new_game ? "layout new" : "layout"); };
+  tw::blank_world();
+  load_data_sub(12);
+  EXPECT_EQ(steps, (std::vector<std::string>{"clan", "ambitions 22136", "level", "layout new"}));
+  EXPECT_EQ(USR, 2);
+  EXPECT_EQ(DAIMYO, 2);
+  EXPECT_EQ(R_SEED, 0x5678);
+  EXPECT_EQ(DAIM_JUN[0], 0);
+  EXPECT_EQ(DOKU_JUN[255], 575);
+  EXPECT_EQ(Get(user / "KANIME.BIN"), std::string("\x19\x06\x00", 3));
+  EXPECT_TRUE(seq.on);
+}
+
+// One platform call made to fail.
+struct SaveFault {
+  int fail_at = -1;       // the n-th file created: it cannot be opened (even n) or the disk fills inside it (odd n)
+  int created = 0;
+  bool replace = false, create_folder = false;
+};
+SaveFault save_fault;
+HFILE failing_open(const char* p, OFSTRUCT* of, uint32_t style) {
+  if ((style & OF_CREATE) && save_fault.created++ == save_fault.fail_at && save_fault.fail_at % 2 == 0) {
+    of->nErrCode = ERROR_ACCESS_DENIED;
+    return HFILE_ERROR;
+  }
+  return OpenFile(p, of, style);
+}
+int32_t failing_write(HFILE h, const void* b, int32_t n) {
+  const bool full = save_fault.created - 1 == save_fault.fail_at && save_fault.fail_at % 2 == 1;
+  return _hwrite(h, b, full ? n / 2 : n);
+}
+bool failing_replace(const char* a, const char* b) { return !save_fault.replace && ReplaceGameFolder(a, b); }
+bool failing_create(const char* a) { return !save_fault.create_folder && CreateGameFolder(a); }
+
+TEST_F(GameFoldersTest, ASaveCutOffAtAnyFileLeavesTheSlotAsItWas) {
+  put_scenario("DA");
+  tw::blank_world();
+  load_data_sub(11);
+  ASSERT_TRUE(save_data_sub(5));
+  const std::string slot_before = folder_bytes(slot_dir(5));
+  const std::string world_in_slot = world_bytes();
+
+  FileCalls& c = file_calls();
+  c.open = failing_open;
+  c.write = failing_write;
+  c.replace_folder = failing_replace;
+  c.create_folder = failing_create;
+  // Eleven files, then the folder made and the folder put in place.
+  for (int k = 0; k < 13; ++k) {
+    SCOPED_TRACE(k);
+    save_fault = SaveFault{};
+    if (k < 11)
+      save_fault.fail_at = k;
+    else if (k == 11)
+      save_fault.create_folder = true;
+    else
+      save_fault.replace = true;
+    boxes() = BoxLog{};
+    K[0].koku = static_cast<uint16_t>(500 + k);  // the game has moved on
+    EXPECT_FALSE(save_data_sub(5));
+    ASSERT_EQ(boxes().texts.size(), 1u);
+    EXPECT_NE(boxes().texts[0].find(".\\D5\\"), std::string::npos) << boxes().texts[0];
+    EXPECT_TRUE(folder_bytes(slot_dir(5)) == slot_before);
+    EXPECT_FALSE(std::filesystem::exists(user / "D5_NEW"));
+  }
+  reset_file_calls();
+  boxes() = BoxLog{};
+  load_data_sub(5);
+  K[0].koku = 100;
+  EXPECT_TRUE(boxes().texts.empty());
+}
+
+TEST_F(GameFoldersTest, AnAutomaticSaveWithoutAHistoryLogStartsOne) {
+  put_scenario("DA");
+  tw::blank_world();
+  load_data_sub(11);
+  std::filesystem::remove(user / "KANIME.BIN");
+  EXPECT_TRUE(save_data_sub(9));
+  EXPECT_EQ(Bytes(slot_dir(9) / "KANIME.BIN"), encode_history_header(NENDO, KISETU));
+  EXPECT_TRUE(save_data_sub(0xFFFF));
+  EXPECT_FALSE(save_data_sub(11));  // scenarios are never written
+}
+
+struct Hostile {
+  const char* what;
+  const char* file;                                  // the file spoilt, named in the message
+  std::function<void(std::vector<uint8_t>&)> spoil;  // on the file's bytes
+};
+
+template <class T>
+void poke(std::vector<uint8_t>& bytes, size_t at, T v) {
+  std::memcpy(bytes.data() + at, &v, sizeof v);
+}
+
+BtlHistory good_battle() {
+  BtlHistory r{};
+  std::memcpy(r.mark, BTL_HISTORY_MARK, 8);
+  r.length = 540;
+  r.year = 1560;
+  r.season = 2;
+  r.castle = 4;
+  std::memcpy(r.castle_name, "Castle", 7);
+  std::memset(r.attacker.name, ' ', sizeof r.attacker.name);
+  r.attacker.fallen = 1;
+  std::memcpy(r.attacker.fallen_names[0], "Someone", 8);
+  return r;
+}
+
+TEST_F(GameFoldersTest, HostileFilesAreRefusedWithAMessageAndChangeNothing) {
+  put_scenario("DA");
+  tw::blank_world();
+  load_data_sub(11);
+  ASSERT_TRUE(save_data_sub(2));
+  std::vector<uint8_t> log = Bytes(slot_dir(2) / "KANIME.BIN");
+  auto battle = encode_battle_record(good_battle());
+  log.insert(log.end(), battle.begin(), battle.end());
+  Put(slot_dir(2) / "KANIME.BIN", log);
+  const std::string good = folder_bytes(slot_dir(2));
+  load_data_sub(2);  // the slot as saved, with a battle, is sound
+  ASSERT_TRUE(boxes().texts.empty()) << boxes().all();
+
+  const size_t castle0 = 0, kSiro = sizeof(SIRO_DATA), kGundan = sizeof(GUNDAN_DATA);
+  const size_t battle_at = log.size() - 540;
+  const Hostile cases[] = {
+      {"a table cut short", "BUSYO.BIN", [](auto& b) { b.pop_back(); }},
+      {"a table too long", "KUNI.BIN", [](auto& b) { b.push_back(0); }},
+      {"an empty table", "SIROB.BIN", [](auto& b) { b.clear(); }},
+      {"a corps standing in castle 500", "GUNDAN.BIN",
+       [&](auto& b) { poke<uint16_t>(b, fx.corps1[0] * kGundan + offsetof(GUNDAN_DATA, castle), 500); }},
+      {"a corps in two castles", "SIROB.BIN",
+       [&](auto& b) { poke<uint16_t>(b, 8 * kSiro + offsetof(SIRO_DATA, garrison) + 2, fx.corps1[0]); }},
+      {"a castle owned by clan 70", "SIROB.BIN",
+       [&](auto& b) { b[castle0 + offsetof(SIRO_DATA, owner)] = 70; }},
+      {"a province name without its end", "KUNI.BIN", [](auto& b) { std::memset(b.data(), 'A', 7); }},
+      {"a season out of range", "SYSDAT.BIN", [](auto& b) { b[4] = 4; }},
+      {"a turn order naming a clan twice", "SYSDAT.BIN", [](auto& b) { b[9 + 1] = b[9]; }},
+      {"a game-state block too long", "SYSDAT.BIN", [](auto& b) { b.push_back(0); }},
+      {"a layout cut short", "SYSCFG.SCF", [](auto& b) { b.resize(192); }},
+      {"a layout with castle map size 7", "SYSCFG.SCF", [](auto& b) { poke<int32_t>(b, 2, 7); }},
+      {"a layout with a turned-over rectangle", "SYSCFG.SCF",
+       [](auto& b) {
+         poke<int32_t>(b, 26, 100);  // country map left
+         poke<int32_t>(b, 34, 50);   // and right
+         poke<int32_t>(b, 38, 10);   // bottom below top 0
+       }},
+      {"a battle record of 500 bytes", "KANIME.BIN",
+       [&](auto& b) { poke<uint16_t>(b, battle_at + offsetof(BtlHistory, length), 500); }},
+      {"a battle record claiming more bytes than follow", "KANIME.BIN",
+       [&](auto& b) { poke<uint16_t>(b, battle_at + offsetof(BtlHistory, length), 600); }},
+      {"13 fallen generals", "KANIME.BIN",
+       [&](auto& b) { b[battle_at + offsetof(BtlHistory, defender) + offsetof(BTL_SIDE, fallen)] = 13; }},
+      {"a fallen general's name without its end", "KANIME.BIN",
+       [&](auto& b) {
+         std::memset(b.data() + battle_at + offsetof(BtlHistory, attacker) + offsetof(BTL_SIDE, fallen_names), 'x', 20);
+       }},
+      {"a battle at castle 431", "KANIME.BIN",
+       [&](auto& b) { poke<uint16_t>(b, battle_at + offsetof(BtlHistory, castle), 431); }},
+      {"a history cut inside a snapshot", "KANIME.BIN", [](auto& b) { b.resize(3 + 10); }},
+      {"a history without its header", "KANIME.BIN", [](auto& b) { b.resize(2); }},
+  };
+  // The running game the hostile loads must not disturb.
+  K[1].koku = 321;
+  PHASE = 5;
+  create_kanime();
+  const std::string world_before = world_bytes();
+  const std::string log_before = Get(user / "KANIME.BIN");
+  for (const Hostile& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto original = Bytes(slot_dir(2) / c.file);
+    auto bytes = original;
+    c.spoil(bytes);
+    Put(slot_dir(2) / c.file, bytes);
+    boxes() = BoxLog{};
+    EXPECT_THROW(load_data_sub(2), int);
+    ASSERT_EQ(boxes().texts.size(), 1u);
+    EXPECT_NE(boxes().texts[0].find(std::string(".\\D2\\") + c.file), std::string::npos) << boxes().texts[0];
+    EXPECT_TRUE(world_bytes() == world_before);
+    EXPECT_EQ(Get(user / "KANIME.BIN"), log_before);
+    EXPECT_TRUE(seq.on);
+    EXPECT_EQ(AppQuitFlag, 1);
+    Put(slot_dir(2) / c.file, original);
+  }
+  EXPECT_TRUE(folder_bytes(slot_dir(2)) == good);
+}
+
+TEST_F(GameFoldersTest, TheHistoryGetsOneSnapshotASeasonAndBattlesOnlyInAnExistingLog) {
+  // Shares of provinces 0..2 for the player's clan 1: 0 %, 1..79 %, 80 % and more.
+  struct Share {
+    std::vector<uint16_t> castles;  // the player's castles of province 0
+    uint8_t want;
+  };
+  const Share shares[] = {{{}, 0}, {{0}, 1}, {{0, 1, 2}, 2}};
+  for (const Share& s : shares) {
+    tw::build_fixture();
+    for (uint16_t c : {0, 1, 2}) S[c].owner = 2;
+    for (uint16_t c : s.castles) S[c].owner = 1;
+    SCOPED_TRACE(static_cast<int>(sihai_ritu(0, 1)));
+    EXPECT_EQ(kanime_snapshot().bytes[0] >> 6, s.want);
+  }
+  const uint8_t pct = sihai_ritu(0, 1);
+  EXPECT_GE(pct, 80);
+
+  // Appends go to an existing log only.
+  create_kanime();
+  EXPECT_FALSE(std::filesystem::exists(user / "KANIME.BIN"));
+  EXPECT_TRUE(boxes().texts.empty());
+  Put(user / "KANIME.BIN", encode_history_header(1560, 2));
+  create_kanime();
+  create_kanime();
+  auto battle = encode_battle_record(good_battle());
+  EXPECT_TRUE(fa_save(KANIME_PATH, battle.data(), static_cast<int32_t>(battle.size())));
+  auto bytes = Bytes(user / "KANIME.BIN");
+  ASSERT_EQ(bytes.size(), 3u + 2 * 17 + 540);
+  auto log = read_history(bytes);
+  ASSERT_TRUE(log) << check_history(bytes);
+  EXPECT_EQ(log->year, 1560);
+  EXPECT_EQ(log->season, 2);
+  ASSERT_EQ(log->records.size(), 3u);
+  EXPECT_TRUE(std::holds_alternative<HistorySnapshot>(log->records[0]));
+  EXPECT_TRUE(std::holds_alternative<BtlHistory>(log->records[2]));
+
+  // A longer battle record is passed over by its length.
+  BtlHistory longer = good_battle();
+  longer.length = 560;
+  auto more = encode_battle_record(longer);
+  more.resize(560, 0xEE);
+  bytes.insert(bytes.end(), more.begin(), more.end());
+  auto snap = kanime_snapshot();
+  bytes.insert(bytes.end(), snap.bytes, snap.bytes + 17);
+  log = read_history(bytes);
+  ASSERT_TRUE(log) << check_history(bytes);
+  EXPECT_EQ(log->records.size(), 5u);
+}
+
+TEST_F(GameFoldersTest, RowTextsOfSlotsAndScenarios) {
+  put_empty_slots();
+  put_scenario("DC", "関ヶ原");
+  ASSERT_TRUE(save_data_sub(0));
+  char text[ROW_TEXT_SIZE];
+  EXPECT_TRUE(read_summary_row(0));
+  EXPECT_EQ(disp_file_panel(0, text), 1);
+  char family[16] = {};
+  std::memcpy(family, B[fx.head1].family, 6);
+  ConvertName(family);
+  char want[ROW_TEXT_SIZE];
+  std::snprintf(want, sizeof want, "%4d年 %2s %4s %8s家 %8s %4d万石", 1560, KISETU_TBL[1], PHASE_TBL[6], family,
+                LEVEL_TBL[D[1].level], D[1].koku / 10);
+  EXPECT_STREQ(text, want);
+
+  EXPECT_FALSE(read_summary_row(1));
+  EXPECT_EQ(disp_file_panel(1, text), 0);
+  EXPECT_STREQ(text, "----年 -- ---- --------家 -------- ----万石");
+
+  EXPECT_TRUE(read_summary_row(13));
+  EXPECT_EQ(disp_file_panel(13, text), 1);
+  std::snprintf(want, sizeof want, "%4d年 %2s  シナリオ名 [%14s]", 1560, KISETU_TBL[2], "関ヶ原");
+  EXPECT_STREQ(text, want);
+
+  // Damaged summaries show as empty slots, without a box.
+  const std::string damaged[] = {std::string(15, '\0'), std::string(17, '\0'), std::string("\x10\x06\x09", 3) + std::string(13, '\0')};
+  for (const std::string& d : damaged) {
+    Put(slot_dir(4) / "SYSTEM.BIN", d);
+    EXPECT_FALSE(read_summary_row(4));
+    EXPECT_EQ(disp_file_panel(4, text), 0);
+  }
+  // A missing slot folder too.
+  EXPECT_FALSE(read_summary_row(6));
+  EXPECT_TRUE(boxes().texts.empty()) << boxes().all();
+}
+
+TEST_F(GameFoldersTest, TheFirstFourScenariosMustBePresent) {
+  for (const char* d : {"DA", "DB", "DC"}) put_scenario(d);
+  EXPECT_THROW(scenario_check(), int);
+  EXPECT_NE(boxes().all().find(".\\DD\\SYSTEM.BIN"), std::string::npos);
+  put_scenario("DD");
+  EXPECT_EQ(scenario_check(), 0);
+}
+
+}  // namespace
