@@ -121,27 +121,12 @@ std::vector<P> spread(int p, int k, const std::vector<P>& fixed) {
   return chosen;
 }
 
-// Castles per province: by land, at least two, 431 in all (largest remainders).
+// Castles per province: as many as the committed runs give (first drawn by the land each province
+// holds, its area to the power 0.6, at least two where the land has room), so that castle numbers
+// stay put when the ground is redrawn.
 std::array<int, 68> castle_counts() {
-  const auto& owner = Geography::get().country_owner();
-  std::array<double, 68> area{};
-  for (auto o : owner)
-    if (o >= 0) area[size_t(o)] += 1;
-  std::array<double, 68> weight{};
-  double total = 0;
-  for (int p = 0; p < 68; ++p) total += weight[size_t(p)] = std::pow(area[size_t(p)], 0.6);
   std::array<int, 68> n{};
-  const int spare = kCastles - 2 * 68;
-  std::vector<std::pair<double, int>> rest;
-  int given = 0;
-  for (int p = 0; p < 68; ++p) {
-    const double share = spare * weight[size_t(p)] / total;
-    n[size_t(p)] = 2 + int(share);
-    given += int(share);
-    rest.push_back({share - int(share), p});
-  }
-  std::sort(rest.begin(), rest.end(), [](auto a, auto b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
-  for (int i = 0; i < spare - given; ++i) ++n[size_t(rest[size_t(i)].second)];
+  for (int p = 0; p < 68; ++p) n[size_t(p)] = geo::kProvinceCastles[p][1] - geo::kProvinceCastles[p][0] + 1;
   return n;
 }
 

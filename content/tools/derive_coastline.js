@@ -51,12 +51,13 @@ const HEART = [
   [31.45, 130.85], [31.6, 130.35],
 ];
 
-// Places pinned to map points where the game's castle places need the land: the tip of the
-// Tsugaru peninsula, the hills west of Aomori, the Hirosaki plain, the Hachinohe coast and the
-// southern Satsuma plain. Latitude, longitude, x, y.
+// Places pinned to map points: where the game's castle places need the land (the tip of the
+// Tsugaru peninsula, the hills west of Aomori, the Hirosaki plain, the Hachinohe coast, the
+// southern Satsuma plain), and the Oga peninsula, which would fall outside every box.
+// Latitude, longitude, x, y.
 const PIN = [
   [41.25, 140.36, 574.5, 1.0], [40.78, 140.68, 590.5, 39.0], [40.60, 140.46, 570.0, 56.0],
-  [40.45, 141.40, 617.5, 67.0], [31.40, 130.33, 25.0, 461.0],
+  [40.45, 141.40, 617.5, 67.0], [31.40, 130.33, 25.0, 461.0], [39.92, 139.78, 545.0, 90.0],
 ];
 
 // Lake Biwa, drawn by hand (latitude, longitude): not in the source, so added as a hole.
