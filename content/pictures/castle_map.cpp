@@ -9,6 +9,7 @@
 #include "geography.h"
 #include "noise.h"
 #include "parallel.h"
+#include "rivers.h"
 #include "terrain.h"
 #include "coast.h"
 
@@ -22,9 +23,28 @@ constexpr int kCoarse = 2;  // heights are computed every kCoarse pixels and int
 double map_x(double x) { return (x + 0.5) / kCastleScaleX; }
 double map_y(double y) { return (y + 0.5) / kCastleScaleY; }
 
-constexpr Index kRoadInk = shade(kPaper, 3), kSeaLane = shade(kSea, 7);
+constexpr Index kRoadInk = shade(kPaper, 3), kSeaLane = shade(kSea, 7), kRiver = shade(kSea, 5);
 
-bool is_line(Index i) { return i == kCoastInk || i == kBorderInk || i == kRoadInk || i == kSeaLane; }
+bool is_line(Index i) {
+  return i == kCoastInk || i == kBorderInk || i == kRoadInk || i == kSeaLane || i == kRiver;
+}
+
+// Rivers in the blue of shallow water, wider downstream.
+void draw_rivers(Image8& img) {
+  const CastleGround& g = CastleGround::get();
+  for (const RiverReach& r : rivers()) {
+    const double x0 = r.x0 * kCastleScaleX, y0 = r.y0 * kCastleScaleY;
+    const double x1 = r.x1 * kCastleScaleX, y1 = r.y1 * kCastleScaleY;
+    const int steps = int(std::hypot(x1 - x0, y1 - y0)) + 1;
+    const int wide = int(r.width);
+    for (int i = 0; i <= steps; ++i) {
+      const int cx = int(x0 + (x1 - x0) * i / steps), cy = int(y0 + (y1 - y0) * i / steps);
+      for (int dy = 0; dy < wide; ++dy)
+        for (int dx = 0; dx < wide; ++dx)
+          if (g.land(cx + dx, cy + dy)) img.row(cy + dy)[cx + dx] = kRiver;
+    }
+  }
+}
 
 // The ways between linked castles: dotted roads over land, dashed lanes over the sea.
 void draw_ways(Image8& img) {
@@ -120,6 +140,7 @@ Image8 draw_castle_map() {
       row[x] = land_index(h, light, f, t);
     }
   });
+  draw_rivers(img);
   // The shore two pixels wide in ink, borders two pixels wide in lacquer, dashed.
   parallel_rows(H, [&](int y) {
     Index* row = img.row(y);
