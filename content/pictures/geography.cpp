@@ -33,7 +33,7 @@ struct Step {
   float cost;
   std::int32_t cell;
   std::int8_t prov;
-  bool operator>(const Step& o) const { return cost > o.cost; }
+  bool operator>(const Step& o) const { return cost != o.cost ? cost > o.cost : cell > o.cell; }
 };
 
 }  // namespace
