@@ -45,11 +45,11 @@ CountryMap draw_country_map() {
       Index c;
       if (!is_land(x, y)) {
         c = sea_index(g.offshore_at(x + 0.5, y + 0.5), t);
-        if (hash01(x / 3, y, kWaveSeed) < 0.02f && g.offshore_at(x + 0.5, y + 0.5) > 3) c = shade(kSea, 7);
+        if (hash01(x / 3, y, kWaveSeed) < 0.012f && g.offshore_at(x + 0.5, y + 0.5) > 3) c = shade(kSea, 7);
       } else {
         const float h = hat(x, y);
-        const float light = (hat(x - 1, y - 1) - hat(x + 1, y + 1)) * 9.f;
-        const float f = fbm(x / 6.f, y / 6.f, 3, kForestSeed);
+        const float light = (hat(x - 1, y - 1) - hat(x + 1, y + 1)) * 6.f;
+        const float f = fbm(x / 8.f, y / 8.f, 3, kForestSeed);
         c = land_index(h, light, f, t);
       }
       m.base.row(y)[x] = c;
