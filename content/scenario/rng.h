@@ -1,0 +1,24 @@
+// The scenario builder's random numbers: a fixed-seed SplitMix64 stream, the same on every build.
+#pragma once
+#include <cstdint>
+
+namespace content::scenario {
+
+class Rng {
+ public:
+  explicit Rng(uint64_t seed) : state_(seed) {}
+  uint64_t next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  uint32_t below(uint32_t n) { return n ? uint32_t(next() % n) : 0; }
+  int between(int lo, int hi) { return lo + int(below(uint32_t(hi - lo + 1))); }
+  bool chance(int percent) { return int(below(100)) < percent; }
+
+ private:
+  uint64_t state_;
+};
+
+}  // namespace content::scenario
