@@ -1,22 +1,33 @@
 #include "picture_support.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <string>
 
 #include "generators.h"
 
 namespace picture_test {
 
+// A data root made for this run alone, removed when the run ends.
+struct FreshRoot {
+  std::filesystem::path dir;
+  FreshRoot() : dir(std::filesystem::temp_directory_path() / ("orvane_pictures_" + std::to_string(getpid()))) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    content::make_pictures(dir);
+  }
+  ~FreshRoot() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
 const std::filesystem::path& data_root() {
-  static const std::filesystem::path root = [] {
-    const std::filesystem::path built = ORVANE_GAME_DIR;
-    if (std::filesystem::exists(built / "MAP" / "SubMapS.bmp")) return built;
-    const auto fresh = std::filesystem::temp_directory_path() / "orvane_picture_test";
-    std::filesystem::remove_all(fresh);
-    std::filesystem::create_directories(fresh);
-    content::make_pictures(fresh);
-    return fresh;
-  }();
-  return root;
+  static const std::filesystem::path built = ORVANE_GAME_DIR;
+  if (std::filesystem::exists(built / "MAP" / "SubMapS.bmp")) return built;
+  static const FreshRoot fresh;
+  return fresh.dir;
 }
 
 Picture load(const std::filesystem::path& file) {
