@@ -66,7 +66,11 @@ void check_places(Report& f) {
     f(k.sentiment >= 1 && k.sentiment <= 100 && k.harvest == 100, "province " + n(p) + " sentiment or harvest");
     f(k.quality <= 150, "province " + n(p) + " troop quality above 150");
     f(k.gun_level == 0 || NENDO >= 1550, "province " + n(p) + " makes guns before 1550");
+    const uint16_t arrival = kGunArrival[k.region];
+    f(arrival == 0 || NENDO < arrival || k.gun_level >= 1, "province " + n(p) + " has no guns after their arrival");
   }
+  f(NENDO < 1568 || K[kGunPort].gun_level >= 5, "the gunsmiths' port makes too few guns");
+  f(NENDO < 1570 || K[kGunTown].gun_level >= 5, "the gunsmiths' town makes too few guns");
 }
 
 void check_generals(Report& f) {

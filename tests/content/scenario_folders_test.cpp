@@ -145,7 +145,8 @@ TEST_F(ScenarioFolders, ClansAndCastlesHaveNamesOfTheirOwn) {
     read_scenario(folder(i));
     std::set<std::string> families, castles;
     for (int c = 0; c < DAIMYO_MAX; ++c) {
-      if (clan_alive(c)) EXPECT_TRUE(families.insert(std::string(B[D[c].head].family, 6)).second) << "clan " << c;
+      if (!clan_alive(c)) continue;
+      EXPECT_TRUE(families.insert(std::string(B[D[c].head].family, 6)).second) << "clan " << c;
     }
     for (const SIRO_DATA& s : S) EXPECT_TRUE(castles.insert(std::string(s.name, 6)).second);
   }

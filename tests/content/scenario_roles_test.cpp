@@ -65,6 +65,7 @@ const Fault kFaults[] = {
      "one-sided"},
     {"relation seen differently", [] { D[0].relation[1] = uint8_t(D[1].relation[0] % 100 + 1); }, "relation of clans 0 and 1"},
     {"temple band already awake", [] { B[temple_general(18)].status = 2; }, "temple band in province 18"},
+    {"capital without guns ten years after they came", [] { K[33].gun_level = 0; }, "province 33 has no guns"},
     {"province in the wrong region", [] { K[46].region = 7; }, "province 46 not in region 6"},
     {"renaming of a name nobody bears", [] { RB_NAM[0].old_name[2] ^= 1; }, "renaming"},
     {"saved in the armament phase", [] { PHASE = 2; }, "season update"},
