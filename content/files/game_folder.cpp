@@ -35,7 +35,7 @@ SYSCFG_DATA default_layout(int screen_width, int screen_height) {
   constexpr int kCmdW = 91;                       // phase command palettes, upright
   constexpr int kIntelH = 87;                     // intelligence, lying (196 wide)
   constexpr int kKuniH = 60;                      // province (272 wide)
-  constexpr int kDaimH = 60;                      // clan (368 wide)
+  constexpr int kDaimW = 368;                     // clan (60 high)
   constexpr int kYearH = 60;
   constexpr int kMsgH = 20;
   // The country map window: 640 x 475 inside its own frame.
@@ -52,16 +52,21 @@ SYSCFG_DATA default_layout(int screen_width, int screen_height) {
     c.palettes[k].x = x;
     c.palettes[k].y = y;
   };
-  const int right = kClientLeft + map_left + kMapW + 2;  // the column right of the map
+  // Upright command palette at the left, the country map beside it, the year and the
+  // intelligence palette in the column right of the map, the clan and province
+  // palettes under the map and the message line at the bottom of the screen.
+  const int right = kClientLeft + map_left + kMapW + 2;
+  const int below = kClientTop + kMapH + 2;
+  const int row = kPaletteExtraH + 2;
   place(CFG_MAIN_CMD, kClientLeft, kClientTop);
   place(CFG_YEAR, right, kClientTop);
-  place(CFG_SUB_CMD, right, kClientTop + kYearH + kPaletteExtraH + 2);
-  place(CFG_KUNI, right, kClientTop + kYearH + kIntelH + 2 * (kPaletteExtraH + 2));
-  place(CFG_DAIM, kClientLeft + map_left, kClientTop + kMapH + 2);
+  place(CFG_SUB_CMD, right, kClientTop + kYearH + row);
+  place(CFG_KUNI_INFO, right, kClientTop + kYearH + kIntelH + 2 * row);
+  place(CFG_DAIM, kClientLeft + map_left, below);
+  place(CFG_KUNI, kClientLeft + map_left + kDaimW + kPaletteExtraW + 2, below);
   place(CFG_MSG, kClientLeft + map_left, screen_height - kMsgH - kPaletteExtraH - 4);
-  place(CFG_KUNI_INFO, right, kClientTop + kYearH + kIntelH + kKuniH + 3 * (kPaletteExtraH + 2));
-  place(CFG_SIRO_DATA, right, kClientTop + kDaimH + kKuniH + 200);
-  place(CFG_GUN_DATA, right, kClientTop + kDaimH + kKuniH + 300);
+  place(CFG_SIRO_DATA, right, kClientTop + kYearH + kIntelH + kKuniH + 3 * row);
+  place(CFG_GUN_DATA, right, below);
   return c;
 }
 

@@ -18,6 +18,17 @@ GameFileHooks& game_file_hooks() {
 }
 
 namespace {
+// The summary rows, the title buffer and the kept layout go with the rest of the game.
+const bool kResetRegistered = (add_state_reset([] {
+                                 for (auto& row : FD) row = empty_summary();
+                                 MBUF1[0] = 0;
+                                 LastLayout = default_syscfg();
+                                 AppQuitFlag = 1;
+                               }),
+                               true);
+}  // namespace
+
+namespace {
 
 const char kReadFailed[] = "%sの読込みに失敗しました(2)";
 

@@ -205,6 +205,107 @@ TEST_F(GameFoldersTest, AnAutomaticSaveWithoutAHistoryLogStartsOne) {
   EXPECT_EQ(Bytes(slot_dir(9) / "KANIME.BIN"), encode_history_header(NENDO, KISETU));
   EXPECT_TRUE(save_data_sub(0xFFFF));
   EXPECT_FALSE(save_data_sub(11));  // scenarios are never written
+
+  // A log that cannot be read stops the save with a word, and the game goes on.
+  Put(user / "KANIME.BIN", std::string("\x18\x06\x02", 3));
+  const std::string before = folder_bytes(slot_dir(9));
+  file_calls().read = [](HFILE, void*, int32_t) { return HFILE_ERROR; };
+  boxes() = BoxLog{};
+  EXPECT_FALSE(save_data_sub(9));
+  reset_file_calls();
+  EXPECT_NE(boxes().all().find("KANIME.BINが大きすぎです"), std::string::npos) << boxes().all();
+  EXPECT_TRUE(folder_bytes(slot_dir(9)) == before);
+  EXPECT_TRUE(seq.on);
+}
+
+// The screen steps and the dialog as the flows call them.
+std::vector<std::string> flow;
+int dialog_answer = 0;
+std::vector<std::string> dialog_rows;
+std::vector<bool> dialog_enabled;
+
+void record_flow_hooks() {
+  flow.clear();
+  dialog_rows.clear();
+  dialog_enabled.clear();
+  GameFileHooks& h = game_file_hooks();
+  h.show_all_palettes = [](int cmd) { flow.push_back("show " + std::to_string(cmd)); };
+  h.close_all_palettes = [] { flow.push_back("close"); };
+  h.open_option_palettes = [] { flow.push_back("open"); };
+  h.before_load = [](bool new_game) { flow.push_back(new_game ? "before new" : "before"); };
+  h.after_load = [] { flow.push_back("after"); };
+  h.run_load_dialog = [](const char* const* texts, const bool* enabled, int rows, bool save) {
+    flow.push_back(save ? "save dialog" : "load dialog");
+    for (int i = 0; i < rows; ++i) dialog_rows.emplace_back(texts[i]), dialog_enabled.push_back(enabled[i]);
+    return dialog_answer;
+  };
+  h.run_new_game_dialog = [](const char* const* texts, int rows) {
+    flow.push_back("new dialog");
+    for (int i = 0; i < rows; ++i) dialog_rows.emplace_back(texts[i]);
+    return dialog_answer;
+  };
+}
+
+TEST_F(GameFoldersTest, TheDialogsPickTheirFolderAndAnythingElseCancels) {
+  put_empty_slots();
+  put_scenario("DA");
+  NENDO = 1570;
+  put_scenario("DB");
+  NENDO = 1560;
+  tw::blank_world();
+  load_data_sub(11);
+  ASSERT_TRUE(save_data_sub(3));
+  record_flow_hooks();
+
+  // Loading: only slots 1..8 that hold a game.
+  for (int answer : {2, 1, 999, 1000, 1008, 1009}) {
+    SCOPED_TRACE(answer);
+    flow.clear();
+    dialog_answer = answer;
+    EXPECT_EQ(load_data(1), 1);
+    EXPECT_EQ(flow, (std::vector<std::string>{"show 0", "load dialog", "show 5"}));
+  }
+  ASSERT_EQ(dialog_enabled.size() % 11, 0u);
+  EXPECT_TRUE(dialog_enabled[3]);
+  EXPECT_FALSE(dialog_enabled[0]);
+  flow.clear();
+  dialog_answer = 1003;
+  EXPECT_EQ(load_data(1), 0);
+  EXPECT_EQ(flow, (std::vector<std::string>{"show 0", "load dialog", "before", "close", "open", "after"}));
+
+  // A new game: the scenario of row 1 is folder 12.
+  flow.clear();
+  dialog_rows.clear();
+  dialog_answer = 1001;
+  EXPECT_EQ(load_data(0), 0);
+  EXPECT_EQ(flow, (std::vector<std::string>{"show 0", "new dialog", "before new", "close", "open", "after"}));
+  EXPECT_EQ(NENDO, 1570);  // folder DB's year
+  ASSERT_EQ(dialog_rows.size(), 7u);
+  EXPECT_NE(dialog_rows[0].find("テスト"), std::string::npos);
+  EXPECT_EQ(dialog_rows[6], "");  // scenario 7 is not there
+
+  // A folder that fails: the screen comes back and the step hears of it.
+  Put(data / "DC" / "SYSTEM.BIN", encode_system(scenario_summary()));
+  flow.clear();
+  dialog_answer = 1002;
+  EXPECT_THROW(load_data(0), int);
+  EXPECT_EQ(flow.back(), "after");
+
+  // Saving: every row offered, slots 1..8 accepted.
+  flow.clear();
+  dialog_answer = 1004;
+  EXPECT_EQ(save_data(), 0);
+  EXPECT_EQ(flow, (std::vector<std::string>{"show 0", "save dialog", "show 5"}));
+  EXPECT_TRUE(read_summary_row(4));
+  for (int answer : {2, 1008}) {
+    dialog_answer = answer;
+    EXPECT_EQ(save_data(), -1);
+  }
+  file_calls().create_folder = [](const char*) { return false; };
+  dialog_answer = 1005;
+  EXPECT_EQ(save_data(), SAVE_FAILED);
+  reset_file_calls();
+  EXPECT_FALSE(read_summary_row(5));
 }
 
 struct Hostile {
