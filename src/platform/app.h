@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/messages.h"
+#include "platform/menu.h"
 #include "platform/window.h"
 
 class TApplication {
@@ -32,6 +33,13 @@ class TApplication {
   virtual bool ProcessAppMsg(MSG& msg);
   // Asked before the main window closes (the main window's CanClose).
   virtual bool CanClose();
+  // The program became the active one on the desktop, or stopped being it
+  // (WM_ACTIVATEAPP reaching the main window).
+  virtual void EvActivateApp(bool active, uint32_t threadId);
+  // The last stop of a command (menu, accelerator) that neither the frame nor
+  // its client took, and of the command enablers.
+  virtual LRESULT EvCommand(UINT id, HWND hWndCtl, UINT notifyCode);
+  virtual void EvCommandEnable(TCommandEnabler& ce);
 
   void SetMainWindow(TWindow* w) { mainWindow_ = w; }
   TWindow* GetMainWindow() const { return mainWindow_; }

@@ -2,7 +2,9 @@
 // bar with white bold text and the caption buttons.
 #include <algorithm>
 
+#include "platform/frame.h"
 #include "platform/gfx/gdi.h"
+#include "platform/menu_loop.h"
 #include "platform/window.h"
 #include "platform/window_system.h"
 
@@ -35,11 +37,6 @@ void Ring(Surface& s, const TRect& r, uint32_t light, uint32_t dark) {
 
 int SmallCaption() { return (kCaption * kSmallCaptionPercent + 50) / 100; }
 
-bool LooksActive(TWindow& w) {
-  TWindow* a = TWindow::GetActiveWindow();
-  return a && a->GetRootOwner() == w.GetRootOwner();
-}
-
 struct Buttons {
   TRect close, max, min;
 };
@@ -60,17 +57,21 @@ Buttons ButtonRects(const TWindow& w) {
   return b;
 }
 
-void DrawButton(Surface& s, const TRect& r, int glyph, bool pushed) {
+void DrawButton(Surface& s, const TRect& r, int glyph, bool pushed, bool greyed = false) {
   if (r.IsEmpty()) return;
   Fill(s, r, kFace);
   Bevel(s, r, !pushed);
   const int d = pushed ? 1 : 0;
   const int cx = (r.left + r.right) / 2 + d, cy = (r.top + r.bottom) / 2 + d;
   const int k = std::max(2, (r.Height() - 6) / 2);
-  if (glyph == 0) {  // close: a bold cross
-    for (int i = -k; i < k; ++i) {
-      Fill(s, {cx + i - 1, cy + i, cx + i + 1, cy + i + 1}, kDark);
-      Fill(s, {cx - i - 2, cy + i, cx - i, cy + i + 1}, kDark);
+  if (glyph == 0) {  // close: a bold cross, etched when greyed
+    for (int pass = greyed ? 0 : 1; pass < 2; ++pass) {
+      const int o = pass == 0 ? 1 : 0;
+      const uint32_t ink = greyed ? (pass == 0 ? kHilite : kShadow) : kDark;
+      for (int i = -k; i < k; ++i) {
+        Fill(s, {cx + i - 1 + o, cy + i + o, cx + i + 1 + o, cy + i + 1 + o}, ink);
+        Fill(s, {cx - i - 2 + o, cy + i + o, cx - i + o, cy + i + 1 + o}, ink);
+      }
     }
   } else if (glyph == 1) {  // maximise: a box with a thick top
     const TRect box{cx - k - 1, cy - k, cx + k + 1, cy + k + 1};
@@ -98,9 +99,14 @@ Hit HitTest(const TWindow& w, TPoint screen) {
   const TRect wr = w.GetWindowRect();
   if (!wr.Contains(screen)) return Hit::None;
   const TPoint p = screen - wr.TopLeft();
-  if (w.ClientRectInWindow().Contains(p)) return Hit::Client;
+  const TRect client = w.ClientRectInWindow();
+  if (client.Contains(p)) return Hit::Client;
+  if (WindowScrollBarRect(w, SB_VERT).Contains(p)) return Hit::VScroll;
+  if (WindowScrollBarRect(w, SB_HORZ).Contains(p)) return Hit::HScroll;
   if (ButtonRects(w).close.Contains(p)) return Hit::Close;
   const int t = FrameThickness(w.Attr.Style), cap = w.CaptionHeight();
+  const int menu = w.MenuBarHeight();
+  if (menu > 0 && p.y >= client.top - menu && p.y < client.top && p.x >= t && p.x < w.Attr.W - t) return Hit::MenuBar;
   if (cap > 0 && p.y >= t && p.y < t + cap && p.x >= t && p.x < w.Attr.W - t) return Hit::Caption;
   return Hit::Frame;
 }
@@ -122,14 +128,16 @@ void Draw(TWindow& w) {
     Fill(s, {client.right, client.top, all.right, client.bottom}, kFace);
     Bevel(s, all, true);
   }
+  DrawWindowScrollBars(w);
+  if (auto* frame = dynamic_cast<TFrameWindow*>(&w)) menudraw::DrawBar(*frame);
   const int cap = w.CaptionHeight();
   if (cap == 0) return;
-  const bool active = LooksActive(w);
+  const bool active = w.CaptionLooksActive();
   const TRect bar{t, t, all.right - t, t + cap - 1};
   Fill(s, bar, active ? kActiveCaption : kInactiveCaption);
   HLine(s, t, all.right - t, t + cap - 1, kFace);
   const Buttons b = ButtonRects(w);
-  DrawButton(s, b.close, 0, w.GetHandle() && WindowSystem::Get().pressedButton == w.GetHandle());
+  DrawButton(s, b.close, 0, w.GetHandle() && WindowSystem::Get().pressedButton == w.GetHandle(), w.CloseBoxGreyed());
   DrawButton(s, b.max, 1, false);
   DrawButton(s, b.min, 2, false);
   // The title, bold, cut before the buttons.

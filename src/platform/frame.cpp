@@ -1,6 +1,8 @@
 // Frame windows and floating frames.
 #include "platform/frame.h"
 
+#include "platform/app.h"
+#include "platform/menu_loop.h"
 #include "platform/window_system.h"
 
 TFrameWindow::TFrameWindow(TWindow* parent, const char* title, TWindow* clientWnd, bool shrinkToClient, TModule* module)
@@ -60,4 +62,60 @@ TFloatingFrame::TFloatingFrame(TWindow* parent, const char* title, TWindow* clie
 int TFloatingFrame::CaptionHeight() const {
   if ((Attr.Style & WS_CAPTION) != WS_CAPTION) return 0;
   return (chrome::kCaption * captionPercent_ + 50) / 100;
+}
+
+// ---- Menu bar and commands ---------------------------------------------------------------
+
+bool TFrameWindow::AssignMenu(int menuResId) {
+  const bool known = !FindMenuResource(menuResId).empty();
+  const TRect before = ClientRectInWindow();
+  menu_ = known ? TMenu::FromResource(menuResId) : nullptr;
+  if (IsWindow() && ClientRectInWindow() != before) {
+    const TRect c = GetClientRect();
+    SendMessage(WM_SIZE, 0, MAKELPARAM(c.Width(), c.Height()));
+    DrawChrome();
+  }
+  return known;
+}
+
+int TFrameWindow::MenuBarHeight() const { return menu_ ? menudraw::kBarHeight : 0; }
+
+void TFrameWindow::DrawMenuBar() {
+  if (IsWindow()) DrawChrome();
+}
+
+LRESULT TFrameWindow::EvCommand(UINT id, HWND hWndCtl, UINT notifyCode) {
+  if (id == CM_EXIT && !hWndCtl) {
+    SendMessage(WM_CLOSE);
+    return 0;
+  }
+  auto& ws = WindowSystem::Get();
+  if (client_ && client_->IsWindow()) {
+    ws.commandFellThrough = false;
+    const LRESULT r = client_->EvCommand(id, hWndCtl, notifyCode);
+    if (!ws.commandFellThrough) return r;
+  }
+  if (TApplication* app = TApplication::Current()) return app->EvCommand(id, hWndCtl, notifyCode);
+  return 0;
+}
+
+void TFrameWindow::EvCommandEnable(TCommandEnabler& ce) {
+  auto& ws = WindowSystem::Get();
+  if (client_ && client_->IsWindow()) {
+    ws.enablerFellThrough = false;
+    client_->EvCommandEnable(ce);
+    if (!ws.enablerFellThrough) return;
+  }
+  if (TApplication* app = TApplication::Current()) app->EvCommandEnable(ce);
+}
+
+void TFrameWindow::EvKeyDown(UINT key, UINT repeatCount, UINT flags) {
+  // Enter while this frame's menu is open chooses the highlighted item (the
+  // help keys post it).
+  if (key == VK_RETURN)
+    if (MenuLoop* loop = MenuLoop::Active(); loop && loop->Frame() == GetHandle()) {
+      loop->ChooseSelected();
+      return;
+    }
+  TWindow::EvKeyDown(key, repeatCount, flags);
 }

@@ -1,7 +1,20 @@
 // Frame windows: a decorated top-level window around one client window, and
 // the floating frame with a small caption that palettes and notices use.
 #pragma once
+#include <memory>
+
+#include "platform/menu.h"
 #include "platform/window.h"
+
+// Names the menu resource of a frame.
+class TMenuDescr {
+ public:
+  explicit TMenuDescr(int menuResId) : id_(menuResId) {}
+  int GetId() const { return id_; }
+
+ private:
+  int id_;
+};
 
 class TFrameWindow : public TWindow {
  public:
@@ -16,9 +29,24 @@ class TFrameWindow : public TWindow {
   void EvSize(UINT sizeType, const TSize& size) override;
   void EvSetFocus(HWND lost) override;
 
+  // ---- Menu bar ----------------------------------------------------------------------
+  // The bar from a registered menu template (false when the id is unknown).
+  bool AssignMenu(int menuResId);
+  void SetMenuDescr(const TMenuDescr& descr) { AssignMenu(descr.GetId()); }
+  TMenu* GetMenu() const { return menu_.get(); }
+  void DrawMenuBar();
+  int MenuBarHeight() const override;
+
+  // Commands: CM_EXIT closes the frame; the rest go to the client window, then
+  // to the application. Enablers take the same way.
+  LRESULT EvCommand(UINT id, HWND hWndCtl, UINT notifyCode) override;
+  void EvCommandEnable(TCommandEnabler& ce) override;
+  void EvKeyDown(UINT key, UINT repeatCount, UINT flags) override;
+
  protected:
   TWindow* client_ = nullptr;
   bool shrinkToClient_;
+  std::unique_ptr<TMenu> menu_;
 };
 
 class TFloatingFrame : public TFrameWindow {

@@ -3,8 +3,12 @@
 #include "platform/input.h"
 
 #include "platform/app.h"
+#include "platform/mdi.h"
+#include "platform/menu_loop.h"
 #include "platform/platform.h"
 #include "platform/window_system.h"
+
+bool MenuKeys(const InputEvent& e, TWindow* target);
 
 namespace {
 UINT MouseMessage(InputEvent::Kind k) {
@@ -40,11 +44,28 @@ bool AcceptsInput(TWindow* w) {
 }  // namespace
 
 void WindowSystem::RouteInput(const InputEvent& e) {
-  if (e.kind == InputEvent::KeyDown || e.kind == InputEvent::KeyUp) {
+  const bool keyEvent = e.kind == InputEvent::KeyDown || e.kind == InputEvent::KeyUp;
+  if (keyEvent) {
     alt = e.alt, shift = e.shift, ctrl = e.ctrl;
+    if (e.kind == InputEvent::KeyDown)
+      keysDown.insert(e.key);
+    else
+      keysDown.erase(e.key);
+  } else {
+    cursor = e.point;
+  }
+  // An open menu takes every event.
+  if (MenuLoop* loop = MenuLoop::Active()) {
+    if (e.kind == InputEvent::LButtonDown) lButton = true;
+    if (e.kind == InputEvent::LButtonUp) lButton = false;
+    loop->Input(e);
+    return;
+  }
+  if (keyEvent) {
     TWindow* target = Find(focus);
     if (!target) target = Find(active);
     if (!target || !AcceptsInput(target)) return;
+    if (MenuKeys(e, target)) return;
     const bool down = e.kind == InputEvent::KeyDown;
     const UINT msg = e.alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     LPARAM lp = 1 | (e.alt ? KF_ALTDOWN_LPARAM : 0) | (down ? 0 : LPARAM(0xC0000000u));
@@ -55,7 +76,6 @@ void WindowSystem::RouteInput(const InputEvent& e) {
     return;
   }
 
-  cursor = e.point;
   if (e.kind == InputEvent::LButtonDown) lButton = true;
   if (e.kind == InputEvent::LButtonUp) lButton = false;
   if (e.kind == InputEvent::RButtonDown) rButton = true;
@@ -71,6 +91,11 @@ void WindowSystem::RouteInput(const InputEvent& e) {
   // The window holding the capture takes every mouse event of the program.
   if (TWindow* c = Find(capture)) {
     deliverTo(c);
+    return;
+  }
+  if (TWindow* sc = Find(scrolling)) {
+    if (e.kind == InputEvent::MouseMove || e.kind == InputEvent::LButtonUp)
+      TrackWindowScroll(*sc, e.point - sc->GetWindowRect().TopLeft(), e.kind == InputEvent::LButtonUp);
     return;
   }
   if (TWindow* d = Find(dragging)) {
@@ -104,6 +129,13 @@ void WindowSystem::RouteInput(const InputEvent& e) {
     Activate(w->GetTopLevel(), true);
     if (!Find(h)) return;
   }
+  if (press)
+    for (TWindow* a = w; a && a->IsChild(); a = a->GetParent())
+      if (auto* child = dynamic_cast<TMDIChild*>(a)) {
+        if (TMDIClient* client = child->GetMDIClient()) client->ActivateChild(child);
+        if (!Find(h)) return;
+        break;
+      }
   switch (chrome::HitTest(*w, e.point)) {
     case chrome::Hit::Client: deliverTo(w); break;
     case chrome::Hit::Caption:
@@ -113,10 +145,25 @@ void WindowSystem::RouteInput(const InputEvent& e) {
       }
       break;
     case chrome::Hit::Close:
-      if (e.kind == InputEvent::LButtonDown) {
+      if (e.kind == InputEvent::LButtonDown && !w->CloseBoxGreyed()) {
         pressedButton = h;
         w->DrawChrome();
       }
+      break;
+    case chrome::Hit::MenuBar:
+      if (e.kind == InputEvent::LButtonDown)
+        if (auto* frame = dynamic_cast<TFrameWindow*>(w)) {
+          const TPoint p = e.point - w->GetWindowRect().TopLeft();
+          const std::vector<TRect> titles = menudraw::TitleRects(*frame);
+          for (size_t i = 0; i < titles.size(); ++i)
+            if (titles[i].Contains(p)) MenuLoop::Start(*frame, int(i), true);
+        }
+      break;
+    case chrome::Hit::HScroll:
+    case chrome::Hit::VScroll:
+      if (e.kind == InputEvent::LButtonDown)
+        PressWindowScroll(*w, chrome::HitTest(*w, e.point) == chrome::Hit::HScroll ? SB_HORZ : SB_VERT,
+                          e.point - w->GetWindowRect().TopLeft());
       break;
     default: break;
   }
@@ -154,7 +201,7 @@ bool IsKeyDown(UINT key) {
     case VK_SHIFT: return ws.shift;
     case VK_CONTROL: return ws.ctrl;
     case VK_MENU: return ws.alt;
-    default: return false;
+    default: return ws.keysDown.count(key) != 0;
   }
 }
 

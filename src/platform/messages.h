@@ -48,7 +48,11 @@ inline constexpr UINT WM_QUIT = 0x0012;
 inline constexpr UINT WM_ERASEBKGND = 0x0014;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
 inline constexpr UINT WM_ACTIVATEAPP = 0x001C;
+inline constexpr UINT WM_SETCURSOR = 0x0020;
+inline constexpr UINT WM_GETMINMAXINFO = 0x0024;
+inline constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
 inline constexpr UINT WM_DRAWITEM = 0x002B;
+inline constexpr UINT WM_NCMOUSEMOVE = 0x00A0;
 inline constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;
@@ -58,10 +62,14 @@ inline constexpr UINT WM_SYSKEYUP = 0x0105;
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_SYSCOMMAND = 0x0112;
 inline constexpr UINT WM_TIMER = 0x0113;
+inline constexpr UINT WM_HSCROLL = 0x0114;
+inline constexpr UINT WM_VSCROLL = 0x0115;
 inline constexpr UINT WM_MOUSEMOVE = 0x0200;
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
 inline constexpr UINT WM_LBUTTONUP = 0x0202;
 inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
+inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
+inline constexpr UINT WM_MBUTTONUP = 0x0208;
 inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
 inline constexpr UINT WM_RBUTTONUP = 0x0205;
 inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
@@ -74,8 +82,52 @@ inline constexpr WPARAM WA_INACTIVE = 0;
 inline constexpr WPARAM WA_ACTIVE = 1;
 inline constexpr WPARAM WA_CLICKACTIVE = 2;
 
-// WM_SYSCOMMAND requests.
+// WM_SYSCOMMAND requests (the low four bits carry nothing).
+inline constexpr WPARAM SC_SIZE = 0xF000;
+inline constexpr WPARAM SC_MOVE = 0xF010;
+inline constexpr WPARAM SC_MINIMIZE = 0xF020;
+inline constexpr WPARAM SC_MAXIMIZE = 0xF030;
 inline constexpr WPARAM SC_CLOSE = 0xF060;
+inline constexpr WPARAM SC_KEYMENU = 0xF100;
+inline constexpr WPARAM SC_RESTORE = 0xF120;
+
+// Scroll bars: which bar, the notification codes of WM_HSCROLL / WM_VSCROLL,
+// and what SetScrollInfo sets.
+inline constexpr int SB_HORZ = 0;
+inline constexpr int SB_VERT = 1;
+inline constexpr int SB_CTL = 2;
+inline constexpr UINT SB_LINEUP = 0, SB_LINELEFT = 0;
+inline constexpr UINT SB_LINEDOWN = 1, SB_LINERIGHT = 1;
+inline constexpr UINT SB_PAGEUP = 2, SB_PAGELEFT = 2;
+inline constexpr UINT SB_PAGEDOWN = 3, SB_PAGERIGHT = 3;
+inline constexpr UINT SB_THUMBPOSITION = 4;
+inline constexpr UINT SB_THUMBTRACK = 5;
+inline constexpr UINT SB_TOP = 6, SB_BOTTOM = 7;
+inline constexpr UINT SB_ENDSCROLL = 8;
+inline constexpr UINT SIF_RANGE = 0x0001;
+inline constexpr UINT SIF_PAGE = 0x0002;
+inline constexpr UINT SIF_POS = 0x0004;
+inline constexpr UINT SIF_TRACKPOS = 0x0010;
+inline constexpr UINT SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+struct SCROLLINFO {
+  UINT cbSize = sizeof(SCROLLINFO);
+  UINT fMask = 0;
+  int nMin = 0, nMax = 0;
+  UINT nPage = 0;
+  int nPos = 0, nTrackPos = 0;
+};
+
+// WM_WINDOWPOSCHANGING: the change about to happen; the handler may edit it.
+struct WINDOWPOS {
+  HWND hwnd = 0;
+  HWND hwndInsertAfter = 0;
+  int x = 0, y = 0, cx = 0, cy = 0;
+  UINT flags = 0;
+};
+// WM_GETMINMAXINFO: the largest size a window may be dragged to.
+struct MINMAXINFO {
+  TPoint ptReserved, ptMaxSize, ptMaxPosition, ptMinTrackSize, ptMaxTrackSize;
+};
 
 // Button notification carried by WM_COMMAND.
 inline constexpr UINT BN_CLICKED = 0;
@@ -104,6 +156,14 @@ inline constexpr UINT VK_RIGHT = 0x27;
 inline constexpr UINT VK_DOWN = 0x28;
 inline constexpr UINT VK_F1 = 0x70;
 inline constexpr UINT VK_F4 = 0x73;
+inline constexpr UINT VK_F10 = 0x79;
+inline constexpr UINT VK_F12 = 0x7B;
+inline constexpr UINT VK_PRIOR = 0x21;
+inline constexpr UINT VK_NEXT = 0x22;
+inline constexpr UINT VK_END = 0x23;
+inline constexpr UINT VK_HOME = 0x24;
+inline constexpr UINT VK_INSERT = 0x2D;
+inline constexpr UINT VK_DELETE = 0x2E;
 // Letters and digits are their upper-case ASCII codes ('A'..'Z', '0'..'9').
 
 // ---- Window styles ------------------------------------------------------------------------
@@ -128,6 +188,22 @@ inline constexpr uint32_t WS_MAXIMIZEBOX = 0x00010000;
 inline constexpr uint32_t WS_OVERLAPPEDWINDOW =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 inline constexpr uint32_t WS_POPUPWINDOW = WS_POPUP | WS_BORDER | WS_SYSMENU;
+
+// Dialog styles (templates).
+inline constexpr uint32_t DS_MODALFRAME = 0x0080;
+inline constexpr uint32_t DS_SETFONT = 0x0040;
+inline constexpr uint32_t DS_3DLOOK = 0x0004;
+inline constexpr uint32_t DS_CENTER = 0x0800;
+
+// Control styles: push buttons (the owner-drawn kind is 0x0B), static text,
+// scroll bars.
+inline constexpr uint32_t BS_PUSHBUTTON = 0x0000;
+inline constexpr uint32_t BS_DEFPUSHBUTTON = 0x0001;
+inline constexpr uint32_t SS_LEFT = 0x0000;
+inline constexpr uint32_t SS_CENTER = 0x0001;
+inline constexpr uint32_t SS_RIGHT = 0x0002;
+inline constexpr uint32_t SBS_HORZ = 0x0000;
+inline constexpr uint32_t SBS_VERT = 0x0001;
 
 // Extended styles.
 inline constexpr uint32_t WS_EX_TOPMOST = 0x00000008;

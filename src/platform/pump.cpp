@@ -294,3 +294,12 @@ bool TApplication::IdleAction(long idleCount) { return DefaultIdle(idleCount); }
 bool TApplication::ProcessAppMsg(MSG&) { return false; }
 
 bool TApplication::CanClose() { return !mainWindow_ || mainWindow_->CanClose(); }
+
+void TApplication::EvActivateApp(bool, uint32_t) {}
+
+LRESULT TApplication::EvCommand(UINT, HWND, UINT) {
+  WindowSystem::Get().commandFellThrough = true;
+  return 0;
+}
+
+void TApplication::EvCommandEnable(TCommandEnabler&) { WindowSystem::Get().enablerFellThrough = true; }

@@ -10,7 +10,10 @@
 #include <typeinfo>
 
 #include "platform/app.h"
+#include "platform/menu.h"
 #include "platform/msgbox.h"
+#include "platform/scroll_state.h"
+#include "platform/scrollbar.h"
 #include "platform/platform.h"
 #include "platform/window_system.h"
 
@@ -173,6 +176,7 @@ void WindowSystem::WindowGone(TWindow* w) {
   if (capture == h) capture = 0;
   if (dragging == h) dragging = 0;
   if (pressedButton == h) pressedButton = 0;
+  if (scrolling == h) scrolling = 0;
   if (TWindow* f = Find(focus); f && IsDescendantOrSelf(f, w)) focus = 0;
   posted.erase(std::remove_if(posted.begin(), posted.end(), [h](const MSG& m) { return m.hwnd == h; }), posted.end());
   zorder.erase(std::remove(zorder.begin(), zorder.end(), h), zorder.end());
@@ -268,6 +272,10 @@ LRESULT TWindow::DefWindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SYSCOMMAND:
       if ((wp & 0xFFF0) == SC_CLOSE) SendMessage(WM_CLOSE);
       return 0;
+    case WM_ACTIVATEAPP:
+      if (TApplication* app = TApplication::Current(); app && app->GetMainWindow() == this)
+        app->EvActivateApp(wp != 0, uint32_t(lp));
+      return 0;
     case WM_CLOSE: {
       TApplication* app = TApplication::Current();
       if (app && app->GetMainWindow() == this) {
@@ -296,7 +304,18 @@ LRESULT TWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CHAR: EvChar(UINT(wp), UINT(LOWORD(lp)), UINT(HIWORD(lp))); return 0;
     case WM_SYSKEYDOWN: EvSysKeyDown(UINT(wp), UINT(LOWORD(lp)), UINT(HIWORD(lp))); return 0;
     case WM_SYSKEYUP: EvSysKeyUp(UINT(wp), UINT(LOWORD(lp)), UINT(HIWORD(lp))); return 0;
-    case WM_TIMER: EvTimer(UINT(wp)); return 0;
+    case WM_TIMER:
+      if (UINT(wp) == ScrollState::kRepeatTimer && !dynamic_cast<TScrollBar*>(this)) {
+        RepeatWindowScroll(*this);
+        return 0;
+      }
+      EvTimer(UINT(wp));
+      return 0;
+    case WM_HSCROLL: EvHScroll(UINT(LOWORD(wp)), UINT(HIWORD(wp)), HWND(lp)); return 0;
+    case WM_VSCROLL: EvVScroll(UINT(LOWORD(wp)), UINT(HIWORD(wp)), HWND(lp)); return 0;
+    case WM_WINDOWPOSCHANGING: EvWindowPosChanging(*reinterpret_cast<WINDOWPOS*>(lp)); return 0;
+    case WM_GETMINMAXINFO: EvGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lp)); return 0;
+    case WM_ACTIVATEAPP: EvActivateApp(wp != 0, uint32_t(lp)); return 0;
     case WM_MOVE: EvMove(pt); return 0;
     case WM_SIZE: EvSize(UINT(wp), TSize(LOWORD(lp), HIWORD(lp))); return 0;
     case WM_COMMAND: return EvCommand(UINT(LOWORD(wp)), HWND(lp), UINT(HIWORD(wp)));
@@ -329,7 +348,10 @@ void TWindow::EvSysKeyUp(UINT, UINT, UINT) { DefaultProcessing(); }
 void TWindow::EvTimer(UINT) { DefaultProcessing(); }
 void TWindow::EvMove(const TPoint&) { DefaultProcessing(); }
 void TWindow::EvSize(UINT, const TSize&) { DefaultProcessing(); }
-LRESULT TWindow::EvCommand(UINT, HWND, UINT) { return DefaultProcessing(); }
+LRESULT TWindow::EvCommand(UINT, HWND, UINT) {
+  WindowSystem::Get().commandFellThrough = true;
+  return DefaultProcessing();
+}
 void TWindow::EvSysCommand(UINT, const TPoint&) { DefaultProcessing(); }
 void TWindow::EvClose() { DefaultProcessing(); }
 void TWindow::EvDestroy() { DefaultProcessing(); }
@@ -340,6 +362,21 @@ void TWindow::EvCaptureChanged(HWND) { DefaultProcessing(); }
 void TWindow::EvShowWindow(bool, UINT) { DefaultProcessing(); }
 void TWindow::EvPaletteChanged(HWND) { DefaultProcessing(); }
 bool TWindow::EvQueryNewPalette() { return DefaultProcessing() != 0; }
+void TWindow::EvWindowPosChanging(WINDOWPOS&) { DefaultProcessing(); }
+void TWindow::EvGetMinMaxInfo(MINMAXINFO&) { DefaultProcessing(); }
+void TWindow::EvActivateApp(bool, uint32_t) { DefaultProcessing(); }
+void TWindow::EvCommandEnable(TCommandEnabler&) { WindowSystem::Get().enablerFellThrough = true; }
+
+namespace {
+// The default answer to a scroll notification from a scroll bar control: the
+// bar moves itself.
+void ReflectScroll(UINT code, UINT pos, HWND ctl) {
+  if (auto* bar = dynamic_cast<TScrollBar*>(TWindow::FromHandle(ctl))) bar->HandleNotification(code, int(int16_t(pos)));
+}
+}  // namespace
+
+void TWindow::EvHScroll(UINT code, UINT pos, HWND ctl) { ReflectScroll(code, pos, ctl); }
+void TWindow::EvVScroll(UINT code, UINT pos, HWND ctl) { ReflectScroll(code, pos, ctl); }
 
 // ---- State and geometry --------------------------------------------------------------------
 
@@ -401,6 +438,14 @@ bool TWindow::EnableWindow(bool enable) {
 bool TWindow::IsWindowEnabled() const { return handle_ && !(Attr.Style & WS_DISABLED); }
 
 void TWindow::MoveWindow(int x, int y, int w, int h, bool) {
+  if (handle_) {
+    // The window may change the move (or ask to be raised by clearing SWP_NOZORDER).
+    WINDOWPOS pos{handle_, 0, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE};
+    SendMessage(WM_WINDOWPOSCHANGING, 0, LPARAM(&pos));
+    if (!handle_) return;
+    x = pos.x, y = pos.y, w = pos.cx, h = pos.cy;
+    if (!(pos.flags & SWP_NOZORDER)) WindowSystem::Get().RaiseInZOrder(this);
+  }
   const bool moved = x != Attr.X || y != Attr.Y;
   const bool sized = w != Attr.W || h != Attr.H;
   Attr.X = x, Attr.Y = y, Attr.W = std::max(0, w), Attr.H = std::max(0, h);
@@ -512,7 +557,9 @@ TRect TWindow::GetWindowRect() const {
 TRect TWindow::ClientRectInWindow() const {
   const int t = chrome::FrameThickness(Attr.Style);
   const int cap = CaptionHeight();
-  TRect r(t, t + cap, Attr.W - t, Attr.H - t);
+  TRect r(t, t + cap + MenuBarHeight(), Attr.W - t, Attr.H - t);
+  if (HasScrollBar(SB_VERT)) r.right -= ScrollState::kThickness;
+  if (HasScrollBar(SB_HORZ)) r.bottom -= ScrollState::kThickness;
   if (r.right < r.left) r.right = r.left;
   if (r.bottom < r.top) r.bottom = r.top;
   return r;
@@ -525,7 +572,9 @@ TRect TWindow::GetClientRect() const {
 
 TSize TWindow::WindowSizeForClient(TSize client) const {
   const int t = chrome::FrameThickness(Attr.Style);
-  return {client.cx + 2 * t, client.cy + 2 * t + CaptionHeight()};
+  const int v = HasScrollBar(SB_VERT) ? ScrollState::kThickness : 0;
+  const int h = HasScrollBar(SB_HORZ) ? ScrollState::kThickness : 0;
+  return {client.cx + 2 * t + v, client.cy + 2 * t + CaptionHeight() + MenuBarHeight() + h};
 }
 
 TPoint TWindow::MapToScreen(TPoint p) const {
@@ -663,7 +712,8 @@ void ResetWindowSystem() {
   ws.input.clear();
   ws.timers.clear();
   ws.loops.clear();
-  ws.capture = ws.focus = ws.active = ws.dragging = ws.pressedButton = 0;
+  ws.capture = ws.focus = ws.active = ws.dragging = ws.pressedButton = ws.scrolling = 0;
+  ws.keysDown.clear();
   ws.lButton = ws.rButton = ws.shift = ws.ctrl = ws.alt = false;
   ws.quit = false;
   ws.quitCode = 0;

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@
 #include "platform/surface.h"
 
 class TDC;
+class TMenu;
+class TCommandEnabler;
+struct WindowScrollBars;
 class TModule;  // resources come from the content pack by id; the module is never needed
 
 class TWindow {
@@ -27,6 +31,7 @@ class TWindow {
     uint32_t ExStyle = 0;
     int X = 0, Y = 0, W = 0, H = 0;  // window rectangle: parent client (child) or screen
     int Id = 0;
+    int AccelTable = 0;  // accelerator resource of a frame (0: none)
   };
   TWindowAttr Attr;
 
@@ -114,6 +119,17 @@ class TWindow {
   virtual void EvShowWindow(bool show, UINT status);
   virtual void EvPaletteChanged(HWND changer);
   virtual bool EvQueryNewPalette();
+  // Scroll notifications: from the window's own bars (ctl 0) or a scroll bar control.
+  virtual void EvHScroll(UINT scrollCode, UINT thumbPos, HWND hWndCtl);
+  virtual void EvVScroll(UINT scrollCode, UINT thumbPos, HWND hWndCtl);
+  // A move, size or restacking about to happen; the handler may change it.
+  virtual void EvWindowPosChanging(WINDOWPOS& windowPos);
+  virtual void EvGetMinMaxInfo(MINMAXINFO& info);
+  // The program became the active one, or stopped being it. The default, on
+  // the application's main window, tells the application.
+  virtual void EvActivateApp(bool active, uint32_t threadId);
+  // A menu item about to be shown: the default leaves it as it is.
+  virtual void EvCommandEnable(TCommandEnabler& ce);
 
   // ---- State and geometry --------------------------------------------------------------
   bool ShowWindow(int cmd);  // returns whether it was visible
@@ -170,9 +186,41 @@ class TWindow {
   // Message box owned by this window (platform/msgbox.h).
   int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
 
+  // ---- Window scroll bars (WS_HSCROLL, WS_VSCROLL) -----------------------------------------
+  // A bar shows while its style bit is set and its range is larger than its
+  // page (a page of 0 means the bar always shows); a bar that appears or
+  // disappears changes the client size (WM_SIZE).
+  int SetScrollInfo(int bar, const SCROLLINFO& info, bool redraw = true);
+  bool GetScrollInfo(int bar, SCROLLINFO& info) const;
+  int SetScrollPos(int bar, int pos, bool redraw = true);  // returns the old position
+  int GetScrollPos(int bar) const;
+  void SetScrollRange(int bar, int minPos, int maxPos, bool redraw = true);
+  void GetScrollRange(int bar, int& minPos, int& maxPos) const;
+  bool HasScrollBar(int bar) const;  // shown now
+  WindowScrollBars& ScrollBars();    // inside the window kit
+  // Moves the client picture by (dx, dy) and invalidates the uncovered strips.
+  void ScrollWindow(int dx, int dy);
+
   // ---- Frame look ----------------------------------------------------------------------
   // Height of the caption bar (0 without WS_CAPTION).
   virtual int CaptionHeight() const;
+  // Height of the menu bar (frames with a menu).
+  virtual int MenuBarHeight() const { return 0; }
+  // Whether the caption shows the active colours.
+  virtual bool CaptionLooksActive() const;
+  // The window's system menu (WS_SYSMENU): Restore, Move, Size, Minimise,
+  // Maximise, a separator and Close at position 6. Greying Close also greys the
+  // caption's close box.
+  TMenu* GetSystemMenu(bool revert = false);
+  // Icon and cursor resources by id (the cursor shows while the pointer is over
+  // the window; 0 is the standard arrow).
+  void SetIcon(TModule* module, int iconResId) { (void)module, iconId_ = iconResId; }
+  void SetIconSm(TModule* module, int iconResId) { (void)module, iconSmId_ = iconResId; }
+  int GetIconId() const { return iconSmId_ ? iconSmId_ : iconId_; }
+  bool SetCursor(TModule* module, int cursorResId);
+  int GetCursorId() const { return cursorId_; }
+  // Close is greyed in the system menu (the close box then does nothing).
+  bool CloseBoxGreyed() const;
   // The retained picture of the whole window (frame and client).
   Surface& GetSurface() { return surface_; }
   const Surface& GetSurface() const { return surface_; }
@@ -191,6 +239,7 @@ class TWindow {
   void ResizeSurface();
   void NotifyMoved(bool moved, bool sized);
   void EvPaint();
+  void UpdateScrollBars(const TRect& clientBefore);
 
   HWND handle_ = 0;
   std::vector<TWindow*> children_;
@@ -201,6 +250,9 @@ class TWindow {
   TColor bkgnd_ = TColor::White;
   bool hasBkgnd_ = true;
   const MSG* current_ = nullptr;  // the message being handled, for DefaultProcessing
+  std::unique_ptr<WindowScrollBars> scroll_;  // window scroll bars, made when first set
+  std::unique_ptr<TMenu> systemMenu_;
+  int iconId_ = 0, iconSmId_ = 0, cursorId_ = 0;
 };
 
 // The screen: every window in z-order, composed into one picture.

@@ -40,6 +40,12 @@ struct WindowSystem {
   HWND dragging = 0;  // a window moved by its caption
   TPoint dragOffset;
   HWND pressedButton = 0;  // caption close box held down
+  HWND scrolling = 0;      // a window whose own scroll bar is held
+  int scrollingBar = 0;    // SB_HORZ or SB_VERT
+  // Set by the default command and enabler handlers: nobody took the command.
+  bool commandFellThrough = false;
+  bool enablerFellThrough = false;
+  std::unordered_set<UINT> keysDown;  // every key held now
   TPoint cursor;
   bool lButton = false, rButton = false, shift = false, ctrl = false, alt = false;
   bool quit = false;
@@ -95,6 +101,14 @@ class BusyGuard {
   const void* w_;
 };
 
+// A window's own scroll bars: the bar rectangle in window coordinates, the
+// mouse on it, and the repeat timer's tick.
+TRect WindowScrollBarRect(const TWindow& w, int bar);
+void PressWindowScroll(TWindow& w, int bar, TPoint windowPoint);
+void TrackWindowScroll(TWindow& w, TPoint windowPoint, bool release);
+void RepeatWindowScroll(TWindow& w);
+void DrawWindowScrollBars(TWindow& w);
+
 // Frame metrics of the Windows 95 look.
 namespace chrome {
 inline constexpr int kCaption = 20;         // normal caption bar
@@ -106,7 +120,7 @@ inline constexpr int kButtonW = 16, kButtonH = 14;  // caption buttons
 // Border thickness on each side for the style.
 int FrameThickness(uint32_t style);
 // Where a screen point falls on a window's frame.
-enum class Hit { None, Client, Caption, Close, Frame };
+enum class Hit { None, Client, Caption, Close, Frame, MenuBar, HScroll, VScroll };
 Hit HitTest(const TWindow& w, TPoint screen);
 TRect CloseBoxRect(const TWindow& w);  // window coordinates; empty without one
 void Draw(TWindow& w);
