@@ -185,7 +185,7 @@ void Builder::raise_clans() {
       std::vector<uint16_t> members;
       if (k == 0) members.push_back(D[c].head);
       if (k >= 1 && size_t(k) <= heirs.size()) members.push_back(heirs[size_t(k - 1)]);
-      const int want = great ? rng.between(2, 4) : rng.between(1, 3);
+      const int want = great ? rng.between(2, 3) + (rng.chance(20) ? 1 : 0) : rng.between(1, 3);
       while (int(members.size()) < want) members.push_back(add_general(warrior(uint8_t(c), 0)));
       const uint16_t castle = castles[size_t(k) % castles.size()];
       made.push_back(add_corps(uint8_t(c), castle, members));
@@ -215,7 +215,7 @@ void Builder::raise_clans() {
           men += B[G[g].members[m]].soldiers;
         }
     }
-    const uint32_t ceiling = daim_heisi_max(uint8_t(c)) * 7 / 10;
+    const uint32_t ceiling = daim_heisi_max(uint8_t(c)) * 9 / 10;
     if (men > ceiling)
       for (uint16_t g : D[c].corps)
         if (g != NONE16)
