@@ -113,6 +113,30 @@ TEST(CastleTables, LinksRunBothWaysAlikeAndFollowTheProvinces) {
       }
 }
 
+// Water along the straight way between two icons' centres, as a share of its length.
+double water_share(int a, int b) {
+  const content::CastleGround& g = content::CastleGround::get();
+  const double x0 = plan().xy[size_t(a)][0] + 12, y0 = plan().xy[size_t(a)][1] + 12;
+  const double x1 = plan().xy[size_t(b)][0] + 12, y1 = plan().xy[size_t(b)][1] + 12;
+  const int n = 64;
+  int wet = 0;
+  for (int i = 0; i <= n; ++i) wet += !g.land(int(x0 + (x1 - x0) * i / n), int(y0 + (y1 - y0) * i / n));
+  return double(wet) / (n + 1);
+}
+
+TEST(CastleTables, SeaRoutesCrossWaterAndRoadsKeepToLand) {
+  for (int c = 0; c < kCastles; ++c)
+    for (auto w : plan().link[size_t(c)]) {
+      if (w == kNoLink) continue;
+      const double wet = water_share(c, w & 0x1FF);
+      if (w & 0x8000) {
+        EXPECT_GT(wet, 0.0) << "sea route " << c << " - " << (w & 0x1FF) << " crosses no water";
+      } else {
+        EXPECT_LT(wet, 0.5) << "road " << c << " - " << (w & 0x1FF) << " runs mostly over water";
+      }
+    }
+}
+
 TEST(CastleTables, EveryCastleCanReachEveryOther) {
   std::vector<bool> seen(kCastles, false);
   std::queue<int> q;
