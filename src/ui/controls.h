@@ -1,21 +1,24 @@
-// The game's push buttons and scroll bars: they never show the keyboard focus,
-// and their owners paint the button faces from bitmap resources.
+// The game's push buttons and scroll bars: they never take on the focused
+// look (no focus mark, no blinking thumb). Owners make the buttons owner-drawn
+// (BS_OWNERDRAW) and paint their faces from bitmap resources in WM_DRAWITEM.
 #pragma once
 #include "platform/button.h"
-#include "ui/owner_draw.h"
+#include "platform/scrollbar.h"
 
 class MButton : public TButton {
  public:
   MButton(TWindow* parent, int id, const char* text, int x, int y, int w, int h, bool isDefault = false,
-          TModule* module = nullptr);
-
-  // With BS_OWNERDRAW in its style, the parent gets WM_DRAWITEM: a full draw,
-  // or a selection change when the pressed state changed since the last one.
-  void Paint(TDC& dc, bool erase, TRect& rect) override;
-  // The focus never shows: both are swallowed.
+          TModule* module = nullptr)
+      : TButton(parent, id, text, x, y, w, h, isDefault, module) {}
+  // Swallowed, not passed on.
   void EvSetFocus(HWND) override {}
   void EvKillFocus(HWND) override {}
+};
 
- private:
-  bool drawnPressed_ = false;
+class MScrollBar : public TScrollBar {
+ public:
+  MScrollBar(TWindow* parent, int id, int x, int y, int w, int h, bool isHorizontal, TModule* module = nullptr)
+      : TScrollBar(parent, id, x, y, w, h, isHorizontal, module) {}
+  void EvSetFocus(HWND) override {}
+  void EvKillFocus(HWND) override {}
 };

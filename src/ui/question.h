@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/window.h"
-#include "ui/owner_draw.h"
+#include "platform/owner_draw.h"
 
 class MButton;
 
