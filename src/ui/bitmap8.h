@@ -10,6 +10,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/geometry.h"
@@ -128,29 +129,18 @@ template <class Visit>
 void BitMap8::ForEachLinePixel(int x1, int y1, int x2, int y2, Visit visit) {
   // The rule runs in memory rows, so rounding follows the stored picture.
   const int h = Height();
-  int r1 = h - 1 - y1, r2 = h - 1 - y2;
-  const int dx = x2 > x1 ? x2 - x1 : x1 - x2;
-  const int dy = r2 > r1 ? r2 - r1 : r1 - r2;
-  auto plot = [&](int x, int row) {
-    if (uint8_t* p = At(x, h - 1 - row)) visit(*p);
-  };
-  if (dx >= dy) {
-    if (x1 > x2) std::swap(x1, x2), std::swap(r1, r2);
-    const int step = r2 >= r1 ? 1 : -1;
-    int d = 2 * dy - dx, row = r1;
-    for (int x = x1; x <= x2; ++x) {
-      plot(x, row);
-      if (d >= 0) row += step, d -= 2 * dx;
-      d += 2 * dy;
-    }
-  } else {
-    if (r1 > r2) std::swap(x1, x2), std::swap(r1, r2);
-    const int step = x2 >= x1 ? 1 : -1;
-    int d = 2 * dx - dy, x = x1;
-    for (int row = r1; row <= r2; ++row) {
-      plot(x, row);
-      if (d >= 0) x += step, d -= 2 * dy;
-      d += 2 * dx;
-    }
+  // Each end as (major, minor): x and the memory row, swapped for a steep line.
+  int p[2][2] = {{x1, h - 1 - y1}, {x2, h - 1 - y2}};
+  const bool steep = std::abs(x2 - x1) < std::abs(p[1][1] - p[0][1]);
+  if (steep) std::swap(p[0][0], p[0][1]), std::swap(p[1][0], p[1][1]);
+  if (p[0][0] > p[1][0]) std::swap(p[0], p[1]);
+  const int major = p[1][0] - p[0][0], minor = std::abs(p[1][1] - p[0][1]);
+  const int step = p[1][1] >= p[0][1] ? 1 : -1;
+  int d = 2 * minor - major, b = p[0][1];
+  for (int a = p[0][0]; a <= p[1][0]; ++a) {
+    const int x = steep ? b : a, row = steep ? a : b;
+    if (uint8_t* px = At(x, h - 1 - row)) visit(*px);
+    if (d >= 0) b += step, d -= 2 * major;
+    d += 2 * minor;
   }
 }
