@@ -69,6 +69,9 @@ void check_places(Report& f) {
     const uint16_t arrival = kGunArrival[k.region];
     f(arrival == 0 || NENDO < arrival || k.gun_level >= 1, "province " + n(p) + " has no guns after their arrival");
   }
+  for (int c = 0; c < SIRO_MAX; ++c)
+    f(S[c].picture < kCastlePictures && S[c].level <= S[c].level_max && S[c].level_max <= 50,
+      "castle " + n(c) + " picture or level out of range");
   f(NENDO < 1568 || K[kGunPort].gun_level >= 5, "the gunsmiths' port makes too few guns");
   f(NENDO < 1570 || K[kGunTown].gun_level >= 5, "the gunsmiths' town makes too few guns");
 }

@@ -23,6 +23,10 @@ inline constexpr uint8_t kUprisingA[] = {15, 27, 28, 35, 39};
 inline constexpr uint8_t kUprisingB[] = {16, 18, 25, 26, 30, 31, 36, 37};
 // Ports where foreign ships call, most often at the first four.
 inline constexpr uint8_t kPorts[] = {61, 60, 63, 67, 18, 37, 39, 52, 53, 58, 59, 64, 65, 66, 7, 11, 12, 13, 14, 15, 16};
+// The far north is always snowy in battle; heavy snow falls on regions 0 and 4, typhoons strike
+// regions 1, 2, 5, 8 and 9: the drawing puts mountains and coasts to match.
+inline constexpr uint8_t kSnowRegions[] = {0, 4};
+inline constexpr uint8_t kTyphoonRegions[] = {1, 2, 5, 8, 9};
 // The two gunsmith towns: five levels of gun production more in 1568 (the port) and 1570.
 inline constexpr uint8_t kGunPort = 37, kGunTown = 30;
 // Regions as contiguous province runs {first, count}; every province's region byte follows
@@ -76,6 +80,11 @@ inline constexpr const char* kSwordMasters[9] = {
     "  柳瀬 無角", "  朽葉 一閃", "  葛野 雲水",  // 1571 to 1590
     "  神谷 円明", "  大鳥 天流", "  小鷹 月心",   // from 1591
 };
+
+// The physicians who visit a province and restore its generals' vigour, and the masters of the
+// art of war who lecture on a classic; the same 14-byte form.
+inline constexpr const char* kPhysicians[3] = {"  早瀬 養安", "  西園 道伯", "  桐野 慈庵"};
+inline constexpr const char* kScholars[3] = {"  鷹野 兵庵", "  三枝 玄機", "  秋葉 道策"};
 
 // ---- clans ---------------------------------------------------------------------------------
 
