@@ -40,6 +40,9 @@ class Builder {
   Person warrior(uint8_t clan, int tier);  // a retainer of the clan (255: an independent)
   uint16_t add_corps(uint8_t clan, uint16_t castle, const std::vector<uint16_t>& members);
   void raise_clans();       // heads, families, retainers and corps of every living clan
+  std::vector<uint16_t> raise_family(uint8_t clan, const std::string& family);  // heirs of age
+  void field_corps(uint8_t clan, int count, const std::vector<uint16_t>& castles, const std::vector<uint16_t>& heirs);
+  void arm_clan(uint8_t clan);
   void raise_bands();       // the independents and the temple bands
   void raise_roles();       // the sect leader, the shogun's party, the uprising leaders
   void raise_waiting();     // heirs of fallen houses, generals still to come
@@ -50,6 +53,7 @@ class Builder {
   void bind_clans();        // relations, alliances, vassals, home and ambition provinces
   void schedule();          // renamings and rebuildings
   void set_state();         // the game-state block
+  uint8_t largest() const;  // the living clan of the greatest kokudaka, the first on a tie
 
   const Plan& plan;
   const int year;  // the first year played

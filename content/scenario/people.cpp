@@ -115,16 +115,111 @@ void arm(Rng& rng, BUSYO_DATA& b, int year, bool leader, int lo = 30, int hi = 9
 
 }  // namespace
 
+std::vector<uint16_t> Builder::raise_family(uint8_t c, const std::string& family) {
+  const bool great = house_of[c] != kSmall;
+  Person head;
+  head.family = family;
+  head.given = given_field(names.given());
+  head.age = uint8_t(rng.between(22, 58));
+  head.vigour = uint8_t(rng.between(52, 74));
+  abilities(rng, head, 1);
+  head.status = 1;
+  head.loyalty = 100;
+  head.clan = c;
+  head.appear_year = uint8_t(year - 1501 - std::max(0, head.age - 16) / 2);
+  D[c].head = add_general(head);
+  D[c].heirs[0] = D[c].head;
+
+  // Sons and brothers of age, then boys who come of age in the years ahead.
+  std::vector<uint16_t> heirs;
+  const int present = great ? rng.between(1, 3) : rng.between(0, 1);
+  for (int i = 0; i < present; ++i) {
+    Person h = head;
+    h.given = given_field(names.given());
+    h.age = uint8_t(rng.between(16, std::max(17, int(head.age) - 2)));
+    h.vigour = uint8_t(rng.between(50, 74));
+    abilities(rng, h, 1);
+    h.appear_year = uint8_t(std::max(0, year - 1501 - (h.age - 16)));
+    heirs.push_back(add_general(h));
+  }
+  int slot = 1;
+  for (uint16_t h : heirs) D[c].heirs[slot++] = h;
+  const int coming = great ? rng.between(0, 2) : int(rng.below(2));
+  for (int i = 0; i < coming && slot < HEIRS_MAX; ++i) {
+    Person h = head;
+    h.given = given_field(names.boyhood());
+    h.age = 14;
+    h.vigour = uint8_t(rng.between(55, 74));
+    abilities(rng, h, 1);
+    h.appear_year = uint8_t(year - 1500 + rng.between(1, 12));
+    const uint16_t g = add_general(h);
+    D[c].heirs[slot++] = g;
+    young_heirs.push_back({g, uint16_t(1500 + h.appear_year + rng.between(1, 3))});
+  }
+  return heirs;
+}
+
+void Builder::field_corps(uint8_t c, int count, const std::vector<uint16_t>& castles,
+                          const std::vector<uint16_t>& heirs) {
+  const bool great = house_of[c] != kSmall;
+  // The head leads the first corps, each heir of age the next ones, retainers fill the ranks.
+  std::vector<uint16_t> made;
+  for (int k = 0; k < count; ++k) {
+    std::vector<uint16_t> members;
+    if (k == 0) members.push_back(D[c].head);
+    if (k >= 1 && size_t(k) <= heirs.size()) members.push_back(heirs[size_t(k - 1)]);
+    const int want = great ? rng.between(2, 3) + (rng.chance(20) ? 1 : 0) : rng.between(1, 3);
+    while (int(members.size()) < want) members.push_back(add_general(warrior(c, 0)));
+    made.push_back(add_corps(c, castles[size_t(k) % castles.size()], members));
+  }
+  // Heirs left without a corps of their own ride with the head, or lead one of a single man.
+  for (size_t i = size_t(std::max(0, count - 1)); i < heirs.size(); ++i) {
+    const uint16_t n = gund_busyo_su(made[0]);
+    if (n < CORPS_MEMBERS) {
+      G[made[0]].members[n] = heirs[i];
+      B[heirs[i]].corps = made[0];
+      gund_busyo_sort(made[0]);
+      continue;
+    }
+    auto room = std::find_if(castles.begin(), castles.end(), [](uint16_t s) { return S[s].garrison[2] == NONE16; });
+    if (room == castles.end()) throw std::runtime_error("no castle left for an heir's corps");
+    add_corps(c, *room, {heirs[i]});
+  }
+}
+
+void Builder::arm_clan(uint8_t c) {
+  std::vector<uint16_t> men;
+  uint32_t total = 0;
+  for (uint16_t g : D[c].corps) {
+    if (g == NONE16) continue;
+    for (int m = 0; m < CORPS_MEMBERS; ++m)
+      if (G[g].members[m] != NONE16) {
+        men.push_back(G[g].members[m]);
+        arm(rng, B[men.back()], year, m == 0);
+        total += B[men.back()].soldiers;
+      }
+  }
+  // Within the clan's troop ceiling, with a tenth to spare for recruiting.
+  const uint32_t ceiling = daim_heisi_max(c) * 9 / 10;
+  if (total <= ceiling) return;
+  for (uint16_t m : men) {
+    BUSYO_DATA& b = B[m];
+    b.soldiers = uint16_t(std::max<uint32_t>(5, b.soldiers * ceiling / total));
+    b.guns = std::min(b.guns, b.soldiers);
+  }
+}
+
 void Builder::raise_clans() {
   // The corps the clans field together; enough free records stay for the game's own needs.
   constexpr int kCorpsBudget = 172;
   uint32_t total = 0;
   for (int c = 0; c < DAIMYO_MAX; ++c)
-    if (living(c) && house_of[size_t(c)] != kAbsent) total += D[c].koku;
+    if (living(c)) total += D[c].koku;
 
-  for (int c = 0; c < DAIMYO_MAX; ++c) {
+  for (uint8_t c = 0; c < DAIMYO_MAX; ++c) {
     if (!living(c)) continue;
-    const bool great = house_of[size_t(c)] != kSmall;
+    const bool great = house_of[c] != kSmall;
+    // The castles, those of the home province first and the greatest first.
     std::vector<uint16_t> castles;
     for (uint16_t s = 0; s < SIRO_MAX; ++s)
       if (S[s].owner == c) castles.push_back(s);
@@ -135,96 +230,14 @@ void Builder::raise_clans() {
       return S[a].level_max > S[b].level_max;
     });
 
-    // Head and family.
-    const std::string family = great ? family_field(kHouses[c].family) : family_field(names.clan_family());
-    Person head;
-    head.family = family;
-    head.given = given_field(names.given());
-    head.age = uint8_t(rng.between(22, 58));
-    head.vigour = uint8_t(rng.between(52, 74));
-    abilities(rng, head, 1);
-    head.status = 1;
-    head.loyalty = 100;
-    head.clan = uint8_t(c);
-    head.appear_year = uint8_t(year - 1501 - std::max(0, head.age - 16) / 2);
-    D[c].head = add_general(head);
-    D[c].heirs[0] = D[c].head;
+    const std::vector<uint16_t> heirs =
+        raise_family(c, family_field(great ? std::string(kHouses[c].family) : names.clan_family()));
     D[c].mobil_rate = uint8_t(rng.between(0, 30));
-
-    std::vector<uint16_t> heirs;
-    const int present = great ? rng.between(1, 3) : rng.between(0, 1);
-    for (int i = 0; i < present; ++i) {
-      Person h = head;
-      h.given = given_field(names.given());
-      h.age = uint8_t(rng.between(16, std::max(17, int(head.age) - 2)));
-      h.vigour = uint8_t(rng.between(50, 74));
-      abilities(rng, h, 1);
-      h.appear_year = uint8_t(std::max(0, year - 1501 - (h.age - 16)));
-      heirs.push_back(add_general(h));
-    }
-    int slot = 1;
-    for (uint16_t h : heirs) D[c].heirs[slot++] = h;
-    const int coming = great ? rng.between(0, 2) : int(rng.below(2));
-    for (int i = 0; i < coming && slot < HEIRS_MAX; ++i) {
-      Person h = head;
-      h.given = given_field(names.boyhood());
-      h.age = 14;
-      h.vigour = uint8_t(rng.between(55, 74));
-      abilities(rng, h, 1);
-      h.appear_year = uint8_t(year - 1500 + rng.between(1, 12));
-      const uint16_t g = add_general(h);
-      D[c].heirs[slot++] = g;
-      young_heirs.push_back({g, uint16_t(1500 + h.appear_year + rng.between(1, 3))});
-    }
-
-    // Corps: the clan's share of the budget, at most three to a castle.
+    // The clan's share of the corps budget, at most three to a castle.
     int corps = std::max<int>(1, int((kCorpsBudget * D[c].koku + total / 2) / std::max<uint32_t>(1, total)));
     corps = std::min<int>({corps, int(castles.size()) * 3, 40});
-    std::vector<uint16_t> made;
-    for (int k = 0; k < corps; ++k) {
-      std::vector<uint16_t> members;
-      if (k == 0) members.push_back(D[c].head);
-      if (k >= 1 && size_t(k) <= heirs.size()) members.push_back(heirs[size_t(k - 1)]);
-      const int want = great ? rng.between(2, 3) + (rng.chance(20) ? 1 : 0) : rng.between(1, 3);
-      while (int(members.size()) < want) members.push_back(add_general(warrior(uint8_t(c), 0)));
-      const uint16_t castle = castles[size_t(k) % castles.size()];
-      made.push_back(add_corps(uint8_t(c), castle, members));
-    }
-    // Heirs left without a corps of their own ride with the head.
-    for (size_t i = size_t(std::max(0, corps - 1)); i < heirs.size(); ++i) {
-      GUNDAN_DATA& g = G[made[0]];
-      const uint16_t n = gund_busyo_su(made[0]);
-      if (n < CORPS_MEMBERS) {
-        g.members[n] = heirs[i];
-        B[heirs[i]].corps = made[0];
-        gund_busyo_sort(made[0]);
-      } else {
-        auto room = std::find_if(castles.begin(), castles.end(), [](uint16_t s) { return S[s].garrison[2] == NONE16; });
-        if (room == castles.end()) throw std::runtime_error("no castle left for an heir's corps");
-        add_corps(uint8_t(c), *room, {heirs[i]});  // a corps of his own
-      }
-    }
-
-    // Soldiers and guns, within the clan's ceiling.
-    uint32_t men = 0;
-    for (uint16_t g : D[c].corps) {
-      if (g == NONE16) continue;
-      for (int m = 0; m < CORPS_MEMBERS; ++m)
-        if (G[g].members[m] != NONE16) {
-          arm(rng, B[G[g].members[m]], year, m == 0);
-          men += B[G[g].members[m]].soldiers;
-        }
-    }
-    const uint32_t ceiling = daim_heisi_max(uint8_t(c)) * 9 / 10;
-    if (men > ceiling)
-      for (uint16_t g : D[c].corps)
-        if (g != NONE16)
-          for (uint16_t m : G[g].members)
-            if (m != NONE16) {
-              BUSYO_DATA& b = B[m];
-              b.soldiers = uint16_t(std::max<uint32_t>(5, b.soldiers * ceiling / men));
-              b.guns = std::min(b.guns, b.soldiers);
-            }
+    field_corps(c, corps, castles, heirs);
+    arm_clan(c);
   }
 }
 
@@ -282,7 +295,7 @@ void Builder::raise_roles() {
     shogun.given = given_field(names.given());
     shogun.age = uint8_t(rng.between(18, 26));
     shogun.vigour = 72;
-    shogun.war = 38, shogun.intel = 84, shogun.politics = 92, shogun.loyalty = 100;
+    shogun.war = 38, shogun.intel = 84, shogun.politics = 92, shogun.loyalty = 100, shogun.stipend = 0;
     shogun.appear_year = 60;
     add_general(shogun, roles::kShogun);
     SP_BUSYO[1] = roles::kShogun;

@@ -52,21 +52,19 @@ void set_relation(uint8_t a, uint8_t b, int v) {
 
 }  // namespace
 
-uint8_t largest_clan() {
+uint8_t Builder::largest() const {
   uint8_t best = NONE8;
   for (uint8_t c = 0; c < DAIMYO_MAX; ++c)
-    if (D[c].head != NONE16 && (best == NONE8 || D[c].koku > D[best].koku)) best = c;
+    if (living(c) && (best == NONE8 || D[c].koku > D[best].koku)) best = c;
   return best;
 }
 
 void Builder::settle_levels() {
   for (uint8_t c = 0; c < DAIMYO_MAX; ++c) setd_a_koku(c);
   for (uint8_t p = 0; p < KUNI_MAX; ++p) set_kuni_sihai(p);
-  uint8_t largest = NONE8;
+  const uint8_t top = largest();
   for (uint8_t c = 0; c < DAIMYO_MAX; ++c)
-    if (living(c) && (largest == NONE8 || D[c].koku > D[largest].koku)) largest = c;
-  for (uint8_t c = 0; c < DAIMYO_MAX; ++c)
-    if (living(c)) D[c].level = level_by_land(c, largest);
+    if (living(c)) D[c].level = level_by_land(c, top);
 }
 
 void Builder::settle_standing() {
@@ -189,7 +187,7 @@ void Builder::set_state() {
   for (int i = 0; i < 256; ++i) DOKU_JUN[i] = uint16_t(INDEP_CORPS_FIRST + i);
   BUSYO_HEISI_MAX = heisi_max(NENDO);
   SYS_EVENT = 0;
-  const uint8_t top = largest_clan();
+  const uint8_t top = largest();
   SINKO = top == NONE8 ? 0 : D[top].koku >= 5000 ? 2 : D[top].koku >= 1000 ? 1 : 0;
   SOUND = 1;
   R_SEED = uint16_t(plan.seed);
