@@ -25,9 +25,13 @@ std::string dir_path(int folder, const char* file) {
 
 std::span<const TableFile> table_files() {
   static const TableFile files[] = {
-      {"BUSYO.BIN", B, sizeof B},       {"GUNDAN.BIN", G, sizeof G},     {"DAIMYO.BIN", D, sizeof D},
-      {"KUNI.BIN", K, sizeof K},        {"SIROB.BIN", S, sizeof S},      {"RBNAM.BIN", RB_NAM, sizeof RB_NAM},
-      {"RSNAM.BIN", RS_NAM, sizeof RS_NAM},
+      {"BUSYO.BIN", "B", B, sizeof B},
+      {"GUNDAN.BIN", "G", G, sizeof G},
+      {"DAIMYO.BIN", "D", D, sizeof D},
+      {"KUNI.BIN", "K", K, sizeof K},
+      {"SIROB.BIN", "S", S, sizeof S},
+      {"RBNAM.BIN", "RB_NAM", RB_NAM, sizeof RB_NAM},
+      {"RSNAM.BIN", "RS_NAM", RS_NAM, sizeof RS_NAM},
   };
   return files;
 }

@@ -36,6 +36,7 @@ extern const char SYS_CONFIG_PATH[];   // ".\SYS\SYSCFG.SCF"
 extern const char SYSTEM_BIN[], SYSDAT_BIN[], TITLE_BIN[], KANIME_BIN[], SYSCFG_SCF[];
 struct TableFile {
   const char* name;
+  const char* table_name;  // as the validator names the table: "B", "G", ...
   void* table;
   int32_t size;
 };

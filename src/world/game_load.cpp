@@ -26,9 +26,6 @@ const bool kResetRegistered = (add_state_reset([] {
                                  AppQuitFlag = 1;
                                }),
                                true);
-}  // namespace
-
-namespace {
 
 const char kReadFailed[] = "%sの読込みに失敗しました(2)";
 
@@ -86,13 +83,11 @@ Staged stage_folder(int folder) {
 
   Findings found = validate_tables(image_of(st));
   if (!found.empty()) {
-    // Name the file of the first table at fault.
-    static const std::pair<const char*, int> table_file[] = {{"B", 0}, {"G", 1}, {"D", 2}, {"K", 3},
-                                                             {"S", 4}, {"RB_NAM", 5}, {"RS_NAM", 6}};
-    int index = 0;
-    for (auto [name, i] : table_file)
-      if (found.front().table == name) index = i;
-    refuse(dir_path(folder, files[static_cast<size_t>(index)].name), describe({found.front()}));
+    // Named by the file of the first table at fault.
+    const char* file = files[0].name;
+    for (const TableFile& t : files)
+      if (found.front().table == t.table_name) file = t.name;
+    refuse(dir_path(folder, file), describe({found.front()}));
   }
   std::string why = check_sysdat(sysdat);
   if (!why.empty()) refuse(sysdat_path, why);

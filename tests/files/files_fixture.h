@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/files_fixture.h"
 #include "platform/messages.h"
 #include "world/file_access.h"
 #include "world/game_files.h"
@@ -58,22 +59,14 @@ inline int record_box(const char* text, const char* caption, unsigned) {
   return a;
 }
 
-// A game folder of its own for each test: data root and user root under one temporary folder.
-class FilesTest : public ::testing::Test {
+// A game folder of its own for each test (data and user roots), with the layer's hooks
+// in the test's hands.
+class FilesTest : public GameFolderTest {
  protected:
-  std::filesystem::path base, data, user;
   FakeSequencer seq;
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    base = std::filesystem::temp_directory_path() /
-           ("orvane_gamefiles_" + std::string(info->test_suite_name()) + "_" + info->name());
-    std::filesystem::remove_all(base);
-    data = base / "data";
-    user = base / "user";
-    std::filesystem::create_directories(data);
-    std::filesystem::create_directories(user);
-    SetFileRoots(data, user);
+    GameFolderTest::SetUp();
     boxes() = BoxLog{};
     reset_file_calls();
     set_file_box(record_box);
@@ -87,20 +80,12 @@ class FilesTest : public ::testing::Test {
     set_file_box(nullptr);
     reset_file_calls();
     game_file_hooks() = GameFileHooks{};
-    CloseAllGameFiles();
-    std::filesystem::remove_all(base);
+    GameFolderTest::TearDown();
   }
 
-  static void Put(const std::filesystem::path& p, const std::string& bytes) {
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-  }
+  using GameFolderTest::Put;
   static void Put(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
     Put(p, std::string(bytes.begin(), bytes.end()));
-  }
-  static std::string Get(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   static std::vector<uint8_t> Bytes(const std::filesystem::path& p) {
     std::string s = Get(p);

@@ -16,6 +16,20 @@ int32_t i32_at(const std::vector<uint8_t>& b, size_t at) {
   return v;
 }
 
+// One byte changed, or the file cut or grown to `at` bytes when value is negative.
+struct ByteFault {
+  const char* what;
+  size_t at;
+  int value;
+};
+std::vector<uint8_t> spoilt(std::vector<uint8_t> b, const ByteFault& f) {
+  if (f.value < 0)
+    b.resize(f.at);
+  else
+    b[f.at] = static_cast<uint8_t>(f.value);
+  return b;
+}
+
 GameState distinct_state() {
   GameState st{};
   st.nendo = 0x0601;
@@ -69,22 +83,12 @@ TEST(Sysdat, EveryFieldAtItsOffsetAndThePhaseOneLower) {
 
 TEST(Sysdat, RefusesWrongSizesAndValuesOutOfRange) {
   const auto good = encode_sysdat(distinct_state());
-  struct Bad {
-    const char* what;
-    size_t at;  // byte changed, or resize to this when value < 0
-    int value;
-  };
-  const Bad cases[] = {{"short", 602, -1}, {"long", 604, -1},        {"season 4", 4, 4},
+  const ByteFault cases[] = {{"short", 602, -1}, {"long", 604, -1},        {"season 4", 4, 4},
                        {"phase 7", 7, 7},  {"clan 61 plays", 8, 61}, {"turn order repeats", 9, 59},
                        {"difficulty 3", 590, 3}, {"general 1024", 593, 4}};
-  for (const Bad& c : cases) {
+  for (const ByteFault& c : cases) {
     SCOPED_TRACE(c.what);
-    auto b = good;
-    if (c.value < 0)
-      b.resize(c.at);
-    else
-      b[c.at] = static_cast<uint8_t>(c.value);
-    EXPECT_NE(check_sysdat(b), "");
+    EXPECT_NE(check_sysdat(spoilt(good, c)), "");
   }
 }
 
@@ -107,20 +111,11 @@ TEST(SystemSummary, LayoutAndChecks) {
   EXPECT_EQ(check_system(b), "");
   EXPECT_EQ(check_system(encode_system(empty_summary())), "");
 
-  struct Bad {
-    const char* what;
-    size_t at;
-    int value;
-  };
-  const Bad cases[] = {{"15 bytes", 15, -1}, {"17 bytes", 17, -1}, {"season 4", 2, 4},
+  const ByteFault cases[] = {{"15 bytes", 15, -1}, {"17 bytes", 17, -1}, {"season 4", 2, 4},
                        {"phase 7", 3, 7},    {"level 6", 11, 6},   {"family without its end", 10, 'G'}};
-  for (const Bad& c : cases) {
+  for (const ByteFault& c : cases) {
     SCOPED_TRACE(c.what);
-    auto bad = b;
-    if (c.value < 0)
-      bad.resize(c.at);
-    else
-      bad[c.at] = static_cast<uint8_t>(c.value);
+    const auto bad = spoilt(b, c);
     EXPECT_NE(check_system(bad), "");
     EXPECT_FALSE(read_system(bad));
   }
