@@ -11,15 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
+#include "app/program_start.h"
+#include "app/r7app.h"
 #include "platform/files.h"
-#include "platform/frame.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
-const char* const kTitle = "Orvane ～Dunmarchの果て～シナリオ集";
 
 struct Options {
   bool headless = false;
@@ -86,22 +85,7 @@ std::filesystem::path ExecutableFolder() {
   return ec ? std::filesystem::current_path() : exe.parent_path();
 }
 
-// Until the game's own main window stands, the program shows its frame.
-class TOrvaneApp : public TApplication {
- public:
-  TOrvaneApp() : TApplication(kTitle) {}
-  void InitMainWindow() override {
-    frame_ = std::make_unique<TFrameWindow>(nullptr, kTitle);
-    const TSize screen = ScreenSize();
-    frame_->Attr.X = 0, frame_->Attr.Y = 0, frame_->Attr.W = screen.cx, frame_->Attr.H = screen.cy;
-    SetMainWindow(frame_.get());
-  }
-
- private:
-  std::unique_ptr<TFrameWindow> frame_;
-};
-
-int RunHeadless(const Options& o) {
+int RunHeadless(const Options& o, int argc, char** argv) {
   std::vector<std::string> lines;
   if (o.script) {
     std::ifstream in(*o.script, std::ios::binary);
@@ -123,11 +107,8 @@ int RunHeadless(const Options& o) {
     errors.push_back(e);
     PostQuitMessage(1);
   });
-  int code = 0;
-  {
-    TOrvaneApp app;
-    code = app.Run();
-  }
+  // Headless runs are many at once (tests): no single-copy rule.
+  const int code = OrvaneMain(argc, argv, nullptr);
   for (const std::string& e : errors)
     std::fprintf(stderr, "orvane: %s: %s\n", o.script ? o.script->c_str() : "script", e.c_str());
   return errors.empty() ? code : 1;
@@ -147,13 +128,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   SetFileRoots(data, data);
-  if (o.headless) return RunHeadless(o);
+  if (o.headless) return RunHeadless(o, argc, argv);
   SdlBackend backend;
-  if (!backend.Open(o.screen, kTitle)) {
+  if (!backend.Open(o.screen, APP_TITLE)) {
     std::fprintf(stderr, "orvane: cannot open the display: %s\n", backend.Error().c_str());
     return 1;
   }
   InstallBackend(&backend, o.screen);
-  TOrvaneApp app;
-  return app.Run();
+  return OrvaneMain(argc, argv, nullptr);
 }

@@ -1,0 +1,131 @@
+#include "app/help_window.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/files.h"
+#include "platform/gfx/gdi.h"
+#include "platform/platform.h"
+#include "ui/ui_hooks.h"
+
+HelpWindow* HelpWin = nullptr;
+
+namespace {
+constexpr TSize kClient{640, 400};
+constexpr int kMarginX = 8, kMarginY = 4;
+constexpr int kLineHeight = 18;
+constexpr TColor kInk{0, 0, 0};
+constexpr TColor kPaper{255, 255, 240};
+constexpr size_t kHelpLimit = 256 * 1024;
+}  // namespace
+
+int HelpText::LineOf(unsigned command) const {
+  for (const auto& [id, line] : marks)
+    if (id == command) return line;
+  return 0;
+}
+
+HelpText parse_help(const std::string& bytes) {
+  HelpText out;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    start = end + 1;
+    if (line.size() > 1 && line[0] == '@' && line.find_first_not_of("0123456789", 1) == std::string::npos &&
+        line.size() <= 6) {
+      out.marks.emplace_back(unsigned(std::strtoul(line.c_str() + 1, nullptr, 10)), int(out.lines.size()));
+      continue;
+    }
+    out.lines.push_back(std::move(line));
+  }
+  return out;
+}
+
+bool read_help(HelpText& out) {
+  // Only the data root: the help is part of the game, never a file of the user's.
+  const auto parts = files_detail::SplitGamePath(HELP_FILE);
+  if (!parts) return false;
+  const auto file = files_detail::ResolveIn(DataRoot(), *parts);
+  if (!file) return false;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(*file, ec);
+  if (ec || size > kHelpLimit) return false;
+  std::FILE* f = std::fopen(file->c_str(), "rb");
+  if (!f) return false;
+  std::string bytes(size, '\0');
+  const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  bytes.resize(got);
+  out = parse_help(bytes);
+  return true;
+}
+
+HelpWindow::HelpWindow(TWindow* parent, HelpText text, int firstLine)
+    : TFrameWindow(parent, HELP_TITLE), text_(std::move(text)) {
+  Attr.Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+  const TSize size = WindowSizeForClient(kClient);
+  const TSize screen = ScreenSize();
+  Attr.W = size.cx, Attr.H = size.cy;
+  Attr.X = std::max(0, (screen.cx - size.cx) / 2), Attr.Y = std::max(0, (screen.cy - size.cy) / 2);
+  SetBkgndColor(kPaper);
+  top_ = firstLine;
+  HelpWin = this;
+}
+
+HelpWindow::~HelpWindow() {
+  if (HelpWin == this) HelpWin = nullptr;
+}
+
+int HelpWindow::VisibleLines() const { return (GetClientRect().Height() - 2 * kMarginY) / kLineHeight; }
+
+void HelpWindow::ScrollTo(int line) {
+  const int last = std::max(0, int(text_.lines.size()) - VisibleLines());
+  top_ = std::clamp(line, 0, last);
+  Invalidate(true);
+}
+
+void HelpWindow::Paint(TDC& dc, bool, TRect&) {
+  dc.SelectObject(GameFont());
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(kInk);
+  const int n = VisibleLines();
+  for (int i = 0; i < n && top_ + i < int(text_.lines.size()); ++i)
+    dc.TextOut(kMarginX, kMarginY + i * kLineHeight, text_.lines[size_t(top_ + i)]);
+}
+
+void HelpWindow::EvKeyDown(UINT key, UINT repeatCount, UINT flags) {
+  const int page = std::max(1, VisibleLines() - 1);
+  switch (key) {
+    case VK_UP: ScrollTo(top_ - 1); break;
+    case VK_DOWN: ScrollTo(top_ + 1); break;
+    case VK_PRIOR: ScrollTo(top_ - page); break;
+    case VK_NEXT: ScrollTo(top_ + page); break;
+    case VK_HOME: ScrollTo(0); break;
+    case VK_END: ScrollTo(int(text_.lines.size())); break;
+    case VK_ESCAPE: delete this; break;
+    default: TFrameWindow::EvKeyDown(key, repeatCount, flags);
+  }
+}
+
+bool show_help(TWindow* owner, unsigned command) {
+  HelpText text;
+  if (!read_help(text)) return false;
+  const int line = text.LineOf(command);
+  if (HelpWin) {
+    HelpWin->ScrollTo(line);
+    HelpWin->BringWindowToTop();
+    HelpWin->SetActiveWindow();
+    return true;
+  }
+  auto* w = new HelpWindow(owner, std::move(text), line);
+  if (!w->Create()) {
+    delete w;
+    return false;
+  }
+  return true;
+}
+
+void close_help() { delete HelpWin; }

@@ -1,0 +1,74 @@
+// The main client window: the client of the main frame and the owner of the
+// game loop. It builds what every window shares (the fonts, GlobalPalette,
+// the wallpaper, CommonBg) and walks the main step table one step per idle
+// pass.
+#pragma once
+#include <cstdint>
+
+#include "flow/main_steps.h"
+#include "platform/mdi.h"
+
+class TFont;
+class BitMap8;
+
+// The fixed-pitch faces of 20 and 12 px (GSFont, 16 px, is in ui/ui_hooks.h).
+extern TFont* GBFont;
+extern TFont* GAFont;
+// 0..9: wallpaper bitmap resource 78 + n; -1: none. 0 at every start.
+extern int32_t WallPaperNo;
+inline constexpr int WALLPAPER_FIRST_RES = 78;
+// 0 lets the main client close without the question (the start dialog's quit
+// button, a failed step, a failed menu command); normally 1.
+extern uint8_t EnableMainCanClose;
+
+inline constexpr const char* COMMON_BG_FILE = ".\\GF\\CmnBg.bmp";
+inline constexpr const char* STEP_FAILED_TEXT = "ゲーム中に問題が発生しました。終了します";
+inline constexpr const char* STEP_FAILED_CAPTION = "エラー";
+
+class TR7MDIClient : public TMDIClient, public MainFlow {
+ public:
+  // Builds the shared fonts, palette and pictures. A missing CommonBg is
+  // reported and the game goes on without it; any other failure is reported
+  // ("構築に失敗しました") and thrown.
+  explicit TR7MDIClient(TModule* module = nullptr);
+  ~TR7MDIClient() override;
+
+  bool Create() override;
+  void Destroy(int retVal = 0) override;
+  bool IdleAction(long idleCount) override;
+  bool CanClose() override;
+  void Paint(TDC& dc, bool erase, TRect& rect) override;
+  bool EvEraseBkgnd(TDC& dc) override;
+  void EvPaletteChanged(HWND changer) override;
+  bool EvQueryNewPalette() override;
+
+  BitMap8* WallPaper() const { return wallpaper_; }
+  bool Created() const { return created_ != 0; }
+
+  // ---- The steps the main client has -----------------------------------------------
+  void scenario_check() override;
+  int load_data(int mode) override;
+  void data_check() override;
+  void system_init() override;
+  void system_endinit() override;
+  int StartGame() override;
+  void StepFailed() override;
+
+  // Closes the main frame, which ends the program.
+  void CloseMain();
+
+ private:
+  BitMap8* wallpaper_ = nullptr;
+  uint8_t created_ = 0;
+  uint8_t stepSwitch_ = 1;
+};
+
+// The tiles that cover a client of the given size with a picture of the given
+// size at 1:1: columns 0..W/w and rows 0..H/h, both bounds included, so the
+// last column and row are cut by the edge. Calls f(x, y) for each tile.
+template <class F>
+void for_each_tile(TSize client, TSize tile, F&& f) {
+  if (tile.cx <= 0 || tile.cy <= 0) return;
+  for (int r = 0; r <= client.cy / tile.cy; ++r)
+    for (int c = 0; c <= client.cx / tile.cx; ++c) f(c * tile.cx, r * tile.cy);
+}
