@@ -14,18 +14,14 @@ namespace {
 const char kCannotOpen[] = "%sはオープン出来ません";
 const char kWriteFailed[] = "%sの書込みに失敗しました(1)";
 
-// The folder written beside a slot before it takes the slot's place.
-std::string fresh_folder(int folder) {
-  std::string dir = D_DIR[folder];
-  dir.pop_back();  // the trailing backslash
-  return dir + "_NEW";
-}
-
 std::string slot_folder(int folder) {
   std::string dir = D_DIR[folder];
-  dir.pop_back();
+  dir.pop_back();  // the trailing backslash
   return dir;
 }
+
+// The folder written beside a slot before it takes the slot's place.
+std::string fresh_folder(int folder) { return slot_folder(folder) + "_NEW"; }
 
 // The log to keep with the slot: the working copy, or a fresh header when there is none.
 bool history_bytes(std::vector<uint8_t>& out) {
@@ -34,7 +30,6 @@ bool history_bytes(std::vector<uint8_t>& out) {
     return true;
   }
   try {
-    get_file_size(KANIME_PATH);
     out = f_load_all(KANIME_PATH, FILE_COPY_LIMIT);
   } catch (int) {
     file_box("KANIME.BINが大きすぎです", FILE_WARNING_CAPTION, MB_OK | MB_ICONINFORMATION);
