@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/dc.h"
 #include "platform/gfx/gdi.h"
 #include "platform/window_system.h"
 
@@ -14,12 +15,30 @@ TButton::TButton(TWindow* parent, int id, const char* text, int x, int y, int w,
   SetBkgndColor(TColor::FromPixel(chrome::kFace));
 }
 
+TButton::TButton(TWindow* parent, int resourceId, TModule* module) : TButton(parent, resourceId, nullptr, 0, 0, 0, 0, false, module) {}
+
+void TButton::DrawItem(TDC& dc, UINT action) {
+  DRAWITEMSTRUCT dis;
+  dis.CtlID = UINT(GetId());
+  dis.itemAction = action;
+  dis.itemState = (pressed_ ? ODS_SELECTED : 0) | (IsWindowEnabled() ? 0 : ODS_DISABLED);
+  dis.hwndItem = GetHandle();
+  dis.hDC = &dc;
+  dis.rcItem = GetClientRect();
+  drawnPressed_ = pressed_;
+  if (parent_) parent_->SendMessage(WM_DRAWITEM, WPARAM(GetId()), LPARAM(&dis));
+}
+
 void TButton::Paint(TDC& dc, bool, TRect&) {
+  if (IsOwnerDraw()) {
+    DrawItem(dc, pressed_ != drawnPressed_ ? ODA_SELECT : ODA_DRAWENTIRE);
+    return;
+  }
   Surface& s = GetSurface();
   const TRect all = s.Bounds();
   chrome::Fill(s, all, chrome::kFace);
   TRect r = all;
-  if (default_ || pressed_) {
+  if (IsDefault() || pressed_) {
     chrome::Fill(s, {0, 0, r.right, 1}, chrome::kDark);
     chrome::Fill(s, {0, r.bottom - 1, r.right, r.bottom}, chrome::kDark);
     chrome::Fill(s, {0, 0, 1, r.bottom}, chrome::kDark);
@@ -61,6 +80,12 @@ void TButton::Paint(TDC& dc, bool, TRect&) {
 void TButton::SetPressed(bool on) {
   if (pressed_ == on) return;
   pressed_ = on;
+  if (IsOwnerDraw() && IsWindowVisible()) {
+    // The owner hears of the new state at once, as a selection change.
+    TClientDC dc(*this);
+    DrawItem(dc, ODA_SELECT);
+    return;
+  }
   Invalidate(false);
 }
 

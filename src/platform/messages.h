@@ -207,6 +207,7 @@ inline constexpr uint32_t SBS_VERT = 0x0001;
 
 // Extended styles.
 inline constexpr uint32_t WS_EX_TOPMOST = 0x00000008;
+inline constexpr uint32_t WS_EX_TRANSPARENT = 0x00000020;  // the mouse passes through it
 inline constexpr uint32_t WS_EX_TOOLWINDOW = 0x00000080;  // small caption
 
 // Position a window lets the system choose.

@@ -151,6 +151,6 @@ void ComposeScreen(Surface& screen) {
 TWindow* WindowFromPoint(TPoint p) {
   std::vector<TWindow*> tops = TopLevelWindows();
   for (auto it = tops.rbegin(); it != tops.rend(); ++it)
-    if ((*it)->GetWindowRect().Contains(p)) return Deepest(*it, p);
+    if (!((*it)->Attr.ExStyle & WS_EX_TRANSPARENT) && (*it)->GetWindowRect().Contains(p)) return Deepest(*it, p);
   return nullptr;
 }

@@ -145,7 +145,7 @@ void TWindow::CreateChildren() {
   // popups are created by their own Create calls.
   std::vector<TWindow*> kids = children_;
   for (TWindow* c : kids)
-    if (c->IsChild() && !c->IsWindow()) c->Create();
+    if (c->CreatedWithParent() && !c->IsWindow()) c->Create();
 }
 
 void TWindow::CleanupWindow() {}

@@ -62,6 +62,8 @@ class TWindow {
   TWindow* ChildWithId(int id) const;              // searched at any depth
   int GetId() const { return Attr.Id; }
   bool IsChild() const { return (Attr.Style & WS_CHILD) != 0; }
+  // Owned popups that come to exist with their parent's window (tooltips).
+  virtual bool CreatedWithParent() const { return IsChild(); }
   static TWindow* FromHandle(HWND h);
   // The class of the window as the game names it (its C++ class).
   std::string GetClassName() const;
