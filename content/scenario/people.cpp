@@ -27,6 +27,11 @@ void abilities(Rng& rng, Person& p, int tier) {
   if (r < 20) *best[rng.below(3)] = uint8_t(rng.between(140, 175));
 }
 
+// Vigour, the age up to which a man is safe from illness: most of the old are still hale.
+uint8_t vigour_for(Rng& rng, int age) {
+  return uint8_t(std::clamp(std::max(rng.between(46, 74), age + rng.between(-2, 14)), 30, 85));
+}
+
 uint8_t stipend_for(const Person& p) {
   return cap(4 + (p.war + p.intel + p.politics) / 14, 250);
 }
@@ -69,7 +74,7 @@ Person Builder::warrior(uint8_t clan, int tier) {
   p.family = kin ? std::string(B[D[clan].head].family, 6) : family_field(names.family());
   p.given = given_field(names.given());
   p.age = uint8_t(rng.between(16, 60));
-  p.vigour = uint8_t(rng.between(46, 74));
+  p.vigour = vigour_for(rng, p.age);
   abilities(rng, p, tier);
   p.loyalty = uint8_t(rng.between(55, 125));
   p.stipend = stipend_for(p);
@@ -121,7 +126,7 @@ std::vector<uint16_t> Builder::raise_family(uint8_t c, const std::string& family
   head.family = family;
   head.given = given_field(names.given());
   head.age = uint8_t(rng.between(22, 58));
-  head.vigour = uint8_t(rng.between(52, 74));
+  head.vigour = vigour_for(rng, head.age);
   abilities(rng, head, 1);
   head.status = 1;
   head.loyalty = 100;
@@ -137,7 +142,7 @@ std::vector<uint16_t> Builder::raise_family(uint8_t c, const std::string& family
     Person h = head;
     h.given = given_field(names.given());
     h.age = uint8_t(rng.between(16, std::max(17, int(head.age) - 2)));
-    h.vigour = uint8_t(rng.between(50, 74));
+    h.vigour = vigour_for(rng, h.age);
     abilities(rng, h, 1);
     h.appear_year = uint8_t(std::max(0, year - 1501 - (h.age - 16)));
     heirs.push_back(add_general(h));
@@ -318,7 +323,7 @@ void Builder::raise_waiting() {
     p.family = family_field(kHouses[h].family);
     p.given = given_field(names.given());
     p.age = uint8_t(rng.between(16, 30));
-    p.vigour = uint8_t(rng.between(55, 74));
+    p.vigour = vigour_for(rng, p.age);
     abilities(rng, p, 1);
     p.status = 1;
     p.loyalty = 100;
@@ -336,6 +341,7 @@ void Builder::raise_waiting() {
     Person p = warrior(NONE8, 0);
     if (rng.chance(20)) abilities(rng, p, 2);
     p.age = uint8_t(rng.between(16, 26));
+    p.vigour = vigour_for(rng, p.age);
     p.stipend = stipend_for(p);
     p.soldiers = uint16_t(heisi_max(year - 1) / 2);
     const int kind = int(rng.below(100));

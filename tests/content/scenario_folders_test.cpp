@@ -125,12 +125,15 @@ TEST_F(ScenarioFolders, EachScenarioIsABalancedCountry) {
     EXPECT_GE((koku[0] + koku[1] + koku[2]) * 10, country) << "the three greatest hold a tenth";
     const auto small = std::count_if(koku.begin(), koku.end(), [&](unsigned k) { return k * 50 < country; });
     EXPECT_GE(small, 10) << "clans under 2 % of the country";
-    unsigned serving = 0, all = 0;
+    unsigned serving = 0, all = 0, dying = 0;  // dying: expected deaths in the first season, in %
     for (const BUSYO_DATA& b : B) {
       serving += b.corps != NONE16;
+      if (b.corps != NONE16 && (b.status == 0 || b.status == 1))
+        dying += b.age + 1 >= 100 ? 100 : std::min(100, std::max(0, b.age + 1 - b.vigour) * 5);
       all += b.corps != NONE16 || (b.appear_year != NONE8 && b.appear_year > NENDO - 1500);
     }
     EXPECT_GE(serving, 400u);
+    EXPECT_LE(dying, serving * 2) << "no more than 2 % of the generals die in the first season";
     EXPECT_LE(all, 900u);
     unsigned clan_corps = 0;
     for (uint16_t c = CLAN_CORPS_FIRST; c <= CLAN_CORPS_LAST; ++c) clan_corps += corps_filled(c);
