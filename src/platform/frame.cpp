@@ -68,7 +68,7 @@ int TFloatingFrame::CaptionHeight() const {
 
 bool TFrameWindow::AssignMenu(int menuResId) {
   const bool known = !FindMenuResource(menuResId).empty();
-  const TRect before = ClientRectInWindow();
+  const TRect before = IsWindow() ? ClientRectInWindow() : TRect{};
   menu_ = known ? TMenu::FromResource(menuResId) : nullptr;
   if (IsWindow() && ClientRectInWindow() != before) {
     const TRect c = GetClientRect();

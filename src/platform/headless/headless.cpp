@@ -213,6 +213,11 @@ bool TestDriver::Key(const std::string& name) {
   else if (n == "Escape" || n == "Esc") vk = VK_ESCAPE;
   else if (n == "Space") vk = VK_SPACE;
   else if (n == "Tab") vk = VK_TAB;
+  else if (n == "Up") vk = VK_UP;
+  else if (n == "Down") vk = VK_DOWN;
+  else if (n == "Left") vk = VK_LEFT;
+  else if (n == "Right") vk = VK_RIGHT;
+  else if (n == "Alt" && !alt) vk = VK_MENU, alt = true;
   else if (n.size() >= 2 && n[0] == 'F' && n.find_first_not_of("0123456789", 1) == std::string::npos) {
     const int f = std::stoi(n.substr(1));
     if (f >= 1 && f <= 12) vk = VK_F1 + UINT(f - 1);

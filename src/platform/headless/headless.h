@@ -82,7 +82,8 @@ class TestDriver {
   bool ClickIn(const std::string& window, TPoint client);
   // A click on control id inside a top-level window named by title or class.
   bool Press(const std::string& window, int id);
-  // Keys by name: "Return", "Escape", "F1", "F4", "Alt+F4", letters, digits.
+  // Keys by name: "Return", "Escape", "F1".."F12", "Alt+F4", "Alt+F" (a mnemonic),
+  // "Alt" alone, "Up", "Down", "Left", "Right", letters, digits.
   bool Key(const std::string& name);
   void Key(UINT vk, bool alt = false);
   // The next message box takes this answer (IDOK, IDYES...).
