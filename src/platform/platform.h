@@ -40,6 +40,8 @@ class Backend {
   // A message box opened (it is drawn and running when this is called).
   virtual void MessageBoxOpened(HWND /*box*/, const char* /*caption*/, const char* /*text*/, UINT /*type*/) {}
   virtual void Beep() {}
+  // Brings the program's display window in front of the desktop's others.
+  virtual void RaiseDisplay() {}
 };
 
 // Installs the backend (not owned; it must outlive the windows) and the size of

@@ -1,0 +1,140 @@
+// The single-copy rule through a local socket.
+#include "platform/single_copy.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/app.h"
+#include "platform/platform.h"
+#include "platform/window.h"
+
+namespace {
+constexpr char kRaise[] = "raise\n";
+
+struct Listener {
+  int fd = -1;
+  int source = 0;
+  std::filesystem::path path;
+  std::function<void()> raise;
+};
+Listener& State() {
+  static Listener l;
+  return l;
+}
+
+bool FillAddress(const std::filesystem::path& path, sockaddr_un& addr) {
+  std::memset(&addr, 0, sizeof addr);
+  addr.sun_family = AF_UNIX;
+  const std::string s = path.string();
+  if (s.size() >= sizeof addr.sun_path) return false;
+  std::memcpy(addr.sun_path, s.c_str(), s.size() + 1);
+  return true;
+}
+
+// Asks a running copy to raise itself; true when one answered the connection.
+bool AskRunningCopy(const sockaddr_un& addr) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool ok = connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+  if (ok) (void)!write(fd, kRaise, sizeof kRaise - 1);
+  close(fd);
+  return ok;
+}
+
+void PollListener() {
+  Listener& l = State();
+  if (l.fd < 0) return;
+  for (;;) {
+    const int c = accept4(l.fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (c < 0) return;
+    char buf[16] = {};
+    // The request is a few bytes; a peer that sends nothing in time is dropped.
+    for (int tries = 0; tries < 50; ++tries) {
+      const ssize_t n = read(c, buf, sizeof buf - 1);
+      if (n > 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) || n == 0) break;
+      usleep(1000);
+    }
+    close(c);
+    if (std::strncmp(buf, kRaise, sizeof kRaise - 1) == 0) {
+      if (l.raise)
+        l.raise();
+      else
+        RaiseRunningCopy();
+    }
+  }
+}
+}  // namespace
+
+std::filesystem::path SingleCopySocket(const std::string& name) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ec;
+  if (runtime && *runtime && std::filesystem::is_directory(runtime, ec))
+    return std::filesystem::path(runtime) / (name + ".sock");
+  return std::filesystem::path("/tmp") / (name + "-" + std::to_string(getuid()) + ".sock");
+}
+
+CopyClaim ClaimSingleCopy(const std::string& name) {
+  Listener& l = State();
+  if (l.fd >= 0) return CopyClaim::First;
+  const std::filesystem::path path = SingleCopySocket(name);
+  sockaddr_un addr;
+  if (!FillAddress(path, addr)) return CopyClaim::Unknown;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return CopyClaim::Unknown;
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 && listen(fd, 4) == 0) {
+      l.fd = fd;
+      l.path = path;
+      l.source = AddTimedSource([] { return std::optional<uint32_t>(); }, PollListener);
+      return CopyClaim::First;
+    }
+    const int err = errno;
+    close(fd);
+    if (err != EADDRINUSE) return CopyClaim::Unknown;
+    if (AskRunningCopy(addr)) return CopyClaim::Another;
+    // Nobody answers: the socket was left by a copy that ended; take it over.
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+  }
+  return CopyClaim::Unknown;
+}
+
+bool RequestRaise(const std::string& name) {
+  sockaddr_un addr;
+  return FillAddress(SingleCopySocket(name), addr) && AskRunningCopy(addr);
+}
+
+void ReleaseSingleCopy() {
+  Listener& l = State();
+  if (l.fd < 0) return;
+  RemoveTimedSource(l.source);
+  close(l.fd);
+  l.fd = -1;
+  std::error_code ec;
+  std::filesystem::remove(l.path, ec);
+}
+
+void OnRaiseRequest(std::function<void()> raise) { State().raise = std::move(raise); }
+
+void RaiseRunningCopy() {
+  TApplication* app = TApplication::Current();
+  TWindow* main = app ? app->GetMainWindow() : nullptr;
+  if (main && main->IsWindow()) {
+    if (main->Attr.Style & WS_MINIMIZE) main->ShowWindow(SW_RESTORE);
+    // The last popup of the program that is open (a box, a dialog) comes first.
+    TWindow* front = main;
+    for (TWindow* w : TopLevelWindows())
+      if (w != main && w->GetRootOwner() == main->GetRootOwner() && w->IsWindowEnabled()) front = w;
+    if (TWindow* active = TWindow::GetActiveWindow();
+        active && active->IsWindowVisible() && active != main && active->GetRootOwner() == main)
+      front = active;
+    front->BringWindowToTop();
+  }
+  CurrentBackend().RaiseDisplay();
+}
