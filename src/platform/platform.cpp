@@ -1,6 +1,8 @@
 // The installed backend, the clock and the system metrics.
 #include "platform/platform.h"
 
+#include <algorithm>
+
 #include <time.h>
 
 #include "platform/window_system.h"
@@ -64,3 +66,18 @@ int GetSystemMetrics(int index) {
 }
 
 void MessageBeep(UINT) { CurrentBackend().Beep(); }
+
+TRect ScaledScreenPlace(TSize window, TSize screen) {
+  if (screen.cx <= 0 || screen.cy <= 0 || window.cx <= 0 || window.cy <= 0) return {0, 0, window.cx, window.cy};
+  const int k = std::min(window.cx / screen.cx, window.cy / screen.cy);
+  TSize shown{screen.cx * k, screen.cy * k};
+  if (k == 0) {  // smaller than the screen: shrink, keeping the shape
+    if (int64_t(window.cx) * screen.cy <= int64_t(window.cy) * screen.cx)
+      shown = {window.cx, int(int64_t(window.cx) * screen.cy / screen.cx)};
+    else
+      shown = {int(int64_t(window.cy) * screen.cx / screen.cy), window.cy};
+  }
+  const TPoint at{(window.cx - shown.cx) / 2, (window.cy - shown.cy) / 2};
+  return TRect(at, shown);
+}
+

@@ -50,6 +50,11 @@ void InstallBackend(Backend* backend, TSize screen = {1024, 768});
 Backend& CurrentBackend();
 TSize ScreenSize();
 
+// Where a display window of this size shows the virtual screen: scaled by the
+// largest whole factor that fits, centred with black bars; shrunk to fit,
+// keeping its shape, when the window is smaller than the screen.
+TRect ScaledScreenPlace(TSize window, TSize screen);
+
 // The one clock: virtual on the headless backend, real on the display.
 uint32_t GetTickCount();
 

@@ -8,6 +8,7 @@
 #include "platform/app.h"
 #include "platform/input.h"
 #include "platform/text_codes.h"
+#include "platform/window.h"
 
 namespace {
 // Every SDL handle in an owner that releases it.
@@ -80,7 +81,6 @@ bool SdlBackend::Open(TSize screen, const char* sjisTitle) {
   if (!h_->window) return error_ = SDL_GetError(), false;
   h_->renderer.reset(SDL_CreateRenderer(h_->window.get(), -1, 0));
   if (!h_->renderer) return error_ = SDL_GetError(), false;
-  SDL_RenderSetLogicalSize(h_->renderer.get(), screen.cx, screen.cy);
   h_->texture.reset(SDL_CreateTexture(h_->renderer.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                       screen.cx, screen.cy));
   if (!h_->texture) return error_ = SDL_GetError(), false;
@@ -90,7 +90,25 @@ bool SdlBackend::Open(TSize screen, const char* sjisTitle) {
 uint32_t SdlBackend::Now() { return SDL_GetTicks(); }
 
 namespace {
-void Translate(const SDL_Event& e) {
+// A point of the SDL window to the virtual screen.
+TPoint ToScreen(SDL_Window* w, TSize screen, int x, int y) {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(w, &ww, &wh);
+  const TRect place = ScaledScreenPlace({ww, wh}, screen);
+  if (place.IsEmpty()) return {x, y};
+  const int sx = int(int64_t(x - place.left) * screen.cx / place.Width());
+  const int sy = int(int64_t(y - place.top) * screen.cy / place.Height());
+  return {std::clamp(sx, -1, screen.cx), std::clamp(sy, -1, screen.cy)};
+}
+
+// WM_ACTIVATEAPP to every top-level window (the main window tells the application).
+void ActivateApp(bool active) {
+  for (TWindow* w : AllTopLevelWindows()) w->PostMessage(WM_ACTIVATEAPP, active ? 1 : 0, 0);
+}
+}  // namespace
+
+void SdlBackend::Translate(const void* event) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(event);
   InputEvent in;
   const SDL_Keymod mod = SDL_GetModState();
   in.alt = (mod & KMOD_ALT) != 0;
@@ -104,9 +122,15 @@ void Translate(const SDL_Event& e) {
       else
         PostQuitMessage(0);
       return;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ActivateApp(true);
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ActivateApp(false);
+      else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+        if (last_.width > 0) Present(last_);
+      return;
     case SDL_MOUSEMOTION:
       in.kind = InputEvent::MouseMove;
-      in.point = {e.motion.x, e.motion.y};
+      in.point = ToScreen(h_->window.get(), h_->size, e.motion.x, e.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -117,7 +141,7 @@ void Translate(const SDL_Event& e) {
         in.kind = down ? InputEvent::RButtonDown : InputEvent::RButtonUp;
       else
         return;
-      in.point = {e.button.x, e.button.y};
+      in.point = ToScreen(h_->window.get(), h_->size, e.button.x, e.button.y);
       break;
     }
     case SDL_KEYDOWN:
@@ -131,12 +155,11 @@ void Translate(const SDL_Event& e) {
   }
   PostInput(in);
 }
-}  // namespace
 
 void SdlBackend::Poll() {
   if (!h_->window) return;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) Translate(e);
+  while (SDL_PollEvent(&e)) Translate(&e);
 }
 
 bool SdlBackend::Wait(const WaitInfo& info) {
@@ -145,14 +168,26 @@ bool SdlBackend::Wait(const WaitInfo& info) {
   for (const auto& next : {info.nextTimer, info.nextOther})
     if (next) timeout = std::min<uint32_t>(timeout, uint32_t(std::max<int32_t>(0, int32_t(*next - Now()))));
   SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, int(timeout))) Translate(e);
+  if (SDL_WaitEventTimeout(&e, int(timeout))) Translate(&e);
   return true;
 }
 
 void SdlBackend::Present(const Surface& screen) {
   if (!h_->texture || screen.width != h_->size.cx || screen.height != h_->size.cy) return;
+  if (&screen != &last_) last_ = screen;
   SDL_UpdateTexture(h_->texture.get(), nullptr, screen.pixels.data(), screen.width * 4);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(h_->renderer.get(), &ow, &oh);
+  const TRect place = ScaledScreenPlace({ow, oh}, h_->size);
+  const SDL_Rect dst{place.left, place.top, place.Width(), place.Height()};
+  SDL_SetRenderDrawColor(h_->renderer.get(), 0, 0, 0, 255);
   SDL_RenderClear(h_->renderer.get());
-  SDL_RenderCopy(h_->renderer.get(), h_->texture.get(), nullptr, nullptr);
+  SDL_RenderCopy(h_->renderer.get(), h_->texture.get(), nullptr, &dst);
   SDL_RenderPresent(h_->renderer.get());
+}
+
+void SdlBackend::RaiseDisplay() {
+  if (!h_->window) return;
+  SDL_RestoreWindow(h_->window.get());
+  SDL_RaiseWindow(h_->window.get());
 }

@@ -1,6 +1,9 @@
-// The display backend: one SDL window showing the virtual screen, mouse and
-// keyboard in, the real clock. The window manager's close request goes to the
-// close path of the program's main window.
+// The display backend: one resizable SDL window showing the virtual screen
+// scaled by the largest whole factor that fits (letterboxed; shrunk to fit when
+// the window is smaller than the screen), mouse points mapped back, keyboard
+// in, the real clock. The window manager's close request goes to the close
+// path of the program's main window; focus lost and regained reach the
+// program as WM_ACTIVATEAPP.
 #pragma once
 #include <memory>
 #include <string>
@@ -24,9 +27,12 @@ class SdlBackend : public Backend {
   bool ShowsScreen() const override { return true; }
   void Present(const Surface& screen) override;
   void Beep() override {}
+  void RaiseDisplay() override;
 
  private:
   struct Handles;
+  void Translate(const void* event);
   std::unique_ptr<Handles> h_;
+  Surface last_;  // the last screen shown, for repainting the window
   std::string error_;
 };
