@@ -11,4 +11,6 @@ void make_pictures(const std::filesystem::path& out);
 void make_scenarios(const std::filesystem::path& out);
 // The eleven empty save folders and the default window layout SYS/SYSCFG.SCF.
 void make_save_folders(const std::filesystem::path& out);
+// The in-game help text: HELP/ORVANE.TXT.
+void make_help(const std::filesystem::path& out);
 }  // namespace content

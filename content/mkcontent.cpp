@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     content::make_pictures(out);
     content::make_scenarios(out);
     content::make_save_folders(out);
+    content::make_help(out);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "mkcontent: %s\n", e.what());
     return 1;
