@@ -1,0 +1,28 @@
+// The help text the content ships: read as the help window reads it, every
+// mark names a command of menu 100, and the opening block is there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/help_window.h"
+#include "app/menu100.h"
+#include "platform/files.h"
+
+TEST(HelpContent, EveryMarkNamesAMenuCommand) {
+  const std::filesystem::path game = ORVANE_GAME_DIR;
+  ASSERT_TRUE(std::filesystem::exists(game / "HELP" / "ORVANE.TXT")) << "no generated help in " << game;
+  SetFileRoots(game, game);
+  HelpText text;
+  ASSERT_TRUE(read_help(text));
+  ASSERT_FALSE(text.lines.empty());
+  EXPECT_EQ(text.lines[0].rfind("Orvane", 0), 0u);
+  const auto commands = menu100_commands();
+  for (const auto& [id, line] : text.marks) {
+    EXPECT_TRUE(std::any_of(commands.begin(), commands.end(), [id = id](const MenuCommand& c) { return c.id == id; }))
+        << id;
+    EXPECT_GT(line, 0);
+  }
+  EXPECT_NE(text.LineOf(CM_ORVANE_HELP), 0);
+  EXPECT_NE(text.LineOf(CM_NEW), 0);
+}
