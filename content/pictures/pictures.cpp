@@ -5,6 +5,7 @@
 #include "castle_icons.h"
 #include "castle_map.h"
 #include "country_map.h"
+#include "faces.h"
 #include "generators.h"
 #include "resources.h"
 
@@ -15,6 +16,7 @@ void make_pictures(const std::filesystem::path& out) {
   write_resource(castle_icon_sheet(12), 8, out);
   write_resource(castle_icon_sheet(24), 9, out);
   write_backgrounds(out);
+  write_faces(out);
   write_country_map(draw_country_map(), out);
   write_castle_maps(out);
 }
