@@ -17,6 +17,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/single_copy.h"
 
 namespace {
 
@@ -129,6 +130,8 @@ int main(int argc, char** argv) {
   }
   SetFileRoots(data, data);
   if (o.headless) return RunHeadless(o, argc, argv);
+  // One copy at a time: a second start raises the running one and ends.
+  if (ClaimSingleCopy("orvane") == CopyClaim::Another) return 0;
   SdlBackend backend;
   if (!backend.Open(o.screen, APP_TITLE)) {
     std::fprintf(stderr, "orvane: cannot open the display: %s\n", backend.Error().c_str());

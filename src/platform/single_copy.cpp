@@ -125,16 +125,16 @@ void OnRaiseRequest(std::function<void()> raise) { State().raise = std::move(rai
 void RaiseRunningCopy() {
   TApplication* app = TApplication::Current();
   TWindow* main = app ? app->GetMainWindow() : nullptr;
-  if (main && main->IsWindow()) {
-    if (main->Attr.Style & WS_MINIMIZE) main->ShowWindow(SW_RESTORE);
-    // The last popup of the program that is open (a box, a dialog) comes first.
-    TWindow* front = main;
+  if (main && main->IsWindow() && (main->Attr.Style & WS_MINIMIZE)) main->ShowWindow(SW_RESTORE);
+  // The window in use comes first: the active one (an open box or dialog, which
+  // may have no owner), else the last popup of the main window, else the main
+  // window itself. A hidden main window stays hidden.
+  TWindow* front = TWindow::GetActiveWindow();
+  if (!front || !front->IsWindowVisible()) {
+    front = main && main->IsWindowVisible() ? main : nullptr;
     for (TWindow* w : TopLevelWindows())
-      if (w != main && w->GetRootOwner() == main->GetRootOwner() && w->IsWindowEnabled()) front = w;
-    if (TWindow* active = TWindow::GetActiveWindow();
-        active && active->IsWindowVisible() && active != main && active->GetRootOwner() == main)
-      front = active;
-    front->BringWindowToTop();
+      if (main && w != main && w->GetRootOwner() == main && w->IsWindowEnabled()) front = w;
   }
+  if (front) front->BringWindowToTop();
   CurrentBackend().RaiseDisplay();
 }

@@ -66,9 +66,12 @@ TEST(SingleCopy, TheRunningCopyBringsItsOpenBoxToTheFront) {
   Probe box(log, "box", {50, 50, 150, 100}, &main);
   Probe other(log, "other", {300, 300, 400, 400});
   app.SetMainWindow(&main);
+  other.Create();
   main.Create();
   box.Create();
-  other.Create();
+  // Another window comes over them without taking the activation.
+  other.SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ASSERT_EQ(TopLevelWindows().back(), &other);
   RaiseRunningCopy();
   EXPECT_EQ(TopLevelWindows().back(), &box);
   app.SetMainWindow(nullptr);

@@ -1,0 +1,101 @@
+// The real executable on an X display (Xvfb) with the SDL backend: a capture
+// of the display shows the game's window in the Windows 95 look; a second
+// start raises the first and exits 0.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "platform/gfx/png.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Which(const char* program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    const size_t end = std::min(dirs.find(':', start), dirs.size());
+    const fs::path p = fs::path(dirs.substr(start, end - start)) / program;
+    if (access(p.c_str(), X_OK) == 0) return p.string();
+    start = end + 1;
+  }
+  return "";
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+int WaitFor(pid_t pid, int seconds) {
+  for (int i = 0; i < seconds * 20; ++i) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    usleep(50000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -2;
+}
+
+void Stop(pid_t pid) {
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+TEST(Display, TheGameShowsItsWindowOnAnXDisplay) {
+  const std::string xvfb = Which("Xvfb"), import = Which("import");
+  if (xvfb.empty() || import.empty()) GTEST_SKIP() << "needs Xvfb and ImageMagick's import";
+  const fs::path dir = fs::temp_directory_path() / ("orvane_display_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string display = ":" + std::to_string(50 + getpid() % 200);
+  const pid_t x = Spawn({xvfb, display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+  const fs::path socket = "/tmp/.X11-unix/X" + display.substr(1);
+  for (int i = 0; i < 100 && !fs::exists(socket); ++i) usleep(50000);
+  ASSERT_TRUE(fs::exists(socket)) << "Xvfb did not start";
+
+  const std::vector<std::string> env = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
+                                        "XDG_RUNTIME_DIR=" + dir.string()};
+  const std::vector<std::string> game = {ORVANE_BINARY, "--data", ORVANE_GAME_DIR};
+  const pid_t first = Spawn(game, env);
+  sleep(3);
+  ASSERT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the game ended by itself";
+
+  // A second start finds the first, asks it to come forward and ends with 0.
+  EXPECT_EQ(WaitFor(Spawn(game, env), 20), 0);
+
+  const fs::path png = dir / "capture.png";
+  const pid_t cap = Spawn({import, "-display", display, "-window", "root", png.string()});
+  EXPECT_EQ(WaitFor(cap, 30), 0);
+  Stop(first);
+  Stop(x);
+  ASSERT_TRUE(fs::exists(png));
+  const Surface shot = ReadPng(png);
+  std::set<uint32_t> colours;
+  bool face = false, caption = false;
+  for (uint32_t p : shot.pixels) {
+    colours.insert(p & 0xFFFFFF);
+    face |= (p & 0xFFFFFF) == 0xC0C0C0;     // the grey of frames and buttons
+    caption |= (p & 0xFFFFFF) == 0x000080;  // the navy of an active caption
+  }
+  EXPECT_GT(colours.size(), 8u) << "the capture is blank";
+  EXPECT_TRUE(face);
+  EXPECT_TRUE(caption);
+  fs::remove_all(dir);
+}
+
+}  // namespace
