@@ -9,29 +9,11 @@
 #include "platform/frame.h"
 #include "platform/gfx/png.h"
 #include "platform/msgbox.h"
+#include "golden_check.h"
 #include "window_probe.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-void ExpectGolden(const Surface& shot, const char* name) {
-  const fs::path file = fs::path(__FILE__).parent_path() / "golden" / name;
-  const char* update = std::getenv("ORVANE_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    WritePng(shot, file);
-    return;
-  }
-  ASSERT_TRUE(fs::exists(file)) << file << " is missing; run with ORVANE_UPDATE_GOLDEN=1";
-  const Surface want = ReadPng(file);
-  ASSERT_EQ(want.width, shot.width);
-  ASSERT_EQ(want.height, shot.height);
-  int diff = 0, firstX = -1, firstY = -1;
-  for (int y = 0; y < shot.height; ++y)
-    for (int x = 0; x < shot.width; ++x)
-      if (shot.At(x, y) != want.At(x, y) && diff++ == 0) firstX = x, firstY = y;
-  EXPECT_EQ(diff, 0) << name << ": first difference at " << firstX << "," << firstY;
-}
 
 TEST(ChromeGolden, FrameButtonAndFloatingPalette) {
   TestDriver d(TSize{360, 220});

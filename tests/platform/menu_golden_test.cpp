@@ -10,28 +10,11 @@
 #include "platform/gfx/png.h"
 #include "platform/mdi.h"
 #include "platform/scrollbar.h"
+#include "golden_check.h"
 #include "window_probe.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-void ExpectGolden(const Surface& shot, const char* name) {
-  const fs::path file = fs::path(__FILE__).parent_path() / "golden" / name;
-  const char* update = std::getenv("ORVANE_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    WritePng(shot, file);
-    return;
-  }
-  ASSERT_TRUE(fs::exists(file)) << file << " is missing; run with ORVANE_UPDATE_GOLDEN=1";
-  const Surface want = ReadPng(file);
-  ASSERT_EQ(want.width, shot.width);
-  ASSERT_EQ(want.height, shot.height);
-  int diff = 0;
-  for (int y = 0; y < shot.height; ++y)
-    for (int x = 0; x < shot.width; ++x) diff += shot.At(x, y) != want.At(x, y);
-  EXPECT_EQ(diff, 0) << name;
-}
 
 const MenuEntry kBar[] = {
     {MENU_POPUP, 0, "ﾌｧｲﾙ(&F)"},
