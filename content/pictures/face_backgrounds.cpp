@@ -165,21 +165,29 @@ void storey(Image8& img, int cx, int base, int wall_w, int wall_h) {
 }
 
 void keep(Image8& img, int cx, int ground, int size) {
-  // Stone base, battered walls.
-  const int bw = 54 + 26 * size, bh = 12 + 4 * size;
+  // A battered stone base in staggered courses, then the storeys.
+  const int bw = 70 + 28 * size, bh = 14 + 4 * size;
   for (int k = 0; k < bh; ++k) {
-    const int half = bw / 2 - (bh - k) / 3;
-    for (int x = cx - half; x < cx + half; ++x)
-      img.set(x, ground - bh + k, ((x / 6 + (k / 4) % 2 * 3) % 2) ? shade(kRoof, 3) : shade(kRoof, 4));
+    const int half = bw / 2 - (bh - k) / 3, course = k / 5;
+    for (int x = cx - half; x < cx + half; ++x) {
+      const bool mortar = k % 5 == 4 || (x + course * 5) % 11 == 0;
+      img.set(x, ground - bh + k, mortar ? shade(kRoof, 2) : x > cx + half - 6 ? shade(kRoof, 3) : shade(kRoof, 4));
+    }
   }
-  int base = ground - bh, w = bw - 16;
+  // The great keep's storeys are lower, so all five roofs fit under the sky.
+  const int step = size == 2 ? 15 : 18;
+  int base = ground - bh, w = bw - 18;
+  int top_w = w;
   for (int s = 0; s <= size; ++s) {
-    storey(img, cx, base, w, 12);
-    base -= 16;
+    storey(img, cx, base, w, step - 5);
+    base -= step;
+    top_w = w;
     w = w * 3 / 4;
   }
-  img.fill_rect(cx - w / 2 - 4, base + 9, 2, 2, shade(kGold, 6));  // the golden fish on the ridge
-  img.fill_rect(cx + w / 2 + 2, base + 9, 2, 2, shade(kGold, 6));
+  // The golden fish at the ends of the top ridge.
+  const int ridge = top_w / 2 - 4;
+  img.fill_rect(cx - ridge - 2, base - 3, 2, 3, shade(kGold, 6));
+  img.fill_rect(cx + ridge, base - 3, 2, 3, shade(kGold, 6));
 }
 
 // Walls running out from the keep on either side.
@@ -206,10 +214,13 @@ Image8 castle_picture(int n) {
       img.set(x, y, t < 0.25f ? shade(kSea, 5) : t < 0.45f ? shade(kSea, 6) : t < 0.62f ? shade(kSea, 7) : shade(kSea, 8));
     }
   const unsigned seed = 4000u + unsigned(n);
-  const int ground_y = mountain ? 62 : 80;
+  const int ground_y = mountain ? 62 + 7 * size : 80;
   for (int x = 0; x < W; ++x) {
-    const int far = 54 + int(fbm(x / 40.f, 0.5f, 3, seed) * 22.f) - 10;
-    for (int y = far; y < H; ++y) img.set(x, y, shade(kMountain, 2));
+    // Two far ranges, the farther paler.
+    const int far = 30 + int(fbm(x / 50.f, 0.5f, 4, seed) * 40.f) - 8;
+    const int mid = 46 + int(fbm(x / 35.f, 1.5f, 4, seed + 5) * 34.f) - 8;
+    for (int y = far; y < H; ++y) img.set(x, y, shade(kPeak, y < far + 3 ? 1 : 0));
+    for (int y = mid; y < H; ++y) img.set(x, y, shade(kForest, y < mid + 2 ? 2 : 0));
     // The near ground: a hill the castle stands on, or the plain with its paddies.
     const float dx = float(x - W / 2) / (mountain ? 70.f : 200.f);
     int near = mountain ? ground_y + int(dx * dx * 30.f) + int(fbm(x / 12.f, 3.f, 2, seed + 1) * 5.f)

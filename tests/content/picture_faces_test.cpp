@@ -1,0 +1,200 @@
+// The faces and backgrounds of the dialogs, palettes and reports: the sizes the windows need, the
+// game's palette, text that can be read where the windows write it, and faces that tell their
+// states and commands apart.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "pictures/faces.h"
+#include "picture_support.h"
+#include "scenario/land.h"
+
+namespace {
+
+using picture_test::data_root;
+using picture_test::load;
+using picture_test::Picture;
+
+std::string res(int id) {
+  char name[32];
+  std::snprintf(name, sizeof name, "RES/BMP%04d.BMP", id);
+  return name;
+}
+
+bool light(const TColor& c) { return c.Red() + c.Green() + c.Blue() >= 384; }
+
+// Runs of bitmap resources with the size their buttons have on screen.
+struct FaceRun {
+  int first, count, w, h;
+};
+const FaceRun kFaceRuns[] = {
+    {100, 81, 32, 32},   // command buttons: normal, disabled, pressed
+    {181, 2, 22, 85},    {183, 2, 89, 21},  {185, 2, 22, 85}, {187, 2, 89, 21},  // end, info
+    // intelligence: each button tall (normal, disabled, pressed), then wide
+    {189, 3, 22, 68}, {192, 3, 65, 22}, {195, 3, 22, 68}, {198, 3, 65, 22}, {201, 3, 22, 68},
+    {204, 3, 65, 22}, {207, 3, 22, 68}, {210, 3, 65, 22}, {213, 3, 22, 68}, {216, 3, 65, 22},
+    {219, 3, 22, 68}, {222, 3, 65, 22}, {225, 3, 22, 68}, {228, 3, 65, 22}, {231, 3, 22, 68},
+    {234, 3, 65, 22}, {439, 3, 22, 68}, {442, 3, 65, 22},
+    {285, 2, 256, 24},   // corps rows of the castle report
+    {293, 6, 240, 28},   // start dialog: 120 x 14 units at 2 pixels a unit
+    {299, 2, 368, 24},   {301, 2, 320, 24}, {303, 6, 72, 36},  // rows; difficulty at 1.5 a unit
+    {309, 4, 88, 24},    {313, 2, 96, 24},  {433, 4, 88, 24},
+};
+
+struct Background {
+  const char* file;
+  int w, h;
+};
+const Background kBackgrounds[] = {
+    {"GF/P2VBG.bmp", 91, 327},   {"GF/P3VBG.bmp", 91, 327},  {"GF/P4VBG.bmp", 91, 327},
+    {"GF/P2HBG.bmp", 337, 87},   {"GF/P3HBG.bmp", 337, 87},  {"GF/P4HBG.bmp", 337, 87},
+    {"GF/SCmdVBG.bmp", 91, 200}, {"GF/SCmdHBG.bmp", 196, 87}, {"GF/MsgBg.bmp", 634, 20},
+    {"GF/NewBg.bmp", 376, 204},  {"GF/SaveBg.bmp", 376, 228}, {"GF/LoadBg.bmp", 376, 228},
+    {"GF/SelDBg.bmp", 328, 152}, {"GF/SelLvBg.bmp", 252, 72}, {"GF/SDataBg.bmp", 260, 131},
+    {"GF/GDataBg.bmp", 392, 128}, {"GF/DaimBg.bmp", 368, 60}, {"GF/KuniBg.bmp", 272, 60},
+    {"GF/YearBg.bmp", 104, 60},  {"GF/SIROPIC0.BMP", 260, 98}, {"RES/ICO1001.BMP", 32, 32},
+};
+
+TEST(PictureFaces, EveryPictureTheWindowsLoadHasItsSize) {
+  // The table of the generator agrees with what the windows need...
+  std::set<std::string> listed;
+  for (const content::FacePicture& f : content::face_pictures()) listed.insert(f.file);
+  for (const FaceRun& r : kFaceRuns)
+    for (int id = r.first; id < r.first + r.count; ++id) {
+      SCOPED_TRACE(res(id));
+      EXPECT_TRUE(listed.count(res(id)));
+      const Picture p = load(data_root() / res(id));
+      EXPECT_EQ(p.w, r.w);
+      EXPECT_EQ(p.h, r.h);
+    }
+  for (const Background& b : kBackgrounds) {
+    SCOPED_TRACE(b.file);
+    EXPECT_TRUE(listed.count(b.file));
+    const Picture p = load(data_root() / b.file);
+    EXPECT_EQ(p.w, b.w);
+    EXPECT_EQ(p.h, b.h);
+  }
+}
+
+TEST(PictureFaces, AreEightBitInTheGamePaletteWithNoKeyIndex) {
+  const Picture res1 = load(data_root() / "RES" / "BMP0001.BMP");
+  for (const content::FacePicture& f : content::face_pictures()) {
+    SCOPED_TRACE(f.file);
+    const Picture p = load(data_root() / f.file);
+    EXPECT_EQ(p.bits, 8);
+    EXPECT_EQ(p.w, f.w);
+    EXPECT_EQ(p.h, f.h);
+    for (int i = 0; i < 146; ++i) ASSERT_EQ(p.table[size_t(i)], res1.table[size_t(i)]) << "entry " << i;
+    std::set<int> used(p.px.begin(), p.px.end());
+    EXPECT_LT(*used.rbegin(), 154);
+    for (int key : {12, 65, 122}) EXPECT_FALSE(used.count(key)) << "key " << key;
+  }
+}
+
+// Every castle picture number the castles use has its picture.
+TEST(PictureFaces, EveryCastleHasItsPicture) {
+  std::set<int> numbers;
+  for (const auto& c : content::scenario::castle_land()) numbers.insert(c.picture);
+  for (int n : numbers) {
+    char name[32];
+    std::snprintf(name, sizeof name, "GF/SIROPIC%d.BMP", n);
+    EXPECT_TRUE(std::filesystem::exists(data_root() / name)) << name;
+  }
+}
+
+// Where a window writes its figures, the background must be plain ground of the darkness the
+// text needs: white text on dark, black text on light. A label or a rule there would garble
+// the figure. Fields are (x, y, bytes) in picture coordinates, 16 pixels high.
+struct Field {
+  int x, y, bytes;
+};
+struct Fields {
+  const char* file;
+  bool dark;  // white text drawn on it
+  std::vector<Field> fields;
+};
+
+int c8(int c) { return 4 + 8 * c; }
+
+const std::vector<Fields>& written_fields() {
+  static const std::vector<Fields> f = {
+      // Castle report, lower part (the report's y 98 is its y 0).
+      {"GF/SDataBg.bmp", true,
+       {{4, 2, 17}, {220, 2, 4}, {30, 20, 5}, {148, 20, 3}, {202, 20, 7}, {90, 38, 5}, {210, 38, 5}}},
+      // Corps report: name, age, loyalty, abilities, stipend, soldiers, guns; then the totals.
+      {"GF/GDataBg.bmp", true,
+       {{c8(0), 26, 14}, {c8(15), 26, 2}, {c8(18), 26, 2}, {c8(21), 26, 2}, {c8(24), 26, 2}, {c8(27), 26, 2},
+        {c8(30), 26, 4}, {c8(35), 26, 6}, {c8(42), 26, 6}, {c8(0), 86, 48},
+        {c8(8), 106, 3}, {c8(17), 106, 3}, {c8(21), 106, 8}, {c8(30), 106, 4}, {c8(35), 106, 13}}},
+      {"GF/DaimBg.bmp", false,
+       {{c8(0), 2, 32}, {c8(38), 2, 2}, {c8(4), 22, 4}, {c8(15), 22, 2}, {c8(23), 22, 7}, {c8(41), 22, 4},
+        {c8(5), 42, 3}, {c8(14), 42, 3}, {c8(23), 42, 7}, {c8(38), 42, 7}}},
+      {"GF/KuniBg.bmp", false,
+       {{c8(0), 2, 20}, {c8(28), 2, 5}, {c8(5), 22, 3}, {c8(16), 22, 3}, {c8(28), 22, 5},
+        {c8(5), 42, 3}, {c8(16), 42, 3}, {c8(28), 42, 5}}},
+      {"GF/YearBg.bmp", false, {{4, 2, 4}, {84, 2, 2}, {4, 22, 12}, {4, 42, 12}}},
+      // The clan rows cover all but the heading band, which names their columns.
+      {"GF/SelDBg.bmp", true, {}},
+      {"GF/MsgBg.bmp", true, {{0, 2, 79}}},
+  };
+  return f;
+}
+
+TEST(PictureFaces, FiguresFallOnPlainGround) {
+  for (const Fields& f : written_fields()) {
+    const Picture p = load(data_root() / f.file);
+    for (const Field& fd : f.fields) {
+      int wrong = 0;
+      for (int y = fd.y + 1; y < fd.y + 15; ++y)
+        for (int x = fd.x; x < fd.x + 8 * fd.bytes; ++x) wrong += light(p.table[p.at(x, y)]) == f.dark;
+      EXPECT_EQ(wrong, 0) << f.file << " field at (" << fd.x << ", " << fd.y << ")";
+    }
+  }
+}
+
+// A labelled background names its figures: each has label ink, light on dark or dark on light.
+TEST(PictureFaces, LabelledBackgroundsCarryTheirLabels) {
+  for (const Fields& f : written_fields()) {
+    if (std::string(f.file) == "GF/MsgBg.bmp") continue;
+    const Picture p = load(data_root() / f.file);
+    int ink = 0;
+    for (int y = 0; y < p.h; ++y)
+      for (int x = 0; x < p.w; ++x) ink += light(p.table[p.at(x, y)]) == f.dark;
+    EXPECT_GT(ink, 40) << f.file;
+  }
+}
+
+// The plates the windows write white text on are dark behind the text.
+TEST(PictureFaces, TextPlatesAreDark) {
+  for (int id : {285, 286, 299, 300, 301, 302}) {
+    const Picture p = load(data_root() / res(id));
+    int lit = 0;
+    for (int y = 4; y < p.h - 4; ++y)
+      for (int x = 4; x < p.w - 4; ++x) lit += light(p.table[p.at(x, y)]);
+    EXPECT_EQ(lit, 0) << res(id);
+  }
+}
+
+// A button's states look different, and no two commands share a face.
+TEST(PictureFaces, StatesAndCommandsDiffer) {
+  std::set<std::vector<unsigned char>> normal;
+  for (int id = 100; id < 181; id += 3) {
+    const Picture n = load(data_root() / res(id)), d = load(data_root() / res(id + 1)),
+                  pr = load(data_root() / res(id + 2));
+    EXPECT_NE(n.px, d.px) << res(id);
+    EXPECT_NE(n.px, pr.px) << res(id);
+    EXPECT_TRUE(normal.insert(n.px).second) << res(id) << " looks like another command";
+  }
+  const std::vector<std::pair<int, int>> pairs = {{181, 182}, {183, 184}, {185, 186}, {187, 188}, {293, 294},
+                                                  {295, 296}, {297, 298}, {299, 300}, {303, 304}, {309, 310},
+                                                  {311, 312}, {313, 314}, {433, 434}, {435, 436}};
+  for (auto [a, b] : pairs) EXPECT_NE(load(data_root() / res(a)).px, load(data_root() / res(b)).px) << res(a);
+  // The vassal-state and overlord-state buttons (225.. and 439..) must not be taken for each other.
+  EXPECT_NE(load(data_root() / res(225)).px, load(data_root() / res(439)).px);
+  EXPECT_NE(load(data_root() / res(228)).px, load(data_root() / res(442)).px);
+}
+
+}  // namespace
