@@ -9,7 +9,6 @@
 #include "ui/ui_hooks.h"
 
 const char APP_TITLE[] = "Orvane ～Dunmarchの果て～シナリオ集";
-uint8_t AppSoundFlag = 1;
 TR7App* App = nullptr;
 
 namespace {
