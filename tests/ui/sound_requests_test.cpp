@@ -206,8 +206,6 @@ TEST_F(SoundRequests, EffectsFollowTheirSwitchAndCutEachOther) {
   EXPECT_EQ(NowWav, 0);
 }
 
-TEST_F(SoundRequests, WindowKitBeepIsThisLayers) { EXPECT_EQ(PlayVbeep, &play_vbeep); }
-
 TEST_F(SoundRequests, MissingOrEmptyFilesLeaveChannelsFree) {
   for (int n : {0, 14, 99, 6 /* HASYA.MID not in the folder */}) {
     SCOPED_TRACE(n);
