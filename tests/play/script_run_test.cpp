@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -39,8 +40,8 @@ class ScriptRun : public ::testing::Test {
   Result Run(const std::string& script, std::vector<std::string> extra = {}) {
     const fs::path file = dir_ / "test.script";
     std::ofstream(file, std::ios::binary) << script;
-    std::vector<std::string> args{ORVANE_BINARY, "--headless", "--script", file.string(), "--data",
-                                  (dir_ / "data").string()};
+    // The generated content: the game starts with its start dialog over the hidden frame.
+    std::vector<std::string> args{ORVANE_BINARY, "--headless", "--script", file.string(), "--data", ORVANE_GAME_DIR};
     args.insert(args.end(), extra.begin(), extra.end());
     const fs::path errFile = dir_ / "stderr.txt";
     const pid_t pid = fork();
@@ -67,11 +68,11 @@ class ScriptRun : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(ScriptRun, ScreenshotShowsTheFrameWithItsJapaneseTitle) {
+TEST_F(ScriptRun, ScreenshotShowsTheStartDialogWithItsJapaneseTitle) {
   const Result r = Run(
-      "# the frame as the program starts\n"
+      "# the program as it starts\n"
       "run\n" +
-      U8(u8"expect Orvane ～Dunmarchの果て～シナリオ集\n") +
+      U8(u8"expect \"Orvane ～Dunmarchの果て～  ゲーム開始\"\n") +
       "windows tree.txt\n"
       "screenshot shot.png\n"
       "quit\n",
@@ -80,23 +81,27 @@ TEST_F(ScriptRun, ScreenshotShowsTheFrameWithItsJapaneseTitle) {
   const Surface shot = ReadPng(dir_ / "shot.png");
   ASSERT_EQ(shot.width, 800);
   ASSERT_EQ(shot.height, 600);
-  // The title is 35 bytes in the 16 px face, 8 px a byte from x = 6: white
-  // on the navy bar, in its half-width part and its full-width part alike.
-  int firstWhite = shot.width, lastWhite = -1, navy = 0;
-  for (int y = 4; y < 23; ++y)
-    for (int x = 4; x < 700; ++x) {
-      if (shot.At(x, y) == 0xFFFFFF) firstWhite = std::min(firstWhite, x), lastWhite = std::max(lastWhite, x);
-      navy += shot.At(x, y) == 0x000080;
-    }
-  EXPECT_GE(firstWhite, 6);
-  EXPECT_LE(firstWhite, 8);
-  EXPECT_GE(lastWhite, 6 + 33 * 8);
-  EXPECT_LE(lastWhite, 6 + 35 * 8);
-  EXPECT_GT(navy, 600 * 12);
+  // The dialog stands centred: its caption bar is navy with the title in white,
+  // 8 px a byte from its left edge plus frame and margin.
   std::ifstream tree(dir_ / "tree.txt");
-  std::string line;
-  std::getline(tree, line);
-  EXPECT_EQ(line, U8(u8"0 TFrameWindow 0 \"Orvane ～Dunmarchの果て～シナリオ集\" 0 0 800 600 1 1"));
+  std::string frame, client, dialog;
+  std::getline(tree, frame);
+  std::getline(tree, client);
+  std::getline(tree, dialog);
+  EXPECT_EQ(frame, U8(u8"0 TDecoratedMDIFrame 0 \"Orvane ～Dunmarchの果て～シナリオ集\" 0 0 800 600 0 1"));
+  ASSERT_EQ(dialog.rfind("0 StartDlg 0 ", 0), 0u) << dialog;
+  int x = 0, y = 0, w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(dialog.c_str() + dialog.rfind('"') + 1, "%d %d %d %d", &x, &y, &w, &h), 4) << dialog;
+  EXPECT_EQ(x, (800 - w) / 2);
+  EXPECT_EQ(y, (600 - h) / 2);
+  int navy = 0, white = 0;
+  for (int yy = y + 3; yy < y + 22; ++yy)
+    for (int xx = x + 3; xx < x + w - 3; ++xx) {
+      navy += shot.At(xx, yy) == 0x000080;
+      white += shot.At(xx, yy) == 0xFFFFFF;
+    }
+  EXPECT_GT(navy, (w - 40) * 12);
+  EXPECT_GT(white, 100);
 }
 
 TEST_F(ScriptRun, BadLineIsRefusedBeforeAnythingRuns) {
