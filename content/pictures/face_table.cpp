@@ -56,11 +56,7 @@ constexpr int kInfoHY = 16, kInfoHX[] = {4, 27, 50, 73, 101, 124, 147, 170};
 constexpr int kInfoWideW = 65, kInfoWideH = 22, kInfoTallW = 22, kInfoTallH = 68;
 constexpr int kSubVW = 91, kSubVH = 200, kSubHW = 196, kSubHH = 87;
 
-std::string res(int id) {
-  char name[32];
-  std::snprintf(name, sizeof name, "RES/BMP%04d.BMP", id);
-  return name;
-}
+std::string res(int id) { return resource_path({}, id).generic_string(); }
 
 struct Builder {
   std::vector<FacePicture> v;
