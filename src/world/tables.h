@@ -260,6 +260,7 @@ extern const char LEVEL_TBL[6][10];   // clan level names
 extern const char KANI_NAME[41][12];  // court titles, lowest first; 39 and 40 the regent titles
 extern const uint8_t ISIN_KANI[18][4];
 extern const char KISETU_TBL[4][3];   // season names
+extern const char NENGO_NAME[16][6];  // era names, two characters each
 extern const char PHASE_TBL[7][5];    // phase names, 0 empty
 
 // ---- whole-state reset ------------------------------------------------------------

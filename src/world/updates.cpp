@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "world/cached_values.h"
 #include "world/queries.h"
 
 namespace {
@@ -197,24 +198,11 @@ void new_busyo_create(uint16_t general) {
 }
 
 void setd_a_koku(uint8_t clan) {
-  if (!valid_clan(clan)) return;
-  uint16_t sum = 0;
-  for (int p = 0; p < KUNI_MAX; ++p)
-    sum = static_cast<uint16_t>(sum + K[p].koku * sihai_ritu(static_cast<uint8_t>(p), clan) / 100);
-  D[clan].koku = sum;
+  if (valid_clan(clan)) D[clan].koku = daim_koku(clan);
 }
 
 void set_kuni_sihai(uint8_t province) {
-  if (!valid_province(province)) return;
-  KUNI_DATA& k = K[province];
-  k.ctrl_clan = NONE8;
-  for (unsigned s = k.castle_first; s <= k.castle_last && s < SIRO_MAX; ++s) {
-    uint8_t owner = S[s].owner;
-    if (owner != NONE8 && sihai_ritu(province, owner) >= 80) {
-      k.ctrl_clan = owner;
-      return;
-    }
-  }
+  if (valid_province(province)) K[province].ctrl_clan = kuni_sihai(province);
 }
 
 void ability_up(uint16_t corps, int kind, int chance) {
