@@ -46,6 +46,20 @@ struct MapScroll {
 };
 MapScroll map_scroll(UINT request, int pos, int thumb, int client, int size);
 
+// Shared by both maps' windows (a map picture of `size` pixels seen through
+// a client of `client` pixels, per direction):
+// the position that centres [start, start + length) in the client, kept
+// inside the picture;
+int map_centred(int start, int length, int client, int size);
+// the bar of a new window: range 0..size - 1, the whole size as its page, at 0;
+void map_init_bar(TWindow& w, int bar, int size);
+// the bar after a size change (the page is the client, or the whole picture
+// when the window is at least as large, which also returns to 0), with the
+// position kept inside the picture;
+void map_size_bar(TWindow& w, int bar, int client, int outer, int size, int& pos);
+// the mouse messages a map's tooltip follows.
+bool is_map_mouse_message(UINT message);
+
 // The castle map's view (the part of its picture under its client) scaled
 // onto the country map: each of left, top, width and height multiplied first,
 // then divided, truncating. False when a picture size is not positive.
@@ -97,7 +111,6 @@ class McMainMapClient : public TWindow {
  private:
   void LoadPictures();
   bool CastleFrame(TRect& frame) const;
-  void SizeBar(int bar, int client, int outer, int size, int& pos);
   void Scroll(int bar, UINT request, int thumb);
   void TrackTooltip(const MSG& msg);
 

@@ -16,31 +16,37 @@ void call(void (*hook)(TPoint), TPoint p) {
   if (hook) hook(p);
 }
 
-// The position that puts the middle of [start, start + length) at the middle
-// of the client, kept inside the map.
-int centred(int start, int length, int client, int size) {
+}  // namespace
+
+int map_centred(int start, int length, int client, int size) {
   int pos = start + length / 2 - client / 2;
   if (pos < 0) pos = 0;
   if (pos + client > size) pos = size - client;
   return pos < 0 ? 0 : pos;
 }
 
-bool is_mouse_message(UINT m) {
-  switch (m) {
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-      return true;
-    default:
-      return false;
-  }
+void map_init_bar(TWindow& w, int bar, int size) {
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMax = size - 1, si.nPage = UINT(size);
+  w.SetScrollInfo(bar, si);
 }
 
-}  // namespace
+void map_size_bar(TWindow& w, int bar, int client, int outer, int size, int& pos) {
+  const int page = outer < size ? client : size;
+  if (outer >= size) pos = 0;
+  if (client + pos > size) pos = size - client;
+  if (pos < 0) pos = 0;
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMax = size - 1, si.nPage = UINT(page), si.nPos = pos;
+  w.SetScrollInfo(bar, si);
+}
+
+bool is_map_mouse_message(UINT m) {
+  return m == WM_MOUSEMOVE || m == WM_LBUTTONDOWN || m == WM_LBUTTONUP || m == WM_RBUTTONDOWN ||
+         m == WM_RBUTTONUP || m == WM_MBUTTONDOWN || m == WM_MBUTTONUP;
+}
 
 MapScroll map_scroll(UINT request, int pos, int thumb, int client, int size) {
   const int max = size - client;
@@ -69,12 +75,8 @@ MapScroll map_scroll(UINT request, int pos, int thumb, int client, int size) {
 
 bool McMainMapClient::Create() {
   if (!TWindow::Create()) return false;
-  SCROLLINFO si;
-  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  si.nMax = MainMapWSize - 1, si.nPage = UINT(MainMapWSize);
-  SetScrollInfo(SB_HORZ, si);
-  si.nMax = MainMapHSize - 1, si.nPage = UINT(MainMapHSize);
-  SetScrollInfo(SB_VERT, si);
+  map_init_bar(*this, SB_HORZ, MainMapWSize);
+  map_init_bar(*this, SB_VERT, MainMapHSize);
   return true;
 }
 
@@ -83,22 +85,11 @@ void McMainMapClient::SetupWindow() {
   tooltip_->SetDelayTime(TTDT_AUTOMATIC, 200);
 }
 
-void McMainMapClient::SizeBar(int bar, int client, int outer, int size, int& pos) {
-  const int page = outer < size ? client : size;
-  if (outer >= size) pos = 0;
-  if (client + pos > size) pos = size - client;
-  if (pos < 0) pos = 0;
-  SCROLLINFO si;
-  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  si.nMax = size - 1, si.nPage = UINT(page), si.nPos = pos;
-  SetScrollInfo(bar, si);
-}
-
 void McMainMapClient::EvSize(UINT sizeType, const TSize& size) {
   TWindow::EvSize(sizeType, size);
   const TRect outer = GetWindowRect();
-  SizeBar(SB_HORZ, size.cx, outer.Width(), MainMapWSize, scroll_.x);
-  SizeBar(SB_VERT, size.cy, outer.Height(), MainMapHSize, scroll_.y);
+  map_size_bar(*this, SB_HORZ, size.cx, outer.Width(), MainMapWSize, scroll_.x);
+  map_size_bar(*this, SB_VERT, size.cy, outer.Height(), MainMapHSize, scroll_.y);
   Invalidate(false);
 }
 
@@ -120,8 +111,8 @@ void McMainMapClient::MoveMap() {
   TRect frame;
   if (!CastleFrame(frame)) return;
   const TRect c = GetClientRect();
-  scroll_.x = centred(frame.left, frame.Width(), c.Width(), MainMapWSize);
-  scroll_.y = centred(frame.top, frame.Height(), c.Height(), MainMapHSize);
+  scroll_.x = map_centred(frame.left, frame.Width(), c.Width(), MainMapWSize);
+  scroll_.y = map_centred(frame.top, frame.Height(), c.Height(), MainMapHSize);
   SetScrollPos(SB_HORZ, scroll_.x, true);
   SetScrollPos(SB_VERT, scroll_.y, true);
   Invalidate(false);
@@ -181,7 +172,7 @@ void McMainMapClient::TrackTooltip(const MSG& msg) {
 }
 
 bool McMainMapClient::PreProcessMsg(MSG& msg) {
-  if (msg.hwnd == GetHandle() && is_mouse_message(msg.message)) {
+  if (msg.hwnd == GetHandle() && is_map_mouse_message(msg.message)) {
     TrackTooltip(msg);
     if (tooltip_->IsWindow()) tooltip_->RelayEvent(msg);
   }
