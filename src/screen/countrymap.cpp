@@ -2,6 +2,7 @@
 #include "screen/countrymap.h"
 
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -42,7 +43,7 @@ std::unique_ptr<TDib> read_picture(const char* gamePath, TSize want) {
     auto dib = std::make_unique<TDib>(*file);
     if (want.cx && (dib->Width() != want.cx || dib->Height() != want.cy)) return nullptr;
     return dib;
-  } catch (...) {
+  } catch (const std::exception&) {  // a damaged file, or one too large to hold
     return nullptr;
   }
 }
