@@ -1,0 +1,70 @@
+// The castle map's frame: it cannot be closed, never grows past the picture,
+// and keeps its place under the country map unless the player lets it rise.
+// The map-size commands replace it.
+#include "screen/castlemap.h"
+#include "world/tables.h"
+#include "ui/ui_hooks.h"
+
+McSubMap::McSubMap(TMDIClient& parent, int viewMode, const char* title, TWindow* client, bool shrinkToClient,
+                   TModule* module)
+    : TMDIChild(parent, title, client ? client : new McSubMapClient(nullptr, viewMode, module), shrinkToClient,
+                module) {
+  Attr.Style &= ~WS_MAXIMIZEBOX;
+  const TSize size = WindowSizeForClient({SUB_MAP_W, SUB_MAP_H});
+  Attr.W = size.cx, Attr.H = size.cy;
+  SetIconSm(module, SUB_MAP_ICON);
+  SubMap = this;
+  SubMapC = dynamic_cast<McSubMapClient*>(GetClientWindow());
+}
+
+McSubMap::~McSubMap() {
+  if (SubMap == this) SubMap = nullptr, SubMapC = nullptr;
+}
+
+bool McSubMap::Create() {
+  if (!TMDIChild::Create()) return false;
+  if (TMenu* menu = GetSystemMenu()) menu->EnableMenuItem(6, MF_BYPOSITION | MF_GRAYED);
+  return true;
+}
+
+void McSubMap::EvGetMinMaxInfo(MINMAXINFO& info) {
+  const TSize most = WindowSizeForClient({SubMapWSize, SubMapHSize});
+  info.ptMaxTrackSize = TPoint(most.cx, most.cy);
+}
+
+void McSubMap::EvSysCommand(UINT cmdType, const TPoint& point) {
+  if ((cmdType & 0xFFF0) == SC_CLOSE) return;
+  TMDIChild::EvSysCommand(cmdType, point);
+}
+
+void McSubMap::EvWindowPosChanging(WINDOWPOS& windowPos) {
+  TMDIChild::EvWindowPosChanging(windowPos);
+  if (SOUND & 4)
+    windowPos.flags &= ~SWP_NOZORDER;
+  else
+    windowPos.flags |= SWP_NOZORDER;
+}
+
+void SetSubMapViewMode(int32_t mode) {
+  if (SubMapViewMode == mode) return;
+  SubMapViewMode = mode;
+  if (!SubMap) return;
+  TMDIClient* mdi = SubMap->GetMDIClient();
+  if (!mdi) return;
+  // The new window takes the old one's place and click mode.
+  const TRect place = SubMap->GetWindowRect();
+  const TPoint at = mdi->MapToClient(place.TopLeft());
+  const int32_t clickMode = SubMapC ? SubMapC->Mode() : SIRO_CLICK_REPORT;
+  delete SubMap;
+  auto* frame = new McSubMap(*mdi, mode);
+  frame->Attr.X = at.x, frame->Attr.Y = at.y;
+  frame->Attr.W = place.Width(), frame->Attr.H = place.Height();
+  frame->Create();
+  if (SubMapC) {
+    SubMapC->SetMode(clickMode);
+    SubMapC->ReDrawK(KUNI_CSR0);
+  }
+}
+
+void CmStdmap() { SetSubMapViewMode(0); }
+void CmMinmap() { SetSubMapViewMode(1); }
