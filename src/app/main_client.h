@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 
-#include "flow/main_steps.h"
 #include "platform/mdi.h"
+#include "season/season_flow.h"
 
 class TFont;
 class BitMap8;
@@ -25,7 +25,7 @@ inline constexpr const char* COMMON_BG_FILE = ".\\GF\\CmnBg.bmp";
 inline constexpr const char* STEP_FAILED_TEXT = "ゲーム中に問題が発生しました。終了します";
 inline constexpr const char* STEP_FAILED_CAPTION = "エラー";
 
-class TR7MDIClient : public TMDIClient, public MainFlow {
+class TR7MDIClient : public TMDIClient, public SeasonFlow {
  public:
   // Builds the shared fonts, palette and pictures. A missing CommonBg is
   // reported and the game goes on without it; any other failure is reported

@@ -1,0 +1,106 @@
+// The season loop on the real main step table, with the screen replaced by a
+// transcript and the planners by recorders.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "flow/main_steps.h"
+#include "flow/user_turn.h"
+#include "season/season_flow.h"
+#include "support/test_world.h"
+#include "world/tables.h"
+
+namespace st {
+
+// Everything the season loop showed, in order: "msg <text>", "wait 20",
+// "fx 12", "music 1", "senryaku", "nendo", "color <clan> <mode>", "open", "close".
+inline std::vector<std::string> shown;
+
+inline void record(std::string s) { shown.push_back(std::move(s)); }
+
+inline void install_recorders() {
+  shown.clear();
+  SeasonHooks& h = season_hooks();
+  h.disp_msg = [](const char* t) { record(std::string("msg ") + t); };
+  h.msg_wait = [](int n) { record("wait " + std::to_string(n)); };
+  h.play_vbeep = [](int n) { record("fx " + std::to_string(n)); };
+  h.play_music = [](int n) { record("music " + std::to_string(n)); };
+  h.disp_senryaku = [] { record("senryaku"); };
+  h.disp_nendo_wind = [] { record("nendo"); };
+  h.kuni_color_set = [](uint8_t c, uint16_t m) { record("color " + std::to_string(c) + " " + std::to_string(m)); };
+  UserTurnHook.open_commands = [] { record("open"); };
+  UserTurnHook.close_commands = [] { record("close"); };
+}
+
+// The messages alone.
+inline std::vector<std::string> messages() {
+  std::vector<std::string> out;
+  for (const std::string& s : shown)
+    if (s.rfind("msg ", 0) == 0 && s.size() > 4) out.push_back(s.substr(4));
+  return out;
+}
+
+// One clan's act: the phase (2..4) and the clan a planner served.
+using PlannerCall = std::pair<int, int>;
+
+struct Walker : SeasonFlow {
+  std::vector<PlannerCall> acts;     // planner calls, in order
+  int preparations = 0;       // phase_220 calls
+  int player_turns = 0;       // player's turns begun
+
+  void phase_220() override { ++preparations; }
+  void phase_22() override { acts.push_back({2, int(DAIMYO)}); }
+  void phase_32() override { acts.push_back({3, int(DAIMYO)}); }
+  void phase_42() override { acts.push_back({4, int(DAIMYO)}); }
+
+  // The sequencer at the consistency check where the season loop starts.
+  void Begin() {
+    MainCmd.Reset();
+    MainCmd.JumpNext(STEP_DATA_CHECK);
+    GAME_END = 1;
+  }
+  uint32_t Next() const { return MainCmd.GetNext(); }
+  bool InPlayerTurn() { return MainCmd.GetStatus(6); }
+  // Idle passes until the player's turn holds the table; false when it was
+  // not reached within `limit` passes or the table reached `stop` first.
+  bool RunToTurn(int limit = 2000, uint32_t stop = CMD_END) {
+    for (int i = 0; i < limit; ++i) {
+      if (stop != CMD_END && Next() == stop) return false;
+      BranchMainCommand();
+      if (InPlayerTurn()) return true;
+    }
+    return false;
+  }
+  // Runs on to the given code (its entry not yet run), ending every player's
+  // turn on the way. False when not reached within `limit` passes.
+  bool RunTo(uint32_t code, int limit = 5000) {
+    for (int i = 0; i < limit; ++i) {
+      if (Next() == code && !InPlayerTurn()) return true;
+      BranchMainCommand();
+      if (InPlayerTurn()) {
+        ++player_turns;
+        PHASE_END = 0;
+      }
+    }
+    return false;
+  }
+};
+
+// The standard fixture (player clan 1, clans 2 and 3) at the end of a season.
+inline tw::Fixture season_world() {
+  tw::blank_world();
+  tw::Fixture f = tw::build_fixture();
+  PHASE = 6;
+  DATA_LOAD = 1;
+  NENDO = 1560;
+  KISETU = 0;
+  NENGO = 7;
+  NENGO_NENDO = 3;
+  return f;
+}
+
+}  // namespace st
