@@ -62,6 +62,7 @@ class InfoPaletteTest : public ::testing::Test {
     DAIMYO = USR;
     KUNI_CSR0 = 0;
     NENDO = 1560, NENGO = 7, NENGO_NENDO = 3, KISETU = 2, PHASE = 3;
+    DaimPalPos = KuniPalPos = KuniInfoPalPos = YearPalPos = TPoint();
     main_.Create();
     MainWin = &main_;
   }
