@@ -3,7 +3,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,16 +54,34 @@ struct Walker : SeasonFlow {
   int preparations = 0;       // phase_220 calls
   int player_turns = 0;       // player's turns begun
 
+  void (*at_update_end)() = nullptr;  // runs after the update's last step
+  void (*on_plan)() = nullptr;        // runs inside every planner call
+
+  void phase_1() override {
+    const bool last = MainCmd.GetSubCommand() == SUB_UPDATE_KANIME;
+    SeasonFlow::phase_1();
+    if (last && at_update_end) at_update_end();
+  }
   void phase_220() override { ++preparations; }
-  void phase_22() override { acts.push_back({2, int(DAIMYO)}); }
-  void phase_32() override { acts.push_back({3, int(DAIMYO)}); }
-  void phase_42() override { acts.push_back({4, int(DAIMYO)}); }
+  void phase_22() override { Plan(2); }
+  void phase_32() override { Plan(3); }
+  void phase_42() override { Plan(4); }
+  void Plan(int phase) {
+    acts.push_back({phase, int(DAIMYO)});
+    if (on_plan) on_plan();
+  }
 
   // The sequencer at the consistency check where the season loop starts.
   void Begin() {
     MainCmd.Reset();
     MainCmd.JumpNext(STEP_DATA_CHECK);
     GAME_END = 1;
+  }
+  // The sequencer at the armament phase of a season whose update has run.
+  void BeginAtArmament() {
+    Begin();
+    PHASE = 1;
+    MainCmd.JumpNext(STEP_ARMAMENT);
   }
   uint32_t Next() const { return MainCmd.GetNext(); }
   bool InPlayerTurn() { return MainCmd.GetStatus(6); }
@@ -101,6 +121,14 @@ inline tw::Fixture season_world() {
   NENGO = 7;
   NENGO_NENDO = 3;
   return f;
+}
+
+// DAIM_JUN beginning with these clans, the others after them in index order.
+inline void turn_order(std::initializer_list<uint8_t> first) {
+  int n = 0;
+  for (uint8_t c : first) DAIM_JUN[n++] = c;
+  for (int c = 0; c < DAIMYO_MAX; ++c)
+    if (std::find(first.begin(), first.end(), c) == first.end()) DAIM_JUN[n++] = uint8_t(c);
 }
 
 }  // namespace st
