@@ -10,10 +10,14 @@
 
 namespace {
 
-// A 6-byte name field as a terminated text, with the game's name conversion.
-void name_text(const char* field, char (&out)[7]) {
+// A 6-byte name field as a terminated text.
+void name_text(const char* field, char (&out)[16]) {
   std::memcpy(out, field, 6);
   out[6] = '\0';
+}
+// A family name in its display form (right-aligned in 8 bytes, or the long form).
+void family_text(const char* field, char (&out)[16]) {
+  name_text(field, out);
   ConvertName(out);
 }
 
@@ -75,8 +79,8 @@ void clan_row_text(uint8_t clan, char (&out)[CLAN_ROW_BYTES]) {
   if (clan >= DAIMYO_MAX || D[clan].head >= BUSYO_MAX) return;
   setd_a_koku(clan);
   const BUSYO_DATA& h = B[D[clan].head];
-  char family[7], given[7];
-  name_text(h.family, family);
+  char family[16], given[16];
+  family_text(h.family, family);
   name_text(h.given, given);
   const DAIMYO_DATA& d = D[clan];
   const char* level = d.level < 6 ? LEVEL_TBL[d.level] : "";
@@ -86,8 +90,8 @@ void clan_row_text(uint8_t clan, char (&out)[CLAN_ROW_BYTES]) {
 void clan_start_text(uint8_t clan, char (&out)[CLAN_ROW_BYTES]) {
   out[0] = '\0';
   if (clan >= DAIMYO_MAX || D[clan].head >= BUSYO_MAX) return;
-  char family[7];
-  name_text(B[D[clan].head].family, family);
+  char family[16];
+  family_text(B[D[clan].head].family, family);
   std::snprintf(out, sizeof out, "%6s家で始めます", family);
 }
 
