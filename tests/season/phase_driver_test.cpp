@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "season_fixture.h"
+#include "ui/message.h"
 #include "world/queries.h"
 
 namespace {
@@ -89,6 +91,24 @@ TEST_F(Seasons, UpdateRunsItsStepsThenTheArmamentMusicFollowsTheClanLevel) {
                                   [](const std::string& s) { return s.find("家の軍備思考中") != std::string::npos; });
   ASSERT_NE(think, st::shown.end());
   EXPECT_TRUE((think + 1)->rfind("color ", 0) == 0 && (think + 1)->back() == '1') << *(think + 1);
+}
+
+TEST_F(Seasons, UpdateSetsUpFirstThenTheCalendarThenTheCapOfTheNewYear) {
+  NENDO = 1540;
+  KISETU = 3;
+  std::strcpy(MSG_HEAD, "heading");
+  ASSERT_TRUE(flow.RunToTurn());
+  EXPECT_EQ(BUSYO_HEISI_MAX, 105);
+  EXPECT_STREQ(MSG_HEAD, "");
+  const std::vector<std::string> opening(st::shown.begin(), st::shown.begin() + 5);
+  EXPECT_EQ(opening, (std::vector<std::string>{"music 1", "senryaku", "color 1 3", "fx 12", "msg １５４１年春になりました"}));
+  // The player's turn: the line cleared, the palettes refreshed, the commands opened.
+  const std::vector<std::string> turn(st::shown.end() - 3, st::shown.end());
+  EXPECT_EQ(turn, (std::vector<std::string>{"msg ", "senryaku", "open"}));
+  PHASE_END = 0;
+  flow.BranchMainCommand();
+  flow.BranchMainCommand();
+  EXPECT_EQ(st::shown.back(), "close");
 }
 
 TEST_F(Seasons, TurnOrderDecidesWhoActsBeforeThePlayer) {
