@@ -1,6 +1,7 @@
 // The figures of the clan palette.
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "screen/clan_palette.h"
