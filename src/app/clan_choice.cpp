@@ -8,6 +8,7 @@
 #include "screen/countrymap.h"
 #include "screen/kuni_color.h"
 #include "screen/year_palette.h"
+#include "season/season_tables.h"
 #include "ui/message.h"
 #include "ui/question.h"
 #include "ui/ui_hooks.h"
@@ -89,8 +90,6 @@ void ClanChoiceWatch::Step() {
 
 }  // namespace
 
-void (*EraChangeDate)(int era, int& year, int& season) = nullptr;
-
 const DialogTemplate& SelDaimyouTemplate() { return kTemplate; }
 
 SelDaimyou::SelDaimyou(TWindow* parent, int resId)
@@ -148,9 +147,8 @@ uint16_t sel_daimyo(uint8_t province) {
 
 uint8_t usr_set_sub() {
   // The first season to be played, in the year palette.
-  int changeYear = -1, changeSeason = -1;
-  if (EraChangeDate) EraChangeDate(NENGO, changeYear, changeSeason);
-  const GameDate next = first_played_date({NENDO, NENGO, NENGO_NENDO, KISETU}, changeYear, changeSeason);
+  const NengoChange change = NENGO < NENGO_COUNT ? NENGO_TABL[NENGO] : NengoChange{-1, -1};
+  const GameDate next = first_played_date({NENDO, NENGO, NENGO_NENDO, KISETU}, change.year, change.season);
   disp_nendo_wind(next.year, next.era, next.eraYear, next.season, -1);
 
   SCREEN_MODE = 0;

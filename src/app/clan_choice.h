@@ -13,10 +13,6 @@ inline constexpr const char* SEL_DAIMYO_BG = ".\\GF\\SelDBg.bmp";
 inline constexpr ButtonFaces CLAN_FACES{301, 302};
 inline constexpr const char* CLAN_PROMPT = "どの大名から始めますか？（国をクリックして下さい）";
 
-// The date (year, season) at which the era gives way to the next; the
-// calendar fills it in. Without it no era ends during the choice.
-extern void (*EraChangeDate)(int era, int& year, int& season);
-
 class SelDaimyou : public PictureDlg {
  public:
   explicit SelDaimyou(TWindow* parent, int resId = SEL_DAIMYO_DIALOG);
