@@ -109,12 +109,13 @@ TEST_F(TurnPalette, GameSavedInThePolicyTurnResumesThereAfterALoad) {
   EXPECT_EQ(PHASE, 3);
   EXPECT_EQ(NENDO, year);
   EXPECT_EQ(KISETU, season);
-  // Only the clan after the player acts in the rest of the policy phase.
+  // Only the clan after the player acts in the rest of the policy phase; the
+  // operations phase runs from its start.
   EXPECT_TRUE(resumed.acts.empty());
   PHASE_END = 0;
   ASSERT_TRUE(resumed.RunToTurn());
   EXPECT_EQ(PHASE, 4);
-  EXPECT_EQ(resumed.acts, (std::vector<st::PlannerCall>{{3, 3}}));
+  EXPECT_EQ(resumed.acts, (std::vector<st::PlannerCall>{{3, 3}, {4, 2}}));
 }
 
 }  // namespace
