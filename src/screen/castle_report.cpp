@@ -65,8 +65,12 @@ SiroDataClient::SiroDataClient(TWindow* parent, const char* title, TModule* modu
   }
   // The picture takes the game's colours whether or not the background loaded.
   report_ = new BitMap8(SIRO_DATA_CLIENT.cx, SIRO_DATA_CLIENT.cy);
-  if (GlobalPalette) report_->SetPalette(0, *GlobalPalette, 0, 256);
-  if (const BitMap8* bg = Background()) report_->MultiBlt(0, SIRO_DATA_BG_AT.x, SIRO_DATA_BG_AT.y, *bg, 0, 0, 0);
+  const BitMap8* bg = Background();
+  if (GlobalPalette)
+    report_->SetPalette(0, *GlobalPalette, 0, 256);
+  else if (bg)
+    report_->SetPalette(0, *bg, 0, 256);
+  if (bg) report_->MultiBlt(0, SIRO_DATA_BG_AT.x, SIRO_DATA_BG_AT.y, *bg, 0, 0, 0);
 }
 
 SiroDataClient::~SiroDataClient() {
