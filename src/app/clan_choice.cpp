@@ -116,7 +116,7 @@ LRESULT SelDaimyou::EvCommand(UINT id, HWND ctl, UINT notifyCode) {
 }
 
 ButtonFaces SelDaimyou::FacesOf(int ctlId) const {
-  if (ctlId == IDCANCEL) return {313, 314};
+  if (ctlId == IDCANCEL) return CANCEL_FACES;
   if (ctlId >= kRowFirst && ctlId < kRowFirst + SEL_DAIMYO_ROWS) return CLAN_FACES;
   return {};
 }

@@ -10,7 +10,7 @@
 inline constexpr int SEL_DAIMYO_DIALOG = 3;
 inline constexpr int SEL_DAIMYO_ROWS = 4;
 inline constexpr const char* SEL_DAIMYO_BG = ".\\GF\\SelDBg.bmp";
-inline constexpr ButtonFaces CLAN_FACES{301, 302};
+inline constexpr ButtonFaces CLAN_FACES{301, 302, true};
 inline constexpr const char* CLAN_PROMPT = "どの大名から始めますか？（国をクリックして下さい）";
 
 class SelDaimyou : public PictureDlg {

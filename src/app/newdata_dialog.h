@@ -11,8 +11,7 @@ inline constexpr int ROW_BUTTON_FIRST = 101;
 inline constexpr int ROW_ANSWER_FIRST = 1000;
 inline constexpr const char* NEWDATA_BG = ".\\GF\\NewBg.bmp";
 // Faces of the row buttons and of cancel.
-inline constexpr ButtonFaces ROW_FACES{299, 300};
-inline constexpr ButtonFaces CANCEL_FACES{313, 314};
+inline constexpr ButtonFaces ROW_FACES{299, 300, true};
 
 // Row texts and their enabled flags, as the two slot dialogs keep them.
 struct DialogRows {

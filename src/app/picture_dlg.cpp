@@ -89,6 +89,7 @@ void PictureDlg::EvDrawItem(UINT ctlId, const DRAWITEMSTRUCT& item) {
   } catch (const std::exception&) {
     // A face the pack lacks leaves the button plain.
   }
+  if (!faces.text) return;
   TWindow* button = ChildWithId(int(ctlId));
   const char* text = button ? button->GetCaption() : nullptr;
   if (!text || !*text) return;

@@ -10,11 +10,15 @@
 
 class TDib;
 
-// Face pictures of a button: normal and pressed; 0 when the dialog does not
-// draw that button.
+// Face pictures of a button: normal and pressed (0 when the dialog does not
+// draw that button), and whether its text is drawn over the face.
 struct ButtonFaces {
   int normal = 0, pressed = 0;
+  bool text = false;
 };
+
+// The cancel button's faces, shared by the choice dialogs (its text is on the face).
+inline constexpr ButtonFaces CANCEL_FACES{313, 314};
 
 class PictureDlg : public TDialog {
  public:

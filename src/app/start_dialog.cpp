@@ -3,6 +3,7 @@
 #include "platform/button.h"
 #include "platform/gfx/gdi.h"
 #include "platform/platform.h"
+#include "platform/resources.h"
 #include "ui/bitmap8.h"
 #include "ui/palette.h"
 #include "ui/ui_hooks.h"
@@ -15,11 +16,12 @@ struct ButtonPlace {
   int id;
   const char* text;
   int x, y;
+  int face;  // the normal face; the pressed one follows it
 };
 constexpr ButtonPlace kButtons[] = {
-    {START_NEW, "新規ゲームの開始", 2, 2},
-    {START_CONTINUE, "保存シナリオの継続", 2, 18},
-    {START_QUIT, "終了", 2, 40},
+    {START_NEW, "新規ゲームの開始", 2, 2, 293},
+    {START_CONTINUE, "保存シナリオの継続", 2, 18, 295},
+    {START_QUIT, "終了", 2, 40, 297},
 };
 constexpr TSize kButton{120 * kUnit, 14 * kUnit};
 }  // namespace
@@ -31,8 +33,10 @@ StartDlg::StartDlg(TWindow* parent, int, TModule* module)
   const TSize screen = ScreenSize();
   Attr.W = size.cx, Attr.H = size.cy;
   Attr.X = (screen.cx - size.cx) / 2, Attr.Y = (screen.cy - size.cy) / 2;
-  for (const ButtonPlace& b : kButtons)
-    new TButton(this, b.id, b.text, b.x * kUnit, b.y * kUnit, kButton.cx, kButton.cy);
+  for (const ButtonPlace& b : kButtons) {
+    auto* button = new TButton(this, b.id, b.text, b.x * kUnit, b.y * kUnit, kButton.cx, kButton.cy);
+    button->Attr.Style |= BS_OWNERDRAW;
+  }
 }
 
 void StartDlg::SetupWindow() {
@@ -71,6 +75,29 @@ void StartDlg::EvPaletteChanged(HWND changer) {
   TWindow::EvPaletteChanged(changer);
   if (changer == GetHandle()) return;
   Invalidate(true);
+}
+
+void StartDlg::EvDrawItem(UINT ctlId, const DRAWITEMSTRUCT& item) {
+  if (item.CtlType != ODT_BUTTON || !item.hDC) return;
+  for (const ButtonPlace& b : kButtons) {
+    if (UINT(b.id) != ctlId) continue;
+    RealizeGlobalPalette(*item.hDC);
+    try {
+      const TDib face = LoadBitmapResource(b.face + ((item.itemState & ODS_SELECTED) ? 1 : 0));
+      const TRect& r = item.rcItem;
+      item.hDC->StretchDIBits(r.left, r.top, r.Width(), r.Height(), 0, 0, face.Width(), face.Height(), face);
+    } catch (const std::exception&) {
+      // A face the pack lacks leaves the button plain.
+    }
+  }
+}
+
+LRESULT StartDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_DRAWITEM) {
+    EvDrawItem(UINT(wp), *reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+    return 1;
+  }
+  return TWindow::WindowProc(msg, wp, lp);
 }
 
 bool StartDlg::EvQueryNewPalette() {

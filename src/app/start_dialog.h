@@ -1,6 +1,7 @@
 // The start dialog: a new game, the continuation of a saved game, or the end
 // of the program. Shown by the start step while the main frame is hidden.
 #pragma once
+#include "platform/owner_draw.h"
 #include "platform/window.h"
 
 inline constexpr int START_NEW = 101, START_CONTINUE = 102, START_QUIT = 2;
@@ -18,6 +19,9 @@ class StartDlg : public TWindow {
   bool EvEraseBkgnd(TDC& dc) override;
   void EvPaletteChanged(HWND changer) override;
   bool EvQueryNewPalette() override;
+  // The buttons' faces: 293/294, 295/296 and 297/298, the pressed one while held.
+  void EvDrawItem(UINT ctlId, const DRAWITEMSTRUCT& item);
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
   void NewClicked() { CloseWindow(START_ANSWER_NEW); }
   void ContinueClicked() { CloseWindow(START_ANSWER_CONTINUE); }
