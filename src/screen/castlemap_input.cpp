@@ -71,7 +71,10 @@ void McSubMapClient::EvSize(UINT sizeType, const TSize& size) {
   SizeBar(SB_VERT, size.cy, outer.Height(), SubMapHSize, scroll_.y);
   if (size.cx > 0 && size.cy > 0) {
     auto* work = new BitMap8(size.cx, size.cy);
-    if (GlobalPalette) work->SetPalette(0, *GlobalPalette, 0, 256);
+    if (GlobalPalette)
+      work->SetPalette(0, *GlobalPalette, 0, 256);
+    else if (map_)
+      work->SetPalette(0, *map_, 0, 256);
     delete work_;
     work_ = work;
   }

@@ -205,6 +205,7 @@ TEST_F(CastleMapTest, ScreenshotOverTheGameContent) {
   const auto out = std::filesystem::path(ORVANE_GAME_DIR).parent_path() / "screenshots";
   std::filesystem::create_directories(out);
   d.Screenshot(out / "castle_map_reports.png");
+  KUNI_CSR0 = 1;  // the new map centres on the cursor province
   SetSubMapViewMode(0);
   d.Run();
   d.Screenshot(out / "castle_map_full.png");
