@@ -1,4 +1,5 @@
 #include "app/main_client.h"
+#include "app/season_screen.h"
 
 #include <array>
 #include <memory>
@@ -61,6 +62,7 @@ TR7MDIClient::TR7MDIClient(TModule* module) : TMDIClient(module) {
   if (!CommonBg) ::MessageBox(0, COMMON_BG_FILE, kCommonBgCaption, MB_OK);
 
   MainSequencer = &MainCmd;
+  connect_season_screen();
   g_fileSequencer = std::make_unique<FileSequencerOf<R7Command>>(MainCmd);
   set_file_sequencer(g_fileSequencer.get());
   set_file_box(FileBox);

@@ -9,7 +9,7 @@
 
 // What the season loop shows. Each entry is a service of the windows; a null
 // entry does nothing (its window is not open, or not built yet). The message
-// line, the wait and the effect start as the game's own.
+// line, the wait, the effect and the music start as the game's own.
 struct SeasonHooks {
   void (*disp_msg)(const char* text);
   void (*msg_wait)(int n);

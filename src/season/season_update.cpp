@@ -8,6 +8,7 @@
 #include "season/season_flow.h"
 #include "season/season_tables.h"
 #include "ui/message.h"
+#include "ui/sound.h"
 #include "ui/wait.h"
 #include "ui/ui_hooks.h"
 #include "world/game_folders.h"
@@ -23,6 +24,7 @@ SeasonHooks& season_hooks() {
       [](int n) {
         if (PlayVbeep) PlayVbeep(n);
       },
+      play_music,
   };
   return hooks;
 }
