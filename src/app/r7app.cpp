@@ -6,7 +6,9 @@
 #include "platform/input.h"
 #include "platform/mdi.h"
 #include "platform/platform.h"
+#include "ui/sound.h"
 #include "ui/ui_hooks.h"
+#include "world/tables.h"
 
 const char APP_TITLE[] = "Orvane ～Dunmarchの果て～シナリオ集";
 TR7App* App = nullptr;
@@ -86,6 +88,9 @@ bool TR7App::CanClose() {
 void TR7App::EvActivateApp(bool active, uint32_t threadId) {
   TApplication::EvActivateApp(active, threadId);
   AppSoundFlag = active ? 1 : 0;
+  // The music follows: the remembered piece again when music is on, silence meanwhile.
+  if (!active) stop_music();
+  else if (SOUND & 0x01) start_music();
 }
 
 LRESULT TR7App::EvCommand(UINT id, HWND hWndCtl, UINT notifyCode) {
