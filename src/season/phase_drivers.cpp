@@ -6,6 +6,7 @@
 
 #include "flow/user_turn.h"
 #include "season/season_flow.h"
+#include "season/season_show.h"
 #include "season/season_tables.h"
 #include "season/turn_palette.h"
 #include "ui/message.h"
@@ -19,17 +20,11 @@ namespace {
 constexpr uint32_t kChoose = 0x00010000u, kAct = 0x00020000u, kNext = 0x00030000u;
 constexpr uint32_t kTailMask = 0x0000FFFFu;
 constexpr uint32_t kTailStart = 0, kTailLoop = 1, kTailEnd = 2;
-constexpr uint16_t kColourPlain = 3, kColourControl = 1;
+using season_show::kByControl;
+using season_show::kPlain;
 
-void show(const char* text) {
-  if (season_hooks().disp_msg) season_hooks().disp_msg(text);
-}
-void colour(uint8_t clan, uint16_t mode) {
-  if (season_hooks().kuni_color_set) season_hooks().kuni_color_set(clan, mode);
-}
-void refresh_year() {
-  if (season_hooks().disp_nendo_wind) season_hooks().disp_nendo_wind();
-}
+using season_show::colour;
+using season_show::message;
 
 // The province the player's turn starts on: where the head's corps stands;
 // without one, the province of the clan's first castle; else it stays.
@@ -94,9 +89,9 @@ void SeasonFlow::phase_4() {
 }
 
 void SeasonFlow::PlayClanMusic() {
-  if (!season_hooks().play_music || !clan_alive(USR)) return;
+  if (!clan_alive(USR)) return;
   const unsigned level = D[USR].level > 5 ? 5 : D[USR].level;
-  season_hooks().play_music(int(level) + 2);
+  season_show::music(int(level) + 2);
 }
 
 void SeasonFlow::RunDriver(const Driver& d) {
@@ -138,7 +133,7 @@ void SeasonFlow::ChooseClan(const Driver& d) {
     // The player's clan takes its turn while it stands, with or without a
     // corps under its head; a clan that fell in the update sits it out.
     if (DAIMYO == USR && clan_alive(USR)) {
-      show("");
+      message("");
       return;
     }
     if (DAIMYO != USR && takes_part(DAIMYO)) {
@@ -146,8 +141,8 @@ void SeasonFlow::ChooseClan(const Driver& d) {
       MBUF1[sizeof B[0].family] = '\0';
       ConvertName(MBUF1);
       std::snprintf(MBUFF, sizeof MBUFF, d.thinking, MBUF1);
-      show(MBUFF);
-      colour(uint8_t(DAIMYO), kColourControl);
+      message(MBUFF);
+      colour(uint8_t(DAIMYO), kByControl);
       return;
     }
     if (GAME_END != 1 || ++pos >= DAIMYO_MAX) {
@@ -168,15 +163,15 @@ void SeasonFlow::Act(const Driver& d) {
 
 void SeasonFlow::NextClan(const Driver& d) {
   if (DAIMYO == USR)
-    colour(USR, kColourPlain);
+    colour(USR, kPlain);
   else if (DATA_LOAD == 1 && takes_part(DAIMYO))
-    colour(uint8_t(DAIMYO), kColourPlain);
+    colour(uint8_t(DAIMYO), kPlain);
   if (GAME_END != 1) return;
   int32_t& pos = clanPos_[d.index];
   if (++pos < DAIMYO_MAX)
     MainCmd.JumpNext(d.main | kChoose);
   else
-    show("");
+    message("");
 }
 
 // ---- set-up of the phases ------------------------------------------------------------
@@ -184,20 +179,20 @@ void SeasonFlow::NextClan(const Driver& d) {
 void SeasonFlow::phase_20() {
   PHASE = 2;
   SCREEN_MODE = 0;
-  refresh_year();
+  season_show::year();
   phase_220();
 }
 
 void SeasonFlow::phase_30() {
   PHASE = 3;
   SCREEN_MODE = 0;
-  refresh_year();
+  season_show::year();
 }
 
 void SeasonFlow::phase_40() {
   PHASE = 4;
   SCREEN_MODE = 0;
-  refresh_year();
+  season_show::year();
 }
 
 // ---- the player's turn ------------------------------------------------------------------
@@ -215,7 +210,7 @@ void SeasonFlow::PlayerTurn(void (SeasonFlow::*reset)()) {
       PHASE_END = 1;
       KUNI_CSR0 = player_turn_province();
       SCREEN_MODE = 0;
-      if (season_hooks().disp_senryaku) season_hooks().disp_senryaku();
+      season_show::palettes();
       UserCommandStart();
       break;
     case kTailLoop: UserCommandLoop(MainCmd); break;

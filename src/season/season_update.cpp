@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "season/season_flow.h"
+#include "season/season_show.h"
 #include "season/season_tables.h"
 #include "ui/message.h"
 #include "ui/sound.h"
@@ -81,11 +82,10 @@ uint8_t raise_gun_level(unsigned level, unsigned by) {
 }  // namespace
 
 void SeasonFlow::SeasonNotice() {
-  SeasonHooks& h = season_hooks();
-  if (h.play_vbeep) h.play_vbeep(KOUSHIN_EFFECT);
-  if (h.disp_msg) h.disp_msg(MBUFF);
-  if (h.disp_nendo_wind) h.disp_nendo_wind();
-  if (h.msg_wait) h.msg_wait(NOTICE_WAIT);
+  season_show::effect(KOUSHIN_EFFECT);
+  season_show::message(MBUFF);
+  season_show::year();
+  season_show::wait(NOTICE_WAIT);
 }
 
 void SeasonFlow::phase_1() {
@@ -98,7 +98,7 @@ void SeasonFlow::phase_1() {
       return;
     }
     DATA_LOAD = 1;
-    if (season_hooks().play_music) season_hooks().play_music(KOUSHIN_MUSIC);
+    season_show::music(KOUSHIN_MUSIC);
     return;
   }
   if (sub == SUB_UPDATE_KANIME) {
@@ -114,9 +114,8 @@ void SeasonFlow::phase_1x() {
   MSG_HEAD[0] = '\0';
   SCREEN_MODE = 0;
   DAIMYO = USR;
-  SeasonHooks& h = season_hooks();
-  if (h.disp_senryaku) h.disp_senryaku();
-  if (h.kuni_color_set) h.kuni_color_set(USR, 3);
+  season_show::palettes();
+  season_show::colour(USR, season_show::kPlain);
 }
 
 void SeasonFlow::phase_1l() {
