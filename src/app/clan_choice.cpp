@@ -17,16 +17,10 @@
 #include "world/tables.h"
 
 namespace {
-constexpr DialogControl kControls[] = {
-    {101, DialogControlKind::Button, "", BS_OWNERDRAW, 2, 12, 160, 12},
-    {102, DialogControlKind::Button, "", BS_OWNERDRAW, 2, 24, 160, 12},
-    {103, DialogControlKind::Button, "", BS_OWNERDRAW, 2, 36, 160, 12},
-    {104, DialogControlKind::Button, "", BS_OWNERDRAW, 2, 48, 160, 12},
-    {IDCANCEL, DialogControlKind::Button, "Cancel", BS_OWNERDRAW, 57, 62, 48, 12},
-};
+constexpr auto kControls = RowControls<SEL_DAIMYO_ROWS>(
+    2, 12, 160, 12, {IDCANCEL, DialogControlKind::Button, "Cancel", BS_OWNERDRAW, 57, 62, 48, 12});
 const DialogTemplate kTemplate{"大名家の選択", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_CENTER, "FixedSys", 8,
                                0, 0, 164, 76, kControls};
-constexpr int kRowFirst = 101;
 constexpr TPoint kNoClick{-1, -1};
 
 // The map's click modes, kept while the choice runs.
@@ -93,33 +87,7 @@ void ClanChoiceWatch::Step() {
 const DialogTemplate& SelDaimyouTemplate() { return kTemplate; }
 
 SelDaimyou::SelDaimyou(TWindow* parent, int resId)
-    : PictureDlg(parent, RegisteredDialog(resId, kTemplate), SEL_DAIMYO_BG, true) {}
-
-void SelDaimyou::SetDaimyouStr(int row, const char* text) {
-  if (row < 0 || row >= SEL_DAIMYO_ROWS || !text || std::strlen(text) >= sizeof rows_[0]) return;
-  std::strcpy(rows_[row], text);
-}
-
-void SelDaimyou::SetupWindow() {
-  PictureDlg::SetupWindow();
-  for (int r = 0; r < SEL_DAIMYO_ROWS; ++r) SetButton(kRowFirst + r, rows_[r], rows_[r][0] != '\0');
-  FocusOn(IDCANCEL);
-}
-
-LRESULT SelDaimyou::EvCommand(UINT id, HWND ctl, UINT notifyCode) {
-  const int r = int(id) - kRowFirst;
-  if (notifyCode == BN_CLICKED && r >= 0 && r < SEL_DAIMYO_ROWS) {
-    CloseWindow(1000 + r);
-    return 0;
-  }
-  return PictureDlg::EvCommand(id, ctl, notifyCode);
-}
-
-ButtonFaces SelDaimyou::FacesOf(int ctlId) const {
-  if (ctlId == IDCANCEL) return CANCEL_FACES;
-  if (ctlId >= kRowFirst && ctlId < kRowFirst + SEL_DAIMYO_ROWS) return CLAN_FACES;
-  return {};
-}
+    : RowsDlg(parent, RegisteredDialog(resId, kTemplate), SEL_DAIMYO_BG, true, SEL_DAIMYO_ROWS, CLAN_FACES) {}
 
 void disp_daimyo_koku() {
   mark_clan_provinces();

@@ -13,19 +13,12 @@ inline constexpr const char* SEL_DAIMYO_BG = ".\\GF\\SelDBg.bmp";
 inline constexpr ButtonFaces CLAN_FACES{301, 302, true};
 inline constexpr const char* CLAN_PROMPT = "どの大名から始めますか？（国をクリックして下さい）";
 
-class SelDaimyou : public PictureDlg {
+// A row without text is disabled.
+class SelDaimyou : public RowsDlg {
  public:
   explicit SelDaimyou(TWindow* parent, int resId = SEL_DAIMYO_DIALOG);
   // Ignored for row 4 or above and for texts of 160 bytes or more.
-  void SetDaimyouStr(int row, const char* text);
-  void SetupWindow() override;
-  LRESULT EvCommand(UINT id, HWND ctl, UINT notifyCode) override;
-
- protected:
-  ButtonFaces FacesOf(int ctlId) const override;
-
- private:
-  char rows_[SEL_DAIMYO_ROWS][160] = {};
+  void SetDaimyouStr(int row, const char* text) { SetRow(row, text, text && *text); }
 };
 
 const DialogTemplate& SelDaimyouTemplate();

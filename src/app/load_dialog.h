@@ -13,24 +13,19 @@ inline constexpr const char* SAVE_BG = ".\\GF\\SaveBg.bmp";
 // "スロット１にセーブしてもよろしいですか？" with the slot number 1..8 in full width.
 void save_question(int slot, char* out, int size);
 
-class LoadDlg : public PictureDlg {
+class LoadDlg : public RowsDlg {
  public:
   LoadDlg(TWindow* parent, bool saveMode, int resId = LOAD_DIALOG);
   // Rows 8 and above (the automatic saves) are dropped.
-  void SetBCaption(int row, const char* text, bool enabled) { rows_.Set(row, LOAD_ROWS, text, enabled); }
+  void SetBCaption(int row, const char* text, bool enabled) { SetRow(row, text, enabled); }
   // Off: every slot button and cancel disabled; on: each slot by its row flag, and cancel.
-  void EnableButton(bool on);
+  void EnableButton(bool on) { EnableRows(on); }
   bool SaveMode() const { return save_; }
 
-  void SetupWindow() override;
-  LRESULT EvCommand(UINT id, HWND ctl, UINT notifyCode) override;
+  void RowPressed(int row) override;
   void CloseWindow(int result) override;
 
- protected:
-  ButtonFaces FacesOf(int ctlId) const override;
-
  private:
-  DialogRows rows_;
   bool save_;
 };
 

@@ -47,6 +47,12 @@ void stretch(TDC& dc, const TDib& pic, const TRect& to) {
 
 }  // namespace
 
+void DialogRows::Set(int row, int rows, const char* s, bool on) {
+  if (row < 0 || row >= rows || row >= ROWS_MAX || !s || std::strlen(s) >= DIALOG_ROW_BYTES) return;
+  std::strcpy(text[row], s);
+  enabled[row] = on;
+}
+
 int RegisteredDialog(int id, const DialogTemplate& tmpl) {
   if (FindDialogResource(id) != &tmpl) RegisterDialogResource(id, tmpl);
   return id;
@@ -119,4 +125,37 @@ LRESULT PictureDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     return 1;
   }
   return TDialog::WindowProc(msg, wp, lp);
+}
+
+// ---- RowsDlg ------------------------------------------------------------------------------
+
+RowsDlg::RowsDlg(TWindow* parent, int resId, const char* background, bool inGlobalColours, int rows,
+                 ButtonFaces rowFaces)
+    : PictureDlg(parent, resId, background, inGlobalColours), count_(rows < ROWS_MAX ? rows : ROWS_MAX), faces_(rowFaces) {}
+
+void RowsDlg::SetupWindow() {
+  PictureDlg::SetupWindow();
+  for (int k = 0; k < count_; ++k)
+    SetButton(ROW_BUTTON_FIRST + k, rows_.text[k][0] ? rows_.text[k] : nullptr, rows_.enabled[k]);
+  FocusOn(IDCANCEL);
+}
+
+void RowsDlg::EnableRows(bool on) {
+  for (int k = 0; k < count_; ++k) SetButton(ROW_BUTTON_FIRST + k, nullptr, on && rows_.enabled[k]);
+  SetButton(IDCANCEL, nullptr, on);
+}
+
+LRESULT RowsDlg::EvCommand(UINT id, HWND ctl, UINT notifyCode) {
+  const int k = int(id) - ROW_BUTTON_FIRST;
+  if (notifyCode == BN_CLICKED && k >= 0 && k < count_) {
+    RowPressed(k);
+    return 0;
+  }
+  return PictureDlg::EvCommand(id, ctl, notifyCode);
+}
+
+ButtonFaces RowsDlg::FacesOf(int ctlId) const {
+  if (ctlId == IDCANCEL) return CANCEL_FACES;
+  if (ctlId >= ROW_BUTTON_FIRST && ctlId < ROW_BUTTON_FIRST + count_) return faces_;
+  return {};
 }

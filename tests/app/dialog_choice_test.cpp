@@ -51,9 +51,11 @@ TEST(DialogRows, KeepsRowsThatFit) {
     DialogRows rows;
     const std::string text(c.length, 'a');
     rows.Set(c.row, c.rows, text.c_str(), true);
-    const bool stored = c.row >= 0 && c.row < SLOT_ROWS_MAX && rows.enabled[c.row];
+    const bool stored = c.row >= 0 && c.row < ROWS_MAX && rows.enabled[c.row];
     EXPECT_EQ(stored, c.kept);
-    if (c.kept) EXPECT_EQ(std::string(rows.text[c.row]), text);
+    if (c.kept) {
+      EXPECT_EQ(std::string(rows.text[c.row]), text);
+    }
   }
 }
 
