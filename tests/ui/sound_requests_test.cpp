@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/headless/headless.h"
 #include "platform/headless/sound_recording.h"
+#include "platform/window.h"
 #include "ui/sound.h"
 #include "ui/ui_hooks.h"
 #include "world/paths.h"
@@ -270,6 +272,46 @@ TEST_F(SoundRequests, PlayerDestroyedWhileOpenClosesItsDevice) {
   }
   EXPECT_TRUE(Open().empty());
   After(600);  // the notice of a player that is gone goes nowhere
+}
+
+}  // namespace
+
+namespace {
+
+// The main client's part as a window: every MM_MCINOTIFY goes to SendNotify.
+class NoticeWindow : public TWindow {
+ public:
+  NoticeWindow() : TWindow(nullptr, "main client") { Attr.Style = WS_POPUP; }
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg == MM_MCINOTIFY) {
+      ++notices;
+      SendNotify(uint32_t(wp), int32_t(lp));
+    }
+    return TWindow::WindowProc(msg, wp, lp);
+  }
+  int notices = 0;
+};
+
+TEST_F(SoundRequests, NoticesReachTheMainClientAsMessages) {
+  SetMciNoticeSink(nullptr);
+  TestDriver d;
+  SetSoundBackend(std::make_unique<RecordingSoundBackend>());  // on the pump's clock
+  DeliverMciNoticesAsMessages();
+  NoticeWindow main;
+  main.Create();
+  MainWin = &main;
+  play_music(MUSIC_BATTLE);
+  const uint32_t first = MidiId;
+  d.Advance(600);
+  EXPECT_EQ(main.notices, 1);
+  EXPECT_EQ(NowMidi, 1);
+  EXPECT_NE(MidiId, first);  // the same piece again, on a new device
+  stop_music();
+  d.Advance(2000);
+  EXPECT_EQ(main.notices, 1);  // a closed device sends nothing
+  MainWin = nullptr;
+  SetSoundBackend(nullptr);
+  EXPECT_TRUE(d.Failures().empty());
 }
 
 }  // namespace
