@@ -5,6 +5,7 @@
 #include "app/load_dialog.h"
 #include "app/newdata_dialog.h"
 #include "flow/main_steps.h"
+#include "screen/castlemap.h"
 #include "screen/countrymap.h"
 #include "ui/sound.h"
 #include "ui/ui_hooks.h"
@@ -47,6 +48,7 @@ void after_load() {
     MainMapC->RightClickMode = KeptRight;
   }
   if (USR < DAIMYO_MAX) siro_stat0_set(USR);
+  if (SubMapC) SubMapC->ReDrawK(KUNI_CSR0);
   if (MainMapC) MainMapC->MoveMap();
 }
 
