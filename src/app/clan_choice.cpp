@@ -114,6 +114,8 @@ uint16_t sel_daimyo(uint8_t province) {
 }
 
 uint8_t usr_set_sub() {
+  // The choice is made on the country map; without it there is nothing to click.
+  if (!MainMapC) return NONE8;
   // The first season to be played, in the year palette.
   const NengoChange change = NENGO < NENGO_COUNT ? NENGO_TABL[NENGO] : NengoChange{-1, -1};
   const GameDate next = first_played_date({NENDO, NENGO, NENGO_NENDO, KISETU}, change.year, change.season);
@@ -124,16 +126,13 @@ uint8_t usr_set_sub() {
     const TRect r = MainWin->GetWindowRect();
     MsgPalPos = {r.left, r.top};
   }
-  if (MainMapC) MainMapC->Invalidate(true);
+  MainMapC->Invalidate(true);
   show_prompt();
 
-  ClickModes kept;
-  if (MainMapC) {
-    kept = {MainMapC->LeftClickMode, MainMapC->RightClickMode};
-    MainMapC->LeftClickMode = LCLICK_POLL;
-    MainMapC->RightClickMode = RCLICK_NONE;
-    MainMapC->LeftClickPoint = kNoClick;
-  }
+  const ClickModes kept{MainMapC->LeftClickMode, MainMapC->RightClickMode};
+  MainMapC->LeftClickMode = LCLICK_POLL;
+  MainMapC->RightClickMode = RCLICK_NONE;
+  MainMapC->LeftClickPoint = kNoClick;
   AppQuitFlag = 0;
   int chosen;
   {
@@ -141,10 +140,8 @@ uint8_t usr_set_sub() {
     chosen = watch.Execute();
   }
   AppQuitFlag = 1;
-  if (MainMapC) {
-    MainMapC->LeftClickMode = kept.left;
-    MainMapC->RightClickMode = kept.right;
-  }
+  MainMapC->LeftClickMode = kept.left;
+  MainMapC->RightClickMode = kept.right;
   disp_msg_wind();
   // A choice that could not finish (the program is ending) leaves no clan.
   return chosen >= 0 && chosen < DAIMYO_MAX ? uint8_t(chosen) : NONE8;

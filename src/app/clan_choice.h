@@ -29,7 +29,8 @@ void disp_daimyo_koku();
 // The clan chosen in dialog 3 among the owners of the province's castles, the
 // first four in castle order; 0xFFFF when cancelled.
 uint16_t sel_daimyo(uint8_t province);
-// The whole choice on the map; returns the clan.
+// The whole choice on the country map; returns the clan (255 when there is no
+// country map or the program ends meanwhile).
 uint8_t usr_set_sub();
 // The choice, then USR, the renumbered corps, KUNI_CSR0 on the head's province
 // and KUNI_CSR1 none.
