@@ -7,6 +7,7 @@
 #include "flow/main_steps.h"
 #include "screen/castlemap.h"
 #include "screen/countrymap.h"
+#include "season/clan_services.h"
 #include "ui/sound.h"
 #include "ui/ui_hooks.h"
 #include "world/game_folders.h"
@@ -63,6 +64,10 @@ void choose_clan() {
     for (int p = 0; p < KUNI_MAX; ++p) MainMapC->kuni_put(p, 4);
 }
 
+void shuffle_ambitions() {
+  for (int clan = 0; clan < DAIMYO_MAX; ++clan) yabou_change(uint8_t(clan));
+}
+
 }  // namespace
 
 void install_game_file_dialogs() {
@@ -74,5 +79,6 @@ void install_game_file_dialogs() {
   h.stop_music = stop_music;
   h.end_running_game = end_running_game;
   h.choose_clan = choose_clan;
+  h.shuffle_ambitions = shuffle_ambitions;
   h.choose_level = level_select;
 }
