@@ -1,0 +1,115 @@
+// The main screen's group of windows: the country and castle maps and the
+// floating palettes around them, which of them are open and where they stand,
+// and the layout file SYSCFG.SCF that carries all of it from one session to
+// the next with every save slot.
+//
+// The maps and the information palettes keep their own pointers, flags and
+// places (countrymap.h, castlemap.h, message.h, the palettes' headers); the
+// globals below are those of the windows that have no header of their own
+// yet. Windows built elsewhere join the group through group_window() and
+// command_palettes(); a hook left empty is skipped.
+#pragma once
+#include <cstdint>
+
+#include "platform/geometry.h"
+#include "world/game_files.h"
+
+// ---- the layout ----------------------------------------------------------------------
+extern uint8_t MainCmdPalViewMode;  // phase command palettes: 0 horizontal, 1 vertical
+extern uint8_t SubCmdPalViewMode;   // intelligence palette: 0 horizontal, 1 vertical
+// Seasonal event pictures: high nibble the picture set (0, 1, 2 none), low
+// nibble 1 above the message palette, 0 below.
+extern int32_t EvPositionNo;
+// The main frame in screen coordinates; the maps in the main client's. A
+// rectangle that is not valid (all zero) leaves its window where it is.
+extern TRect MainWindowRect, MainMapRect, SubMapRect;
+inline bool RectValid(const TRect& r) { return r.left < r.right && r.top < r.bottom; }
+
+// Flags (1 open) and places of the windows without a header of their own.
+extern uint8_t MainCmdPalFlag;   // shared by the three phase command palettes
+extern TPoint MainCmdPalPos;
+extern uint8_t SubCmdPalFlag;    // intelligence palette
+extern TPoint SubCmdPalPos;
+extern uint8_t ListPalFlag;      // list window of the running command
+extern TPoint ListPalPos;
+extern uint8_t ListPalFlag2;     // 1 while a list's second stage is open
+extern uint8_t DaimListPalFlag;  // clan grid
+extern TPoint DaimListPalPos;
+extern uint8_t DaimInfoPalFlag;  // clan information window
+extern TPoint DaimInfoPalPos;
+extern uint8_t GunListPalFlag;   // corps list report
+extern TPoint GunListPalPos;
+extern uint8_t BListPalFlag;     // general list report
+extern TPoint BListPalPos;
+extern TPoint BattlePalPos;      // battle window (no flag)
+
+// ---- windows that join the group from elsewhere --------------------------------------
+// What the group does with a window it has no class for: whether it is open,
+// open it (as the layout asks), show or hide it, close it.
+struct GroupWindow {
+  bool (*exists)() = nullptr;
+  void (*open)() = nullptr;
+  void (*show)(int cmdShow) = nullptr;
+  void (*close)() = nullptr;
+};
+enum class Group { SubCmd, List, DaimList, GunList, BList };
+GroupWindow& group_window(Group member);
+
+// The phase command palettes of phases 2, 3 and 4. By default they are the
+// player's turn palette (season/turn_palette.h), which has no show or renew.
+struct CommandPalettes {
+  bool (*exists)(int phase) = nullptr;
+  void (*open)(int phase, uint8_t viewMode) = nullptr;
+  void (*renew)(int phase) = nullptr;  // availability of the buttons again
+  void (*show)(int phase, int cmdShow) = nullptr;
+  void (*close)(int phase) = nullptr;
+};
+CommandPalettes& command_palettes();
+
+// ---- the group -----------------------------------------------------------------------
+// After a game was loaded or started: hides the main frame, puts the country
+// map at MainMapRect (when valid), makes the castle map when there is none (at
+// SubMapRect, or at (16, 16) in its own size when that is not valid), puts the
+// frame at MainWindowRect (when valid) and shows it, then opens the
+// intelligence, province, clan, year and message palettes whose flags are 1.
+void OpenOptionPalette();
+// Shows (SW_SHOW) or hides (SW_HIDE) the maps, the command palette and every
+// open palette, list and report; the province intelligence palette, the clan
+// information window and a list's kept first stage are left as they are.
+void ShowAllPalette(int cmdShow);
+// Closes the group but for the country map: first the list windows and the
+// reports (they still use the castle map while they close), then the castle
+// map, then the information palettes and the command palette. The province
+// intelligence palette, the clan information window and a list's kept first
+// stage are not touched.
+void CloseAllPalette();
+
+// Opens the command palette of phase 2, 3 or 4, or renews it when it is open;
+// nothing for other phases. MainCmdOff closes it; ShowMainCmd shows or hides it.
+void MainCmdOn(int phase);
+void MainCmdOff(int phase);
+void ShowMainCmd(int phase, int cmdShow);
+
+// ---- the layout file -----------------------------------------------------------------
+// The defaults: view modes 0, castle map reduced, no event offset, rectangles
+// 0, the intelligence, message, province, clan and year palettes wished open,
+// every place (0, 0) but the message palette's, which is kept.
+bool InitSystemConfiguration();
+// Reads the layout of save slot 0..7, or for any other index the default in
+// ".\SYS\". A missing default gives the defaults; a damaged file is refused
+// (false) with the layout as it was. Places are brought onto the screen.
+bool LoadSystemConfiguration(int index);
+// Takes the frame's and the maps' places, then writes the layout into folder
+// 0..10; false (after the file layer's warning) when it could not be written.
+bool SaveSystemConfiguration(int index);
+
+// The record of the layout globals as they stand, and the globals from a
+// record (places brought onto the screen; the flags of windows that reopen
+// only by the player's hand go to 0 unless such a window is still open).
+SYSCFG_DATA layout_record();
+void apply_layout_record(const SYSCFG_DATA& cfg);
+// The frame's and the maps' current places into their rectangles.
+void take_window_places();
+
+// Fills the layout and palette steps of the game file hooks that are still empty.
+void install_palette_group();
