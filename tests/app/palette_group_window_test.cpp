@@ -6,6 +6,9 @@
 #include "screen/province_palette.h"
 #include "screen/year_palette.h"
 #include "ui/message.h"
+#include "support/test_world.h"
+#include "world/file_access.h"
+#include "world/game_folders.h"
 #include "world/tables.h"
 
 namespace {
@@ -138,6 +141,49 @@ TEST_F(PaletteGroup, TheCommandPaletteOpensOnlyInThePlayersPhases) {
     MainCmdOff(o.phase);
     EXPECT_EQ(GroupCalls.size(), o.closes ? 1u : 0u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+int PickSlotThree(const char* const*, const bool*, int, bool) { return 1003; }
+
+// The load and save of a whole game carry the screen through the layout file.
+TEST_F(PaletteGroup, ASavedGameReopensExactlyThePalettesItWasSavedWith) {
+  tw::build_fixture();
+  NENDO = 1560, KISETU = 1, PHASE = 6;
+  const std::vector<uint8_t> log = encode_history_header(1560, 1);
+  ASSERT_TRUE(f_save(KANIME_PATH, log.data(), int32_t(log.size())));
+  InitSystemConfiguration();
+  OpenOptionPalette();
+  driver.Run();
+  // The player closed the message palette and moved the clan palette.
+  delete MsgPal;
+  DaimPal->MoveWindow(300, 200, DaimPal->GetWindowRect().Width(), DaimPal->GetWindowRect().Height());
+  SubMap->SetWindowPos(0, 40, 50, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+  driver.Run();
+  ASSERT_TRUE(save_data_sub(3));
+
+  // Before the load the player opens the message palette again, closes the
+  // year palette and moves the clan palette and the castle map.
+  OpenMsgPalette();
+  delete YearPal;
+  DaimPal->MoveWindow(10, 500, DaimPal->GetWindowRect().Width(), DaimPal->GetWindowRect().Height());
+  SubMap->SetWindowPos(0, 100, 100, 300, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+  driver.Run();
+  ASSERT_EQ(DaimPalPos, TPoint(10, 500));
+  game_file_hooks().run_load_dialog = PickSlotThree;
+  ASSERT_EQ(load_data(1), 0);
+  driver.Run();
+  EXPECT_EQ(MsgPal, nullptr);
+  EXPECT_EQ(MsgPalFlag, 0);
+  ASSERT_NE(DaimPal, nullptr);
+  EXPECT_EQ(DaimPal->GetWindowRect().TopLeft(), TPoint(300, 200));
+  EXPECT_NE(KuniPal, nullptr);
+  EXPECT_NE(YearPal, nullptr);
+  ASSERT_NE(SubMap, nullptr);
+  EXPECT_EQ(InClient(*SubMap), TRect(40, 50, 440, 350));
 }
 
 }  // namespace
