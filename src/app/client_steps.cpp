@@ -9,6 +9,7 @@
 #include "flow/data_check.h"
 #include "platform/msgbox.h"
 #include "ui/r7bitmap.h"
+#include "ui/sound.h"
 #include "world/game_folders.h"
 
 void TR7MDIClient::scenario_check() { ::scenario_check(); }
@@ -23,6 +24,7 @@ void TR7MDIClient::data_check() {
 
 void TR7MDIClient::system_init() {
   MainFlow::system_init();
+  music_init();
   LEVEL_TILE = 0;
 }
 

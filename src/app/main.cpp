@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -15,8 +16,11 @@
 #include "app/r7app.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/sound_recording.h"
 #include "platform/headless/script.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sound_mixer.h"
+#include "platform/sound.h"
 #include "platform/single_copy.h"
 
 namespace {
@@ -103,6 +107,9 @@ int RunHeadless(const Options& o, int argc, char** argv) {
     return 2;
   }
   TestDriver driver(o.screen);
+  // Music and effects are recorded and end after their length on the virtual clock.
+  SetSoundBackend(std::make_unique<RecordingSoundBackend>());
+  DeliverMciNoticesAsMessages();
   std::vector<std::string> errors;
   QueueScript(driver, commands, [&](const std::string& e) {
     errors.push_back(e);
@@ -110,6 +117,7 @@ int RunHeadless(const Options& o, int argc, char** argv) {
   });
   // Headless runs are many at once (tests): no single-copy rule.
   const int code = OrvaneMain(argc, argv, nullptr);
+  SetSoundBackend(nullptr);
   for (const std::string& e : errors)
     std::fprintf(stderr, "orvane: %s: %s\n", o.script ? o.script->c_str() : "script", e.c_str());
   return errors.empty() ? code : 1;
@@ -138,5 +146,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   InstallBackend(&backend, o.screen);
-  return OrvaneMain(argc, argv, nullptr);
+  SetSoundBackend(std::make_unique<MixerSoundBackend>());
+  DeliverMciNoticesAsMessages();
+  const int code = OrvaneMain(argc, argv, nullptr);
+  SetSoundBackend(nullptr);
+  return code;
 }

@@ -4,14 +4,19 @@
 #include <array>
 #include <memory>
 
+#include "app/file_dlg_hooks.h"
 #include "app/global_palette.h"
 #include "platform/app.h"
 #include "platform/gfx/gdi.h"
 #include "platform/msgbox.h"
+#include "platform/sound.h"
+#include "screen/countrymap.h"
 #include "ui/bitmap8.h"
 #include "ui/palette.h"
+#include "ui/sound.h"
 #include "ui/ui_hooks.h"
 #include "world/file_access.h"
+#include "world/game_folders.h"
 
 TFont* GBFont = nullptr;
 TFont* GAFont = nullptr;
@@ -66,10 +71,16 @@ TR7MDIClient::TR7MDIClient(TModule* module) : TMDIClient(module) {
   g_fileSequencer = std::make_unique<FileSequencerOf<R7Command>>(MainCmd);
   set_file_sequencer(g_fileSequencer.get());
   set_file_box(FileBox);
+  // The load, new-game and save flows ask through the game's dialogs, and
+  // the country map is the client's first child.
+  install_game_file_dialogs();
+  new McMainMap(*this);
 }
 
 TR7MDIClient::~TR7MDIClient() {
+  EndMusic();
   Destroy(0);
+  game_file_hooks() = GameFileHooks{};
   set_file_sequencer(nullptr);
   set_file_box(nullptr);
   g_fileSequencer.reset();
@@ -134,6 +145,15 @@ void TR7MDIClient::EvPaletteChanged(HWND changer) {
 bool TR7MDIClient::EvQueryNewPalette() {
   TMDIClient::EvQueryNewPalette();
   return RepaintOnQueryNewPalette(*this);
+}
+
+LRESULT TR7MDIClient::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  // Music and effects report their ends to the main client.
+  if (msg == MM_MCINOTIFY) {
+    SendNotify(uint32_t(wp), int32_t(lp));
+    return 0;
+  }
+  return TMDIClient::WindowProc(msg, wp, lp);
 }
 
 void TR7MDIClient::CloseMain() {

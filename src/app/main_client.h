@@ -41,6 +41,7 @@ class TR7MDIClient : public TMDIClient, public SeasonFlow {
   bool EvEraseBkgnd(TDC& dc) override;
   void EvPaletteChanged(HWND changer) override;
   bool EvQueryNewPalette() override;
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
   BitMap8* WallPaper() const { return wallpaper_; }
   bool Created() const { return created_ != 0; }

@@ -15,7 +15,7 @@
 namespace {
 
 TEST_F(AppTest, StartsHiddenAtTheStartDialogWhateverTheShowCommand) {
-  MakeRoot({"RES", "GF", "SYS", "DA", "DB", "DC", "DD"});
+  MakeRoot({"RES", "MAP", "GF", "SYS", "DA", "DB", "DC", "DD"});
   TR7App app;
   app.nCmdShow = SW_SHOWMAXIMIZED;
   bool checked = false;
@@ -51,7 +51,7 @@ class StartAnswers : public AppTest, public ::testing::WithParamInterface<StartA
 
 TEST_P(StartAnswers, ReachTheLoadStepOrEndTheProgram) {
   const StartAnswer& c = GetParam();
-  MakeRoot({"RES", "GF", "SYS", "DA", "DB", "DC", "DD", "DE", "DF", "DG"});
+  MakeRoot({"RES", "MAP", "GF", "SYS", "DA", "DB", "DC", "DD", "DE", "DF", "DG"});
   TR7App app;
   int shown = 0;
   std::function<void()> answer = [&] {
@@ -65,12 +65,16 @@ TEST_P(StartAnswers, ReachTheLoadStepOrEndTheProgram) {
     } else {
       driver.Press("StartDlg", c.button);
     }
-    if (c.mode != 2) driver.Then(answer);
+    // A new game or a continuation opens the scenario or slot dialog:
+    // cancelled, it comes back to the start dialog.
+    if (c.mode != 2)
+      driver.Then([&] {
+        driver.Key("Escape");
+        driver.Then(answer);
+      });
   };
   driver.Then(answer);
   EXPECT_EQ(app.Run(), 0);
-  // The load dialogs are not there yet: a new game and a continuation come
-  // back to the start dialog as a cancelled load does.
   EXPECT_EQ(shown, c.mode == 2 ? 1 : 2);
   EXPECT_TRUE(driver.Failures().empty());
 }
@@ -84,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, StartAnswers,
 
 TEST_F(AppTest, AFailedStepShowsTheErrorBoxAndClosesTheFrame) {
   // No scenario folders: the scenario check fails after its retry prompt.
-  MakeRoot({"RES", "GF", "SYS"});
+  MakeRoot({"RES", "MAP", "GF", "SYS"});
   TR7App app;
   driver.Then([&] {
     driver.Answer(IDCANCEL);  // the missing-file prompt: give up
@@ -103,7 +107,7 @@ TEST_F(AppTest, AFailedStepShowsTheErrorBoxAndClosesTheFrame) {
 }
 
 TEST_F(AppTest, AMissingCommonBackgroundIsReportedOnceAndTheGameGoesOn) {
-  MakeRoot({"RES", "SYS"});
+  MakeRoot({"RES", "MAP", "SYS"});
   TR7App app;
   driver.Answer(IDOK);
   driver.Then([&] {
@@ -130,7 +134,7 @@ TEST_F(AppTest, WithoutThePaletteSourceTheProgramEndsThroughTheStartBox) {
 }
 
 TEST_F(AppTest, F1OpensTheHelpWindowWhenTheHelpFileIsThere) {
-  MakeRoot({"RES", "GF", "SYS"});
+  MakeRoot({"RES", "MAP", "GF", "SYS"});
   std::filesystem::create_directories(Data() / "HELP");
   {
     std::FILE* f = std::fopen((Data() / "HELP" / "ORVANE.TXT").c_str(), "wb");
@@ -159,7 +163,7 @@ TEST_F(AppTest, F1OpensTheHelpWindowWhenTheHelpFileIsThere) {
 }
 
 TEST_F(AppTest, WithoutAHelpFileF1OpensNothing) {
-  MakeRoot({"RES", "GF", "SYS"});
+  MakeRoot({"RES", "MAP", "GF", "SYS"});
   TR7App app;
   driver.Then([&] {
     driver.Key("F1");

@@ -28,10 +28,10 @@ class AppStart : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // Runs the game on the script; returns the exit code, stderr in err_.
-  int Run(const std::string& script) {
+  int Run(const std::string& script, const fs::path& data = ORVANE_GAME_DIR) {
     const fs::path file = dir_ / "run.script", errFile = dir_ / "stderr.txt";
     std::ofstream(file, std::ios::binary) << script;
-    std::vector<std::string> args{ORVANE_BINARY, "--headless", "--script", file.string(), "--data", ORVANE_GAME_DIR};
+    std::vector<std::string> args{ORVANE_BINARY, "--headless", "--script", file.string(), "--data", data.string()};
     const pid_t pid = fork();
     if (pid == 0) {
       if (!std::freopen(errFile.c_str(), "w", stderr) || chdir(dir_.c_str()) != 0) _exit(120);
@@ -76,6 +76,50 @@ TEST_F(AppStart, EscapeAtTheStartDialogEndsTheProgram) {
   // After the quit the script's later lines never run: the program has ended.
   ASSERT_EQ(Run("run\nkey Escape\nrun\nwindows late.txt\n"), 0) << err_;
   EXPECT_FALSE(fs::exists(dir_ / "late.txt"));
+}
+
+
+// A new game of the third scenario through the dialogs and the map, then the
+// player ends every phase of a year: the seasons turn, and the automatic save
+// of the next spring's armament shows the new year.
+TEST_F(AppStart, ANewGamePlaysAYearOfPhases) {
+  const fs::path data = dir_ / "game";
+  fs::copy(ORVANE_GAME_DIR, data, fs::copy_options::recursive);
+  std::string script = U8(u8R"(run
+press StartDlg 101
+run
+press NewDataDlg 103
+run
+clickin McMainMapClient 420 320
+run
+press SelDaimyou 101
+run
+press McSelectYN 100
+run
+press Level 102
+run
+)");
+  const std::string season = U8(u8R"(expect 軍備ｺﾏﾝﾄﾞ
+press 軍備ｺﾏﾝﾄﾞ 110
+run
+expect 政略ｺﾏﾝﾄﾞ
+press 政略ｺﾏﾝﾄﾞ 112
+run
+expect 作戦ｺﾏﾝﾄﾞ
+press 作戦ｺﾏﾝﾄﾞ 105
+run
+)");
+  for (int i = 0; i < 4; ++i) script += season;
+  script += U8(u8"expect 軍備ｺﾏﾝﾄﾞ\npress 軍備ｺﾏﾝﾄﾞ 110\nrun\nexpect 政略ｺﾏﾝﾄﾞ\nquit\n");
+  ASSERT_EQ(Run(script, data), 0) << err_;
+  auto year_of = [&](const char* slot) {
+    std::ifstream in(data / slot / "SYSTEM.BIN", std::ios::binary);
+    unsigned char b[2] = {0, 0};
+    in.read(reinterpret_cast<char*>(b), 2);
+    return b[0] | (b[1] << 8);
+  };
+  EXPECT_EQ(year_of("DP2"), 1554);  // spring of the year after the first one played
+  EXPECT_EQ(year_of("DP4"), 1553);  // the winter before it
 }
 
 }  // namespace

@@ -87,7 +87,8 @@ TEST_F(ScriptRun, ScreenshotShowsTheStartDialogWithItsJapaneseTitle) {
   std::string frame, client, dialog;
   std::getline(tree, frame);
   std::getline(tree, client);
-  std::getline(tree, dialog);
+  while (std::getline(tree, dialog) && dialog.rfind("0 StartDlg 0 ", 0) != 0) {
+  }
   EXPECT_EQ(frame, U8(u8"0 TDecoratedMDIFrame 0 \"Orvane ～Dunmarchの果て～シナリオ集\" 0 0 800 600 0 1"));
   ASSERT_EQ(dialog.rfind("0 StartDlg 0 ", 0), 0u) << dialog;
   int x = 0, y = 0, w = 0, h = 0;
