@@ -6,6 +6,7 @@
 
 #include "app/file_dlg_hooks.h"
 #include "app/global_palette.h"
+#include "app/palette_group.h"
 #include "platform/app.h"
 #include "platform/gfx/gdi.h"
 #include "platform/msgbox.h"
@@ -74,6 +75,7 @@ TR7MDIClient::TR7MDIClient(TModule* module) : TMDIClient(module) {
   // The load, new-game and save flows ask through the game's dialogs, and
   // the country map is the client's first child.
   install_game_file_dialogs();
+  install_palette_group();
   new McMainMap(*this);
 }
 
