@@ -132,7 +132,6 @@ class McSubMapClient : public TWindow {
   bool Stampable() const { return map_ && sheet_; }
   void InvalidateIcon(int x, int y);
   void InvalidateCountryMap();
-  void SizeBar(int bar, int client, int outer, int size, int& pos);
   void Scroll(int bar, UINT request, int thumb);
   void TrackTooltip(const MSG& msg);
   // Click modes 2..4: scrolls the open list to the first row that matches.

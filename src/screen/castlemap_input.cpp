@@ -20,30 +20,12 @@ void call(void (*hook)()) {
 
 bool list_open() { return CastleListHook.list_open && CastleListHook.list_open(); }
 
-// The position that puts the middle of [low, high) at the middle of the
-// client, kept inside the picture.
-int centred(int low, int high, int client, int size) {
-  int pos = low + (high - low) / 2 - client / 2;
-  if (pos < 0) pos = 0;
-  if (pos + client > size) pos = size - client;
-  return pos < 0 ? 0 : pos;
-}
-
-bool is_mouse_message(UINT m) {
-  return m == WM_MOUSEMOVE || m == WM_LBUTTONDOWN || m == WM_LBUTTONUP || m == WM_RBUTTONDOWN ||
-         m == WM_RBUTTONUP || m == WM_MBUTTONDOWN || m == WM_MBUTTONUP;
-}
-
 }  // namespace
 
 bool McSubMapClient::Create() {
   if (!TWindow::Create()) return false;
-  SCROLLINFO si;
-  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  si.nMax = SubMapWSize - 1, si.nPage = UINT(SubMapWSize);
-  SetScrollInfo(SB_HORZ, si);
-  si.nMax = SubMapHSize - 1, si.nPage = UINT(SubMapHSize);
-  SetScrollInfo(SB_VERT, si);
+  map_init_bar(*this, SB_HORZ, SubMapWSize);
+  map_init_bar(*this, SB_VERT, SubMapHSize);
   return true;
 }
 
@@ -53,22 +35,11 @@ void McSubMapClient::SetupWindow() {
   put_siro();
 }
 
-void McSubMapClient::SizeBar(int bar, int client, int outer, int size, int& pos) {
-  const int page = outer < size ? client : size;
-  if (outer >= size) pos = 0;
-  if (client + pos > size) pos = size - client;
-  if (pos < 0) pos = 0;
-  SCROLLINFO si;
-  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  si.nMax = size - 1, si.nPage = UINT(page), si.nPos = pos;
-  SetScrollInfo(bar, si);
-}
-
 void McSubMapClient::EvSize(UINT sizeType, const TSize& size) {
   TWindow::EvSize(sizeType, size);
   const TRect outer = GetWindowRect();
-  SizeBar(SB_HORZ, size.cx, outer.Width(), SubMapWSize, scroll_.x);
-  SizeBar(SB_VERT, size.cy, outer.Height(), SubMapHSize, scroll_.y);
+  map_size_bar(*this, SB_HORZ, size.cx, outer.Width(), SubMapWSize, scroll_.x);
+  map_size_bar(*this, SB_VERT, size.cy, outer.Height(), SubMapHSize, scroll_.y);
   if (size.cx > 0 && size.cy > 0) {
     auto* work = new BitMap8(size.cx, size.cy);
     if (GlobalPalette)
@@ -113,8 +84,8 @@ void McSubMapClient::ReDrawK(int province) {
   // A province without castles leaves the view where it is.
   if (!any) return;
   const TRect client = GetClientRect();
-  scroll_.x = centred(box.left, box.right, client.Width(), SubMapWSize);
-  scroll_.y = centred(box.top, box.bottom, client.Height(), SubMapHSize);
+  scroll_.x = map_centred(box.left, box.Width(), client.Width(), SubMapWSize);
+  scroll_.y = map_centred(box.top, box.Height(), client.Height(), SubMapHSize);
   if (IsWindow()) {
     SetScrollPos(SB_HORZ, scroll_.x, true);
     SetScrollPos(SB_VERT, scroll_.y, true);
@@ -210,7 +181,7 @@ void McSubMapClient::TrackTooltip(const MSG& msg) {
 }
 
 bool McSubMapClient::PreProcessMsg(MSG& msg) {
-  if (msg.hwnd == GetHandle() && is_mouse_message(msg.message)) {
+  if (msg.hwnd == GetHandle() && is_map_mouse_message(msg.message)) {
     TrackTooltip(msg);
     if (tooltip_->IsWindow()) tooltip_->RelayEvent(msg);
   }
