@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "audio/rng.h"
+#include "rng.h"
 #include "audio/smf.h"
 
 namespace content::audio {

@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "audio/rng.h"
+#include "rng.h"
 
 namespace content::audio {
 

@@ -10,7 +10,7 @@
 
 #include "scenario/names.h"
 #include "scenario/plans.h"
-#include "scenario/rng.h"
+#include "rng.h"
 #include "world/tables.h"
 
 namespace content::scenario {

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "data/castle_xy.h"
-#include "scenario/rng.h"
+#include "rng.h"
 
 namespace content::scenario {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "scenario/rng.h"
+#include "rng.h"
 
 namespace content::scenario {
 
