@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "play/run_game.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -29,24 +31,9 @@ class AppStart : public ::testing::Test {
 
   // Runs the game on the script; returns the exit code, stderr in err_.
   int Run(const std::string& script, const fs::path& data = ORVANE_GAME_DIR) {
-    const fs::path file = dir_ / "run.script", errFile = dir_ / "stderr.txt";
-    std::ofstream(file, std::ios::binary) << script;
-    std::vector<std::string> args{ORVANE_BINARY, "--headless", "--script", file.string(), "--data", data.string()};
-    const pid_t pid = fork();
-    if (pid == 0) {
-      if (!std::freopen(errFile.c_str(), "w", stderr) || chdir(dir_.c_str()) != 0) _exit(120);
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(121);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::stringstream ss;
-    ss << std::ifstream(errFile).rdbuf();
-    err_ = ss.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    const GameRun r = RunScript(dir_, script, data);
+    err_ = r.err;
+    return r.code;
   }
   std::vector<std::string> Lines(const fs::path& f) {
     std::vector<std::string> out;

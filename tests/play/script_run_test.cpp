@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/gfx/png.h"
+#include "play/run_game.h"
 
 namespace fs = std::filesystem;
 
@@ -19,11 +20,6 @@ namespace {
 // Scripts, the tree file and the messages are UTF-8, while this file's narrow
 // literals are the game's Shift-JIS: Japanese text here is written u8"".
 std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
-
-struct Result {
-  int code = -1;
-  std::string err;
-};
 
 class ScriptRun : public ::testing::Test {
  protected:
@@ -36,40 +32,15 @@ class ScriptRun : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs the game on a script (UTF-8 text as written by hand) with extra options.
-  Result Run(const std::string& script, std::vector<std::string> extra = {}) {
-    const fs::path file = dir_ / "test.script";
-    std::ofstream(file, std::ios::binary) << script;
-    // The generated content: the game starts with its start dialog over the hidden frame.
-    std::vector<std::string> args{ORVANE_BINARY, "--headless", "--script", file.string(), "--data", ORVANE_GAME_DIR};
-    args.insert(args.end(), extra.begin(), extra.end());
-    const fs::path errFile = dir_ / "stderr.txt";
-    const pid_t pid = fork();
-    if (pid == 0) {
-      FILE* e = std::freopen(errFile.c_str(), "w", stderr);
-      (void)e;
-      if (chdir(dir_.c_str()) != 0) _exit(120);
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(121);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    Result r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::ifstream in(errFile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    r.err = ss.str();
-    return r;
+  // Runs the game on a script with extra options, on the generated content.
+  GameRun Run(const std::string& script, std::vector<std::string> extra = {}) {
+    return RunScript(dir_, script, ORVANE_GAME_DIR, extra);
   }
   fs::path dir_;
 };
 
 TEST_F(ScriptRun, ScreenshotShowsTheStartDialogWithItsJapaneseTitle) {
-  const Result r = Run(
+  const GameRun r = Run(
       "# the program as it starts\n"
       "run\n" +
       U8(u8"expect \"Orvane ～Dunmarchの果て～  ゲーム開始\"\n") +
@@ -118,7 +89,7 @@ TEST_F(ScriptRun, BadLineIsRefusedBeforeAnythingRuns) {
       {"expect \"unclosed\n", "line 1: unclosed quote"},
   };
   for (const Case& c : cases) {
-    const Result r = Run(c.script);
+    const GameRun r = Run(c.script);
     EXPECT_NE(r.code, 0) << c.script;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir_ / "a.png"));
@@ -126,7 +97,7 @@ TEST_F(ScriptRun, BadLineIsRefusedBeforeAnythingRuns) {
 }
 
 TEST_F(ScriptRun, FailingCommandStopsTheRunAndNamesItsLine) {
-  const Result r = Run(U8(u8"run\nexpect 軍備ｺﾏﾝﾄﾞ\nscreenshot late.png\n"));
+  const GameRun r = Run(U8(u8"run\nexpect 軍備ｺﾏﾝﾄﾞ\nscreenshot late.png\n"));
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find(U8(u8"line 2: no visible window \"軍備ｺﾏﾝﾄﾞ\"")), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(dir_ / "late.png"));
@@ -144,7 +115,7 @@ TEST_F(ScriptRun, BadOptionsGetAClearMessage) {
       {{"--data", "/nonexistent/orvane"}, "does not exist"},
   };
   for (const Case& c : cases) {
-    const Result r = Run("quit\n", c.extra);
+    const GameRun r = Run("quit\n", c.extra);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }

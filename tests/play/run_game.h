@@ -1,0 +1,50 @@
+// Runs the real executable in a folder of its own, as a player's shell would,
+// with standard error kept for the test.
+#pragma once
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+struct GameRun {
+  int code = -1;    // exit code, or 128 + signal
+  std::string err;  // what it wrote to standard error
+};
+
+// Starts ORVANE_BINARY with args in dir, waits for it to end.
+inline GameRun RunGame(const std::filesystem::path& dir, std::vector<std::string> args) {
+  args.insert(args.begin(), ORVANE_BINARY);
+  const std::filesystem::path errFile = dir / "stderr.txt";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!std::freopen(errFile.c_str(), "w", stderr) || chdir(dir.c_str()) != 0) _exit(120);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(121);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  GameRun r;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  std::stringstream ss;
+  ss << std::ifstream(errFile).rdbuf();
+  r.err = ss.str();
+  return r;
+}
+
+// The headless game on a script (UTF-8, as written by hand) over a data root.
+inline GameRun RunScript(const std::filesystem::path& dir, const std::string& script,
+                         const std::filesystem::path& data, std::vector<std::string> extra = {}) {
+  const std::filesystem::path file = dir / "test.script";
+  std::ofstream(file, std::ios::binary) << script;
+  std::vector<std::string> args{"--headless", "--script", file.string(), "--data", data.string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return RunGame(dir, args);
+}
