@@ -1,32 +1,51 @@
 #include "flow/user_turn.h"
 
+#include "flow/command.h"
 #include "flow/main_steps.h"
 #include "flow/sequencer.h"
-#include "world/game_folders.h"
+#include "platform/platform.h"
 #include "world/tables.h"
 
 UserTurnHooks UserTurnHook;
 
 namespace {
-// The automatic-save folder of phase 2 is folder 8 (".\DP2\").
-constexpr int kAutoSaveFolderOfPhase0 = 6;
+constexpr uint32_t kRepeatEvery = 100;  // ms between press-and-hold repeats
 }  // namespace
 
 void UserCommandStart() {
-  if (UserTurnHook.open_commands) UserTurnHook.open_commands();
+  RunCommandNo = -1;
+  NewCommandNo = -1;
+  CommandScreenHooks& s = CommandScreen;
+  if (s.kuni_color_set) s.kuni_color_set(USR, 0);
+  if (s.kuni_put && KUNI_CSR0 < KUNI_MAX) s.kuni_put(KUNI_CSR0, KUNI_CODE_CURSOR);
+  if (s.main_cmd_on) disp_combar();
+  else if (UserTurnHook.open_commands) UserTurnHook.open_commands();
+  if (s.set_left_click) s.set_left_click(LCLICK_PROVINCE);
+  if (s.castle_mode) s.castle_mode(CASTLE_INFO);
+  if (s.castle_redraw) s.castle_redraw();
+  if (s.renew_intelligence) s.renew_intelligence(true);
 }
 
 void UserCommandLoop(R7Command& sequencer) {
   sequencer.Lock();
   if (PHASE_END == 0) sequencer.UnLock();
+  const uint32_t now = GetTickCount();
+  if (uint32_t(now - LastRepeatTick) > kRepeatEvery) {
+    if (CommandScreen.list_click_repeat) CommandScreen.list_click_repeat();
+    LastRepeatTick = now;
+  }
 }
 
 void UserCommandEnd() {
+  CommandScreenHooks& s = CommandScreen;
+  if (s.set_left_click) s.set_left_click(CLICK_OFF);
+  if (s.castle_mode) s.castle_mode(CASTLE_NO_ACTION);
+  if (s.disp_msg_wind) s.disp_msg_wind();
+  if (s.renew_intelligence) s.renew_intelligence(false);
   if (UserTurnHook.close_commands) UserTurnHook.close_commands();
 }
 
 void phase_end_command() {
   if (PHASE_END != 1) return;
-  PHASE_END = 0;
-  if (PHASE >= 2 && PHASE <= 4) save_data_sub(kAutoSaveFolderOfPhase0 + PHASE);
+  run_command(COM_PHASE_END);
 }

@@ -11,7 +11,6 @@
 #include "ui/palette.h"
 #include "ui/ui_hooks.h"
 
-uint8_t CancelOkFlag = 1;
 const char* const YES_STR = " 決定 ";
 const char* const NO_STR = " 中止 ";
 
