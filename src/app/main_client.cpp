@@ -1,5 +1,6 @@
 #include "app/main_client.h"
 #include "app/season_screen.h"
+#include "app/command_screen.h"
 
 #include <array>
 #include <memory>
@@ -69,6 +70,7 @@ TR7MDIClient::TR7MDIClient(TModule* module) : TMDIClient(module) {
 
   MainSequencer = &MainCmd;
   connect_season_screen();
+  connect_command_screen();
   g_fileSequencer = std::make_unique<FileSequencerOf<R7Command>>(MainCmd);
   set_file_sequencer(g_fileSequencer.get());
   set_file_box(FileBox);

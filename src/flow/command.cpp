@@ -138,8 +138,8 @@ void run_command(uint8_t n) {
   }
   RunCommandNo = n;
   COMMAND = n;
-  call(CommandScreen.set_left_click, CLICK_OFF);
-  call(CommandScreen.set_right_click, CLICK_OFF);
+  call(CommandScreen.set_left_click, COM_CLICK_OFF);
+  call(CommandScreen.set_right_click, COM_CLICK_OFF);
   if (Entry e = entry_of(n)) e();
 }
 
@@ -150,8 +150,8 @@ void EndCommand() {
   if (RunCommandNo == NewCommandNo) NewCommandNo = -1;
   disp_combar();
   call(CommandScreen.renew_intelligence, true);
-  call(CommandScreen.set_left_click, LCLICK_PROVINCE);
-  call(CommandScreen.set_right_click, CLICK_OFF);
+  call(CommandScreen.set_left_click, COM_LCLICK_PROVINCE);
+  call(CommandScreen.set_right_click, COM_CLICK_OFF);
   call(CommandScreen.castle_redraw);
   RunCommandNo = -1;
   NewCommandNo = -1;
@@ -195,7 +195,7 @@ void disp_senjutu() {
 void disp_amap_wind() {
   if (SCREEN_MODE != 0) return;
   call(CommandScreen.invalidate_country_map);
-  for (int i = 0; i < KUNI_MAX; ++i) call(CommandScreen.kuni_put, i, KUNI_CODE_PLAIN);
+  for (int i = 0; i < KUNI_MAX; ++i) call(CommandScreen.kuni_put, i, COM_KUNI_PLAIN);
 }
 
 void disp_smap() { call(CommandScreen.castle_redraw_k, int(KUNI_CSR0)); }

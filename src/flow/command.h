@@ -53,11 +53,11 @@ struct CommandScreenHooks {
 extern CommandScreenHooks CommandScreen;
 
 // Country map click modes the dispatcher sets.
-inline constexpr int32_t CLICK_OFF = -1;
-inline constexpr int32_t LCLICK_PROVINCE = 5;   // province choice
-inline constexpr int32_t CASTLE_INFO = 0;       // castle map: castle information
-inline constexpr int32_t CASTLE_NO_ACTION = 5;  // castle map: no action
-inline constexpr int KUNI_CODE_CURSOR = 2, KUNI_CODE_PLAIN = 4;  // map colour codes
+inline constexpr int32_t COM_CLICK_OFF = -1;
+inline constexpr int32_t COM_LCLICK_PROVINCE = 5;   // province choice
+inline constexpr int32_t COM_CASTLE_INFO = 0;       // castle map: castle information
+inline constexpr int32_t COM_CASTLE_NO_ACTION = 5;  // castle map: no action
+inline constexpr int COM_KUNI_CURSOR = 2, COM_KUNI_PLAIN = 4;  // map colour codes
 
 // ---- dispatch -------------------------------------------------------------------------
 // Starts command n. Ignored while a question of the running command is open,

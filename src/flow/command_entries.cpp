@@ -18,9 +18,9 @@ void refuse(std::initializer_list<int> commands) {
 // province highlighted, province choice again.
 void map_command_end() {
   if (CommandScreen.kuni_color_set) CommandScreen.kuni_color_set(USR, 0);
-  if (CommandScreen.kuni_put && KUNI_CSR0 < KUNI_MAX) CommandScreen.kuni_put(KUNI_CSR0, KUNI_CODE_CURSOR);
-  if (CommandScreen.set_left_click) CommandScreen.set_left_click(LCLICK_PROVINCE);
-  if (CommandScreen.set_right_click) CommandScreen.set_right_click(CLICK_OFF);
+  if (CommandScreen.kuni_put && KUNI_CSR0 < KUNI_MAX) CommandScreen.kuni_put(KUNI_CSR0, COM_KUNI_CURSOR);
+  if (CommandScreen.set_left_click) CommandScreen.set_left_click(COM_LCLICK_PROVINCE);
+  if (CommandScreen.set_right_click) CommandScreen.set_right_click(COM_CLICK_OFF);
   EndCommand();
 }
 

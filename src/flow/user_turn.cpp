@@ -17,11 +17,11 @@ void UserCommandStart() {
   NewCommandNo = -1;
   CommandScreenHooks& s = CommandScreen;
   if (s.kuni_color_set) s.kuni_color_set(USR, 0);
-  if (s.kuni_put && KUNI_CSR0 < KUNI_MAX) s.kuni_put(KUNI_CSR0, KUNI_CODE_CURSOR);
+  if (s.kuni_put && KUNI_CSR0 < KUNI_MAX) s.kuni_put(KUNI_CSR0, COM_KUNI_CURSOR);
   if (s.main_cmd_on) disp_combar();
   else if (UserTurnHook.open_commands) UserTurnHook.open_commands();
-  if (s.set_left_click) s.set_left_click(LCLICK_PROVINCE);
-  if (s.castle_mode) s.castle_mode(CASTLE_INFO);
+  if (s.set_left_click) s.set_left_click(COM_LCLICK_PROVINCE);
+  if (s.castle_mode) s.castle_mode(COM_CASTLE_INFO);
   if (s.castle_redraw) s.castle_redraw();
   if (s.renew_intelligence) s.renew_intelligence(true);
 }
@@ -38,8 +38,8 @@ void UserCommandLoop(R7Command& sequencer) {
 
 void UserCommandEnd() {
   CommandScreenHooks& s = CommandScreen;
-  if (s.set_left_click) s.set_left_click(CLICK_OFF);
-  if (s.castle_mode) s.castle_mode(CASTLE_NO_ACTION);
+  if (s.set_left_click) s.set_left_click(COM_CLICK_OFF);
+  if (s.castle_mode) s.castle_mode(COM_CASTLE_NO_ACTION);
   if (s.disp_msg_wind) s.disp_msg_wind();
   if (s.renew_intelligence) s.renew_intelligence(false);
   if (UserTurnHook.close_commands) UserTurnHook.close_commands();
