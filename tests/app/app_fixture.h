@@ -6,11 +6,15 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "flow/main_steps.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/mdi.h"
+#include "screen/countrymap.h"
+#include "ui/ui_hooks.h"
 #include "world/tables.h"
 
 class AppTest : public ::testing::Test {
@@ -34,6 +38,23 @@ class AppTest : public ::testing::Test {
   }
   std::filesystem::path Data() const { return base_ / "data"; }
 
+  // The main screen as the game shows it: a 1000 x 740 frame, its client and
+  // the country map (the pictures must be in the data root).
+  void OpenMainScreen() {
+    auto* client = new TMDIClient;
+    frame_ = std::make_unique<TMDIFrame>("main", 0, *client);
+    frame_->Attr.X = 0, frame_->Attr.Y = 0, frame_->Attr.W = 1000, frame_->Attr.H = 740;
+    new McMainMap(*client);
+    frame_->Create();
+    MainWin = client;
+    driver.Run();
+  }
+  void CloseMainScreen() {
+    frame_.reset();
+    MainWin = nullptr;
+  }
+
   TestDriver driver;
   std::filesystem::path base_;
+  std::unique_ptr<TMDIFrame> frame_;
 };

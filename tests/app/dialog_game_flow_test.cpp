@@ -54,20 +54,13 @@ class GameFlow : public AppTest {
               "DB", "DC", "DD", "DE", "DF", "DG"});
     game_file_hooks() = GameFileHooks{};
     install_game_file_dialogs();
-    auto* client = new TMDIClient;
-    frame_ = std::make_unique<TMDIFrame>("main", 0, *client);
-    frame_->Attr.X = 0, frame_->Attr.Y = 0, frame_->Attr.W = 1000, frame_->Attr.H = 740;
-    new McMainMap(*client);
-    frame_->Create();
-    MainWin = client;
-    driver.Run();
+    OpenMainScreen();
     ASSERT_NE(MainMapC, nullptr);
   }
   void TearDown() override {
     EXPECT_TRUE(driver.Failures().empty()) << driver.Failures().front();
     game_file_hooks() = GameFileHooks{};
-    frame_.reset();
-    MainWin = nullptr;
+    CloseMainScreen();
     AppTest::TearDown();
   }
   void Shot(const char* name) {
@@ -96,7 +89,6 @@ class GameFlow : public AppTest {
     driver.Click(MainMapC->MapToScreen(at - MainMapC->ScrollPos()));
   }
 
-  std::unique_ptr<TMDIFrame> frame_;
 };
 
 TEST_F(GameFlow, NewGameFromTheThirdScenario) {

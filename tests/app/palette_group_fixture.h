@@ -33,13 +33,7 @@ class PaletteGroupTest : public AppTest {
     InstallFakes();
     game_file_hooks() = GameFileHooks{};
     install_palette_group();
-    auto* client = new TMDIClient;
-    frame_ = std::make_unique<TMDIFrame>("main", 0, *client);
-    frame_->Attr.X = 0, frame_->Attr.Y = 0, frame_->Attr.W = 1000, frame_->Attr.H = 740;
-    new McMainMap(*client);
-    frame_->Create();
-    MainWin = client;
-    driver.Run();
+    OpenMainScreen();
     ASSERT_NE(MainMap, nullptr);
   }
   void TearDown() override {
@@ -49,8 +43,7 @@ class PaletteGroupTest : public AppTest {
     command_palettes() = CommandPalettes{};
     for (Group g : {Group::SubCmd, Group::List, Group::DaimList, Group::GunList, Group::BList})
       group_window(g) = GroupWindow{};
-    frame_.reset();
-    MainWin = nullptr;
+    CloseMainScreen();
     AppTest::TearDown();
   }
 
@@ -90,5 +83,4 @@ class PaletteGroupTest : public AppTest {
     return TRect(MainWin->MapToClient(r.TopLeft()), TSize(r.Width(), r.Height()));
   }
 
-  std::unique_ptr<TMDIFrame> frame_;
 };
