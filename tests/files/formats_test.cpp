@@ -121,6 +121,37 @@ TEST(SystemSummary, LayoutAndChecks) {
   }
 }
 
+// A layout file as a game writes it, every field distinct, written out by
+// offset: parsed, then written again, it is the same 193 bytes.
+TEST(Layout, AGoldenFileReadsAndWritesBackByteForByte) {
+  std::vector<uint8_t> g(193, 0);
+  auto put32 = [&](size_t at, int32_t v) { std::memcpy(g.data() + at, &v, 4); };
+  g[0] = 1;                                   // command palettes vertical
+  g[1] = 0;                                   // intelligence palette horizontal
+  put32(2, 1);                                // castle map reduced
+  put32(6, 0x21);                             // no event pictures, above the message line
+  const int32_t rects[3][4] = {{3, 5, 1003, 745}, {0, 0, 640, 470}, {16, 24, 420, 330}};
+  for (int r = 0; r < 3; ++r)
+    for (int i = 0; i < 4; ++i) put32(10 + 16 * size_t(r) + 4 * size_t(i), rects[r][i]);
+  for (int k = 0; k < CFG_PALETTES; ++k) {
+    const size_t at = 58 + 9 * size_t(k);
+    g[at] = (k >= 1 && k <= 5) ? uint8_t(k % 2) : 0;  // only five windows carry a flag
+    put32(at + 1, 100 + 11 * k);
+    put32(at + 5, 60 + 7 * k);
+  }
+  const auto cfg = read_syscfg(g);
+  ASSERT_TRUE(cfg);
+  EXPECT_EQ(cfg->main_cmd_view, 1);
+  EXPECT_EQ(int32_t(cfg->sub_map_view), 1);
+  EXPECT_EQ(int32_t(cfg->ev_position), 0x21);
+  EXPECT_EQ(int32_t(cfg->main_window.right), 1003);
+  EXPECT_EQ(int32_t(cfg->sub_map.top), 24);
+  EXPECT_EQ(cfg->palettes[CFG_KUNI].open, 1);
+  EXPECT_EQ(cfg->palettes[CFG_MSG].open, 0);
+  EXPECT_EQ(int32_t(cfg->palettes[CFG_YEAR].y), 60 + 7 * CFG_YEAR);
+  EXPECT_EQ(encode_syscfg(*cfg), g);
+}
+
 TEST(Layout, RecordOffsetsAndOnlyFiveFlagsCarried) {
   SYSCFG_DATA c = default_syscfg();
   c.main_cmd_view = 1;
