@@ -57,6 +57,8 @@ Buttons ButtonRects(const TWindow& w) {
   return b;
 }
 
+// A greyed button's glyph is etched: a light copy one pixel down and right
+// under a shadow-coloured one.
 void DrawButton(Surface& s, const TRect& r, int glyph, bool pushed, bool greyed = false) {
   if (r.IsEmpty()) return;
   Fill(s, r, kFace);
@@ -64,22 +66,22 @@ void DrawButton(Surface& s, const TRect& r, int glyph, bool pushed, bool greyed 
   const int d = pushed ? 1 : 0;
   const int cx = (r.left + r.right) / 2 + d, cy = (r.top + r.bottom) / 2 + d;
   const int k = std::max(2, (r.Height() - 6) / 2);
-  if (glyph == 0) {  // close: a bold cross, etched when greyed
-    for (int pass = greyed ? 0 : 1; pass < 2; ++pass) {
-      const int o = pass == 0 ? 1 : 0;
-      const uint32_t ink = greyed ? (pass == 0 ? kHilite : kShadow) : kDark;
+  auto draw = [&](int o, uint32_t ink) {
+    if (glyph == 0) {  // close: a bold cross
       for (int i = -k; i < k; ++i) {
         Fill(s, {cx + i - 1 + o, cy + i + o, cx + i + 1 + o, cy + i + 1 + o}, ink);
         Fill(s, {cx - i - 2 + o, cy + i + o, cx - i + o, cy + i + 1 + o}, ink);
       }
+    } else if (glyph == 1) {  // maximise: a box with a thick top
+      const TRect box{cx - k - 1 + o, cy - k + o, cx + k + 1 + o, cy + k + 1 + o};
+      Ring(s, box, ink, ink);
+      HLine(s, box.left, box.right, box.top + 1, ink);
+    } else {  // minimise: a bar at the bottom
+      Fill(s, {cx - k + o, cy + k - 1 + o, cx + k + o, cy + k + 1 + o}, ink);
     }
-  } else if (glyph == 1) {  // maximise: a box with a thick top
-    const TRect box{cx - k - 1, cy - k, cx + k + 1, cy + k + 1};
-    Ring(s, box, kDark, kDark);
-    HLine(s, box.left, box.right, box.top + 1, kDark);
-  } else {  // minimise: a bar at the bottom
-    Fill(s, {cx - k, cy + k - 1, cx + k, cy + k + 1}, kDark);
-  }
+  };
+  if (greyed) draw(1, kHilite);
+  draw(0, greyed ? kShadow : kDark);
 }
 }  // namespace
 
@@ -138,8 +140,9 @@ void Draw(TWindow& w) {
   HLine(s, t, all.right - t, t + cap - 1, kFace);
   const Buttons b = ButtonRects(w);
   DrawButton(s, b.close, 0, w.GetHandle() && WindowSystem::Get().pressedButton == w.GetHandle(), w.CloseBoxGreyed());
-  DrawButton(s, b.max, 1, false);
-  DrawButton(s, b.min, 2, false);
+  // A window with only one of the two boxes shows the other one greyed.
+  DrawButton(s, b.max, 1, false, !(w.Attr.Style & WS_MAXIMIZEBOX));
+  DrawButton(s, b.min, 2, false, !(w.Attr.Style & WS_MINIMIZEBOX));
   // The title, bold, cut before the buttons.
   const bool small = cap < kCaption;
   static const TFont normalFont(kFaceFixedGothic, 16, 0, 0, 0, FW_BOLD);
