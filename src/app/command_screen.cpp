@@ -9,6 +9,7 @@
 #include "screen/kuni_color.h"
 #include "screen/province_palette.h"
 #include "screen/screen_hooks.h"
+#include "screen/subcmd_palette.h"
 #include "screen/year_palette.h"
 #include "ui/message.h"
 
@@ -28,6 +29,9 @@ void connect_command_screen() {
     disp_msg("");
   };
   h.main_cmd_on = MainCmdOn;
+  h.renew_intelligence = [](bool on) {
+    if (SubCmdPalFlag && SubCmdPal && SubCmdPal->Client()) SubCmdPal->Client()->ReNew(on);
+  };
   h.set_left_click = [](int32_t m) {
     if (MainMapC) MainMapC->LeftClickMode = m;
   };

@@ -5,19 +5,16 @@
 #include "screen/castle_report.h"
 #include "screen/castlemap.h"
 #include "screen/clan_palette.h"
+#include "screen/command_palette.h"
 #include "screen/corps_report.h"
 #include "screen/countrymap.h"
 #include "screen/province_palette.h"
+#include "screen/subcmd_palette.h"
 #include "screen/year_palette.h"
-#include "season/turn_palette.h"
 #include "ui/message.h"
 #include "ui/ui_hooks.h"
 #include "world/tables.h"
 
-uint8_t MainCmdPalFlag = 0;
-TPoint MainCmdPalPos;
-uint8_t SubCmdPalFlag = 0;
-TPoint SubCmdPalPos;
 uint8_t ListPalFlag = 0;
 TPoint ListPalPos;
 uint8_t ListPalFlag2 = 0;
@@ -38,15 +35,30 @@ constexpr TPoint kSubMapDefaultAt{16, 16};
 
 constexpr bool IsCommandPhase(int phase) { return phase >= 2 && phase <= 4; }
 
-// The turn palette stands for the command palette of the current phase.
-CommandPalettes TurnPalettes() {
+// The phase palettes of screen/command_palette.h.
+CommandPalettes PhasePalettes() {
   CommandPalettes c;
-  c.exists = [](int phase) { return turn_palette_open() && PHASE == phase; };
-  c.open = [](int phase, uint8_t) {
-    if (PHASE == phase) open_turn_palette();
+  c.exists = [](int phase) { return PhaseCmdPal(phase) != nullptr; };
+  c.open = [](int phase, uint8_t viewMode) { OpenPhaseCmdPalette(phase, viewMode != 0); };
+  c.renew = [](int phase) {
+    if (PhaseCmdFrame* f = PhaseCmdPal(phase); f && f->Client()) f->Client()->ReNew();
   };
-  c.close = [](int) { close_turn_palette(); };
+  c.show = [](int phase, int cmdShow) {
+    if (PhaseCmdFrame* f = PhaseCmdPal(phase)) f->ShowWindow(cmdShow);
+  };
+  c.close = [](int phase) { delete PhaseCmdPal(phase); };
   return c;
+}
+
+GroupWindow IntelligencePalette() {
+  GroupWindow w;
+  w.exists = [] { return SubCmdPal != nullptr; };
+  w.open = [] { OpenSubCmdPalette(); };
+  w.show = [](int cmdShow) {
+    if (SubCmdPal) SubCmdPal->ShowWindow(cmdShow);
+  };
+  w.close = [] { delete SubCmdPal; };
+  return w;
 }
 
 // The command palette's flag follows whether one is open.
@@ -102,12 +114,12 @@ void MakeCastleMap() {
 }  // namespace
 
 GroupWindow& group_window(Group member) {
-  static GroupWindow windows[5];
+  static GroupWindow windows[5] = {IntelligencePalette()};
   return windows[static_cast<int>(member)];
 }
 
 CommandPalettes& command_palettes() {
-  static CommandPalettes palettes = TurnPalettes();
+  static CommandPalettes palettes = PhasePalettes();
   return palettes;
 }
 

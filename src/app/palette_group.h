@@ -12,11 +12,10 @@
 #include <cstdint>
 
 #include "platform/geometry.h"
+#include "screen/command_bar_state.h"
 #include "world/game_files.h"
 
 // ---- the layout ----------------------------------------------------------------------
-extern uint8_t MainCmdPalViewMode;  // phase command palettes: 0 horizontal, 1 vertical
-extern uint8_t SubCmdPalViewMode;   // intelligence palette: 0 horizontal, 1 vertical
 // Seasonal event pictures: high nibble the picture set (0, 1, 2 none), low
 // nibble 1 above the message palette, 0 below.
 extern int32_t EvPositionNo;
@@ -26,10 +25,6 @@ extern TRect MainWindowRect, MainMapRect, SubMapRect;
 inline bool RectValid(const TRect& r) { return r.left < r.right && r.top < r.bottom; }
 
 // Flags (1 open) and places of the windows without a header of their own.
-extern uint8_t MainCmdPalFlag;   // shared by the three phase command palettes
-extern TPoint MainCmdPalPos;
-extern uint8_t SubCmdPalFlag;    // intelligence palette
-extern TPoint SubCmdPalPos;
 extern uint8_t ListPalFlag;      // list window of the running command
 extern TPoint ListPalPos;
 extern uint8_t ListPalFlag2;     // 1 while a list's second stage is open
@@ -56,7 +51,8 @@ enum class Group { SubCmd, List, DaimList, GunList, BList };
 GroupWindow& group_window(Group member);
 
 // The phase command palettes of phases 2, 3 and 4. By default they are the
-// player's turn palette (season/turn_palette.h), which has no show or renew.
+// palettes of screen/command_palette.h; the intelligence palette's group
+// window is that of screen/subcmd_palette.h.
 struct CommandPalettes {
   bool (*exists)(int phase) = nullptr;
   void (*open)(int phase, uint8_t viewMode) = nullptr;

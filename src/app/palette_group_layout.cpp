@@ -19,8 +19,6 @@
 #include "world/game_folders.h"
 #include "world/tables.h"
 
-uint8_t MainCmdPalViewMode = 0;
-uint8_t SubCmdPalViewMode = 0;
 int32_t EvPositionNo = 0;
 TRect MainWindowRect, MainMapRect, SubMapRect;
 

@@ -6,8 +6,6 @@
 #include "platform/platform.h"
 #include "world/tables.h"
 
-UserTurnHooks UserTurnHook;
-
 namespace {
 constexpr uint32_t kRepeatEvery = 100;  // ms between press-and-hold repeats
 }  // namespace
@@ -18,8 +16,7 @@ void UserCommandStart() {
   CommandScreenHooks& s = CommandScreen;
   if (s.kuni_color_set) s.kuni_color_set(USR, 0);
   if (s.kuni_put && KUNI_CSR0 < KUNI_MAX) s.kuni_put(KUNI_CSR0, COM_KUNI_CURSOR);
-  if (s.main_cmd_on) disp_combar();
-  else if (UserTurnHook.open_commands) UserTurnHook.open_commands();
+  disp_combar();
   if (s.set_left_click) s.set_left_click(COM_LCLICK_PROVINCE);
   if (s.castle_mode) s.castle_mode(COM_CASTLE_INFO);
   if (s.castle_redraw) s.castle_redraw();
@@ -42,7 +39,6 @@ void UserCommandEnd() {
   if (s.castle_mode) s.castle_mode(COM_CASTLE_NO_ACTION);
   if (s.disp_msg_wind) s.disp_msg_wind();
   if (s.renew_intelligence) s.renew_intelligence(false);
-  if (UserTurnHook.close_commands) UserTurnHook.close_commands();
 }
 
 void phase_end_command() {

@@ -8,15 +8,6 @@
 
 class R7Command;
 
-// The phase palette of the turn while the main screen has no command
-// palettes of its own (CommandScreen.main_cmd_on empty): opened when the turn
-// begins, closed when it ends.
-struct UserTurnHooks {
-  void (*open_commands)() = nullptr;
-  void (*close_commands)() = nullptr;
-};
-extern UserTurnHooks UserTurnHook;
-
 // Tail 0: the player's turn begins (PHASE_END is 1 and KUNI_CSR0 set): no
 // command running, the map in the player's colours with the cursor province,
 // the phase's command palette open, province choice on the country map and

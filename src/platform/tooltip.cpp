@@ -27,6 +27,13 @@ TTooltip::TTooltip(TWindow* parent, bool, TModule* module) : TWindow(parent, nul
   SetBkgndColor(TColor::FromPixel(kTipFill));
 }
 
+namespace {
+// A control's tool and a rectangle tool never match, whatever their numbers.
+bool SameTool(const TToolInfo& a, const TToolInfo& b) {
+  return a.hwnd == b.hwnd && a.uId == b.uId && (a.uFlags & TTF_IDISHWND) == (b.uFlags & TTF_IDISHWND);
+}
+}  // namespace
+
 bool TTooltip::AddTool(const TToolInfo& info) {
   DeleteTool(info);
   tools_.push_back(info);
@@ -35,7 +42,7 @@ bool TTooltip::AddTool(const TToolInfo& info) {
 
 void TTooltip::DeleteTool(const TToolInfo& info) {
   for (size_t i = 0; i < tools_.size(); ++i)
-    if (tools_[i].hwnd == info.hwnd && tools_[i].uId == info.uId) {
+    if (SameTool(tools_[i], info)) {
       if (current_ == int(i)) Hide(), current_ = -1;
       else if (current_ > int(i)) --current_;
       tools_.erase(tools_.begin() + long(i));
@@ -45,7 +52,7 @@ void TTooltip::DeleteTool(const TToolInfo& info) {
 
 bool TTooltip::GetToolInfo(TToolInfo& info) const {
   for (const TToolInfo& t : tools_)
-    if (t.hwnd == info.hwnd && t.uId == info.uId) {
+    if (SameTool(t, info)) {
       info = t;
       return true;
     }
@@ -54,7 +61,7 @@ bool TTooltip::GetToolInfo(TToolInfo& info) const {
 
 void TTooltip::UpdateTipText(const TToolInfo& info) {
   for (TToolInfo& t : tools_)
-    if (t.hwnd == info.hwnd && t.uId == info.uId) t.text = info.text;
+    if (SameTool(t, info)) t.text = info.text;
 }
 
 void TTooltip::SetDelayTime(UINT which, int ms) {

@@ -8,7 +8,6 @@
 #include "season/season_flow.h"
 #include "season/season_show.h"
 #include "season/season_tables.h"
-#include "season/turn_palette.h"
 #include "ui/message.h"
 #include "world/game_folders.h"
 #include "world/queries.h"
@@ -62,11 +61,7 @@ struct SeasonFlow::Driver {
   void (SeasonFlow::*planner)();
 };
 
-SeasonFlow::SeasonFlow() {
-  // Until the command palettes exist, the player's turn shows its end button alone.
-  if (!UserTurnHook.open_commands) UserTurnHook.open_commands = open_turn_palette;
-  if (!UserTurnHook.close_commands) UserTurnHook.close_commands = close_turn_palette;
-}
+SeasonFlow::SeasonFlow() = default;
 
 // ---- the three drivers ------------------------------------------------------------
 

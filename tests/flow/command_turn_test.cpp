@@ -23,17 +23,6 @@ TEST_F(Commands, TurnStartAndEndShowWhatTheTurnNeeds) {
   EXPECT_EQ(ct::shown, (V{"left -1", "castle mode 5", "msg line", "intel off"}));
 }
 
-TEST_F(Commands, TurnWithoutCommandPalettesUsesTheStandIn) {
-  CommandScreen.main_cmd_on = nullptr;
-  UserTurnHook.open_commands = [] { ct::record("stand-in open"); };
-  UserTurnHook.close_commands = [] { ct::record("stand-in close"); };
-  UserCommandStart();
-  UserCommandEnd();
-  UserTurnHook = {};
-  EXPECT_EQ(ct::shown, (V{"color 1 0", "put 33 2", "stand-in open", "left 5", "castle mode 0", "castle redraw",
-                          "intel on", "left -1", "castle mode 5", "msg line", "intel off", "stand-in close"}));
-}
-
 TEST_F(Commands, ListRepeatRunsAtMostEvery100Ms) {
   struct Case {
     const char* name;

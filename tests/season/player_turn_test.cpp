@@ -1,6 +1,9 @@
-// The player's turn on the headless screen: the end button of the phase ends
-// the turn and writes the phase's automatic save.
+// The player's turn: it opens the phase's command palette through the command
+// screen, and the phase's end ends the turn and writes the phase's automatic
+// save.
 #include <gtest/gtest.h>
+
+#include "flow/command.h"
 
 #include <unistd.h>
 
@@ -13,7 +16,6 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
-#include "season/turn_palette.h"
 #include "season_fixture.h"
 #include "ui/ui_hooks.h"
 #include "world/game_files.h"
@@ -23,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TurnPalette : public ::testing::Test {
+class PlayerTurn : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = fs::temp_directory_path() / ("orvane_season_" + std::to_string(::getpid()) + "_" +
@@ -39,7 +41,7 @@ class TurnPalette : public ::testing::Test {
     PHASE_END = 1;
   }
   void TearDown() override {
-    close_turn_palette();
+    CommandScreen = CommandScreenHooks{};
     EXPECT_TRUE(d_.Failures().empty()) << d_.Failures().front();
     MainWin = nullptr;
     fs::remove_all(root_);
@@ -49,41 +51,37 @@ class TurnPalette : public ::testing::Test {
   fs::path root_;
 };
 
-TEST_F(TurnPalette, EndButtonOfEachPhaseEndsTheTurnAndSavesThatPhase) {
+inline int OpenedPhase = 0;
+
+TEST_F(PlayerTurn, EndOfEachPhaseEndsTheTurnAndSavesThatPhase) {
   struct Case {
     uint8_t phase;
-    const char* caption;
-    int button;
     const char* folder;
-  } cases[] = {{2, "軍備ｺﾏﾝﾄﾞ", 110, "DP2"}, {3, "政略ｺﾏﾝﾄﾞ", 112, "DP3"}, {4, "作戦ｺﾏﾝﾄﾞ", 105, "DP4"}};
+  } cases[] = {{2, "DP2"}, {3, "DP3"}, {4, "DP4"}};
+  CommandScreen.main_cmd_on = [](int phase) { OpenedPhase = phase; };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.caption);
+    SCOPED_TRACE(c.folder);
     PHASE = c.phase;
     PHASE_END = 1;
-    open_turn_palette();
-    ASSERT_TRUE(d_.Expect(c.caption));
-    ASSERT_TRUE(d_.Press(c.caption, c.button));
+    OpenedPhase = 0;
+    UserCommandStart();
+    EXPECT_EQ(OpenedPhase, c.phase);  // the phase's palette
+    run_command(COM_PHASE_END);
     EXPECT_EQ(PHASE_END, 0);
     EXPECT_TRUE(fs::exists(root_ / c.folder / "SYSTEM.BIN"));
     ASSERT_TRUE(read_summary_row(6 + c.phase));
     EXPECT_EQ(FD[6 + c.phase].phase, c.phase);
-    close_turn_palette();
-    EXPECT_FALSE(turn_palette_open());
   }
 }
 
-TEST_F(TurnPalette, EndingOutsideThePlayersTurnChangesNothing) {
+TEST_F(PlayerTurn, EndingOutsideThePlayersTurnChangesNothing) {
   PHASE = 3;
   PHASE_END = 0;
   phase_end_command();
   EXPECT_FALSE(fs::exists(root_ / "DP3"));
-  // No palette outside the three command phases.
-  PHASE = 1;
-  open_turn_palette();
-  EXPECT_FALSE(turn_palette_open());
 }
 
-TEST_F(TurnPalette, GameSavedInThePolicyTurnResumesThereAfterALoad) {
+TEST_F(PlayerTurn, GameSavedInThePolicyTurnResumesThereAfterALoad) {
   st::install_recorders();
   st::Walker flow;
   // Clan 2 plays before the player, clan 3 after him.

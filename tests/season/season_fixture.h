@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "flow/command.h"
 #include "flow/main_steps.h"
 #include "flow/user_turn.h"
 #include "season/season_flow.h"
@@ -34,8 +35,13 @@ inline void install_recorders() {
   h.disp_senryaku = [] { record("senryaku"); };
   h.disp_nendo_wind = [] { record("nendo"); };
   h.kuni_color_set = [](uint8_t c, uint16_t m) { record("color " + std::to_string(c) + " " + std::to_string(m)); };
-  UserTurnHook.open_commands = [] { record("open"); };
-  UserTurnHook.close_commands = [] { record("close"); };
+  // The turn opens the phase's command palette and, at its end, turns the
+  // intelligence palette's buttons off.
+  CommandScreen = CommandScreenHooks{};
+  CommandScreen.main_cmd_on = [](int) { record("open"); };
+  CommandScreen.renew_intelligence = [](bool on) {
+    if (!on) record("close");
+  };
 }
 
 // The messages alone.
