@@ -115,14 +115,6 @@ bool TR7MDIClient::IdleAction(long idleCount) {
   return ran || children;
 }
 
-bool TR7MDIClient::CanClose() {
-  const bool children = TMDIClient::CanClose();
-  if (EnableMainCanClose == 0) return children;
-  // During play the closing question decides; outside the player's turn
-  // (no phase palette is open yet) closing is refused.
-  return false;
-}
-
 void TR7MDIClient::Paint(TDC& dc, bool erase, TRect& rect) {
   TMDIClient::Paint(dc, erase, rect);
   if (WallPaperNo == -1 || !wallpaper_) return;

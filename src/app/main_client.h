@@ -24,6 +24,10 @@ extern uint8_t EnableMainCanClose;
 inline constexpr const char* COMMON_BG_FILE = ".\\GF\\CmnBg.bmp";
 inline constexpr const char* STEP_FAILED_TEXT = "ゲーム中に問題が発生しました。終了します";
 inline constexpr const char* STEP_FAILED_CAPTION = "エラー";
+// "シナリオ終了": whether to save first; closing the program.
+inline constexpr const char* SAVE_QUESTION_TEXT = "シナリオを保存しますか？";
+inline constexpr const char* SAVE_QUESTION_CAPTION = "保存確認";
+inline constexpr const char* QUIT_QUESTION_TEXT = "ゲームを終了してもよろしいですか？";
 
 class TR7MDIClient : public TMDIClient, public SeasonFlow {
  public:
@@ -36,12 +40,20 @@ class TR7MDIClient : public TMDIClient, public SeasonFlow {
   bool Create() override;
   void Destroy(int retVal = 0) override;
   bool IdleAction(long idleCount) override;
+  // During play the program may close only in the player's turn with no
+  // command running, after the closing question; outside it closing is
+  // refused (with the error effect when a command runs). With
+  // EnableMainCanClose 0 it closes without a question.
   bool CanClose() override;
   void Paint(TDC& dc, bool erase, TRect& rect) override;
   bool EvEraseBkgnd(TDC& dc) override;
   void EvPaletteChanged(HWND changer) override;
   bool EvQueryNewPalette() override;
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+  // Menu 100's commands (menu_commands.cpp); an item that is not offered
+  // now is not carried out.
+  LRESULT EvCommand(UINT id, HWND ctl, UINT notifyCode) override;
+  void EvCommandEnable(TCommandEnabler& ce) override;
 
   BitMap8* WallPaper() const { return wallpaper_; }
   bool Created() const { return created_ != 0; }
@@ -58,7 +70,55 @@ class TR7MDIClient : public TMDIClient, public SeasonFlow {
   // Closes the main frame, which ends the program.
   void CloseMain();
 
+  // ---- Menu 100 ----------------------------------------------------------------------
+  // New game, load, save (a file that fails is reported and the game goes on
+  // as it stood); end of the game: the save question, then back to the start
+  // dialog.
+  void CmNew();
+  void CmOpen();
+  void CmSave();
+  void CmEnd();
+  // Options: music, effects, the maps' order, battle pictures, wallpapers,
+  // event pictures, the palettes' layouts, the castle map's size.
+  void CmMidi();
+  void CmWave();
+  void CmMap_pri();
+  void CmBattle_pic();
+  void CmWall0() { CmWall(0); }
+  void CmWall1() { CmWall(1); }
+  void CmWall2() { CmWall(2); }
+  void CmWall3() { CmWall(3); }
+  void CmWall4() { CmWall(4); }
+  void CmWall5() { CmWall(5); }
+  void CmWall6() { CmWall(6); }
+  void CmWall7() { CmWall(7); }
+  void CmWall8() { CmWall(8); }
+  void CmWall9() { CmWall(9); }
+  void CmNo_wall();
+  void CmEv_pic_dunmarch();
+  void CmEv_pic_harrowen();
+  void CmEv_pic_none();
+  void CmEvUpper();
+  void CmEvLower();
+  void CmHCmd() { CmCmdLayout(0); }
+  void CmVCmd() { CmCmdLayout(1); }
+  void CmHInfo() { CmInfoLayout(0); }
+  void CmVInfo() { CmInfoLayout(1); }
+  void CmStdmap();
+  void CmMinmap();
+  // The information palettes: closed when open, else opened.
+  void CmDaim();
+  void CmKuni();
+  void CmMsg();
+  void CmYear();
+  void CmSubCmd();
+
  private:
+  void FileCommand(int (*step)(int), int mode);
+  void CmWall(int n);
+  void CmCmdLayout(uint8_t mode);
+  void CmInfoLayout(uint8_t mode);
+
   BitMap8* wallpaper_ = nullptr;
   uint8_t created_ = 0;
   uint8_t stepSwitch_ = 1;

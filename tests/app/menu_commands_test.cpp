@@ -1,0 +1,248 @@
+// The main menu in the player's turn: options that take effect at once and
+// keep the other switches, the items offered while a command runs, the end
+// of a game with its save question, and the closing question.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "app/menu100.h"
+#include "app/palette_group.h"
+#include "app/playing_fixture.h"
+#include "platform/headless/sound_recording.h"
+#include "platform/msgbox.h"
+#include "screen/castlemap.h"
+#include "screen/clan_palette.h"
+#include "screen/countrymap.h"
+#include "ui/message.h"
+#include "ui/sound.h"
+#include "world/file_access.h"
+#include "world/tables.h"
+
+namespace {
+
+TEST_F(PlayingApp, OptionsTakeEffectAtOnceAndKeepTheOtherSwitches) {
+  Do([this] {
+    // Each sound switch flips its own bit and leaves the other two.
+    struct Flip {
+      UINT id;
+      uint8_t before, after;
+      bool checkedAfter;
+    };
+    const Flip flips[] = {
+        {CM_WAVE, 0x05, 0x07, false}, {CM_WAVE, 0x07, 0x05, true},  // bit 1: effects off
+        {CM_MAP_PRI, 0x03, 0x07, false}, {CM_MAP_PRI, 0x06, 0x02, true},  // bit 2: castle map may rise
+        {CM_MIDI, 0x06, 0x07, true}, {CM_MIDI, 0x07, 0x06, false},  // bit 0: music
+    };
+    for (const Flip& f : flips) {
+      SCOPED_TRACE(testing::Message() << "item " << f.id << " from " << int(f.before));
+      SOUND = f.before;
+      Menu(f.id);
+      EXPECT_EQ(SOUND, f.after);
+      EXPECT_TRUE(Item(f.id).enabled);
+      EXPECT_EQ(Item(f.id).checked, f.checkedAfter);
+    }
+    // Music switched on plays the piece of the player's clan level.
+    SOUND = 0x00;
+    play_music(0);
+    Menu(CM_MIDI);
+    EXPECT_EQ(MusicNo, D[USR].level + 2);
+    EXPECT_EQ(NowMusic, 1);
+    Menu(CM_MIDI);
+    EXPECT_EQ(NowMusic, 0);
+
+    BATTLE_WIND = 1;
+    Menu(CM_BATTLE_PIC);
+    EXPECT_EQ(BATTLE_WIND, 0);
+    EXPECT_FALSE(Item(CM_BATTLE_PIC).checked);
+    Menu(CM_BATTLE_PIC);
+    EXPECT_EQ(BATTLE_WIND, 1);
+
+    // The event pictures: the set in the high nibble, the place in the low one.
+    struct Ev {
+      UINT id;
+      int32_t before, after;
+    };
+    const Ev evs[] = {{CM_EV_PIC_HARROWEN, 0x21, 0x11}, {CM_EV_PIC_NONE, 0x01, 0x21}, {CM_EV_PIC_DUNMARCH, 0x10, 0x00},
+                      {CM_EV_LOWER, 0x21, 0x20},        {CM_EV_UPPER, 0x10, 0x11}};
+    for (const Ev& e : evs) {
+      SCOPED_TRACE(testing::Message() << "item " << e.id);
+      EvPositionNo = e.before;
+      Menu(e.id);
+      EXPECT_EQ(EvPositionNo, e.after);
+      EXPECT_TRUE(Item(e.id).checked);
+    }
+  });
+  ASSERT_TRUE(Play());
+}
+
+TEST_F(PlayingApp, WallpaperChangesOnlyWhenAnotherIsChosen) {
+  Do([this] {
+    ASSERT_EQ(WallPaperNo, 0);
+    EXPECT_TRUE(Item(CM_WALL0).checked);
+    const BitMap8* first = Client().WallPaper();
+    ASSERT_NE(first, nullptr);
+    Menu(CM_WALL0);  // the one shown: nothing happens
+    EXPECT_EQ(Client().WallPaper(), first);
+    Menu(CM_WALL3);
+    EXPECT_EQ(WallPaperNo, 3);
+    EXPECT_NE(Client().WallPaper(), nullptr);
+    EXPECT_TRUE(Item(CM_WALL3).checked);
+    EXPECT_FALSE(Item(CM_WALL0).checked);
+    Menu(CM_NO_WALL);
+    EXPECT_EQ(WallPaperNo, -1);
+    EXPECT_EQ(Client().WallPaper(), nullptr);
+    Menu(CM_NO_WALL);
+    EXPECT_EQ(WallPaperNo, -1);
+    EXPECT_TRUE(Item(CM_NO_WALL).checked);
+    // The wallpapers are offered even when no command palette is open.
+    EXPECT_TRUE(Item(CM_WALL9).enabled);
+  });
+  ASSERT_TRUE(Play());
+}
+
+TEST_F(PlayingApp, WhileACommandRunsTheGameItemsAreNotOffered) {
+  Do([this] {
+    RunCommandNo = 12;  // a command's list window is up
+    for (UINT id : {UINT(CM_NEW), UINT(CM_OPEN), UINT(CM_SAVE), UINT(CM_END), UINT(CM_EXIT)}) EXPECT_FALSE(Item(id).enabled) << id;
+    for (UINT id : {UINT(CM_WAVE), UINT(CM_MIDI), UINT(CM_H_CMD), UINT(CM_DAIM), UINT(CM_SUBCMD), UINT(CM_WALL1)}) EXPECT_TRUE(Item(id).enabled) << id;
+    // An item that is not offered is not carried out, however it arrives.
+    Menu(CM_END);
+    EXPECT_EQ(DisableCommandFlag, 0);
+    EXPECT_TRUE(MainMap->IsWindowVisible());
+    RunCommandNo = -1;
+    EXPECT_TRUE(Item(CM_NEW).enabled);
+  });
+  ASSERT_TRUE(Play());
+}
+
+TEST_F(PlayingApp, WindowItemsOpenAndCloseTheirPalettes) {
+  Do([this] {
+    const bool wasOpen = DaimPalFlag != 0;
+    Menu(CM_DAIM);
+    EXPECT_EQ(DaimPalFlag != 0, !wasOpen);
+    EXPECT_EQ(DaimPal != nullptr, !wasOpen);
+    EXPECT_EQ(Item(CM_DAIM).checked, !wasOpen);
+    Menu(CM_DAIM);
+    EXPECT_EQ(DaimPalFlag != 0, wasOpen);
+
+    // The castle map in the other size, in the same place.
+    ASSERT_NE(SubMapC, nullptr);
+    const int mode = SubMapC->ViewMode();
+    Menu(mode == 0 ? CM_MINMAP : CM_STDMAP);
+    ASSERT_NE(SubMapC, nullptr);
+    EXPECT_EQ(SubMapC->ViewMode(), 1 - mode);
+    EXPECT_TRUE(Item(mode == 0 ? CM_MINMAP : CM_STDMAP).checked);
+  });
+  ASSERT_TRUE(Play());
+}
+
+TEST_F(PlayingApp, EndingTheGameAsksToSaveAndCanGoBackToTheStartDialog) {
+  // Yes, then the save dialog cancelled: the game goes on.
+  Do([this] {
+    driver.Answer(IDYES);
+    Frame().PostMessage(WM_COMMAND, CM_END, 0);
+  });
+  Do([this] {
+    EXPECT_TRUE(driver.Expect("LoadDlg"));
+    EXPECT_FALSE(MainMap->IsWindowVisible());
+    driver.Key("Escape");
+  });
+  Do([this] {
+    EXPECT_TRUE(MainMap->IsWindowVisible());
+    EXPECT_TRUE(driver.Expect(kArmamentCaption));
+    EXPECT_EQ(DisableCommandFlag, 0);
+    EXPECT_EQ(PHASE_END, 1);
+    // The command palette still answers: the phase ends.
+    driver.Press(kArmamentCaption, 110);
+  });
+  Do([this] { EXPECT_TRUE(driver.Expect(kPolicyCaption)); });
+  // No: every palette closes, the frame is hidden and the start dialog is back.
+  Do([this] {
+    driver.Answer(IDNO);
+    Frame().PostMessage(WM_COMMAND, CM_END, 0);
+  });
+  Do([this] {
+    EXPECT_TRUE(driver.Expect("StartDlg"));
+    EXPECT_FALSE(Frame().IsWindowVisible());
+    EXPECT_EQ(SubMap, nullptr);
+    EXPECT_EQ(MsgPal, nullptr);
+    EXPECT_EQ(MainCmdPalFlag, 0);
+    EXPECT_EQ(PHASE_END, 0);
+    EXPECT_EQ(DisableCommandFlag, 0);
+    driver.Press("StartDlg", START_NEW);
+  });
+  // A new game starts from there.
+  Do([this] { driver.Press("NewDataDlg", 103); });
+  Do([this] { driver.ClickIn("McMainMapClient", {420, 320}); });
+  Do([this] { driver.Press("SelDaimyou", 101); });
+  Do([this] { driver.Press("McSelectYN", kYnOkId); });
+  Do([this] { driver.Press("Level", 102); });
+  bool again = false;
+  Do([&] { again = driver.Expect(kArmamentCaption); });
+  ASSERT_TRUE(Play());
+  EXPECT_TRUE(again);
+  const auto& boxes = driver.Machine().Boxes();
+  ASSERT_GE(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, SAVE_QUESTION_TEXT);
+  EXPECT_EQ(boxes[0].caption, SAVE_QUESTION_CAPTION);
+  EXPECT_EQ(boxes[0].type & 0x0F, unsigned(MB_YESNOCANCEL));
+}
+
+TEST_F(PlayingApp, ClosingIsAskedOnlyInThePlayersTurnWithNoCommandRunning) {
+  auto* sound = new RecordingSoundBackend;
+  SetSoundBackend(std::unique_ptr<SoundBackend>(sound));
+  auto errorEffects = [sound] {
+    return std::count_if(sound->Calls().begin(), sound->Calls().end(),
+                         [](const std::string& c) { return c.find("ERROR.WAV") != std::string::npos; });
+  };
+  // Refused without a question: a command runs (the error effect sounds),
+  // or a battle or a file holds the program.
+  struct Refusal {
+    int32_t running;
+    uint8_t appQuit;
+    bool effect;
+  };
+  auto before = std::make_shared<long>(0);
+  for (const Refusal r : {Refusal{12, 1, true}, Refusal{-1, 0, false}}) {
+    Do([this, r, before, errorEffects] {
+      AppSoundFlag = 1;
+      SOUND &= uint8_t(~0x02);
+      *before = errorEffects();
+      RunCommandNo = r.running;
+      AppQuitFlag = r.appQuit;
+      Frame().PostMessage(WM_CLOSE);
+    });
+    Do([this, r, before, errorEffects] {
+      EXPECT_TRUE(Frame().IsWindow());
+      EXPECT_FALSE(driver.Expect("McSelectYN"));
+      EXPECT_EQ(errorEffects() - *before, r.effect ? 1 : 0);
+      RunCommandNo = -1;
+      AppQuitFlag = 1;
+    });
+  }
+  // Asked and cancelled: the game goes on.
+  Do([this] { Frame().PostMessage(WM_CLOSE); });
+  Do([this] {
+    EXPECT_TRUE(driver.Expect("McSelectYN"));
+    driver.Press("McSelectYN", kYnCancelId);
+  });
+  Do([this] {
+    EXPECT_TRUE(Frame().IsWindow());
+    EXPECT_TRUE(driver.Expect(kArmamentCaption));
+    EXPECT_EQ(PHASE_END, 1);
+    Frame().PostMessage(WM_CLOSE);
+  });
+  // Asked and confirmed: the program ends with its windows closed.
+  Do([this] { driver.Press("McSelectYN", kYnOkId); });
+  app_->Run();
+  EXPECT_TRUE(inTurn_);
+  EXPECT_TRUE(driver.Failures().empty()) << driver.Failures().front();
+  EXPECT_FALSE(Frame().IsWindow());
+  EXPECT_EQ(MainCmdPalFlag, 0);
+  EXPECT_EQ(PHASE_END, 0);
+  SetSoundBackend(nullptr);
+}
+
+}  // namespace
