@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,10 +15,13 @@
 #include "platform/msgbox.h"
 #include "screen/castlemap.h"
 #include "screen/clan_palette.h"
+#include "screen/command_palette.h"
 #include "screen/countrymap.h"
+#include "screen/subcmd_palette.h"
 #include "ui/message.h"
 #include "ui/sound.h"
 #include "world/file_access.h"
+#include "world/game_files.h"
 #include "world/tables.h"
 
 namespace {
@@ -136,6 +140,67 @@ TEST_F(PlayingApp, WindowItemsOpenAndCloseTheirPalettes) {
     EXPECT_TRUE(Item(mode == 0 ? CM_MINMAP : CM_STDMAP).checked);
   });
   ASSERT_TRUE(Play());
+}
+
+TEST_F(PlayingApp, LayoutItemsRebuildTheOpenPalettesInTheOtherShape) {
+  auto clientSize = [](TFrameWindow* frame) {
+    const TRect r = frame->GetClientWindow()->GetClientRect();
+    return TSize(r.Width(), r.Height());
+  };
+  Do([this, clientSize] {
+    ASSERT_NE(GunbiCmdPal, nullptr);
+    ASSERT_NE(SubCmdPal, nullptr);
+    const uint8_t cmd = MainCmdPalViewMode, info = SubCmdPalViewMode;
+    const TPoint at = GunbiCmdPal->GetWindowRect().TopLeft();
+    Menu(cmd == 0 ? CM_V_CMD : CM_H_CMD);
+    Menu(info == 0 ? CM_V_INFO : CM_H_INFO);
+    EXPECT_EQ(MainCmdPalViewMode, 1 - cmd);
+    EXPECT_EQ(SubCmdPalViewMode, 1 - info);
+    ASSERT_NE(GunbiCmdPal, nullptr);
+    ASSERT_NE(SubCmdPal, nullptr);
+    EXPECT_EQ(clientSize(GunbiCmdPal), kPhaseCmdClient[1 - cmd]);
+    EXPECT_EQ(clientSize(SubCmdPal), kSubCmdClient[1 - info]);
+    EXPECT_EQ(GunbiCmdPal->GetWindowRect().TopLeft(), at);  // rebuilt where it stood
+    EXPECT_TRUE(Item(cmd == 0 ? CM_V_CMD : CM_H_CMD).checked);
+    // The mode already set: nothing is rebuilt.
+    const TWindow* kept = GunbiCmdPal;
+    Menu(cmd == 0 ? CM_V_CMD : CM_H_CMD);
+    EXPECT_EQ(GunbiCmdPal, kept);
+    // The rebuilt palette still plays: the phase ends from it.
+    driver.Press(kArmamentCaption, 110);
+  });
+  Do([this] { EXPECT_TRUE(driver.Expect(kPolicyCaption)); });
+  ASSERT_TRUE(Play());
+}
+
+TEST_F(PlayingApp, ADamagedSlotOpenedDuringPlayIsReportedAndTheGameGoesOn) {
+  // The game is saved into the first slot, then one of the slot's files is spoilt.
+  Do([this] { Frame().PostMessage(WM_COMMAND, CM_SAVE, 0); });
+  Do([this] { driver.Press("LoadDlg", 101); });
+  Do([this] { driver.Press("McSelectYN", kYnOkId); });
+  std::vector<uint8_t> world;
+  Do([this, &world] {
+    ASSERT_TRUE(std::filesystem::exists(base_ / "user" / "D0" / "SYSTEM.BIN"));
+    std::filesystem::resize_file(base_ / "user" / "D0" / table_files()[0].name, 10);
+    world.assign(reinterpret_cast<const uint8_t*>(K), reinterpret_cast<const uint8_t*>(K) + sizeof K);
+    Frame().PostMessage(WM_COMMAND, CM_OPEN, 0);
+  });
+  Do([this] {
+    driver.Answer(IDOK);  // the file layer's warning
+    driver.Press("LoadDlg", 101);
+  });
+  Do([this, &world] {
+    EXPECT_TRUE(Frame().IsWindow());
+    EXPECT_TRUE(MainMap->IsWindowVisible());
+    EXPECT_TRUE(driver.Expect(kArmamentCaption));
+    EXPECT_EQ(PHASE_END, 1);
+    EXPECT_EQ(RunCommandNo, -1);
+    EXPECT_TRUE(std::equal(world.begin(), world.end(), reinterpret_cast<const uint8_t*>(K)));
+    driver.Press(kArmamentCaption, 110);
+  });
+  Do([this] { EXPECT_TRUE(driver.Expect(kPolicyCaption)); });
+  ASSERT_TRUE(Play());
+  EXPECT_FALSE(driver.Machine().Boxes().empty());
 }
 
 TEST_F(PlayingApp, EndingTheGameAsksToSaveAndCanGoBackToTheStartDialog) {
