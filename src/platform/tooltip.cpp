@@ -18,6 +18,11 @@ const TFont& TipFont() {
   static const TFont font(kFaceFixedGothic, 12);
   return font;
 }
+
+// A control's tool and a rectangle tool never match, whatever their numbers.
+bool SameTool(const TToolInfo& a, const TToolInfo& b) {
+  return a.hwnd == b.hwnd && a.uId == b.uId && (a.uFlags & TTF_IDISHWND) == (b.uFlags & TTF_IDISHWND);
+}
 }  // namespace
 
 TTooltip::TTooltip(TWindow* parent, bool, TModule* module) : TWindow(parent, nullptr, module) {
@@ -26,13 +31,6 @@ TTooltip::TTooltip(TWindow* parent, bool, TModule* module) : TWindow(parent, nul
   Attr.W = Attr.H = 1;
   SetBkgndColor(TColor::FromPixel(kTipFill));
 }
-
-namespace {
-// A control's tool and a rectangle tool never match, whatever their numbers.
-bool SameTool(const TToolInfo& a, const TToolInfo& b) {
-  return a.hwnd == b.hwnd && a.uId == b.uId && (a.uFlags & TTF_IDISHWND) == (b.uFlags & TTF_IDISHWND);
-}
-}  // namespace
 
 bool TTooltip::AddTool(const TToolInfo& info) {
   DeleteTool(info);
