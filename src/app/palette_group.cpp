@@ -114,6 +114,7 @@ void MakeCastleMap() {
 }  // namespace
 
 GroupWindow& group_window(Group member) {
+  static_assert(static_cast<int>(Group::SubCmd) == 0, "the intelligence palette comes first");
   static GroupWindow windows[5] = {IntelligencePalette()};
   return windows[static_cast<int>(member)];
 }
