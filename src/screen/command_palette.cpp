@@ -2,6 +2,7 @@
 #include "screen/command_palette.h"
 
 #include "flow/command.h"
+#include "flow/user_turn.h"
 #include "platform/app.h"
 #include "screen/castle_report.h"
 #include "screen/subcmd_palette.h"
@@ -71,7 +72,7 @@ void PhaseCmdClient::EndCmdClicked() {
   TWindow* frame = GetParent();
   const HWND frameWindow = frame ? frame->GetHandle() : 0;
   const bool operations = def_.phase == 4;
-  run_command(kPhaseEndCommand);
+  run_command(COM_PHASE_END);
   if (operations && SiroDataPalFlag && SiroDataPal) delete SiroDataPal;
   // The frame goes when the close request is handled, before the next step.
   if (frameWindow) ::PostMessage(frameWindow, WM_CLOSE, 0, 0);

@@ -34,7 +34,6 @@ const PhaseCmdDef* phase_cmd_def(int phase);
 inline constexpr TSize kPhaseCmdClient[2] = {{337, 87}, {91, 327}};  // horizontal, vertical
 inline constexpr const char* kEndCmdText = "終了";
 inline constexpr const char* kInfoCmdText = "諜報･状況";
-inline constexpr uint8_t kPhaseEndCommand = 5;
 
 class PhaseCmdClient : public CmdButtonClient {
  public:
