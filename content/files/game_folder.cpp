@@ -48,6 +48,12 @@ SYSCFG_DATA default_layout(int screen_width, int screen_height) {
   const int map_left = kCmdW + kPaletteExtraW + 2;
   c.main_map = {map_left, 0, map_left + kMapW, kMapH};
 
+  // The castle map in the column right of the country map, under the
+  // intelligence palette, down to the message line.
+  const int column = map_left + kMapW + 2;
+  const int intel_bottom = kYearH + kIntelH + 2 * (kPaletteExtraH + 2) + 2;
+  c.sub_map = {column, intel_bottom, screen_width - 2 * kClientLeft, screen_height - kClientTop - 32};
+
   auto place = [&](int k, int x, int y) {
     c.palettes[k].x = x;
     c.palettes[k].y = y;

@@ -109,6 +109,8 @@ void MakeCastleMap() {
     SubMapRect = TRect(kSubMapDefaultAt, TSize(r.Width(), r.Height()));
   }
   MoveInClient(*frame, SubMapRect);
+  // A new window comes up on top; the country map stays above the castle map.
+  if (MainMap) MainMap->BringWindowToTop();
 }
 
 }  // namespace

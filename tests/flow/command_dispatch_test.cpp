@@ -68,7 +68,9 @@ TEST_F(Commands, PressesAgainstWhatIsRunning) {
     EXPECT_EQ(RunCommandNo, c.runAfter);
     EXPECT_EQ(backend_.beeps, c.beeps);
     EXPECT_EQ(ct::shown, c.shown);
-    if (c.runAfter == c.press) EXPECT_EQ(COMMAND, c.press);
+    if (c.runAfter == c.press) {
+      EXPECT_EQ(COMMAND, c.press);
+    }
   }
 }
 

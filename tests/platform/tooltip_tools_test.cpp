@@ -28,8 +28,12 @@ TEST(TooltipTools, ARectangleAndAControlOfTheSameNumberAreTwoTools) {
     TToolInfo a(window, control), r(window, TRect(), UINT(control));
     EXPECT_EQ(tip->GetToolInfo(a), c.controlStays);
     EXPECT_EQ(tip->GetToolInfo(r), c.rectStays);
-    if (c.controlStays) EXPECT_EQ(a.text, "control");
-    if (c.rectStays) EXPECT_EQ(r.text, "rectangle");
+    if (c.controlStays) {
+      EXPECT_EQ(a.text, "control");
+    }
+    if (c.rectStays) {
+      EXPECT_EQ(r.text, "rectangle");
+    }
     tip->DeleteTool(onControl);
     tip->DeleteTool(onRect);
   }
