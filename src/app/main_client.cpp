@@ -8,6 +8,8 @@
 #include "app/file_dlg_hooks.h"
 #include "app/global_palette.h"
 #include "app/palette_group.h"
+#include "battle/battle.h"
+#include "commands/commands.h"
 #include "platform/app.h"
 #include "platform/gfx/gdi.h"
 #include "platform/msgbox.h"
@@ -71,6 +73,7 @@ TR7MDIClient::TR7MDIClient(TModule* module) : TMDIClient(module) {
   MainSequencer = &MainCmd;
   connect_season_screen();
   connect_command_screen();
+  install_commands();
   g_fileSequencer = std::make_unique<FileSequencerOf<R7Command>>(MainCmd);
   set_file_sequencer(g_fileSequencer.get());
   set_file_box(FileBox);
@@ -151,6 +154,8 @@ LRESULT TR7MDIClient::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   }
   return TMDIClient::WindowProc(msg, wp, lp);
 }
+
+void TR7MDIClient::phase_8(uint16_t castle) { battle_entry(castle); }
 
 void TR7MDIClient::CloseMain() {
   TWindow* frame = GetParent();

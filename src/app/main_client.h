@@ -66,6 +66,8 @@ class TR7MDIClient : public TMDIClient, public SeasonFlow {
   void system_endinit() override;
   int StartGame() override;
   void StepFailed() override;
+  // The battle at the castle the march phase sent corps against.
+  void phase_8(uint16_t castle) override;
 
   // Closes the main frame, which ends the program.
   void CloseMain();

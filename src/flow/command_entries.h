@@ -2,16 +2,35 @@
 // each command, the map-click ends and picks, the availability checks of the
 // three command phases and the list window's opener.
 //
-// Commands not built yet keep their button disabled (their check refuses them
-// with COM_NOT_READY) and, started anyway, end at once, so the dispatcher is
-// never left waiting for them.
+// The commands themselves live above the dispatcher (their list windows and
+// reports are windows of the main screen) and install their functions into
+// command_set(). A command without an entry keeps its button disabled (the
+// phase's check refuses it with COM_NOT_READY) and, started anyway, ends at
+// once, so the dispatcher is never left waiting for it.
 #pragma once
 #include <cstdint>
 
+#include "flow/command.h"
 #include "platform/geometry.h"
 
 // COM_CHK value of a command that cannot be used yet.
 inline constexpr uint8_t COM_NOT_READY = 255;
+
+// What the commands install; an empty entry keeps the behaviour described above.
+struct CommandSet {
+  void (*entry[COM_MAX])() = {};  // the start of command n
+  void (*check[5])() = {};     // [2], [3], [4]: the availability checks of the phase
+  void (*com_09_click)(TPoint mapPoint) = nullptr;
+  void (*com_09_sub)() = nullptr;
+  void (*com_09_end)() = nullptr;
+  void (*com_56_end)() = nullptr;
+  void (*com_57_end)() = nullptr;
+  void (*com_58_end)() = nullptr;
+  void (*com_59_end)() = nullptr;
+  void (*com_32_select_kuni)(TPoint& mapPoint) = nullptr;
+  void (*disp_list_wind)() = nullptr;
+};
+CommandSet& command_set();
 
 // Intelligence commands (free functions).
 void com_08();

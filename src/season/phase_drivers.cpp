@@ -247,10 +247,3 @@ void SeasonFlow::phase_410() {
   clear_acted_of_player_corps();
   siro_stat0_set(USR);
 }
-
-// ---- the computer planners, still to be filled in ------------------------------------------
-
-void SeasonFlow::phase_220() {}
-void SeasonFlow::phase_22() {}
-void SeasonFlow::phase_32() {}
-void SeasonFlow::phase_42() {}

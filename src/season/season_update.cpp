@@ -209,20 +209,3 @@ void SeasonFlow::phase_1i() {
       }
   }
 }
-
-// The jobs still to be filled in: each step runs in its place and changes nothing.
-void SeasonFlow::phase_13() {}
-void SeasonFlow::phase_1d() {}
-void SeasonFlow::phase_16() {}
-void SeasonFlow::phase_1b() {}
-void SeasonFlow::phase_1c() {}
-void SeasonFlow::phase_14() {}
-void SeasonFlow::phase_15() {}
-void SeasonFlow::phase_1a() {}
-void SeasonFlow::phase_18() {}
-void SeasonFlow::phase_1f() {}
-void SeasonFlow::phase_1g() {}
-void SeasonFlow::phase_1h() {}
-void SeasonFlow::phase_1j() {}
-void SeasonFlow::phase_1k() {}
-void SeasonFlow::phase_1m() {}

@@ -1,0 +1,3 @@
+#include "commands/commands.h"
+
+void install_info_commands() {}

@@ -1,0 +1,6 @@
+#include "commands/commands.h"
+
+void install_commands() {
+  install_list_commands();
+  install_info_commands();
+}
