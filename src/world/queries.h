@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include <cstddef>
+#include <initializer_list>
+
 #include "world/tables.h"
 
 // ---- random numbers ----------------------------------------------------------------
@@ -15,6 +18,10 @@ uint16_t rnd_raw();               // one draw 0..32767
 uint32_t rnd_state();
 void rnd_set_state(uint32_t state);
 uint16_t rnd(uint16_t n);         // uniform 0..n inclusive; rnd(0) is 0 and draws nothing
+// For tests: the next calls of rnd(n) with n > 0 answer these values in turn
+// (each capped at n) before the generator is drawn again; an empty list ends it.
+void rnd_force(std::initializer_list<uint16_t> draws);
+size_t rnd_forced_left();
 
 // ---- slots and places ------------------------------------------------------------------
 

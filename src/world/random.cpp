@@ -2,6 +2,8 @@
 // rule, so it never falls back on the C library's generator.
 #include "world/queries.h"
 
+#include <deque>
+
 namespace {
 uint32_t rnd_state_word = 0;
 }
@@ -15,8 +17,21 @@ uint16_t rnd_raw() {
   return static_cast<uint16_t>((rnd_state_word >> 16) & 0x7FFF);
 }
 
+namespace {
+// Draws a test has laid down, taken before the generator's own.
+std::deque<uint16_t> g_forced;
+}  // namespace
+
+void rnd_force(std::initializer_list<uint16_t> draws) { g_forced.assign(draws.begin(), draws.end()); }
+size_t rnd_forced_left() { return g_forced.size(); }
+
 uint16_t rnd(uint16_t n) {
   if (n == 0) return 0;
+  if (!g_forced.empty()) {
+    const uint16_t v = g_forced.front();
+    g_forced.pop_front();
+    return v > n ? n : v;
+  }
   uint32_t r = rnd_raw();
   return static_cast<uint16_t>((r * (static_cast<uint32_t>(n) + 1)) >> 15);
 }

@@ -65,4 +65,18 @@ TEST(Random, RndOfZeroDrawsNothing) {
   EXPECT_EQ(rnd_raw(), reference_draws(12345, 1)[0]);
 }
 
+TEST(Random, ForcedDrawsComeFirstCappedAtTheBoundThenTheGeneratorGoesOn) {
+  rnd_seed(7);
+  const uint32_t before = rnd_state();
+  rnd_force({3, 90, 0});
+  EXPECT_EQ(rnd(0), 0);  // draws nothing, takes nothing
+  EXPECT_EQ(rnd(10), 3);
+  EXPECT_EQ(rnd(50), 50);
+  EXPECT_EQ(rnd_forced_left(), 1u);
+  EXPECT_EQ(rnd(5), 0);
+  EXPECT_EQ(rnd_state(), before);  // the generator was not drawn meanwhile
+  rnd(5);
+  EXPECT_NE(rnd_state(), before);
+}
+
 }  // namespace
