@@ -1,0 +1,183 @@
+// The battle window: a frame without system menu around the battle client,
+// whose idle processing walks the battle step table one step at a time (all
+// steps in one call when the player takes no part).
+//
+// The siege's steps and screens (phase_880..phase_886 and their helpers) are
+// members of BattleClient defined in the siege's own files.
+#pragma once
+#include <cstdint>
+
+#include "battle/battle_state.h"
+#include "flow/sequencer.h"
+#include "platform/frame.h"
+#include "ui/controls.h"
+
+class McAfp;  // the field board renderer
+class TDib;
+
+inline constexpr int BATTLE_CLIENT_W = 640;
+inline constexpr int BATTLE_CLIENT_H = 440;
+
+// Three lines and a colour of one unit panel.
+struct MsButaiPanelText {
+  char text[3][50];
+  uint8_t color;
+};
+
+class BattlePalette : public TFrameWindow {
+ public:
+  BattlePalette(TWindow* parent, const char* title, TWindow* client = nullptr, bool shrinkToClient = true,
+                TModule* module = nullptr);
+  ~BattlePalette() override;
+  void SetupWindow() override;
+  void EvMove(const TPoint& clientOrigin) override;
+};
+
+class BattleClient : public TWindow {
+ public:
+  BattleClient(TWindow* parent, const char* title = nullptr, TModule* module = nullptr);
+  ~BattleClient() override;
+
+  // ---- window ------------------------------------------------------------------------
+  bool Create() override;
+  void Destroy(int retVal = 0) override;
+  bool IdleAction(long idleCount) override;
+  bool CanClose() override;
+  void Paint(TDC& dc, bool erase, TRect& rect) override;
+  void SetupWindow() override;
+  LRESULT EvCommand(UINT id, HWND hWndCtl, UINT notifyCode) override;
+  void EvLButtonUp(UINT modKeys, const TPoint& point) override;
+  void EvRButtonUp(UINT modKeys, const TPoint& point) override;
+  void EvSysKeyDown(UINT key, UINT repeatCount, UINT flags) override;
+  void EvSysKeyUp(UINT key, UINT repeatCount, UINT flags) override;
+  bool EvEraseBkgnd(TDC& dc) override;
+  void EvPaletteChanged(HWND changer) override;
+  bool EvQueryNewPalette() override;
+
+  // ---- the step machine ----------------------------------------------------------------
+  void BranchBattleCommand();
+  // Runs the step of one table code; false for a code that is no step.
+  bool RunBattleStep(uint32_t code);
+  void SetPaintMode(int mode);
+  void SetButtonMode(int mode);
+  int GetPaintMode() const { return paint_mode; }
+  int GetButtonMode() const { return button_mode; }
+  void EnableAllUnitCmdBtn();
+  void DisableAllUnitCmdBtn();
+  void BeginFieldOperations();
+  void EndFieldOperations();
+  void BeginCastleOperations();
+  void EndCastleOperations();
+
+  // ---- messages, pauses and sounds (nothing when K_LEVEL is 0) ------------------------
+  void kmsg_wait();
+  void kmsg_wait(int ticks);
+  void kmsg_wait(const char* text);
+  void play_vbeep_kas(int n);
+
+  // ---- buttons -------------------------------------------------------------------------
+  void AllForwardClicked();
+  void AllBackwardClicked();
+  void FRetreatClicked();
+  void UnitClicked();
+  void ForceClicked();
+  void CmdEndClicked();
+  void AttackClicked() { kojo_com = 0; }
+  void NaiouClicked() { kojo_com = 2; }
+  void SiegeClicked() { kojo_com = 1; }
+  void CRetreatClicked() { kojo_com = 3; }
+
+  // ---- opening -------------------------------------------------------------------------
+  void phase_80();
+  void phase_81();
+  void phase_82();
+  void phase_83();
+  void phase_84();
+  void phase_840();
+  void phase_841();
+  void phase_85();
+  void phase_850();
+  void phase_851();
+  void set_gun_name(char* text, uint8_t clan);
+
+  // ---- field battle --------------------------------------------------------------------
+  void phase_86();
+  void phase_860();
+  void phase_861();
+  void phase_862();
+  void phase_8620();
+  void phase_863();
+  void phase_8630();
+  void phase_8631(int side);
+  void phase_864();
+  void phase_8640();
+  void phase_8641();
+  void phase_8642(int side);
+  void phase_865();
+  void phase_8650();
+  void phase_866();
+  void phase_867();
+  void phase_868();
+  void phase_8680();
+  void bs_data_sort(int side);
+
+  // ---- siege (defined with the siege) --------------------------------------------------
+  void phase_88();
+  void phase_880();
+  void phase_881();
+  void phase_882();
+  void phase_883();
+  void phase_884();
+  void phase_885();
+  void phase_886();
+  uint8_t select_kojo_com();
+  uint16_t com_houi_check();
+  void run_kojo_com(uint8_t code);
+  void run_kojo_com0();
+  void run_kojo_com1();
+  void run_kojo_com2();
+  void kojo_end_check(uint8_t code);
+  uint8_t select_kojo_gundan();
+  uint16_t kosyo_check();
+  void disp_kojosiro_wind();
+  void disp_kojosiro_sub();
+  void disp_all_gundan_wind();
+  void disp_gundan_sub(int x, int y, int side, int group);
+  void disp_kojomsg_wind();
+  void disp_kojopic_wind();
+
+  // ---- conclusion ----------------------------------------------------------------------
+  void phase_89();
+  void phase_8a();
+  void phase_8b();
+  void phase_8c();
+  uint16_t tairo_check(uint16_t from, uint16_t to);
+  uint16_t egund_pos(uint16_t castle, uint16_t corps);
+  uint16_t daim_siro_in_busyo(uint8_t clan);
+
+  // ---- texts the window paints ---------------------------------------------------------
+  void SetButaiPanelText(int panel, const char* t1, const char* t2, const char* t3, uint8_t color);
+  void SetBattleText(int panel, const char* t1, const char* t2, const char* t3);
+  void SetKojoMsg(int line, const char* text);
+  const char* GetKojoMsg(int line) const { return kojo_msg[line & 1]; }
+
+  // ---- state ---------------------------------------------------------------------------
+  MButton* buttons[10] = {};  // ids 100, 101, 105, 102, 103, 104, 106, 107, 109, 108
+  uint8_t lclick_flag = 0;
+  TPoint lclick_pos{};
+  uint8_t rclick_flag = 0;
+  TPoint rclick_pos{};
+  int32_t paint_mode = 0;   // 0 nothing, 1 field, 2 siege, 4 field opening
+  int32_t button_mode = 0;  // 0 none, 1 field buttons, 2 siege buttons
+  BattleCommand sequencer;
+  MsButaiPanelText panel_text[10] = {};
+  char side_text[2][3][50] = {};
+  int32_t kojo_com = -1;    // siege command chosen with buttons 106..109, -1 none
+  char kojo_msg[2][160] = {};
+  BitMap8* canvas = nullptr;      // the 640 x 440 drawing surface (siege screens draw here)
+  BitMap8* background = nullptr;  // background picture of the field
+  McAfp* board = nullptr;
+  BitMap8* board_picture = nullptr;
+
+  MButton* button(int id) const;  // by id 100..109, null otherwise
+};
