@@ -149,6 +149,7 @@ std::vector<FacePicture> build() {
     b.add(name, 260, 98, "castle picture of the castle report", [n] { return castle_picture(n); });
   }
   b.add("RES/ICO1001.BMP", 32, 32, "icon of the main frame and the castle map", game_icon);
+  add_report_faces(b.v);
   return std::move(b.v);
 }
 

@@ -37,5 +37,7 @@ Image8 year_background();
 // Castle picture n: size n / 2 (fort, castle, great castle), on a mountain when n is odd.
 Image8 castle_picture(int n);
 Image8 game_icon();
+// The information reports' faces and row pictures (report_faces.cpp), appended to the table.
+void add_report_faces(std::vector<FacePicture>& v);
 
 }  // namespace content

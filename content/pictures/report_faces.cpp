@@ -1,0 +1,94 @@
+// The faces and row pictures of the information reports: the clan grid's rank
+// buttons and hot cell, the clan information window's background and buttons,
+// the general list's headers and rows, and the corps list's rows.
+#include <string>
+
+#include "face_draw.h"
+#include "faces.h"
+#include "palette.h"
+#include "resources.h"
+
+namespace content {
+namespace {
+
+std::string res(int id) { return resource_path({}, id).generic_string(); }
+
+// A label at byte column c (8 pixels a byte) of a line drawn from x 0.
+struct Label {
+  int c, y;
+  const char* text;
+};
+
+Image8 cell_highlight() {
+  Image8 img(146, 18);
+  fill_paper(img, 0, 0, 146, 18, 4101);
+  bevel(img, 0, 0, 146, 18, shade(kGold, 6), shade(kGold, 2));
+  return img;
+}
+
+Image8 clan_info_background() {
+  // The three lines of figures start at x 0, y 0 / 20 / 40; the labels fill the gaps
+  // between them, the buttons sit at y 64.
+  Image8 img(624, 88);
+  fill_paper(img, 0, 0, 624, 88, 4102);
+  for (int x = 2; x < 622; x += 2) img.set(x, 60, shade(kPaper, 3));
+  const Label labels[] = {{10, 0, "当主"}, {31, 0, "石高"}, {42, 0, "国数"}, {53, 0, "城数"}, {64, 0, "動員率"},
+                          {0, 20, "家格"}, {12, 20, "官位"}, {31, 20, "鉱山"}, {43, 20, "同盟"}, {53, 20, "軍団"},
+                          {64, 20, "兵数"}, {2, 40, "威信"}, {11, 40, "ＣＰ"}, {19, 40, "金銭"}, {30, 40, "城下"},
+                          {44, 40, "従属"}, {53, 40, "武将"}, {64, 40, "鉄砲"}};
+  for (const Label& l : labels) draw_text(img, 8 * l.c, l.y + 2, l.text, 16, shade(kTintRed, 3));
+  bevel(img, 0, 0, 624, 88, shade(kPaper, 7), shade(kPaper, 2));
+  return img;
+}
+
+// A row plate: light paper for dark text, dark lacquer for white text.
+Image8 row_plate(int w, int h, bool dark, unsigned seed) {
+  Image8 img(w, h);
+  if (dark)
+    fill_lacquer(img, 0, 0, w, h, seed);
+  else
+    fill_paper(img, 0, 0, w, h, seed);
+  return img;
+}
+
+}  // namespace
+
+void add_report_faces(std::vector<FacePicture>& v) {
+  auto add = [&](std::string file, int w, int h, std::string purpose, std::function<Image8()> draw) {
+    v.push_back({std::move(file), w, h, std::move(purpose), std::move(draw)});
+  };
+  auto pair = [&](int id, int w, int h, const char* label, const std::string& what, Ground ground) {
+    const std::string lbl = label;
+    add(res(id), w, h, what + " (normal)", [=] { return button_face(w, h, lbl, Press::Raised, ground); });
+    add(res(id + 1), w, h, what + " (pressed)", [=] { return button_face(w, h, lbl, Press::Pressed, ground); });
+  };
+  static const char* const kRanks[] = {"国人", "豪族", "小大名", "戦国大名", "覇者", "天下人"};
+  for (int k = 0; k < 6; ++k) pair(237 + 2 * k, 100, 24, kRanks[k], std::string("clan grid rank ") + kRanks[k], Ground::Lacquer);
+  pair(249, 100, 24, "終了", "clan information: end", Ground::Ink);
+  pair(251, 100, 24, "自国領", "clan information: own territory", Ground::Lacquer);
+  pair(253, 100, 24, "同盟国", "clan information: allies", Ground::Lacquer);
+  pair(255, 100, 24, "従属国", "clan information: vassals", Ground::Lacquer);
+  pair(445, 100, 24, "主家国", "clan information: overlord", Ground::Lacquer);
+  add(res(257), 32, 44, "general list header 番号", [] { return button_face(32, 44, "番号", Press::Raised, Ground::Ink); });
+  struct Header {
+    int id, w;
+    const char* label;
+  };
+  static const Header kHeaders[] = {{259, 112, "武将名"}, {261, 24, "年"}, {263, 24, "忠"}, {265, 24, "軍"},
+                                    {267, 24, "知"},      {269, 24, "政"}, {271, 32, "俸禄"}, {273, 32, "兵士"},
+                                    {275, 32, "鉄砲"},    {277, 48, "国"}, {279, 48, "城"},   {281, 48, "軍団"},
+                                    {283, 32, "身上"}};
+  for (const Header& h : kHeaders)
+    pair(h.id, h.w, 44, h.label, std::string("general list header ") + h.label, Ground::Lacquer);
+  add("GF/DListC.bmp", 146, 18, "clan grid: the cell under the mouse", cell_highlight);
+  add("GF/DInfoBg.bmp", 624, 88, "clan information window", clan_info_background);
+  add("GF/BListC1.bmp", 608, 21, "general list row", [] { return row_plate(608, 21, false, 4103); });
+  add("GF/BListC2.bmp", 608, 21, "general list row under the mouse", [] { return row_plate(608, 21, true, 4104); });
+  add("GF/GListC1.bmp", 640, 45, "corps list row, empty", [] { return row_plate(640, 45, true, 4105); });
+  add("GF/GListC2.bmp", 640, 45, "corps list row, empty, under the mouse",
+      [] { return row_plate(640, 45, true, 4106); });
+  add("GF/GListC3.bmp", 640, 45, "corps list row", [] { return row_plate(640, 45, false, 4107); });
+  add("GF/GListC4.bmp", 640, 45, "corps list row under the mouse", [] { return row_plate(640, 45, true, 4108); });
+}
+
+}  // namespace content
