@@ -126,6 +126,9 @@ inline tw::Fixture season_world() {
   KISETU = 0;
   NENGO = 7;
   NENGO_NENDO = 3;
+  // The levels their land gives them, so that a quiet season announces none.
+  D[2].level = 2;
+  D[3].level = 1;
   return f;
 }
 

@@ -1,0 +1,238 @@
+// Clan levels from the land held, the succession of clan heads and the fall
+// of a clan left with neither generals nor castles.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "season/clan_services.h"
+#include "season/rule_notice.h"
+#include "season/season_flow.h"
+#include "season/season_rules.h"
+#include "season/season_show.h"
+#include "world/queries.h"
+#include "world/tables.h"
+#include "world/text.h"
+#include "world/updates.h"
+
+namespace {
+
+constexpr int kGoodMusic = 12;
+constexpr uint8_t kCapitalProvince = 33;
+constexpr uint8_t kStipendMax = 250, kLoyaltyMax = 200, kRelationMax = 100;
+constexpr uint8_t kRegentTitles = 39;  // titles from here on survive any successor
+
+// Calls f(general) for every member of every corps of the clan's list.
+template <class F>
+void each_member(uint8_t clan, F f) {
+  for (uint16_t c : D[clan].corps) {
+    if (!valid_corps(c)) continue;
+    for (uint16_t m : G[c].members)
+      if (valid_general(m)) f(m);
+  }
+}
+
+std::string clan_name(uint8_t clan) { return family_name(D[clan].head); }
+
+// The new level of the clan; `largest` is the clan of the greatest kokudaka.
+uint8_t level_for(uint8_t clan, uint8_t largest) {
+  uint8_t level = D[clan].level;
+  const unsigned koku = D[clan].koku;
+  if (level == 0)
+    for (uint8_t p = 0; p < KUNI_MAX; ++p)
+      if (sihai_ritu(p, clan) >= 50) {
+        level = 1;
+        break;
+      }
+  if (level < 2) {
+    int held = 0;
+    for (uint8_t p = 0; p < KUNI_MAX && held < 2; ++p) {
+      const uint8_t share = sihai_ritu(p, clan);
+      if (share == 100)
+        held = 2;
+      else if (share > 0)
+        ++held;
+    }
+    if (held >= 2) level = 2;
+  }
+  if (koku >= 1000) level = 3;
+  if (level >= 4 && koku < 1000) level = 3;
+  if (koku >= 5000 && clan == largest) level = 4;
+  if (koku >= 10000 && clan == largest && sihai_ritu(kCapitalProvince, clan) >= 80) level = 5;
+  return level;
+}
+
+void announce_level(uint8_t clan) {
+  const bool player = clan == USR;
+  char text[160];
+  std::snprintf(text, sizeof text, "%6s家は、［%8s］レベルになりました", clan_name(clan).c_str(),
+                LEVEL_TBL[std::min<unsigned>(D[clan].level, 5)]);
+  ConvertName(text);
+  season_show::colour(clan, season_show::kByControl);
+  if (player) season_show::music(kGoodMusic);
+  else season_show::effect(KOUSHIN_EFFECT);
+  season_show::message(text);
+  season_show::wait(NOTICE_WAIT);
+  season_show::colour(clan, season_show::kPlain);
+  rule_notice::clear();
+}
+
+// The general of the greatest merit in the clan's corps (only those not of a
+// submitted clan, unless `submitted_too`); the first member starts the search.
+uint16_t best_by_merit(uint8_t clan, bool submitted_too) {
+  uint16_t best = NONE16, best_merit = 0;
+  for (uint16_t c : D[clan].corps) {
+    if (!valid_corps(c) || (!submitted_too && (G[c].flags & GF_SUBMITTED))) continue;
+    for (uint16_t m : G[c].members) {
+      if (!valid_general(m)) continue;
+      const uint16_t merit = busyo_merit(m);
+      if (best == NONE16 || merit > best_merit) {
+        best = m;
+        best_merit = merit;
+      }
+    }
+  }
+  return best;
+}
+
+bool in_clan_list(uint8_t clan, uint16_t corps) { return valid_corps(corps) && daim_gund(clan, corps) != NONE16; }
+
+void clear_partner(uint8_t clan, uint16_t slot) {
+  if (slot >= PARTNERS_MAX) return;
+  D[clan].partners[slot] = NONE8;
+  D[clan].partner_kind[slot] = NONE8;
+}
+
+// The successor b takes over clan i from the head a.
+void take_over(uint8_t i, uint16_t a, uint16_t b) {
+  const bool a_heir = yotugi_no(i, a) != NONE16;
+  const bool b_heir = yotugi_no(i, b) != NONE16;
+  BUSYO_DATA& nb = B[b];
+
+  char text[160];
+  std::snprintf(text, sizeof text, "%8s家は、%14sが継ぎました", ConvertName(clan_name(i)).c_str(),
+                ConvertName(busyo_name(b)).c_str());
+  season_show::colour(i, season_show::kByControl);
+  yabou_change(i);
+  rule_notice::show(text, true);
+
+  if (!a_heir) B[a].status = 0;
+  D[i].head = b;
+  nb.status = 1;
+  season_show::colour(i, season_show::kPlain);
+  gund_busyo_sort(nb.corps);
+  gund_busyo_sort(B[a].corps);
+
+  const unsigned young = nb.age < 20 ? 20u - nb.age : 0u;
+  const unsigned bonus = nb.war / 10u + nb.intel / 10u + 2u * (nb.politics / 10u);
+  const unsigned loss = 30 + 5 * young + (b_heir ? 0 : 20);
+  each_member(i, [&](uint16_t m) {
+    if (B[m].status != 0) return;
+    unsigned l = std::min(B[m].loyalty + bonus, 250u);
+    l = l <= loss ? 0 : l - loss;
+    B[m].loyalty = uint8_t(std::min<unsigned>(l, kLoyaltyMax));
+  });
+
+  const unsigned gain = 2u * (nb.politics / 10u);
+  const unsigned cost = nb.war / 10u + nb.intel / 10u + young;
+  for (int k = 0; k < DAIMYO_MAX; ++k) {
+    const unsigned r = D[i].relation[k] + gain;
+    const uint8_t v = uint8_t(r > cost ? std::min<unsigned>(r - cost, kRelationMax) : 1);
+    D[i].relation[k] = v;
+    D[k].relation[i] = v;
+  }
+
+  uint8_t& prestige = D[i].prestige;
+  if (b_heir) {
+    if (!a_heir) {
+      if (prestige < 15) ++prestige;
+    } else if (prestige > 5) {
+      --prestige;
+    }
+  } else if (prestige > 5) {
+    prestige = uint8_t(prestige - 2);
+  } else if (prestige > 1) {
+    --prestige;
+  }
+  if (!b_heir && D[i].title < kRegentTitles) D[i].title = NONE8;
+}
+
+}  // namespace
+
+void clan_levels() {
+  uint8_t largest = NONE8;
+  for (uint8_t c = 0; c < DAIMYO_MAX; ++c) {
+    if (!clan_alive(c)) continue;
+    setd_a_koku(c);
+    if (largest == NONE8 || D[c].koku > D[largest].koku) largest = c;
+  }
+  for (uint8_t c = 0; c < DAIMYO_MAX; ++c) {
+    if (!clan_alive(c)) continue;
+    const uint8_t level = level_for(c, largest);
+    if (level == D[c].level) continue;
+    D[c].level = level;
+    announce_level(c);
+    each_member(c, [&](uint16_t m) {
+      if (B[m].status != 0) return;
+      B[m].stipend = uint8_t(std::min<unsigned>(B[m].stipend + 5u * level, kStipendMax));
+      B[m].loyalty = uint8_t(std::min<unsigned>(B[m].loyalty + 10u, kLoyaltyMax));
+    });
+    if (c == USR) season_show::music(KOUSHIN_MUSIC);
+  }
+  if (rule_screen().disp_daimyo_wind) rule_screen().disp_daimyo_wind();
+}
+
+uint16_t find_successor(uint8_t clan, bool clear_mark) {
+  if (!valid_clan(clan)) return NONE16;
+  for (uint16_t h : D[clan].heirs)
+    if (valid_general(h) && in_clan_list(clan, B[h].corps)) return h;
+  const uint16_t b = best_by_merit(clan, false);
+  if (b != NONE16) return b;
+  const uint16_t any = best_by_merit(clan, true);
+  if (any != NONE16 && clear_mark) G[B[any].corps].flags &= uint8_t(~GF_SUBMITTED);
+  return any;
+}
+
+void fall_of_clan(uint8_t i) {
+  if (!valid_clan(i)) return;
+  DAIMYO_DATA& d = D[i];
+  d.head = NONE16;
+  for (int j = 0; j < PARTNERS_MAX; ++j) {
+    const uint8_t c = d.partners[j];
+    if (!valid_clan(c)) continue;
+    if (d.partner_kind[j] == PARTNER_ALLY) {
+      clear_partner(c, daimyo_domei(c, i));
+    } else if (d.partner_kind[j] == PARTNER_VASSAL) {
+      D[c].overlord = c;
+    }
+    clear_partner(i, uint16_t(j));
+  }
+  const uint8_t o = d.overlord;
+  if (o != i && valid_clan(o)) clear_partner(o, daimyo_domei(o, i));
+  d.overlord = i;
+}
+
+void succession() {
+  for (uint8_t i = 0; i < DAIMYO_MAX; ++i) {
+    const uint16_t a = D[i].head;
+    if (!valid_general(a)) continue;
+    const uint16_t b = find_successor(i, true);
+    if (b == a) {
+      // A head whose record was taken over by a retainer's successor is made
+      // family again, or he would draw a stipend and could rebel.
+      if (B[a].status == 0) B[a].status = 1;
+      continue;
+    }
+    if (b != NONE16) {
+      const bool due = B[a].status == 0 || yotugi_no(i, b) < yotugi_no(i, a) || !in_clan_list(i, B[a].corps);
+      if (due) take_over(i, a, b);
+      continue;
+    }
+    if (all_daim_siro(i) != 0) continue;
+    char text[160];
+    std::snprintf(text, sizeof text, "%6s家は、滅亡しました", clan_name(i).c_str());
+    ConvertName(text);
+    rule_notice::show(text, true);
+    fall_of_clan(i);
+  }
+  rule_notice::clear();
+}

@@ -1,0 +1,251 @@
+// Clan levels from the land, the succession of clan heads and the fall of a
+// clan left without generals and castles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "season/season_rules.h"
+#include "season_fixture.h"
+#include "world/queries.h"
+#include "world/text.h"
+#include "world/updates.h"
+
+namespace {
+
+bool shown(const std::string& s) { return std::find(st::shown.begin(), st::shown.end(), s) != st::shown.end(); }
+
+class Succession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    f = st::season_world();
+    st::install_recorders();
+    reset_rule_screen();
+  }
+  void TearDown() override { rnd_force({}); }
+  // The clan's retainers (status 0), in list order.
+  static std::vector<uint16_t> retainers(uint8_t clan) {
+    std::vector<uint16_t> out;
+    for (uint16_t c : D[clan].corps)
+      if (valid_corps(c))
+        for (uint16_t m : G[c].members)
+          if (valid_general(m) && B[m].status == 0) out.push_back(m);
+    return out;
+  }
+  tw::Fixture f;
+  st::Walker flow;
+};
+
+// Shares: clan 1 holds 66 % of province 0 and 33 % of province 1, clan 2 33 %
+// and 66 %, clan 3 66 % of province 2.
+TEST_F(Succession, ClanLevelsFollowTheLandAndOnlyTheLargestRisesAbove3) {
+  struct Case {
+    const char* what;
+    uint16_t koku0, koku2, koku33;
+    bool hold33;
+    uint8_t before[3], want[3];  // clans 1, 2, 3
+  } cases[] = {
+      {"level 4 falls to 3 at 999", 1514, 0, 0, false, {4, 2, 1}, {3, 2, 1}},
+      {"6000 but not the largest falls to 3; the largest rises to 4", 9091, 10000, 0, false, {4, 2, 1}, {3, 3, 4}},
+      {"10000 and the largest without the capital is 4", 16000, 0, 0, false, {2, 2, 1}, {4, 3, 1}},
+      {"10000, the largest and the capital gives 5", 0, 0, 20000, true, {2, 2, 1}, {5, 2, 1}},
+      {"levels 0 to 3 never fall", 0, 0, 0, false, {3, 3, 3}, {3, 3, 3}},
+      {"half a province gives 1, shares in two give 2", 0, 0, 0, false, {0, 0, 0}, {2, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    K[0].koku = c.koku0;
+    K[1].koku = 0;
+    K[2].koku = c.koku2;
+    K[33].koku = c.koku33;
+    tw::own(K[33].castle_first, c.hold33 ? 1 : NONE8);
+    for (int i = 0; i < 3; ++i) D[i + 1].level = c.before[i];
+    flow.phase_1d();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(D[i + 1].level, c.want[i]) << "clan " << i + 1;
+    tw::own(K[33].castle_first, NONE8);
+  }
+}
+
+TEST_F(Succession, ProvinceHeldWhollyCountsAsTwo) {
+  tw::own(8, 3);  // clan 3 now holds all of province 2
+  D[3].level = 0;
+  flow.phase_1d();
+  EXPECT_EQ(D[3].level, 2);
+}
+
+TEST_F(Succession, NewLevelIsAnnouncedAndRewardsTheRetainers) {
+  K[0].koku = 1600;  // clan 1: 1056
+  const std::vector<uint16_t> kept = retainers(1);
+  ASSERT_FALSE(kept.empty());
+  B[kept[0]].stipend = 248;
+  B[kept[0]].loyalty = 195;
+  B[kept[1]].stipend = 10;
+  B[kept[1]].loyalty = 80;
+  const uint8_t head_stipend = B[f.head1].stipend;
+  flow.phase_1d();
+  ASSERT_EQ(D[1].level, 3);
+  EXPECT_EQ(B[kept[0]].stipend, 250);
+  EXPECT_EQ(B[kept[0]].loyalty, 200);
+  EXPECT_EQ(B[kept[1]].stipend, 25);
+  EXPECT_EQ(B[kept[1]].loyalty, 90);
+  EXPECT_EQ(B[f.head1].stipend, head_stipend) << "the family draws no reward";
+  // The player's clan: its own music, then the update's again.
+  const std::vector<std::string> want = {"color 1 1", "music 12", "msg   青木  家は、［戦国大名］レベルになりました",
+                                         "wait 20",   "color 1 3", "msg ",     "music 1"};
+  EXPECT_EQ(st::shown, want);
+  EXPECT_TRUE(tw::world_consistent());
+}
+
+// A head whose corps fell into other hands: the first heir with a corps of
+// the clan succeeds, even when the head ranks before him.
+TEST_F(Succession, CapturedHeadIsSucceededByTheFirstHeirWithACorpsOfTheClan) {
+  const uint16_t heir = G[f.corps1[2]].members[0];
+  D[1].heirs[0] = f.head1;
+  D[1].heirs[1] = tw::add_general({});  // no corps
+  D[1].heirs[2] = heir;
+  // The head's corps is now clan 2's.
+  D[1].corps[daim_gund(1, f.corps1[0])] = NONE16;
+  D[2].corps[daim_gund(2, NONE16)] = f.corps1[0];
+  flow.phase_1b();
+  EXPECT_EQ(D[1].head, heir);
+  EXPECT_EQ(B[heir].status, 1);
+  EXPECT_EQ(B[f.head1].status, 1) << "a head in the heir list stays family";
+  const std::string text = "  青木  家は、" + ConvertName(busyo_name(heir)) + "が継ぎました";
+  EXPECT_TRUE(shown("msg " + text)) << text;
+  EXPECT_TRUE(shown("fx 12"));
+}
+
+// A successor from outside the heir list, aged 16, with military 50,
+// intelligence 50 and politics 60: loyalty + 22 - (30 + 20 + 20), relations
+// + 12 - (5 + 5 + 4), prestige - 2 and the court title lost.
+TEST_F(Succession, SuccessorFromOutsideTheHeirsCostsLoyaltyRelationsPrestigeAndTitle) {
+  D[1].corps[daim_gund(1, f.corps1[0])] = NONE16;
+  const uint16_t b = G[f.corps1[2]].members[1];
+  B[b].war = 50;
+  B[b].intel = 50;
+  B[b].politics = 60;
+  B[b].age = 16;
+  const uint16_t r1 = G[f.corps1[1]].members[0], r2 = G[f.corps1[3]].members[0], r3 = G[f.corps1[2]].members[0];
+  B[r1].loyalty = 80;
+  B[r2].loyalty = 240;
+  B[r3].loyalty = 40;
+  D[1].relation[2] = 50;
+  D[1].relation[3] = 1;
+  D[1].relation[1] = 100;
+  D[1].prestige = 10;
+  D[1].title = 38;
+  flow.phase_1b();
+  ASSERT_EQ(D[1].head, b);
+  EXPECT_EQ(B[b].status, 1);
+  EXPECT_EQ(B[f.head1].status, 0) << "the old head, not an heir, becomes a retainer";
+  EXPECT_EQ(B[r1].loyalty, 32);
+  EXPECT_EQ(B[r2].loyalty, 180);
+  EXPECT_EQ(B[r3].loyalty, 0);
+  EXPECT_EQ(D[1].relation[2], 48);
+  EXPECT_EQ(D[2].relation[1], 48);
+  EXPECT_EQ(D[1].relation[3], 1);
+  EXPECT_EQ(D[3].relation[1], 1);
+  EXPECT_EQ(D[1].relation[1], 98);
+  EXPECT_EQ(D[1].prestige, 8);
+  EXPECT_EQ(D[1].title, NONE8);
+  EXPECT_TRUE(tw::world_consistent());
+}
+
+TEST_F(Succession, PrestigeAndTitleByTheSuccessorsStanding) {
+  struct Case {
+    const char* what;
+    bool b_heir, a_heir;
+    uint8_t prestige, title, want_prestige, want_title;
+  } cases[] = {
+      {"an heir after a head outside the list gains", true, false, 14, 20, 15, 20},
+      {"the gain stops at 15", true, false, 15, 20, 15, 20},
+      {"an heir after a listed head loses one", true, true, 8, 20, 7, 20},
+      {"an outsider at 5 loses one", false, false, 5, 38, 4, NONE8},
+      {"an outsider at 1 loses none", false, false, 1, 20, 1, NONE8},
+      {"the regent titles stay", false, false, 10, 39, 8, 39},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f = st::season_world();
+    D[1].corps[daim_gund(1, f.corps1[0])] = NONE16;
+    const uint16_t b = G[f.corps1[2]].members[1];
+    B[b].war = B[b].intel = B[b].politics = 150;  // the best merit
+    if (c.b_heir) D[1].heirs[0] = b;
+    if (c.a_heir) D[1].heirs[1] = f.head1;
+    D[1].prestige = c.prestige;
+    D[1].title = c.title;
+    flow.phase_1b();
+    ASSERT_EQ(D[1].head, b);
+    EXPECT_EQ(D[1].prestige, c.want_prestige);
+    EXPECT_EQ(D[1].title, c.want_title);
+  }
+}
+
+TEST_F(Succession, HeadWhoIsTheBestButNoLongerFamilyIsMadeFamilyQuietly) {
+  B[f.head1].status = 0;  // his record was taken over by a retainer's successor
+  flow.phase_1b();
+  EXPECT_EQ(D[1].head, f.head1);
+  EXPECT_EQ(B[f.head1].status, 1);
+  EXPECT_TRUE(st::messages().empty());
+}
+
+TEST_F(Succession, GeneralsOfNoMeritStillSucceed) {
+  // Clan 3's head lost his corps; its only general left has every ability below 10.
+  const uint16_t weak = tw::add_general({.war = 5, .intel = 5, .politics = 5});
+  tw::add_corps(3, 7, {weak});
+  D[3].corps[daim_gund(3, f.corps3)] = NONE16;
+  flow.phase_1b();
+  EXPECT_EQ(D[3].head, weak);
+}
+
+TEST_F(Succession, SubmittedCorpsServeOnlyWhenNoOtherGeneralIs) {
+  D[3].corps[daim_gund(3, f.corps3)] = NONE16;
+  const uint16_t lord = tw::add_general({.war = 150, .intel = 150, .politics = 150});
+  const uint16_t plain = tw::add_general({.war = 20, .intel = 20, .politics = 20});
+  const uint16_t submitted = tw::add_corps(3, 7, {lord});
+  G[submitted].flags |= GF_SUBMITTED;
+  EXPECT_EQ(find_successor(3, false), lord) << "only submitted corps left";
+  EXPECT_TRUE(G[submitted].flags & GF_SUBMITTED) << "asking changes nothing";
+  const uint16_t ordinary = tw::add_corps(3, 6, {plain});
+  EXPECT_EQ(find_successor(3, false), plain);
+  D[3].corps[daim_gund(3, ordinary)] = NONE16;
+  del_gundan(3, ordinary, 6);
+  siro_gund_sort(6);
+  B[plain].corps = NONE16;
+  G[ordinary].members[0] = NONE16;
+  flow.phase_1b();
+  EXPECT_EQ(D[3].head, lord);
+  EXPECT_FALSE(G[submitted].flags & GF_SUBMITTED);
+}
+
+// Clan 3 loses its last general; it falls only once its castles are gone too.
+TEST_F(Succession, ClanWithoutGeneralsFallsWhenItsLastCastleIsGone) {
+  del_busyo(f.head3);
+  gund_busyo_sort(f.corps3);
+  del_gundan(3, f.corps3, 6);
+  siro_gund_sort(6);
+  B[f.head3].corps = NONE16;
+  tw::ally(3, 2);
+  tw::make_vassal(3, 4);   // clan 4 serves clan 3
+  tw::make_vassal(1, 3);   // clan 3 serves the player
+  D[3].partners[5] = 5;    // an alliance clan 5 does not know of
+  D[3].partner_kind[5] = PARTNER_ALLY;
+
+  flow.phase_1b();
+  EXPECT_EQ(D[3].head, f.head3) << "castles still held";
+
+  tw::own(6, NONE8);
+  tw::own(7, NONE8);
+  flow.phase_1b();
+  EXPECT_EQ(D[3].head, NONE16);
+  for (int j = 0; j < PARTNERS_MAX; ++j) EXPECT_EQ(D[3].partners[j], NONE8);
+  EXPECT_EQ(daimyo_domei(2, 3), NONE16);
+  EXPECT_EQ(daimyo_domei(1, 3), NONE16);
+  EXPECT_EQ(D[4].overlord, 4);
+  EXPECT_EQ(D[3].overlord, 3);
+  EXPECT_TRUE(shown("msg   松井  家は、滅亡しました"));
+  EXPECT_TRUE(tw::world_consistent());
+}
+
+}  // namespace
