@@ -8,22 +8,18 @@
 #pragma once
 #include <cstdint>
 
-// One row of the list table.
-struct LstEntry {
-  uint16_t id;      // listed record (general, castle, corps, province; clan rows: the head), 0xFFFF empty
-  uint8_t state;    // bits 0-6 colour class (0 may be chosen), bit 7 chosen
-  uint8_t aux;      // generals: 1 corps commander; castles: pending levels / provisions;
-                    // corps: generals; clans: relation band 1..5
-  uint16_t amount;  // generals: pending recruits / guns (tens); corps: military value; clans: bond 0..3
-  uint8_t extra1;   // corps: intellect value; clans: colour code of the cell
-  uint8_t extra2;   // corps: politics value
-};
-static_assert(sizeof(LstEntry) == 8);
+#include "screen/castlemap_list.h"
 
-inline constexpr int LST_ROWS = 256;
+// The rows (LstEntry: id, state, aux, amount, extra1, extra2), LST and
+// LST_TOP are shared with the castle map, which scrolls the list.
+//   state: bits 0-6 colour class (0 may be chosen), bit 7 chosen
+//   aux: generals 1 corps commander; castles pending levels / provisions;
+//        corps generals; clans relation band 1..5
+//   amount: generals pending recruits / guns (tens); corps military value; clans bond 0..3
+//   extra1: corps intellect value; clans colour code of the cell
+//   extra2: corps politics value
 inline constexpr uint8_t LST_CHOSEN = 0x80;     // state bit: chosen in this command
 inline constexpr uint8_t LST_CLASS_MASK = 0x7F;
-inline constexpr int LST_VISIBLE = 10;          // lines of a list window
 
 // Clan row refusal codes beyond the reason table.
 inline constexpr uint8_t LST_CLAN_SERVES = 125;  // serves another clan
@@ -33,8 +29,6 @@ inline constexpr uint8_t LST_CLAN_OWN = 127;
 // Colour codes of LST_COL and the clan cells.
 inline constexpr uint8_t LST_RED = 2, LST_YELLOW = 6, LST_WHITE = 7;
 
-extern LstEntry LST[LST_ROWS];
-extern uint16_t LST_TOP;    // row shown in the first visible line
 extern uint8_t LST_COL[8];  // colour code of each colour class
 extern uint8_t LST_PAGE;    // list page of the running command (1 for 16 and 17)
 

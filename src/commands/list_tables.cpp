@@ -1,7 +1,5 @@
 #include "commands/list_rows.h"
 
-LstEntry LST[LST_ROWS];
-uint16_t LST_TOP = 0;
 uint8_t LST_COL[8] = {};
 uint8_t LST_PAGE = 0;
 uint16_t CST1 = 0, TNK1 = 0, CST2 = 0, TNK2 = 0;

@@ -9,11 +9,16 @@ inline constexpr int LST_ROWS = 256;
 inline constexpr int LST_VISIBLE = 10;
 
 // One list row: the id of a general, a castle or a corps (0xFFFF empty),
-// then what the list itself keeps.
-struct LST_DATA {
+// then what the list itself keeps (commands/list_rows.h tells the fields).
+struct LstEntry {
   uint16_t id;
-  uint8_t rest[6];
+  uint8_t state;
+  uint8_t aux;
+  uint16_t amount;
+  uint8_t extra1;
+  uint8_t extra2;
 };
+using LST_DATA = LstEntry;
 static_assert(sizeof(LST_DATA) == 8);
 
 extern LST_DATA LST[LST_ROWS];
