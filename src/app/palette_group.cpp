@@ -26,7 +26,6 @@ uint8_t GunListPalFlag = 0;
 TPoint GunListPalPos;
 uint8_t BListPalFlag = 0;
 TPoint BListPalPos;
-TPoint BattlePalPos;
 
 namespace {
 

@@ -10,10 +10,11 @@
 #include "battle/battle_state.h"
 #include "flow/sequencer.h"
 #include "platform/frame.h"
+#include "platform/owner_draw.h"
 #include "ui/controls.h"
 
 class McAfp;  // the field board renderer
-class TDib;
+class R7BitMap;
 
 inline constexpr int BATTLE_CLIENT_W = 640;
 inline constexpr int BATTLE_CLIENT_H = 440;
@@ -53,9 +54,14 @@ class BattleClient : public TWindow {
   bool EvEraseBkgnd(TDC& dc) override;
   void EvPaletteChanged(HWND changer) override;
   bool EvQueryNewPalette() override;
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+  void DrawButtonFace(UINT id, const DRAWITEMSTRUCT& item);
 
   // ---- the step machine ----------------------------------------------------------------
   void BranchBattleCommand();
+  // Closes the battle window (the last step, or a failed step).
+  void CloseBattle();
+  bool closed = false;  // set once the battle has closed its window
   // Runs the step of one table code; false for a code that is no step.
   bool RunBattleStep(uint32_t code);
   void SetPaintMode(int mode);
@@ -99,6 +105,8 @@ class BattleClient : public TWindow {
   void phase_850();
   void phase_851();
   void set_gun_name(char* text, uint8_t clan);
+  // Free garrison slots of the linked castles the castle's corps may withdraw into.
+  uint16_t free_room_around(uint16_t castle);
 
   // ---- field battle --------------------------------------------------------------------
   void phase_86();
@@ -154,6 +162,14 @@ class BattleClient : public TWindow {
   uint16_t tairo_check(uint16_t from, uint16_t to);
   uint16_t egund_pos(uint16_t castle, uint16_t corps);
   uint16_t daim_siro_in_busyo(uint8_t clan);
+  void send_home(uint16_t corps);            // an attacking corps back to its castle
+  bool withdraw_garrison(uint16_t corps);    // a garrison corps to the refuge, false when none
+  void capture_corps(uint16_t corps);        // the garrison corps taken with the castle
+  void scatter_corps(uint16_t corps, uint8_t clan);
+  uint16_t surrender_destination(uint16_t& freeSlot);
+  void surrender_stage();
+  void accept_surrender(uint16_t corps, uint16_t freeRecord, uint16_t dest, uint16_t freeSlot);
+  void occupy_castle();
 
   // ---- texts the window paints ---------------------------------------------------------
   void SetButaiPanelText(int panel, const char* t1, const char* t2, const char* t3, uint8_t color);
@@ -174,7 +190,7 @@ class BattleClient : public TWindow {
   char side_text[2][3][50] = {};
   int32_t kojo_com = -1;    // siege command chosen with buttons 106..109, -1 none
   char kojo_msg[2][160] = {};
-  BitMap8* canvas = nullptr;      // the 640 x 440 drawing surface (siege screens draw here)
+  R7BitMap* canvas = nullptr;     // the 640 x 440 drawing surface (siege screens draw here)
   BitMap8* background = nullptr;  // background picture of the field
   McAfp* board = nullptr;
   BitMap8* board_picture = nullptr;

@@ -30,6 +30,7 @@ BtlHistory BattleHistory;
 BATTLE_ERROR Error;
 BattlePalette* BattlePal = nullptr;
 BattleClient* BattleClientPointer = nullptr;
+TPoint BattlePalPos;  // kept with the window layout
 
 const char TENKO_NAME[7][6] = {"快晴", "曇天", "雨天", "大雨", "朝霧", "濃霧", " 雪 "};
 const char JIN_NAME[5][10] = {" 横  陣 ", "鶴翼の陣", "魚鱗の陣", " 右斜陣 ", " 左斜陣 "};

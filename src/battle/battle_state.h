@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/geometry.h"
 #include "world/game_files.h"
 #include "world/tables.h"  // SIRO: the castle that is attacked
 
@@ -100,6 +101,7 @@ extern BtlHistory BattleHistory;     // the history record of this battle (540 b
 extern BATTLE_ERROR Error;
 extern BattlePalette* BattlePal;
 extern BattleClient* BattleClientPointer;
+extern TPoint BattlePalPos;  // where the battle window was last; the window layout keeps it
 
 extern const char TENKO_NAME[7][6];
 extern const char JIN_NAME[5][10];
