@@ -217,7 +217,7 @@ void SeasonFlow::phase_50(uint16_t corps) {
     BUSYO_DATA& b = B[g];
     if (b.status == STATUS_ORDINARY) {
       if (int(b.soldiers) < soldier_floor || b.soldiers < BUSYO_HEISI_MAX / 2) b.soldiers += 10;
-      b.soldiers = std::min<uint16_t>(b.soldiers, INDEP_SOLDIERS_CAP);
+      b.soldiers = std::min<uint16_t>(uint16_t(b.soldiers), INDEP_SOLDIERS_CAP);
       if (gun_level >= 3 && b.guns == 0) b.guns = 1;
       if (gun_level >= 6 && b.soldiers * 2 / 10 > b.guns) ++b.guns;
     } else {

@@ -121,7 +121,8 @@ void SeasonFlow::phase_42() {
   phase_42x();
   phase_421();
   // The reserve set aside at the armament turn; that planner empties it.
-  add_money(clan, uint32_t(std::max<int32_t>(0, D[clan].reserve_ops)));
+  const int32_t reserve = D[clan].reserve_ops;
+  if (reserve > 0) add_money(clan, uint32_t(reserve));
   phase_422();
   phase_423();
   phase_42z();
@@ -315,7 +316,7 @@ void SeasonFlow::phase_423() {
           if (!valid_corps(g)) continue;
           const unsigned x = wit + rnd(20);
           const unsigned tired = std::min(99u, G[g].fatigue + x);
-          G[g].fatigue = uint8_t(std::max<unsigned>(G[g].fatigue, tired));
+          G[g].fatigue = uint8_t(std::max<unsigned>(unsigned(G[g].fatigue), tired));
         }
       } else {
         const unsigned x = wit + rnd(20);
