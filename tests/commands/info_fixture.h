@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "app/command_screen.h"
 #include "app/palette_group.h"
 #include "commands/clan_grid.h"
 #include "commands/commands.h"
@@ -65,6 +66,7 @@ class InfoTest : public ::testing::Test {
     SORT_TYPE = SORT_NONE;
     Map = {};
     CommandScreen = {};
+    connect_command_screen();  // the windows a cancelled command closes, as in the game
     CommandScreen.kuni_put = [](int p, int code) { Map.put[p] = code; };
     CommandScreen.set_left_click = [](int32_t m) { Map.left = m; };
     CommandScreen.set_right_click = [](int32_t m) { Map.right = m; };
