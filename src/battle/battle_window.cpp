@@ -107,12 +107,6 @@ void BattleClient::SetupWindow() {
   SetButtonMode(0);
 }
 
-void BattleClient::Paint(TDC& dc, bool, TRect& rect) {
-  if (paint_mode == 0 || canvas == nullptr) return;
-  RealizeGlobalPalette(dc);
-  canvas->Display(dc, rect);
-}
-
 bool BattleClient::EvEraseBkgnd(TDC&) { return false; }
 
 MButton* BattleClient::button(int id) const {
