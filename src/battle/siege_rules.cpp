@@ -80,8 +80,8 @@ uint8_t side_level(int side) { return side_is_clan(side) ? std::min<uint8_t>(D[D
 
 void side_pay(int side, uint32_t price) {
   if (!side_is_clan(side)) return;
-  uint32_t& money = D[DW[side].clan].money;
-  money = money > price ? money - price : 0;
+  const uint32_t money = D[DW[side].clan].money;  // a packed field: no reference to it
+  D[DW[side].clan].money = money > price ? money - price : 0;
 }
 
 uint32_t castle_level() { return S[SIRO].level; }
