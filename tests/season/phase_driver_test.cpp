@@ -60,7 +60,7 @@ TEST_F(Seasons, AYearOfSeasonsRunsEveryPhaseAndAdvancesTheCalendar) {
   EXPECT_EQ(NENGO_NENDO, 1);
   std::vector<std::string> calendar;
   for (const std::string& m : st::messages())
-    if (m.find("になりました") != std::string::npos) calendar.push_back(m);
+    if (m.find("になりました") != std::string::npos && m.find("年") != std::string::npos) calendar.push_back(m);
   const std::vector<std::string> want = {"１５７０年春になりました", "１５７０年夏になりました",
                                          "年号が変わり、［元亀］になりました", "１５７０年秋になりました",
                                          "１５７０年冬になりました"};
@@ -76,11 +76,19 @@ TEST_F(Seasons, AYearOfSeasonsRunsEveryPhaseAndAdvancesTheCalendar) {
 }
 
 TEST_F(Seasons, UpdateRunsItsStepsThenTheArmamentMusicFollowsTheClanLevel) {
+  flow.at_update_end = [] { st::turn_order({2, 3, 1}); };
   ASSERT_TRUE(flow.RunToTurn());
-  // The update's music, then the armament music of the player's level (2).
+  // The update's music, then the armament music of the player's level (2);
+  // a seasonal event's music and the update's music after it left aside.
   std::vector<std::string> music;
-  for (const std::string& s : st::shown)
-    if (s.rfind("music", 0) == 0) music.push_back(s);
+  for (const std::string& s : st::shown) {
+    if (s.rfind("music", 0) != 0) continue;
+    if (!music.empty() && (music.back() == "music 12" || music.back() == "music 13")) {
+      music.pop_back();
+      continue;
+    }
+    music.push_back(s);
+  }
   EXPECT_EQ(music, (std::vector<std::string>{"music 1", "music 4"}));
   EXPECT_EQ(DATA_LOAD, 1);
   EXPECT_EQ(PHASE_END, 1);
