@@ -384,3 +384,28 @@ TEST_F(Arrival, TheExiledShogunsPartyComesOnlyThroughItsEvent) {
 }
 
 }  // namespace
+
+namespace {
+
+class ArrivalLimits : public Life {};
+
+TEST_F(ArrivalLimits, AProvinceWithoutCastlesAndAZeroSoldierCapBreakNothing) {
+  const uint16_t g = tw::add_general({.war = 150, .intel = 60, .politics = 40});
+  B[g].appear_year = uint8_t(NENDO - 1500);
+  B[g].appear_province = 1;
+  K[40].castle_first = 5;  // a province whose run holds no castle
+  K[40].castle_last = 4;
+  const uint16_t lost = tw::add_general({});
+  B[lost].appear_year = uint8_t(NENDO - 1500);
+  B[lost].appear_province = 40;
+  BUSYO_HEISI_MAX = 0;
+  D[2].koku = 100;
+  rnd_force({0, 1, 0});  // g tried, castle 4 (clan 2's); then the lost one tried
+  phase_160();
+  rnd_force({});
+  EXPECT_TRUE(valid_corps(B[g].corps)) << "an outstanding general still joins";
+  EXPECT_EQ(B[lost].corps, NONE16);
+  EXPECT_NE(B[lost].appear_year, NONE8) << "he waits";
+}
+
+}  // namespace
