@@ -1,0 +1,43 @@
+// Whole battles that end in a siege, run without the player: every outcome
+// leaves a sound world.
+#include <gtest/gtest.h>
+
+#include "battle/battle.h"
+#include "battle/siege_rules.h"
+#include "battle_fixture.h"
+
+namespace {
+
+TEST(SiegeBattle, EverySiegeEndsInASoundWorld) {
+  struct Case {
+    const char* name;
+    uint32_t seed;
+    uint8_t level, provisions;
+    bool secondDefender;
+  };
+  // Between them these end in a withdrawal, a fall and talks.
+  const Case cases[] = {
+      {"a strong castle", 1, 9, 100, true},
+      {"a weak castle", 2, 1, 100, false},
+      {"a starving castle", 3, 4, 3, true},
+      {"a starving weak castle", 4, 1, 1, false},
+      {"another roll", 77, 3, 20, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bt::War w = bt::make_war();
+    D[1].money = 1000;
+    S[bt::kCastle].level = c.level;
+    S[bt::kCastle].town = 40;
+    S[bt::kCastle].provisions = c.provisions;
+    uint16_t extra = NONE16;
+    if (c.secondDefender) extra = tw::add_corps(2, bt::kCastle, {tw::add_general({.soldiers = 40})});
+    rnd_seed(c.seed);
+    battle_entry(bt::kCastle);
+    EXPECT_TRUE(K_STATUS == KS_ATK_WITHDRAW || K_STATUS == KS_DEF_WITHDRAW || K_STATUS == KS_DEF_BEATEN) << K_STATUS;
+    EXPECT_EQ(S[bt::kCastle].town, 20) << "the town is halved whatever the outcome";
+    EXPECT_TRUE(bt::after_battle(bt::kCastle, {w.atkCorps, w.defCorps, extra}));
+  }
+}
+
+}  // namespace
