@@ -5,6 +5,7 @@
 #include "castle_icons.h"
 #include "castle_map.h"
 #include "country_map.h"
+#include "event_pictures.h"
 #include "faces.h"
 #include "generators.h"
 #include "resources.h"
@@ -19,6 +20,7 @@ void make_pictures(const std::filesystem::path& out) {
   write_faces(out);
   write_country_map(draw_country_map(), out);
   write_castle_maps(out);
+  write_event_pictures(out);
 }
 
 }  // namespace content
