@@ -373,3 +373,20 @@ TEST_F(Policy, AFullPolicyTurnKeepsTheWorldWholeAndReturnsTheReserves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Policy, ABandLeaderWhoDefectsLeavesHisCastleEmpty) {
+  DAIMYO = 3;
+  const uint16_t y = G[f.indep].members[0];
+  B[y].loyalty = 1;
+  rnd_force({0, 99, 49});  // loyalty fall, no ability gain, the band's resistance draw at its top
+  phase_32g_sub(f.corps3, y);
+  rnd_force({});
+  EXPECT_EQ(S[8].garrison[0], NONE16);
+  EXPECT_NE(daim_gund(3, B[y].corps), NONE16);
+  EXPECT_EQ(G[B[y].corps].castle, 6);
+  EXPECT_TRUE(tw::world_consistent());
+}
+
+}  // namespace
