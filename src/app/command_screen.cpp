@@ -1,6 +1,7 @@
 #include "app/command_screen.h"
 
 #include "app/palette_group.h"
+#include "commands/list_commands.h"
 #include "flow/command.h"
 #include "flow/command_entries.h"
 #include "screen/castlemap.h"
@@ -64,7 +65,7 @@ void connect_command_screen() {
       case CommandWindow::GunList: close_group_member(Group::GunList); break;
       case CommandWindow::BList: close_group_member(Group::BList); break;
       case CommandWindow::List: close_group_member(Group::List); break;
-      case CommandWindow::List2: break;  // no two-stage list is built yet
+      case CommandWindow::List2: close_list_second_stage(); break;
     }
   };
 
