@@ -14,8 +14,8 @@
 
 namespace {
 
-DAIMYO_DATA& acting() { return D[DAIMYO]; }
-uint8_t acting_clan() { return uint8_t(DAIMYO); }
+using planner::acting;
+using planner::acting_clan;
 
 enum CpReserve { kArmament = 0, kPolicy = 1, kDiplomacy = 2, kMove = 3, kMobilise = 4 };
 

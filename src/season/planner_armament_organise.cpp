@@ -12,8 +12,8 @@
 
 namespace {
 
-DAIMYO_DATA& acting() { return D[DAIMYO]; }
-uint8_t acting_clan() { return uint8_t(DAIMYO); }
+using planner::acting;
+using planner::acting_clan;
 uint8_t& armament_reserve() { return acting().cp_reserve[0]; }
 
 bool submitted(uint16_t corps) { return (G[corps].flags & GF_SUBMITTED) != 0; }

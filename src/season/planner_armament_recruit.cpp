@@ -9,19 +9,14 @@
 
 namespace {
 
-DAIMYO_DATA& acting() { return D[DAIMYO]; }
-uint8_t acting_clan() { return uint8_t(DAIMYO); }
-
-template <typename F>
-void for_clan_castles(uint8_t province, uint8_t clan, F f) {
-  for (unsigned s = K[province].castle_first; s <= K[province].castle_last && s < SIRO_MAX; ++s)
-    if (S[s].owner == clan) f(uint16_t(s));
-}
+using planner::acting;
+using planner::acting_clan;
 
 // The garrison corps of the clan's castles in the province, castle and slot order.
 std::vector<uint16_t> garrisons_in(uint8_t province, uint8_t clan) {
   std::vector<uint16_t> list;
-  for_clan_castles(province, clan, [&](uint16_t s) {
+  planner::for_castles(province, [&](uint16_t s) {
+    if (S[s].owner != clan) return;
     for (uint16_t g : S[s].garrison) {
       if (g == NONE16) break;
       if (valid_corps(g)) list.push_back(g);

@@ -25,6 +25,17 @@ PlannerHooks& planner_hooks();
 
 namespace planner {
 
+// The clan now planning, and its record.
+inline uint8_t acting_clan() { return uint8_t(DAIMYO); }
+inline DAIMYO_DATA& acting() { return D[DAIMYO]; }
+
+// Every castle of the province, in order.
+template <typename F>
+void for_castles(uint8_t province, F f) {
+  if (province >= KUNI_MAX) return;
+  for (unsigned s = K[province].castle_first; s <= K[province].castle_last && s < SIRO_MAX; ++s) f(uint16_t(s));
+}
+
 // The ordering rule of every planner list: for each position i and each later
 // position j, the entries are exchanged when j is filled and i is empty or j
 // ranks strictly before i. Equal keys stay where the exchanges leave them.

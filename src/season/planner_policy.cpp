@@ -12,16 +12,12 @@
 
 namespace {
 
-DAIMYO_DATA& acting() { return D[DAIMYO]; }
-uint8_t acting_clan() { return uint8_t(DAIMYO); }
+using planner::acting;
+using planner::acting_clan;
 
 enum CpReserve { kPolicy = 1, kDiplomacy = 2, kMove = 3 };
 
-template <typename F>
-void for_castles(uint8_t province, F f) {
-  if (!valid_province(province)) return;
-  for (unsigned s = K[province].castle_first; s <= K[province].castle_last && s < SIRO_MAX; ++s) f(uint16_t(s));
-}
+using planner::for_castles;
 
 bool consolidated(uint8_t j, uint8_t clan, unsigned t) {
   const KUNI_DATA& k = K[j];

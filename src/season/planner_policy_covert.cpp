@@ -15,17 +15,13 @@
 
 namespace {
 
-DAIMYO_DATA& acting() { return D[DAIMYO]; }
-uint8_t acting_clan() { return uint8_t(DAIMYO); }
+using planner::acting;
+using planner::acting_clan;
 uint8_t& policy_reserve() { return acting().cp_reserve[1]; }
 
 bool idle(uint16_t corps) { return valid_corps(corps) && !(G[corps].flags & GF_ACTED); }
 
-template <typename F>
-void for_castles(uint8_t province, F f) {
-  if (!valid_province(province)) return;
-  for (unsigned s = K[province].castle_first; s <= K[province].castle_last && s < SIRO_MAX; ++s) f(uint16_t(s));
-}
+using planner::for_castles;
 
 // The clan's idle corps in the province with the best politics, or none.
 uint16_t best_administrator(uint8_t province) {

@@ -15,8 +15,8 @@
 
 namespace {
 
-DAIMYO_DATA& acting() { return D[DAIMYO]; }
-uint8_t acting_clan() { return uint8_t(DAIMYO); }
+using planner::acting;
+using planner::acting_clan;
 
 bool player_says_yes(const char* text) {
   return planner_hooks().select_yn != nullptr && planner_hooks().select_yn(text) == 0;

@@ -12,17 +12,13 @@
 
 namespace {
 
-DAIMYO_DATA& acting() { return D[DAIMYO]; }
-uint8_t acting_clan() { return uint8_t(DAIMYO); }
+using planner::acting;
+using planner::acting_clan;
 uint8_t& policy_reserve() { return acting().cp_reserve[1]; }
 
 bool can_pay_move() { return acting().money >= planner::move_money(acting_clan()); }
 
-template <typename F>
-void for_castles(uint8_t province, F f) {
-  if (!valid_province(province)) return;
-  for (unsigned s = K[province].castle_first; s <= K[province].castle_last && s < SIRO_MAX; ++s) f(uint16_t(s));
-}
+using planner::for_castles;
 
 // A castle of the acting clan a corps may move into from the castle of the
 // latest siro_hirou_set: reachable and with its third garrison slot free.
