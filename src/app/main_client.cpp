@@ -72,6 +72,7 @@ TR7MDIClient::TR7MDIClient(TModule* module) : TMDIClient(module) {
 
   MainSequencer = &MainCmd;
   connect_season_screen();
+  connect_ending_screen();
   connect_command_screen();
   install_commands();
   g_fileSequencer = std::make_unique<FileSequencerOf<R7Command>>(MainCmd);

@@ -29,6 +29,9 @@ inline constexpr const char* SAVE_QUESTION_TEXT = "シナリオを保存しま�
 inline constexpr const char* SAVE_QUESTION_CAPTION = "保存確認";
 inline constexpr const char* QUIT_QUESTION_TEXT = "ゲームを終了してもよろしいですか？";
 
+// The season engine's calls on the screen that the game's end adds.
+void connect_ending_screen();
+
 class TR7MDIClient : public TMDIClient, public SeasonFlow {
  public:
   // Builds the shared fonts, palette and pictures. A missing CommonBg is
@@ -68,6 +71,12 @@ class TR7MDIClient : public TMDIClient, public SeasonFlow {
   void StepFailed() override;
   // The battle at the castle the march phase sent corps against.
   void phase_8(uint16_t castle) override;
+  // The game's end (ending_window_client.cpp).
+  void RunEnding(int mode) override;
+  void CloseGameScreen() override;
+  void ShowGameScreen(bool show) override;
+  bool AskGoOn() override;
+  void PumpMessages() override;
 
   // Closes the main frame, which ends the program.
   void CloseMain();
