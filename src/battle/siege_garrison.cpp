@@ -121,10 +121,10 @@ void BattleClient::phase_882() {
   for (int g = 0; g < SIEGE_GROUPS; ++g) {
     if (GSTAT[g] == GSTAT_NONE) continue;
     if (K_LEVEL != 0) {
+      // The notice itself puts a reserved family name into its display form.
       char text[160];
       std::snprintf(text, sizeof text, "%12s軍団は%4sしました", busyo_name(group_leader(DEF, g).general).c_str(),
                     GS_STR[GSTAT[g]]);
-      ConvertName(text);
       kmsg_wait(text);
     }
     if (GSTAT[g] == GSTAT_LEAVE) leave_castle(*this, g);

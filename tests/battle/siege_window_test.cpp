@@ -147,4 +147,52 @@ TEST_F(SiegeWindow, ThePlayerOrdersTheAssault) {
   EXPECT_EQ(client.lclick_flag, 0);
 }
 
+TEST_F(SiegeWindow, TheDefendingPlayerSendsCorpsAway) {
+  K_LEVEL = 2;
+  ATK = 1, DEF = 0;
+  std::swap(BS[0], BS[1]);
+  std::swap(DW[0], DW[1]);
+  sf::group(ATK, 0, {{.soldiers = 100}});
+  const uint16_t leaving = B[BS[DEF][4].general].corps;
+  BattleClient client(nullptr);
+  d.Then([&] { d.Press("退却選択", 101); });
+  d.Then([&] { d.Press("退却選択", 103); });
+  client.phase_882();
+  EXPECT_EQ(GSTAT[0], GSTAT_STAY);
+  EXPECT_EQ(GSTAT[1], GSTAT_LEAVE);
+  EXPECT_EQ(G[leaving].castle, sf::kRefuge);
+  EXPECT_FALSE(group_present(DEF, 1));
+  EXPECT_TRUE(group_present(DEF, 0));
+  EXPECT_TRUE(sf::consistent());
+}
+
+TEST_F(SiegeWindow, TheDefendingPlayerAsksForTalksOrNot) {
+  struct Case {
+    const char* name;
+    int answer;
+    int16_t status;
+    uint8_t level;
+  };
+  const Case cases[] = {
+      {"no talks: the castle falls as it stands", 101, KS_DEF_BEATEN, 3},
+      {"talks, accepted by a castle of maximum 20", 100, KS_DEF_WITHDRAW, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    K_LEVEL = 2;
+    ATK = 1, DEF = 0;
+    std::swap(BS[0], BS[1]);
+    std::swap(DW[0], DW[1]);
+    sf::group(ATK, 0, {{.soldiers = 100}});
+    S[SIRO].level = 3, S[SIRO].provisions = 0, S[SIRO].level_max = 20;
+    K_STATUS = KS_DEF_BEATEN;
+    BattleClient client(nullptr);
+    d.Then([&] { d.Press("McSelectYN", c.answer); });
+    client.phase_884();
+    EXPECT_EQ(K_STATUS, c.status);
+    EXPECT_EQ(S[SIRO].level, c.level);
+  }
+}
+
 }  // namespace
