@@ -282,3 +282,37 @@ TEST_F(InfoCommands, ReportsOpenOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+class ClanInfoWindow : public InfoTest {};
+
+TEST_F(ClanInfoWindow, LinesKeepTheirTextOnBadInput) {
+  DaimInfoPal = new DaimInfoPalette(MainWin, COM08_INFO_TITLE);
+  DaimInfoClient* c = DaimInfoPal->Client();
+  c->Line(0, "first");
+  const std::string tooLong(160, 'x');
+  struct Case {
+    int index;
+    const char* text;
+  } cases[] = {{0, tooLong.c_str()}, {4, "other"}, {-1, "other"}};
+  for (const Case& k : cases) {
+    c->Line(k.index, k.text);
+    EXPECT_STREQ(c->LineText(0), "first") << k.index;
+    for (int i = 1; i < DAIM_INFO_LINES; ++i) EXPECT_STREQ(c->LineText(i), "") << k.index;
+  }
+  c->Line(3, std::string(159, 'y').c_str());
+  EXPECT_EQ(std::strlen(c->LineText(3)), 159u);
+  DaimInfoPal->Create();
+  driver.Run();
+  // The info window alone: closing it restores the player's view and shows no grid.
+  siro_stat0_set(2);
+  driver.Press(COM08_INFO_TITLE, DAIM_INFO_ID + 3);
+  driver.Run();
+  EXPECT_FALSE(DaimInfoPalFlag);
+  EXPECT_EQ(DaimInfoPal, nullptr);
+  EXPECT_EQ(S[0].relation, REL_OWN);
+  EXPECT_EQ(Map.put[KUNI_CSR0], MAP_CONTROLLED);
+}
+
+}  // namespace
