@@ -42,6 +42,7 @@ TEST_F(InfoCommands, ClanInformationOfAnotherClanCostsItsFee) {
   EXPECT_EQ(D[USR].cp, 3);
   EXPECT_EQ(uint32_t(D[USR].money), 470u);
   ASSERT_TRUE(DaimInfoPal);
+  EXPECT_TRUE(DaimInfoPal->IsWindowVisible());
   EXPECT_FALSE(DaimListPal->IsWindowVisible());
   EXPECT_EQ(DaimyoListPaleteRect, gridAt);
   // The castles are seen from clan 2 while its details are shown.

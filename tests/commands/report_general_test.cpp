@@ -297,6 +297,22 @@ TEST_F(GeneralReport, RowClickMovesTheCursorAndCloses) {
   (void)c;
 }
 
+TEST_F(GeneralReport, HoverFollowsTheMouseUnlessAButtonIsHeld) {
+  Start(11);
+  ASSERT_TRUE(BListPal);
+  BListClient* c = BListPal->Client();
+  struct Step {
+    UINT keys;
+    TPoint at;
+    int hot;  // the one hot row, -1 none
+  } steps[] = {{0, {10, 60}, 0}, {MK_LBUTTON, {10, 90}, 0}, {0, {10, 90}, 1}, {0, {10, 74}, -1}, {0, {700, 5}, -1},
+               {0, {10, 400}, 14}};
+  for (const Step& s : steps) {
+    c->EvMouseMove(s.keys, s.at);
+    for (int r = 0; r < BLIST_ROWS; ++r) EXPECT_EQ(c->RowHot(r), r == s.hot) << s.at.y << " row " << r;
+  }
+}
+
 TEST_F(GeneralReport, ClickOnADashRowOnlyCloses) {
   Start(11);
   ASSERT_TRUE(BListPal);
