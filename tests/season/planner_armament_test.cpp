@@ -440,3 +440,63 @@ TEST_F(Armament, RetirementSparesTheAbleRetainer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Armament, TheAgeAdvancesWithTheLargestClanAndPrunesAmbitionsOnce) {
+  SINKO = 0;
+  K[2].koku = 3000;  // clan 3 now holds 2000
+  d().aims[1] = 2;   // nothing of it is clan 2's
+  d().aims[2] = 1;   // two thirds are
+  sinko_advance();
+  EXPECT_EQ(SINKO, 1);
+  EXPECT_EQ(d().aims[1], NONE8);
+  EXPECT_EQ(d().aims[2], 1);
+  d().aims[3] = 2;
+  sinko_advance();
+  EXPECT_EQ(SINKO, 1);
+  EXPECT_EQ(d().aims[3], 2) << "only the first step of the age prunes";
+  K[2].koku = 9000;
+  sinko_advance();
+  EXPECT_EQ(SINKO, 2);
+}
+
+struct ShareCase {
+  uint8_t temperament;
+  uint32_t money;
+  bool provisioned;
+};
+
+TEST_F(Armament, ACastleActionSpendsOnlyTheTempersShareOfTheMoney) {
+  // Provisions for castle 4 (level 5, no bonus) cost 5 × (level 1 + 1) = 10.
+  const ShareCase cases[] = {{0, 24, false}, {0, 25, true}, {2, 16, false}, {2, 17, true}};
+  for (const ShareCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.temperament) << " " << c.money);
+    f = tw::build_fixture();
+    DAIMYO = 2;
+    for (uint16_t s : {2, 4, 5}) {
+      S[s].provisions = 95;
+      S[s].level = S[s].level_max;
+    }
+    S[4].provisions = 50;
+    S[4].level = S[4].level_max = 5;
+    d().temperament = c.temperament;
+    d().money = c.money;
+    d().cp_reserve[0] = 1;
+    phase_22f();
+    EXPECT_EQ(S[4].provisions, c.provisioned ? 60 : 50);
+    EXPECT_EQ(+d().money, c.provisioned ? c.money - 10 : c.money);
+  }
+}
+
+TEST_F(Armament, ACastleFoughtOverLastSeasonIsWorkedOnFirst) {
+  for (uint16_t s : {2, 4, 5}) S[s].provisions = 50;
+  S[5].move_cost = 1;  // the battle mark
+  d().money = 100000;
+  d().cp_reserve[0] = 1;
+  phase_22f();
+  EXPECT_EQ(S[5].provisions, 60);
+  EXPECT_EQ(S[4].provisions, 50);
+}
+
+}  // namespace
