@@ -1,9 +1,11 @@
 #include "app/season_screen.h"
 
+#include "app/palette_group.h"
 #include "screen/clan_palette.h"
 #include "screen/kuni_color.h"
 #include "screen/province_palette.h"
 #include "screen/year_palette.h"
+#include "season/event_window.h"
 #include "season/season_flow.h"
 
 void connect_season_screen() {
@@ -16,4 +18,5 @@ void connect_season_screen() {
     disp_kuni_wind();
   };
   h.kuni_color_set = kuni_color_set;
+  EvPositionSource = [] { return EvPositionNo; };
 }

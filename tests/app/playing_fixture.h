@@ -39,10 +39,11 @@ class PlayingApp : public AppTest {
     AppTest::TearDown();
   }
 
-  // Queues an action of the player; the pump runs after it.
+  // Queues an action of the player; the pump runs after it, long enough for a
+  // season update full of events (each notice waits about two seconds).
   void Do(std::function<void()> action) {
     driver.Then(std::move(action));
-    driver.Then([this] { driver.Run(); });
+    driver.Then([this] { driver.Run(600000); });
   }
   // Queues the end of the program (closing without the question), runs the
   // program and answers whether the armament turn was reached.
