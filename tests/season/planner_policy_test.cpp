@@ -390,3 +390,51 @@ TEST_F(Policy, ABandLeaderWhoDefectsLeavesHisCastleEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Policy, EnvoysPassOverClansAlreadyFondOfUs) {
+  d().courted[0] = 3;
+  d().courted[1] = 1;
+  d().relation[3] = 85;
+  d().cp = 2;
+  d().money = 1000;
+  phase_326();
+  EXPECT_EQ(d().relation[3], 85);
+  EXPECT_GT(d().relation[1], 50);
+  EXPECT_EQ(D[1].relation[2], d().relation[1]);
+  EXPECT_EQ(d().cp, 1);
+  EXPECT_EQ(+d().money, 1000u - 20u - 30u) << "both clans' envoy prices";
+  bool told = false;
+  for (const std::string& m : st::messages()) told |= m.find("使者が来ました") != std::string::npos;
+  EXPECT_TRUE(told) << "the player hears of the envoy";
+}
+
+uint8_t absorbed = NONE8;
+
+TEST_F(Policy, AbsorptionNeedsTheCommandAndRoomForEveryCorps) {
+  tw::make_vassal(2, 3);
+  d().level = 3;
+  d().koku = 5000;
+  D[3].koku = 10;
+  d().relation[3] = D[3].relation[2] = 60;
+  absorbed = NONE8;
+  phase_32c();
+  EXPECT_EQ(D[3].diplomacy_mark, 0) << "without the absorption nothing is announced";
+  planner_hooks().sinju_sub = [](uint8_t a, uint8_t b) { absorbed = uint8_t(a * 100 + b); };
+  // Every clan record is taken: no room for the vassal's corps.
+  std::vector<uint16_t> filler;
+  for (uint16_t g = CLAN_CORPS_FIRST; g <= CLAN_CORPS_LAST; ++g)
+    if (G[g].members[0] == NONE16) {
+      G[g].members[0] = 0;
+      filler.push_back(g);
+    }
+  phase_32c();
+  EXPECT_EQ(absorbed, NONE8);
+  for (uint16_t g : filler) G[g].members[0] = NONE16;
+  phase_32c();
+  EXPECT_EQ(absorbed, 203);
+  EXPECT_EQ(D[3].diplomacy_mark, 1);
+}
+
+}  // namespace
