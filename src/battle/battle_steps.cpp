@@ -2,6 +2,7 @@
 // the siege, and the battle's pauses, notices and sounds.
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 
 #include "battle/battle_client.h"
 #include "flow/command.h"
@@ -39,6 +40,7 @@ bool siege_status() { return K_STATUS == KS_SIEGE || K_STATUS == KS_DEF_WITHDRAW
 bool BattleClient::RunBattleStep(uint32_t code) {
   switch (code) {
     case 0x00000000u:
+      if (!valid_castle(SIRO)) throw std::out_of_range("no castle to fight at");
       KUNI = siro_to_kuni(SIRO);
       stamp_province(COM_KUNI_CURSOR);
       phase_80();

@@ -94,10 +94,13 @@ bool BattleClient::Create() { return TWindow::Create(); }
 
 void BattleClient::Destroy(int retVal) { TWindow::Destroy(retVal); }
 
+// More idle time is wanted while steps are waiting to run; a call made from
+// inside a step (its pause or popup) does nothing and lets the clock run.
 bool BattleClient::IdleAction(long idleCount) {
   TWindow::IdleAction(idleCount);
-  if (!closed) BranchBattleCommand();
-  return true;
+  if (closed || !sequencer.GetStatus(2)) return false;
+  BranchBattleCommand();
+  return !closed;
 }
 
 bool BattleClient::CanClose() { return TWindow::CanClose(); }
