@@ -194,20 +194,54 @@ TEST_F(Independents, AgainstOnlyStrongerCastlesABandTakesItsChanceByTheRatio) {
 TEST_F(Independents, SevenCorpsOfAJointProvinceFormGroupsOfThreeThreeAndOneBySoldiers) {
   K[0].indep_mark = 1;
   // Every castle of the province is the independents': nothing to attack,
-  // so each group rallies on the weakest castle still free.
+  // so each group rallies on the weakest-built castle still free (0, 1, 2).
   std::vector<uint16_t> corps;
   const uint16_t soldiers[7] = {10, 70, 20, 60, 30, 50, 40};
   for (int i = 0; i < 7; ++i) corps.push_back(Band(uint16_t(i % 5), {soldiers[i]}));
   for (uint16_t s = 0; s < 6; ++s) S[s].level = uint8_t(10 + s);
   for (uint16_t c : corps) G[c].flags = 0x02;
   flow.phase_52(corps[0]);
-  // Rallies on castles 0, 1 and 2 (lowest level first); regrouping merges
-  // each rally castle's corps into as few as four generals each need.
-  EXPECT_GE(siro_gundan(0), 1);
-  EXPECT_GE(siro_gundan(1), 1);
-  EXPECT_GE(siro_gundan(2), 1);
-  for (uint16_t c : corps)
-    if (corps_filled(c)) EXPECT_EQ(G[c].flags & 0x02, 0) << c;
+  auto corps_of = [&](uint16_t n) {
+    for (uint16_t c : corps)
+      for (uint16_t g : G[c].members)
+        if (g != NONE16 && B[g].soldiers == n) return c;
+    return NONE16;
+  };
+  struct Group {
+    std::vector<uint16_t> soldiers;
+    uint16_t castle;
+  } groups[] = {{{70, 60, 50}, 0}, {{40, 30, 20}, 1}, {{10}, 2}};
+  for (const Group& g : groups) {
+    SCOPED_TRACE(g.castle);
+    const uint16_t c = corps_of(g.soldiers[0]);
+    ASSERT_NE(c, NONE16);
+    for (uint16_t n : g.soldiers) EXPECT_EQ(corps_of(n), c) << n;
+    EXPECT_EQ(G[c].castle, g.castle);
+    EXPECT_EQ(G[c].flags & 0x03, GF_ACTED) << "an order taken, the joint mark spent";
+    EXPECT_EQ(G[c].target, NONE16) << "rallying, not attacking";
+  }
+  EXPECT_TRUE(tw::world_consistent());
+}
+
+TEST_F(Independents, AJointGroupStagesNextToItsTargetAndTheGarrisonMarchesTogether) {
+  K[0].indep_mark = 1;
+  tw::add_clan(1, tw::add_general({}));
+  tw::own(5, 1);
+  Band(5, {100});
+  const uint16_t a = Band(3, {120});
+  const uint16_t b = Band(4, {90});
+  const uint16_t ga = G[a].members[0], gb = G[b].members[0];
+  for (uint16_t c : {a, b}) G[c].flags = 0x02;
+  flow.phase_52(a);
+  // Together 210 against 100: castle 5, staged from castle 4, its only link;
+  // there the two bands are regrouped into one corps.
+  const uint16_t c = B[ga].corps;
+  EXPECT_EQ(B[gb].corps, c);
+  EXPECT_EQ(G[c].castle, 4);
+  EXPECT_EQ(G[c].target, 5);
+  EXPECT_EQ(G[c].flags & GF_ACTED, GF_ACTED);
+  EXPECT_EQ(siro_gundan(3), 0);
+  EXPECT_EQ(siro_gundan(4), 1);
   EXPECT_TRUE(tw::world_consistent());
 }
 
