@@ -32,6 +32,7 @@ class Life : public ::testing::Test {
       return answer;
     };
     rule_screen().castle_redraw = [] { st::record("redraw"); };
+    rule_screen().kuni_put = [](int p, int code) { st::record("put " + std::to_string(p) + " " + std::to_string(code)); };
     answer = 0;
   }
   void TearDown() override {
@@ -107,8 +108,16 @@ TEST_F(Life, SuccessorTakesOverTheRecordAndAnHeirMovesToTheEndOfTheList) {
   EXPECT_LT(B[g].age, 40) << "a young successor";
   EXPECT_EQ(D[2].heirs[0], other);
   EXPECT_EQ(D[2].heirs[1], g);
-  EXPECT_TRUE(shown_has(ConvertName(old_name) + "が病のため死亡しました"));
-  EXPECT_TRUE(shown_has(ConvertName(busyo_name(g)) + "が代わりに兵を引き継ぎます"));
+  // Only the death rings the chime; province 1 is highlighted meanwhile.
+  const std::vector<std::string> want = {"put 1 2",
+                                         "fx 12",
+                                         "msg " + ConvertName(old_name) + "が病のため死亡しました",
+                                         "wait 20",
+                                         "msg " + ConvertName(busyo_name(g)) + "が代わりに兵を引き継ぎます",
+                                         "wait 20",
+                                         "put 1 4",
+                                         "msg "};
+  EXPECT_EQ(st::shown, want);
   EXPECT_TRUE(tw::world_consistent());
 }
 
