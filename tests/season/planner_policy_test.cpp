@@ -438,3 +438,37 @@ TEST_F(Policy, AbsorptionNeedsTheCommandAndRoomForEveryCorps) {
 }
 
 }  // namespace
+
+namespace {
+
+void set_link_cost(uint16_t a, uint16_t b, uint8_t cost) {
+  for (uint16_t& l : S[a].links)
+    if (siro_numb(l) == b) l = make_link(b, cost, link_sea(l));
+  for (uint16_t& l : S[b].links)
+    if (siro_numb(l) == a) l = make_link(a, cost, link_sea(l));
+}
+
+TEST_F(Policy, FarReadyCorpsGatherTowardsTheFirstTargetButStopAtNoFarFront) {
+  struct Case {
+    uint8_t threshold;
+    uint16_t castle;  // where corps 2b ends
+  } cases[] = {{90, 2}, {0, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.threshold));
+    f = tw::build_fixture();
+    DAIMYO = 2;
+    set_link_cost(2, 5, 60);  // castle 2 lies 63 from the anchor, castle 4
+    d().rel_threshold = c.threshold;
+    phase_32x();
+    d().targets[0] = 1;
+    d().cp = 3;
+    d().money = 100;
+    G[f.corps2[1]].flags |= GF_READY;
+    phase_329();
+    EXPECT_EQ(G[f.corps2[1]].castle, c.castle);
+    EXPECT_EQ(d().cp, c.castle == 2 ? 3 : 2);
+    EXPECT_TRUE(tw::world_consistent());
+  }
+}
+
+}  // namespace
