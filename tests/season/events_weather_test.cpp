@@ -178,6 +178,34 @@ TEST_F(Events, TyphoonClosesTheStruckCastlesUntilTheNextRun) {
   EXPECT_TRUE(tw::world_consistent());
 }
 
+TEST_F(Events, SnowTriplesTheMarchesFromItsCastlesForTheSeason) {
+  struct Case {
+    uint8_t season;
+    uint8_t region;
+    uint16_t draw;
+    bool snowed;
+  } cases[] = {{0, 0, 49, true},  {0, 0, 50, false}, {0, 4, 24, true},  {0, 4, 25, false},
+               {3, 4, 74, true},  {3, 4, 75, false}, {3, 9, 0, false}};
+  for (const Case& c : cases) {
+    evt::regional_world();
+    for (KUNI_DATA& k : K) k.region = 9;
+    K[0].region = c.region;
+    tw::add_link(0, 1, 5);
+    KISETU = c.season;
+    // One draw per region 0..9; only the tested region may pass.
+    uint16_t d[10] = {99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
+    d[c.region] = c.draw;
+    rnd_force({d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8], d[9]});
+    event_heavy_snow();
+    EXPECT_EQ(hirou(0, 1), c.snowed ? 15 : 5) << int(c.season) << " region " << int(c.region) << " " << c.draw;
+    // The next season's run (an autumn: no snow, no typhoon) opens the roads again.
+    rnd_force({});
+    KISETU = 2;
+    run_season_events();
+    EXPECT_EQ(hirou(0, 1), 5);
+  }
+}
+
 TEST_F(Events, EpidemicSpreadsOnlyToDrawnNeighbours) {
   tw::blank_world();
   tw::set_runs({1, 1, 1});
