@@ -7,8 +7,6 @@
 #include "app/main_client.h"
 #include "app/palette_group.h"
 #include "platform/app.h"
-#include "screen/clan_palette.h"
-#include "screen/countrymap.h"
 #include "ui/question.h"
 #include "ui/wait.h"
 
@@ -51,10 +49,6 @@ void TR7MDIClient::PumpMessages() {
 
 void connect_ending_screen() {
   SeasonHooks& h = season_hooks();
-  h.kuni_put = [](int province, int code) {
-    if (MainMapC) MainMapC->kuni_put(province, code);
-  };
-  h.disp_daimyo_wind = [] { disp_daimyo_wind(); };
   // The pause of the court's notices: about the time asked, in the game's
   // 100 ms ticks.
   h.wait_ms = [](int ms) { msg_wait(std::max(0, ms / 100 - 2)); };

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "flow/command.h"
 #include "season/season_flow.h"
 #include "season/season_show.h"
 #include "ui/message.h"
@@ -24,7 +25,7 @@ void wait_ms(int ms) {
 }
 
 void daimyo_wind() {
-  if (season_hooks().disp_daimyo_wind) season_hooks().disp_daimyo_wind();
+  if (CommandScreen.disp_daimyo_wind) CommandScreen.disp_daimyo_wind();
 }
 
 const char* head_name(uint8_t clan) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "flow/command.h"
+#include "season/planner_common.h"
 #include "season/season_flow.h"
 #include "season/season_show.h"
 #include "ui/message.h"
@@ -33,13 +35,7 @@ uint8_t leader_status(uint16_t corps) {
 bool dormant(uint16_t corps) { return corps_filled(corps) && leader_status(corps) == STATUS_DORMANT; }
 
 void put(uint8_t province, int code) {
-  if (season_hooks().kuni_put && valid_province(province)) season_hooks().kuni_put(province, code);
-}
-
-template <class F>
-void each_castle_of(uint8_t province, F&& f) {
-  if (!valid_province(province)) return;
-  for (unsigned s = K[province].castle_first; s <= K[province].castle_last && s < SIRO_MAX; ++s) f(uint16_t(s));
+  if (CommandScreen.kuni_put && valid_province(province)) CommandScreen.kuni_put(province, code);
 }
 
 // A target among the castles of the province marked for attack: the strongest
@@ -50,7 +46,7 @@ template <class Strength, class Build>
 uint16_t choose_target(uint8_t province, uint32_t power, Strength strength, Build build, bool build_above_zero) {
   uint16_t best = NONE16;
   uint32_t best_str = 0;
-  each_castle_of(province, [&](uint16_t j) {
+  planner::for_castles(province, [&](uint16_t j) {
     if (S[j].covert_mark != FILL_ATTACK) return;
     const uint32_t s = strength(j);
     if (s > 0 && s < power && (best == NONE16 || s > best_str)) {
@@ -59,7 +55,7 @@ uint16_t choose_target(uint8_t province, uint32_t power, Strength strength, Buil
     }
   });
   if (best != NONE16) return best;
-  each_castle_of(province, [&](uint16_t j) {
+  planner::for_castles(province, [&](uint16_t j) {
     if (S[j].covert_mark != FILL_ATTACK) return;
     const uint32_t s = strength(j);
     if (s > 0 && (best == NONE16 || s < best_str)) {
@@ -73,7 +69,7 @@ uint16_t choose_target(uint8_t province, uint32_t power, Strength strength, Buil
   }
   if (best != NONE16) return best;
   uint32_t lowest = 0;
-  each_castle_of(province, [&](uint16_t j) {
+  planner::for_castles(province, [&](uint16_t j) {
     if (S[j].covert_mark != FILL_ATTACK || siro_heisi(j) != 0) return;
     const uint32_t b = build(j);
     if (build_above_zero && b == 0) return;
@@ -139,7 +135,7 @@ void regroup(uint16_t castle, Takes takes) {
 void doku_idou_set(uint16_t a, int mode) {
   if (!valid_castle(a)) return;
   for (SIRO_DATA& s : S) s.covert_mark = FILL_OUTSIDE;
-  each_castle_of(siro_to_kuni(a), [](uint16_t s) { S[s].covert_mark = FILL_PROVINCE; });
+  planner::for_castles(siro_to_kuni(a), [](uint16_t s) { S[s].covert_mark = FILL_PROVINCE; });
   S[a].covert_mark = FILL_REACHED;
   const uint8_t owner = S[a].owner, band = S[a].band;
   const bool typhoon = (SYS_EVENT & SYS_EVENT_TYPHOON) != 0;
@@ -285,9 +281,9 @@ void SeasonFlow::phase_52(uint16_t corps) {
   if (!valid_province(k) || K[k].plan_mark == 0) return;
   put(k, MAP_THINKING);
   doku_idou_set(G[corps].castle, 1);
-  each_castle_of(k, [](uint16_t s) { S[s].phase_mark = 0; });
+  planner::for_castles(k, [](uint16_t s) { S[s].phase_mark = 0; });
   std::vector<uint16_t> list;
-  each_castle_of(k, [&](uint16_t s) {
+  planner::for_castles(k, [&](uint16_t s) {
     if (S[s].covert_mark != FILL_REACHED) return;
     for (uint16_t c : S[s].garrison)
       if (corps_filled(c) && !dormant(c)) list.push_back(c);
@@ -316,7 +312,7 @@ void SeasonFlow::phase_52(uint16_t corps) {
       S[target].covert_mark = FILL_PROVINCE;  // no later group takes it
     } else {
       int lowest = -1;
-      each_castle_of(k, [&](uint16_t s) {
+      planner::for_castles(k, [&](uint16_t s) {
         if (S[s].covert_mark != FILL_REACHED || S[s].phase_mark != 0) return;
         const int b = S[s].level + S[s].defence;
         if (lowest < 0 || b < lowest) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "flow/command.h"
 #include "season/season_flow.h"
 #include "season/season_show.h"
 #include "ui/message.h"
@@ -168,7 +169,7 @@ void SeasonFlow::phase_71(uint8_t clan) {
 void SeasonFlow::LentCorpsNotice(uint16_t castle, const char* text) {
   const uint8_t province = siro_to_kuni(castle);
   auto put = [province](int code) {
-    if (season_hooks().kuni_put && valid_province(province)) season_hooks().kuni_put(province, code);
+    if (CommandScreen.kuni_put && valid_province(province)) CommandScreen.kuni_put(province, code);
   };
   put(MAP_NOTICE);
   season_show::effect(VBEEP_ERROR);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "season/planner_common.h"
 #include "season/season_flow.h"
 #include "season/season_show.h"
 #include "ui/message.h"
@@ -54,16 +55,13 @@ void castle_hyoka(uint16_t castle, uint16_t p, uint16_t extra, uint16_t& strengt
   guns = sat16(gun_sum);
 }
 
-// The planner's exchange sort, highest first: an entry of score 0 counts as empty.
+// An entry of the three-per-target list; for the planner's sort an entry
+// scoring 0 counts as empty.
 struct Scored {
   uint16_t corps;
   uint16_t score;
+  bool operator==(const Scored& o) const { return score == o.score; }
 };
-void exchange_sort(Scored* list, int n) {
-  for (int i = 0; i < n - 1; ++i)
-    for (int j = i + 1; j < n; ++j)
-      if (list[j].score != 0 && (list[i].score == 0 || list[i].score < list[j].score)) std::swap(list[i], list[j]);
-}
 
 void set_garrison(uint16_t castle, uint16_t target) {
   for (uint16_t c : S[castle].garrison) {
@@ -243,8 +241,7 @@ void SeasonFlow::phase_422() {
   for (uint16_t c : d.corps) {
     if (!valid_corps(c) || (G[c].flags & GF_HANDLED)) continue;
     const uint16_t target = G[c].target;
-    Scored list[TARGET_LIST];
-    for (Scored& s : list) s = {NONE16, 1};
+    std::vector<Scored> list(TARGET_LIST, Scored{NONE16, 1});
     int n = 0;
     std::vector<uint16_t> beyond;  // more than the list holds: they stay home
     for (uint16_t o : d.corps) {
@@ -256,7 +253,7 @@ void SeasonFlow::phase_422() {
         beyond.push_back(o);
     }
     if (n <= PER_TARGET) continue;
-    exchange_sort(list, TARGET_LIST);
+    planner::exchange_sort(list, Scored{NONE16, 0}, [](const Scored& a, const Scored& b) { return a.score > b.score; });
     for (int i = PER_TARGET; i < TARGET_LIST; ++i)
       if (list[i].corps != NONE16) beyond.push_back(list[i].corps);
     for (uint16_t o : beyond) {
@@ -326,9 +323,8 @@ void SeasonFlow::phase_423() {
       }
     }
     if (USR != NONE8 && S[castle].owner == USR) {
-      char family[16] = {};
-      if (valid_general(d.head)) std::memcpy(family, B[d.head].family, 6);
-      ConvertName(family);
+      const std::string name8 = planner::clan_name(clan);
+      const char* family = name8.c_str();
       char name[8] = {};
       std::memcpy(name, S[castle].name, 6);
       char text[160];
@@ -340,7 +336,7 @@ void SeasonFlow::phase_423() {
       else
         std::snprintf(text, sizeof text, "%6s城に対する%8s家の謀略を防ぎました", name, family);
       const uint8_t prov = siro_to_kuni(castle);
-      if (season_hooks().kuni_put && valid_province(prov)) season_hooks().kuni_put(prov, MAP_MARKED_CODE);
+      planner::put_province(prov, MAP_MARKED_CODE);
       season_show::message(text);
       season_show::wait(NOTICE_WAIT);
       season_show::colour(clan, season_show::kByControl);

@@ -21,10 +21,6 @@ struct SeasonHooks {
   void (*disp_nendo_wind)() = nullptr;
   // The whole-country map coloured for a clan (province colouring modes).
   void (*kuni_color_set)(uint8_t clan, uint16_t mode) = nullptr;
-  // One province of the country map stamped with a map colour code.
-  void (*kuni_put)(int province, int code) = nullptr;
-  // The clan palette refreshed.
-  void (*disp_daimyo_wind)() = nullptr;
   // A pause of about the given milliseconds, the window messages pumped
   // meanwhile; no click ends it.
   void (*wait_ms)(int ms) = nullptr;
