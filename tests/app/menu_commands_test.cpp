@@ -169,8 +169,10 @@ TEST_F(PlayingApp, LayoutItemsRebuildTheOpenPalettesInTheOtherShape) {
     // The rebuilt palette still plays: the phase ends from it.
     driver.Press(kArmamentCaption, 110);
   });
-  Do([this] { EXPECT_TRUE(driver.Expect(kPolicyCaption)); });
+  bool policy = false;
+  Await(kPolicyCaption, &policy);
   ASSERT_TRUE(Play());
+  EXPECT_TRUE(policy);
 }
 
 TEST_F(PlayingApp, ADamagedSlotOpenedDuringPlayIsReportedAndTheGameGoesOn) {
@@ -198,8 +200,10 @@ TEST_F(PlayingApp, ADamagedSlotOpenedDuringPlayIsReportedAndTheGameGoesOn) {
     EXPECT_TRUE(std::equal(world.begin(), world.end(), reinterpret_cast<const uint8_t*>(K)));
     driver.Press(kArmamentCaption, 110);
   });
-  Do([this] { EXPECT_TRUE(driver.Expect(kPolicyCaption)); });
+  bool policy = false;
+  Await(kPolicyCaption, &policy);
   ASSERT_TRUE(Play());
+  EXPECT_TRUE(policy);
   EXPECT_FALSE(driver.Machine().Boxes().empty());
 }
 
@@ -222,7 +226,8 @@ TEST_F(PlayingApp, EndingTheGameAsksToSaveAndCanGoBackToTheStartDialog) {
     // The command palette still answers: the phase ends.
     driver.Press(kArmamentCaption, 110);
   });
-  Do([this] { EXPECT_TRUE(driver.Expect(kPolicyCaption)); });
+  bool policy = false;
+  Await(kPolicyCaption, &policy);
   // No: every palette closes, the frame is hidden and the start dialog is back.
   Do([this] {
     driver.Answer(IDNO);
@@ -245,8 +250,9 @@ TEST_F(PlayingApp, EndingTheGameAsksToSaveAndCanGoBackToTheStartDialog) {
   Do([this] { driver.Press("McSelectYN", kYnOkId); });
   Do([this] { driver.Press("Level", 102); });
   bool again = false;
-  Do([&] { again = driver.Expect(kArmamentCaption); });
+  Await(kArmamentCaption, &again);
   ASSERT_TRUE(Play());
+  EXPECT_TRUE(policy);
   EXPECT_TRUE(again);
   const auto& boxes = driver.Machine().Boxes();
   ASSERT_GE(boxes.size(), 2u);

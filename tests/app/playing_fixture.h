@@ -1,12 +1,15 @@
 // The whole program on the generated content, played into the player's first
 // armament turn as a player would: a new game of the third scenario, a clan
-// picked on the map, the confirmation and the difficulty. A case queues what
-// it does in the turn with Do(); each action is followed by a run of the
-// pump, so the next one sees what the game made of it.
+// picked on the map, the confirmation and the difficulty. The season before
+// the turn (events, computer clans) runs on the virtual clock until the
+// armament palette is up; only then do the case's own actions, queued with
+// Do(), begin. Each action is followed by a run of the pump, so the next one
+// sees what the game made of it. The random numbers start from a fixed seed.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "app/app_fixture.h"
 #include "app/main_client.h"
@@ -14,6 +17,7 @@
 #include "app/start_dialog.h"
 #include "flow/command.h"
 #include "ui/question.h"
+#include "world/game_folders.h"
 
 inline constexpr const char* kArmamentCaption = "軍備ｺﾏﾝﾄﾞ";
 inline constexpr const char* kPolicyCaption = "政略ｺﾏﾝﾄﾞ";
@@ -26,24 +30,32 @@ class PlayingApp : public AppTest {
     EnableMainCanClose = 1;
     reset_command_state();
     app_ = std::make_unique<TR7App>();
-    Do([this] { driver.Press("StartDlg", START_NEW); });
+    Do([this] {
+      game_file_hooks().clock_seconds = [] { return uint32_t(1553); };
+      driver.Press("StartDlg", START_NEW);
+    });
     Do([this] { driver.Press("NewDataDlg", 103); });
     Do([this] { driver.ClickIn("McMainMapClient", {420, 320}); });
     Do([this] { driver.Press("SelDaimyou", 101); });
     Do([this] { driver.Press("McSelectYN", kYnOkId); });
     Do([this] { driver.Press("Level", 102); });
-    Do([this] { inTurn_ = driver.Expect(kArmamentCaption); });
+    Await(kArmamentCaption, &inTurn_);
   }
   void TearDown() override {
     app_.reset();
     AppTest::TearDown();
   }
 
-  // Queues an action of the player; the pump runs after it, long enough for a
-  // season update full of events (each notice waits about two seconds).
+  // Queues an action of the player; the pump runs after it.
   void Do(std::function<void()> action) {
     driver.Then(std::move(action));
-    driver.Then([this] { driver.Run(600000); });
+    driver.Then([this] { driver.Run(); });
+  }
+  // Queues a wait, on the running clock, for a window with the caption
+  // (computer clans' turns and season events come first); *seen tells
+  // whether it came. A game that never gets there ends.
+  void Await(const char* caption, bool* seen) {
+    driver.Then([this, caption, seen] { Look(caption, seen, 0); });
   }
   // Queues the end of the program (closing without the question), runs the
   // program and answers whether the armament turn was reached.
@@ -72,4 +84,21 @@ class PlayingApp : public AppTest {
 
   std::unique_ptr<TR7App> app_;
   bool inTurn_ = false;
+
+ private:
+  void Look(const char* caption, bool* seen, int polls) {
+    if (driver.Expect(caption)) {
+      *seen = true;
+      return;
+    }
+    if (polls >= kMaxPolls) {
+      ADD_FAILURE() << "no window \"" << caption << "\" came:\n" << driver.WindowTree();
+      EnableMainCanClose = 0;
+      PostQuitMessage(0);
+      return;
+    }
+    driver.ThenNext([this, caption, seen, polls] { Look(caption, seen, polls + 1); });
+    driver.ThenNext([this] { driver.Run(); });
+  }
+  static constexpr int kMaxPolls = 200;
 };

@@ -237,6 +237,7 @@ void TestDriver::Answer(int id) { backend_.answers_.push_back(id); }
 void TestDriver::AnswerByInput() { backend_.answers_.push_back(0); }
 
 void TestDriver::Then(std::function<void()> step) { backend_.steps_.push_back(std::move(step)); }
+void TestDriver::ThenNext(std::function<void()> step) { backend_.steps_.push_front(std::move(step)); }
 
 namespace {
 TWindow* FindIn(TWindow* w, const std::string& name, bool visibleOnly) {

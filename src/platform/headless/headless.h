@@ -93,6 +93,9 @@ class TestDriver {
   void AnswerByInput();
   // A step for the innermost loop to run when it has nothing to do.
   void Then(std::function<void()> step);
+  // The same, before the steps already queued (a step that waits for
+  // something queues its next look this way).
+  void ThenNext(std::function<void()> step);
 
   // A window by title (Shift-JIS) or class name; visible ones first.
   TWindow* Find(const std::string& titleOrClass) const;
