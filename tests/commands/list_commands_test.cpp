@@ -181,3 +181,31 @@ TEST_F(CommandLists, MovingACorpsTakesACastleThenGoesBackToTheCorps) {
 }
 
 }  // namespace
+
+namespace {
+
+int g_grids = 0;
+bool g_grid_open = false;
+
+TEST_F(CommandLists, AnAcceptedCorpsOpensTheClanGridOnceAndTheListWaits) {
+  list_ops(36).inc = [](uint16_t) -> uint16_t { return 0; };
+  list_ops(36).end = [] {
+    ++g_grids;
+    g_grid_open = true;
+    return uint16_t(0);
+  };
+  list_ops(36).window_open = [] { return g_grid_open; };
+  list_ops(36).on_close = [] { g_grid_open = false; };
+  g_grids = 0;
+  g_grid_open = false;
+  start(36);
+  client()->IncHandle(0);
+  client()->IncHandle(1);  // ignored while the grid is open
+  EXPECT_EQ(g_grids, 1);
+  EXPECT_FALSE(ListPal->IsWindowEnabled());
+  delete ListPal;  // closing the list closes the grid too
+  EXPECT_FALSE(g_grid_open);
+  EXPECT_EQ(g_ends, 1);
+}
+
+}  // namespace
