@@ -114,7 +114,16 @@ TEST_F(EndCheck, APlayerWithoutCorpsIsDestroyedEvenWithCastlesLeft) {
   EXPECT_EQ(GAME_END, 0);
   EXPECT_EQ(SYSTEM_END, 0);
   EXPECT_EQ(flow.EndingShown(), 0) << "cleared once the game is closed";
-  EXPECT_EQ(flow.Sequencer().GetNext(), 0u + 0x0D000000u) << "back to system start";
+  EXPECT_EQ(flow.Sequencer().GetNext(), STEP_SYSTEM_INIT) << "back to system start";
+}
+
+TEST_F(EndCheck, AfterAnEndingTheMainTableStartsAgainAtSystemStart) {
+  for (uint16_t& e : D[1].corps) e = NONE16;
+  ASSERT_EQ(flow.Sequencer().GetNext(), STEP_END_CHECK);
+  flow.BranchMainCommand();
+  EXPECT_EQ(flow.modes, std::vector<int>{ENDING_FALL});
+  EXPECT_EQ(flow.Sequencer().GetNext(), STEP_SYSTEM_INIT);
+  EXPECT_EQ(flow.screen, (std::vector<std::string>{"close", "close"})) << "closed for the ending and after it";
 }
 
 TEST_F(EndCheck, UnificationCountsTheVassalsCastlesAndOneUnownedCastlePreventsIt) {

@@ -113,6 +113,28 @@ TEST_F(Operations, AGroupWithoutAnAttackableNeighbourInATargetProvinceStaysWithI
   }
 }
 
+TEST_F(Operations, AfterATyphoonNoGroupSetsOutBySeaFromAStruckCastle) {
+  struct Case {
+    bool sea, typhoon, struck, attacks;
+  } cases[] = {
+      {true, true, true, false},
+      {true, true, false, true},   // the typhoon spared this castle
+      {true, false, true, true},   // snow, not a typhoon: the sea is open
+      {false, true, true, true},   // by land
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sea * 100 + c.typhoon * 10 + c.struck);
+    SetUp();
+    S[0].links[0] = make_link(3, 0, c.sea);
+    SYS_EVENT = c.typhoon ? SYS_EVENT_TYPHOON : 0;
+    S[0].struck = c.struck;
+    const uint16_t a = Attacker(0, 500, head2);
+    flow.phase_42();
+    EXPECT_EQ(G[a].target, c.attacks ? 3 : NONE16);
+  }
+  SYS_EVENT = 0;
+}
+
 TEST_F(Operations, TheWholeGarrisonOfAnAttackingCastleMarches) {
   const uint16_t a = Attacker(0, 500, head2);
   const uint16_t b = tw::add_corps(2, 0, {General(50)});
