@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "battle/battle.h"
+#include "battle/battle_popups.h"
+#include "world/file_access.h"
 #include "battle_fixture.h"
 #include "platform/files.h"
 #include "platform/gfx/dib.h"
@@ -137,6 +139,71 @@ TEST_F(BattleWindow, TheFieldRetreatOrdersTheWithdrawalOfThePlayersSide) {
     EXPECT_EQ(K_STATUS, status);
     EXPECT_EQ(COM_END, 0);
   }
+}
+
+TEST_F(BattleWindow, ThePlayerDefendingAnswersTheSallyQuestion) {
+  struct Case {
+    const char* what;
+    uint16_t garrisonSoldiers;
+    int press;
+    int16_t status;
+  } cases[] = {
+      {"he takes the field", 200, 100, KS_FIELD},
+      {"he stays inside", 200, 101, KS_SIEGE},
+      {"nobody to take the field: a notice only", 0, 102, KS_SIEGE},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const bt::War w = bt::make_war(2);
+    B[w.head2].soldiers = k.garrisonSoldiers;
+    B[w.defGeneral].soldiers = 0;
+    std::unique_ptr<BattlePalette> frame(OpenWindow());
+    BattleClient* c = ClientOf(frame.get());
+    SIRO = bt::kCastle;
+    c->phase_80();
+    c->phase_83();
+    ASSERT_EQ(DEF, 0);
+    std::string line0, line2;
+    int type = -1;
+    bool otherShown = true;
+    d.Then([&] {
+      auto* q = dynamic_cast<Phase840Win*>(d.Find("Phase840Win"));
+      ASSERT_NE(q, nullptr);
+      type = q->GetWindowType();
+      line0 = q->GetText(0);
+      line2 = q->GetText(2);
+      const int other = k.press == 102 ? 100 : 102;
+      otherShown = (q->ChildWithId(other)->Attr.Style & WS_VISIBLE) != 0;
+      d.Press("Phase840Win", k.press);
+    });
+    K_STATUS = 99;
+    c->phase_84();
+    EXPECT_EQ(K_STATUS, k.status);
+    EXPECT_EQ(type, k.press == 102 ? 0 : 1);
+    EXPECT_FALSE(otherShown);
+    EXPECT_EQ(line0, "城名  城が  山田  軍に攻め込まれました");
+    EXPECT_EQ(line2, "武将 2人、兵士   20人、鉄砲    0丁") << "the attackers bring one unit each";
+  }
+}
+
+TEST_F(BattleWindow, ThePlayersAttackersTooFewAreToldAndWithdraw) {
+  const bt::War w = bt::make_war(1);
+  std::unique_ptr<BattlePalette> frame(OpenWindow());
+  BattleClient* c = ClientOf(frame.get());
+  SIRO = bt::kCastle;
+  c->phase_80();
+  c->phase_83();
+  DW[ATK].soldiers = 1;
+  K_STATUS = KS_FIELD;
+  bool shown = false;
+  d.Then([&] {
+    shown = d.Find("Phase850Win") != nullptr;
+    d.Press("Phase850Win", 100);
+  });
+  c->phase_85();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(K_STATUS, KS_ATK_WITHDRAW);
+  (void)w;
 }
 
 TEST_F(BattleWindow, AltF4DoesNotCloseIt) {
