@@ -86,18 +86,20 @@ run
 press Level 102
 run
 )");
-  const std::string season = U8(u8R"(expect 軍備ｺﾏﾝﾄﾞ
+  // Computer clans' turns, season events and battles come between the
+  // player's turns: each is awaited on the running clock.
+  const std::string season = U8(u8R"(await 軍備ｺﾏﾝﾄﾞ
 press 軍備ｺﾏﾝﾄﾞ 110
 run
-expect 政略ｺﾏﾝﾄﾞ
+await 政略ｺﾏﾝﾄﾞ
 press 政略ｺﾏﾝﾄﾞ 112
 run
-expect 作戦ｺﾏﾝﾄﾞ
+await 作戦ｺﾏﾝﾄﾞ
 press 作戦ｺﾏﾝﾄﾞ 105
 run
 )");
   for (int i = 0; i < 4; ++i) script += season;
-  script += U8(u8"expect 軍備ｺﾏﾝﾄﾞ\npress 軍備ｺﾏﾝﾄﾞ 110\nrun\nexpect 政略ｺﾏﾝﾄﾞ\nquit\n");
+  script += U8(u8"await 軍備ｺﾏﾝﾄﾞ\npress 軍備ｺﾏﾝﾄﾞ 110\nrun\nawait 政略ｺﾏﾝﾄﾞ\nquit\n");
   ASSERT_EQ(Run(script, data), 0) << err_;
   auto year_of = [&](const char* slot) {
     std::ifstream in(data / slot / "SYSTEM.BIN", std::ios::binary);

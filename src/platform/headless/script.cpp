@@ -23,6 +23,7 @@ const Shape kShapes[] = {
     {"run", 1, false, true, false},     {"advance", 1, false, false, false}, {"click", 2, false, false, false},
     {"rclick", 2, false, false, false}, {"clickin", 2, true, false, false},  {"press", 1, true, false, false},
     {"key", 0, false, false, true},     {"answer", 0, false, false, true},   {"expect", 0, true, false, false},
+    {"await", 0, true, false, false},
     {"windows", 0, false, false, true}, {"screenshot", 0, false, false, true}, {"quit", 0, false, false, false},
 };
 
@@ -63,6 +64,19 @@ int AnswerId(const std::string& a) {
   if (a == "yes") return IDYES;
   if (a == "no") return IDNO;
   return 0;
+}
+
+// Runs the clock on until a visible window of the name shows, looking again
+// before any later command; fails after kAwaitLooks runs of the pump.
+constexpr int kAwaitLooks = 200;
+void Await(TestDriver& driver, const std::string& window, int looks) {
+  if (driver.Expect(window)) return;
+  if (looks >= kAwaitLooks) {
+    driver.Fail("no visible window \"" + SjisToUtf8(window) + "\" came");
+    return;
+  }
+  driver.ThenNext([&driver, window, looks] { Await(driver, window, looks + 1); });
+  driver.ThenNext([&driver] { driver.Run(); });
 }
 }  // namespace
 
@@ -129,6 +143,8 @@ void QueueScript(TestDriver& driver, const std::vector<ScriptCommand>& commands,
         driver.Key(a[0]);
       } else if (c.name == "answer") {
         driver.Answer(AnswerId(a[0]));
+      } else if (c.name == "await") {
+        Await(driver, a[0], 0);
       } else if (c.name == "expect") {
         if (!driver.Expect(a[0])) driver.Fail("no visible window \"" + SjisToUtf8(a[0]) + "\"");
       } else if (c.name == "windows") {
