@@ -53,7 +53,7 @@ void BattleClient::set_gun_name(char* text, uint8_t clan) {
   const uint16_t head = D[clan].head;
   if (valid_general(head)) std::memcpy(family, B[head].family, 6);
   ConvertName(family);
-  std::snprintf(text, 12, "%8s軍", family);
+  std::snprintf(text, 12, "%8.8s軍", family);
 }
 
 void BattleClient::phase_80() {

@@ -46,7 +46,9 @@ TEST_F(SiegeCommands, AssaultLossesWillAndDamage) {
     EXPECT_EQ(BS[ATK][1].soldiers, c.soldiers1);
     EXPECT_EQ(BS[ATK][0].spirit, c.will);
     EXPECT_EQ(S[SIRO].level, c.level);
-    if (c.defender) EXPECT_EQ(BS[DEF][0].soldiers, 30) << "the garrison loses nothing to an assault";
+    if (c.defender) {
+      EXPECT_EQ(BS[DEF][0].soldiers, 30) << "the garrison loses nothing to an assault";
+    }
     rnd_force({});
   }
 }

@@ -77,7 +77,9 @@ TEST_F(SiegeGarrison, TheComputerGarrisonLeavesBeforeTheRounds) {
       EXPECT_EQ(G[corps[g]].castle, left ? sf::kRefuge : sf::kCastle) << "group " << g;
       EXPECT_EQ(group_present(DEF, g), !left) << "group " << g;
     }
-    if (c.marks[1] == 1) EXPECT_EQ(B[G[corps[1]].members[0]].soldiers, before1 + 10);
+    if (c.marks[1] == 1) {
+      EXPECT_EQ(B[G[corps[1]].members[0]].soldiers, before1 + 10);
+    }
     EXPECT_TRUE(sf::consistent());
   }
 }

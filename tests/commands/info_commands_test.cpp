@@ -30,7 +30,9 @@ TEST_F(InfoCommands, ClanInformationOfAnotherClanCostsItsFee) {
     uint8_t level;
     uint16_t fee;
   } cases[] = {{0, 5}, {1, 10}, {2, 20}, {3, 30}, {4, 50}, {5, 100}};
-  for (const Case& c : cases) EXPECT_EQ(hiyou(C00_HIYOU, c.level), c.fee);
+  for (const Case& c : cases) {
+    EXPECT_EQ(hiyou(C00_HIYOU, c.level), c.fee);
+  }
   D[USR].level = 3;
   D[USR].cp = 4, D[USR].money = 500;
   Start(8);
@@ -86,7 +88,9 @@ TEST_F(InfoCommands, ClanInformationRefusals) {
     EXPECT_FALSE(DaimInfoPalFlag);
     ASSERT_TRUE(DaimListPal);
     EXPECT_TRUE(DaimListPal->IsWindowVisible());
-    if (c.refusal) EXPECT_STREQ(Msg, c.refusal);
+    if (c.refusal) {
+      EXPECT_STREQ(Msg, c.refusal);
+    }
   }
 }
 
@@ -250,7 +254,9 @@ TEST_F(InfoCommands, MapColourings) {
       EXPECT_EQ(Map.put[2], MAP_CONTROLLED);
     } else {
       const uint8_t rel = c.n == 56 ? REL_OWN : c.n == 57 ? REL_ALLIED : REL_VASSAL;
-      for (int p = 0; p < 3; ++p) EXPECT_EQ(K[p].map_color, share_color(sihai_status(uint8_t(p), rel))) << p;
+      for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(K[p].map_color, share_color(sihai_status(uint8_t(p), rel))) << p;
+      }
     }
     // The right click ends it.
     switch (c.n) {
@@ -300,7 +306,9 @@ TEST_F(ClanInfoWindow, LinesKeepTheirTextOnBadInput) {
   for (const Case& k : cases) {
     c->Line(k.index, k.text);
     EXPECT_STREQ(c->LineText(0), "first") << k.index;
-    for (int i = 1; i < DAIM_INFO_LINES; ++i) EXPECT_STREQ(c->LineText(i), "") << k.index;
+    for (int i = 1; i < DAIM_INFO_LINES; ++i) {
+      EXPECT_STREQ(c->LineText(i), "") << k.index;
+    }
   }
   c->Line(3, std::string(159, 'y').c_str());
   EXPECT_EQ(std::strlen(c->LineText(3)), 159u);

@@ -26,7 +26,9 @@ TEST_F(CorpsReport, RowsFollowTheCastlesKeepingListOrderWithinOne) {
   // The two corps of castle 0 keep the order of the corps list.
   int seen = 0;
   for (uint16_t c : D[USR].corps)
-    if (corps_filled(c) && G[c].castle == 0) EXPECT_EQ(LST[seen++].id, c);
+    if (corps_filled(c) && G[c].castle == 0) {
+      EXPECT_EQ(LST[seen++].id, c);
+    }
   EXPECT_EQ(LST[4].id, NONE16);
 }
 
@@ -122,7 +124,9 @@ TEST_F(CorpsReport, ScrollingShowsLaterCorps) {
     ASSERT_TRUE(gundan_rep_lines(r, first, second));
     EXPECT_STREQ(c->RowText(r, 0), first) << r;
   }
-  for (int r = 4; r < 8; ++r) EXPECT_STREQ(c->RowText(r, 0), "") << r;
+  for (int r = 4; r < 8; ++r) {
+    EXPECT_STREQ(c->RowText(r, 0), "") << r;
+  }
 }
 
 TEST_F(CorpsReport, RowClickGoesToTheCastleAndCloses) {
@@ -146,12 +150,16 @@ TEST_F(CorpsReport, RowGeometryAndColours) {
     TPoint p;
     int row;
   } cases[] = {{{4, 4}, 0}, {{644, 49}, 0}, {{645, 10}, -1}, {{10, 50}, -1}, {{10, 52}, 1}, {{10, 385}, 7}, {{10, 386}, -1}};
-  for (const Case& c : cases) EXPECT_EQ(glist_row_at(c.p.x, c.p.y), c.row) << c.p.x << "," << c.p.y;
+  for (const Case& c : cases) {
+    EXPECT_EQ(glist_row_at(c.p.x, c.p.y), c.row) << c.p.x << "," << c.p.y;
+  }
   struct Colour {
     int code;
     TColor c;
   } colours[] = {{2, TColor(0x000080u)}, {6, TColor(0x008080u)}, {7, TColor(0x000000u)}, {5, TColor(0x808000u)}};
-  for (const Colour& c : colours) EXPECT_EQ(glist_row_color(c.code), c.c) << c.code;
+  for (const Colour& c : colours) {
+    EXPECT_EQ(glist_row_color(c.code), c.c) << c.code;
+  }
 }
 
 }  // namespace

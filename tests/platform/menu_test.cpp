@@ -245,7 +245,7 @@ TEST(MenuTemplates, MnemonicsSkipDoubleByteCharacters) {
   TMenu m;
   m.AppendMenu(0, 1, "ﾊﾟﾀｰﾝ1(&0)");
   m.AppendMenu(0, 2, "無地(&N)");
-  m.AppendMenu(0, 3, "\x83\x26ab");  // a double-byte character whose second byte is '&'
+  m.AppendMenu(0, 3, "\x83\x26" "ab");  // a double-byte character whose second byte is '&'
   EXPECT_EQ(m.FindMnemonic('0'), 0);
   EXPECT_EQ(m.FindMnemonic('N'), 1);
   EXPECT_EQ(m.FindMnemonic('A'), -1);

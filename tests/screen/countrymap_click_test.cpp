@@ -66,7 +66,9 @@ TEST_F(CountryMapClicks, EachLeftModeReachesItsHandlerOnly) {
     ClickMap(centre(33));
     EXPECT_EQ(g_calls, c.want);
     EXPECT_EQ(Map().LeftClickPoint, centre(33));
-    if (!c.want.empty() && c.want[0] != "senjutu_ope") EXPECT_EQ(g_point, centre(33));
+    if (!c.want.empty() && c.want[0] != "senjutu_ope") {
+      EXPECT_EQ(g_point, centre(33));
+    }
   }
 }
 

@@ -70,7 +70,9 @@ TEST_F(CountryMapPictures, HitTestFindsTheProvinceUnderAPoint) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.province >= 0) ASSERT_TRUE(fixture_opaque(c.province, c.at.x, c.at.y));
+    if (c.province >= 0) {
+      ASSERT_TRUE(fixture_opaque(c.province, c.at.x, c.at.y));
+    }
     EXPECT_EQ(Map().kuni_get(c.at.x, c.at.y), c.province);
   }
 }
@@ -228,7 +230,9 @@ TEST(CountryMapScroll, CastleFrameMultipliesBeforeDividing) {
   for (const Case& c : cases) {
     TRect frame;
     EXPECT_EQ(castle_view_frame(c.view, 640, 475, c.subW, c.subH, frame), c.ok);
-    if (c.ok) EXPECT_EQ(frame, c.frame);
+    if (c.ok) {
+      EXPECT_EQ(frame, c.frame);
+    }
   }
 }
 

@@ -146,7 +146,9 @@ TEST_F(March, APlayersCastleIsFoughtWithThePlayersRelationsAndTheMarchersAreRest
   G[f.corps2[0]].target = 1;  // from castle 2; the player's castle 1 comes first
   flow.phase_71(2);
   ASSERT_EQ(flow.Castles(), (std::vector<uint16_t>{1, 3}));
-  for (const Battle& b : flow.battles) EXPECT_EQ(b.relation, REL_OWN) << b.castle;
+  for (const Battle& b : flow.battles) {
+    EXPECT_EQ(b.relation, REL_OWN) << b.castle;
+  }
   EXPECT_EQ(S[3].relation, REL_OTHER) << "seen by clan 2 again";
   EXPECT_EQ(S[4].relation, REL_OWN);
 }
@@ -156,7 +158,9 @@ TEST_F(March, BattleMarksStandOnEveryFoughtCastleAndNowhereElse) {
   G[f.corps2[2]].target = 3;
   G[f.corps2[0]].target = 1;
   flow.phase_7();
-  for (uint16_t s = 0; s < SIRO_MAX; ++s) EXPECT_EQ(S[s].move_cost, (s == 1 || s == 3) ? 1 : 0) << s;
+  for (uint16_t s = 0; s < SIRO_MAX; ++s) {
+    EXPECT_EQ(S[s].move_cost, (s == 1 || s == 3) ? 1 : 0) << s;
+  }
 }
 
 TEST_F(March, AFourthCorpsAgainstOneCastleStaysHomeInsteadOfTakingAnotherSlot) {
@@ -250,7 +254,9 @@ TEST_F(March, AfterThePhaseNoFreeCorpsRecordNamesAHomeClan) {
   G[70].home_clan = 2;
   flow.phase_7();
   for (uint16_t c = 0; c < GUNDAN_MAX; ++c)
-    if (G[c].members[0] == NONE16) EXPECT_EQ(G[c].home_clan, NONE8) << c;
+    if (G[c].members[0] == NONE16) {
+      EXPECT_EQ(G[c].home_clan, NONE8) << c;
+    }
 }
 
 TEST_F(March, NothingMarchesOnceTheGameHasEnded) {
