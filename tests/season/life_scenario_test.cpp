@@ -3,7 +3,6 @@
 // generals are made old so that deaths, successors and dissolved corps occur.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -20,28 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFirstScenario = 11;
-
-class ScenarioSteps : public ::testing::Test {
+class ScenarioSteps : public st::ScenarioTest {
  protected:
+  ScenarioSteps() : ScenarioTest("steps", 1, 4321) {}
   void SetUp() override {
-    user_ = fs::temp_directory_path() / ("orvane_steps_" + std::to_string(::getpid()));
-    fs::remove_all(user_);
-    fs::create_directories(user_);
-    SetFileRoots(ORVANE_GAME_DIR, user_);
-    reset_game_state();
-    GameFileHooks& h = game_file_hooks();
-    saved_ = h;
-    h.choose_clan = [] {
-      for (uint8_t c = 0; c < DAIMYO_MAX && USR == NONE8; ++c)
-        if (takes_part(c)) USR = c;
-    };
-    h.shuffle_ambitions = [] {
-      for (uint8_t c = 0; c < DAIMYO_MAX; ++c) yabou_change(c);
-    };
-    h.choose_level = [] { GAME_LEVEL = 1; };
-    h.clock_seconds = [] { return uint32_t(4321); };
-    st::install_recorders();
+    ScenarioTest::SetUp();
     reset_rule_screen();
     // The player takes on every other general offered.
     rule_screen().ask = [](const char*) {
@@ -50,12 +32,9 @@ class ScenarioSteps : public ::testing::Test {
     };
   }
   void TearDown() override {
-    game_file_hooks() = saved_;
     reset_rule_screen();
-    fs::remove_all(user_);
+    ScenarioTest::TearDown();
   }
-  fs::path user_;
-  GameFileHooks saved_;
   st::Walker flow;
 };
 

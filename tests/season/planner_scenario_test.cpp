@@ -2,7 +2,6 @@
 // turns, season after season, and the world stays whole.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -19,39 +18,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFirstScenario = 11;  // ".\DA\"
-
-class PlannedScenario : public ::testing::Test {
+class PlannedScenario : public st::ScenarioTest {
  protected:
+  PlannedScenario() : ScenarioTest("planner", 2, 4321) {}
   void SetUp() override {
-    user_ = fs::temp_directory_path() / ("orvane_planner_" + std::to_string(::getpid()));
-    fs::remove_all(user_);
-    fs::create_directories(user_);
-    SetFileRoots(ORVANE_GAME_DIR, user_);
-    reset_game_state();
-    GameFileHooks& h = game_file_hooks();
-    saved_ = h;
-    h.choose_clan = [] {
-      for (uint8_t c = 0; c < DAIMYO_MAX && USR == NONE8; ++c)
-        if (takes_part(c)) USR = c;
-    };
-    h.shuffle_ambitions = [] {
-      for (uint8_t c = 0; c < DAIMYO_MAX; ++c) yabou_change(c);
-    };
-    h.choose_level = [] { GAME_LEVEL = 2; };
-    h.clock_seconds = [] { return uint32_t(4321); };
-    st::install_recorders();
+    ScenarioTest::SetUp();
     hooks_ = planner_hooks();
     // The player turns every proposal down; absorption is the command's own.
     planner_hooks().select_yn = [](const char*) { return 1; };
   }
   void TearDown() override {
     planner_hooks() = hooks_;
-    game_file_hooks() = saved_;
-    fs::remove_all(user_);
+    ScenarioTest::TearDown();
   }
-  fs::path user_;
-  GameFileHooks saved_;
   PlannerHooks hooks_;
 };
 

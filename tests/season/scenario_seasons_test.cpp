@@ -3,7 +3,6 @@
 // planners, and the world stays consistent.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -18,42 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFirstScenario = 11;  // ".\DA\"
-
-class FirstScenario : public ::testing::Test {
+class FirstScenario : public st::ScenarioTest {
  protected:
-  void SetUp() override {
-    user_ = fs::temp_directory_path() / ("orvane_seasons_" + std::to_string(::getpid()));
-    fs::remove_all(user_);
-    fs::create_directories(user_);
-    SetFileRoots(ORVANE_GAME_DIR, user_);
-    reset_game_state();
-    GameFileHooks& h = game_file_hooks();
-    saved_ = h;
-    // The new game's choices: the first clan whose head leads a corps, the
-    // middle difficulty.
-    h.choose_clan = [] {
-      for (uint8_t c = 0; c < DAIMYO_MAX && USR == NONE8; ++c)
-        if (takes_part(c)) USR = c;
-    };
-    h.shuffle_ambitions = [] {
-      for (uint8_t c = 0; c < DAIMYO_MAX; ++c) yabou_change(c);
-    };
-    h.choose_level = [] { GAME_LEVEL = 1; };
-    h.clock_seconds = [] { return uint32_t(1234); };
-    st::install_recorders();
-  }
-  void TearDown() override {
-    game_file_hooks() = saved_;
-    fs::remove_all(user_);
-  }
+  FirstScenario() : ScenarioTest("seasons", 1, 1234) {}
   // Into the player's next turn; the phase it is in.
   int NextTurn() {
     if (!flow.RunToTurn()) return 0;
     return PHASE;
   }
-  fs::path user_;
-  GameFileHooks saved_;
   st::Walker flow;
 };
 

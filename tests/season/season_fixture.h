@@ -2,8 +2,10 @@
 // transcript and the planners by recorders.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -13,8 +15,11 @@
 #include "flow/command.h"
 #include "flow/main_steps.h"
 #include "flow/user_turn.h"
+#include "platform/files.h"
+#include "season/clan_services.h"
 #include "season/season_flow.h"
 #include "support/test_world.h"
+#include "world/game_folders.h"
 #include "world/tables.h"
 
 namespace st {
@@ -139,5 +144,47 @@ inline void turn_order(std::initializer_list<uint8_t> first) {
   for (int c = 0; c < DAIMYO_MAX; ++c)
     if (std::find(first.begin(), first.end(), c) == first.end()) DAIM_JUN[n++] = uint8_t(c);
 }
+
+// A new game of the first scenario (".\DA\") in a user folder of its own:
+// the first clan whose head leads a corps plays, at the given difficulty,
+// from a fixed clock; the file hooks are given back when the case ends.
+class ScenarioTest : public ::testing::Test {
+ protected:
+  static constexpr int kFirstScenario = 11;
+  ScenarioTest(const char* name, uint8_t level, uint32_t clock) : name_(name), level_(level), clock_(clock) {}
+  void SetUp() override {
+    user_ = std::filesystem::temp_directory_path() / (std::string("orvane_") + name_ + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(user_);
+    std::filesystem::create_directories(user_);
+    SetFileRoots(ORVANE_GAME_DIR, user_);
+    reset_game_state();
+    GameFileHooks& h = game_file_hooks();
+    saved_ = h;
+    h.choose_clan = [] {
+      for (uint8_t c = 0; c < DAIMYO_MAX && USR == NONE8; ++c)
+        if (takes_part(c)) USR = c;
+    };
+    h.shuffle_ambitions = [] {
+      for (uint8_t c = 0; c < DAIMYO_MAX; ++c) yabou_change(c);
+    };
+    level_now = level_, clock_now = clock_;
+    h.choose_level = [] { GAME_LEVEL = level_now; };
+    h.clock_seconds = [] { return clock_now; };
+    install_recorders();
+  }
+  void TearDown() override {
+    game_file_hooks() = saved_;
+    std::filesystem::remove_all(user_);
+  }
+  std::filesystem::path user_;
+  GameFileHooks saved_;
+
+ private:
+  static inline uint8_t level_now = 0;
+  static inline uint32_t clock_now = 0;
+  const char* name_;
+  uint8_t level_;
+  uint32_t clock_;
+};
 
 }  // namespace st
