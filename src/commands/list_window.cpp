@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/palette_group.h"
+#include "commands/info_windows.h"
 #include "platform/app.h"
 #include "platform/gfx/gdi.h"
 #include "platform/messages.h"
@@ -340,17 +341,8 @@ void ListClient::EvDrawItem(UINT ctlId, const DRAWITEMSTRUCT& item) {
     case LIST_END_ID: face = LIST_FACE_END; break;
     default: return;
   }
-  if (item.itemAction == ODA_DRAWENTIRE && (item.itemState & ODS_DISABLED)) return;
-  if (item.itemAction == ODA_SELECT && (item.itemState & ODS_SELECTED)) ++face;
-  TDC& dc = *item.hDC;
-  RealizeGlobalPalette(dc);
-  const TRect& r = item.rcItem;
-  try {
-    BitMap8 bmp(nullptr, face);
-    bmp.Display(dc, 0, 0, bmp.Width() - 1, bmp.Height() - 1, r.left, r.top, r.right - 1, r.bottom - 1);
-  } catch (...) {
-    // Without its face the button keeps its plate.
-  }
+  // Each face is followed by its pressed face.
+  draw_button_face(item, face, face + 1);
 }
 
 void ListClient::PaintText(TDC& dc) {
