@@ -225,18 +225,7 @@ void GunListClient::EvLButtonUp(UINT modKeys, const TPoint& point) {
 
 void GunListClient::EvMouseMove(UINT modKeys, const TPoint& point) {
   TWindow::EvMouseMove(modKeys, point);
-  if (mouse_button_held(modKeys)) return;
-  const int row = glist_row_at(point.x, point.y);
-  if (row == hovered_) return;
-  if (row >= 0) {
-    rows_[row].hot = true;
-    RepaintRow(row);
-  }
-  if (hovered_ >= 0) {
-    rows_[hovered_].hot = false;
-    RepaintRow(hovered_);
-  }
-  hovered_ = row;
+  hover_report_row(modKeys, rows_, hovered_, glist_row_at(point.x, point.y), [this](int r) { RepaintRow(r); });
 }
 
 void GunListClient::EvVScroll(UINT scrollCode, UINT thumbPos, HWND ctl) {

@@ -176,18 +176,7 @@ void BListClient::EvLButtonUp(UINT modKeys, const TPoint& point) {
 
 void BListClient::EvMouseMove(UINT modKeys, const TPoint& point) {
   TWindow::EvMouseMove(modKeys, point);
-  if (mouse_button_held(modKeys)) return;
-  const int row = blist_row_at(point.x, point.y);
-  if (row == hovered_) return;
-  if (row >= 0) {
-    rows_[row].hot = true;
-    RepaintRow(row);
-  }
-  if (hovered_ >= 0) {
-    rows_[hovered_].hot = false;
-    RepaintRow(hovered_);
-  }
-  hovered_ = row;
+  hover_report_row(modKeys, rows_, hovered_, blist_row_at(point.x, point.y), [this](int r) { RepaintRow(r); });
 }
 
 void BListClient::EvVScroll(UINT scrollCode, UINT thumbPos, HWND ctl) {

@@ -33,3 +33,20 @@ void close_report(TWindow* frame);
 void draw_button_face(const DRAWITEMSTRUCT& item, int normalFace, int pressedFace);
 // True when the mouse keys of a move message hold any button.
 bool mouse_button_held(UINT modKeys);
+
+// A report's pointer moved over row `row` (-1: none): the highlight moves
+// there, and the two rows whose look changed are repainted. Nothing while a
+// mouse button is held or the row is the same.
+template <class Row, class Repaint>
+void hover_report_row(UINT modKeys, Row* rows, int& hovered, int row, Repaint repaint) {
+  if (mouse_button_held(modKeys) || row == hovered) return;
+  if (row >= 0) {
+    rows[row].hot = true;
+    repaint(row);
+  }
+  if (hovered >= 0) {
+    rows[hovered].hot = false;
+    repaint(hovered);
+  }
+  hovered = row;
+}
