@@ -42,6 +42,9 @@ const FaceRun kFaceRuns[] = {
     {293, 6, 240, 28},   // start dialog: 120 x 14 units at 2 pixels a unit
     {299, 2, 368, 24},   {301, 2, 320, 24}, {303, 6, 72, 36},  // rows; difficulty at 1.5 a unit
     {309, 4, 88, 24},    {313, 2, 96, 24},  {433, 4, 88, 24},
+    {287, 6, 144, 24},   // list palettes: confirm, cancel, end
+    {347, 18, 94, 27},   {365, 18, 83, 27}, {383, 9, 71, 35}, {392, 3, 44, 35},  // battle commands
+    {395, 4, 88, 24},    {423, 8, 88, 24},  {431, 2, 200, 24}, {437, 2, 88, 24},  // battle questions
 };
 
 struct Background {
@@ -56,6 +59,10 @@ const Background kBackgrounds[] = {
     {"GF/SelDBg.bmp", 328, 152}, {"GF/SelLvBg.bmp", 252, 72}, {"GF/SDataBg.bmp", 260, 131},
     {"GF/GDataBg.bmp", 392, 128}, {"GF/DaimBg.bmp", 368, 60}, {"GF/KuniBg.bmp", 272, 60},
     {"GF/YearBg.bmp", 104, 60},  {"GF/SIROPIC0.BMP", 260, 98}, {"RES/ICO1001.BMP", 32, 32},
+    {"GF/COpBg.bmp", 640, 395},  {"GF/CBListBg.bmp", 456, 276}, {"GF/CGListBg.bmp", 432, 276},
+    {"GF/CSListBg.bmp", 360, 276}, {"GF/CKListBg.bmp", 296, 276},
+    {"ENDING/FUSUMAL.BMP", 212, 256}, {"ENDING/FUSUMAR.BMP", 212, 256}, {"ENDING/KANPAKU.BMP", 480, 264},
+    {"ENDING/ENDSIRO.BMP", 480, 264}, {"ENDING/RAKUJYO.BMP", 480, 360},
 };
 
 TEST(PictureFaces, EveryPictureTheWindowsLoadHasItsSize) {
