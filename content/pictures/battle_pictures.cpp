@@ -28,14 +28,14 @@ void faces(std::vector<FacePicture>& v, int id, int w, int h, const char* label,
 }
 
 // The siege screen: the castle's picture and boxes above, the groups' panels in two columns,
-// sunk into a lacquer ground.
+// sunk into a lacquer ground. The boxes are dark: the window writes its values on them in white.
 Image8 siege_background() {
   Image8 img(kSiegeBgW, kSiegeBgH);
   fill_lacquer(img, 0, 0, img.w, img.h, 4001);
   const Well boxes[] = {{8, 3, 260, 98},    {9, 102, 258, 38},  {9, 146, 258, 33},
                         {13, 184, 608, 27}, {374, 250, 261, 15}};
   for (const Well& b : boxes) {
-    fill_paper(img, b.x, b.y, b.w, b.h, unsigned(4002 + b.y));
+    img.fill_rect(b.x, b.y, b.w, b.h, grey(2));
     bevel(img, b.x - 1, b.y - 1, b.w + 2, b.h + 2, grey(4), grey(12));
   }
   for (int g = 0; g < 3; ++g) {
