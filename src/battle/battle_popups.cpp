@@ -29,11 +29,7 @@ MButton* BattlePopup::AddButton(int id, const char* caption, int x, int y, int r
 
 bool BattlePopup::EvEraseBkgnd(TDC& dc) {
   TWindow::EvEraseBkgnd(dc);
-  RealizeGlobalPalette(dc);
-  if (CommonBg) {
-    const TRect c = GetClientRect();
-    CommonBg->Display(dc, c.left, c.top, c.right - 1, c.bottom - 1, c.left, c.top, c.right - 1, c.bottom - 1);
-  }
+  DisplayCommonBg(dc, GetClientRect());
   return true;
 }
 

@@ -90,9 +90,7 @@ void DaimListClient::SetupWindow() {
 
 void DaimListClient::Paint(TDC& dc, bool erase, TRect& rect) {
   TWindow::Paint(dc, erase, rect);
-  RealizeGlobalPalette(dc);
-  const TRect c = GetClientRect();
-  if (CommonBg) CommonBg->Display(dc, c.left, c.top, c.right - 1, c.bottom - 1, c.left, c.top, c.right - 1, c.bottom - 1);
+  DisplayCommonBg(dc, GetClientRect());
   dc.SelectObject(GameFont());
   dc.SetBkMode(TRANSPARENT);
   for (int i = 0; i < DAIM_CELLS; ++i) {

@@ -144,9 +144,7 @@ void BListClient::SetupWindow() {
 
 bool BListClient::EvEraseBkgnd(TDC& dc) {
   TWindow::EvEraseBkgnd(dc);
-  RealizeGlobalPalette(dc);
-  const TRect c = GetClientRect();
-  if (CommonBg) CommonBg->Display(dc, c.left, c.top, c.right - 1, c.bottom - 1, c.left, c.top, c.right - 1, c.bottom - 1);
+  DisplayCommonBg(dc, GetClientRect());
   return true;
 }
 

@@ -70,11 +70,7 @@ void McSelectYN::Paint(TDC& dc, bool erase, TRect& rect) {
 
 bool McSelectYN::EvEraseBkgnd(TDC& dc) {
   TWindow::EvEraseBkgnd(dc);
-  RealizeGlobalPalette(dc);
-  if (CommonBg) {
-    const TRect c = GetClientRect();
-    CommonBg->Display(dc, c.left, c.top, c.right - 1, c.bottom - 1, c.left, c.top, c.right - 1, c.bottom - 1);
-  }
+  DisplayCommonBg(dc, GetClientRect());
   return true;
 }
 

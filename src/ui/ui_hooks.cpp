@@ -2,6 +2,7 @@
 #include "ui/ui_hooks.h"
 
 #include "platform/gfx/gdi.h"
+#include "ui/bitmap8.h"
 
 TWindow* MainWin = nullptr;
 TPalette* GlobalPalette = nullptr;
@@ -19,4 +20,9 @@ void RealizeGlobalPalette(TDC& dc) {
   if (!GlobalPalette) return;
   dc.SelectPalette(*GlobalPalette);
   dc.RealizePalette();
+}
+
+void DisplayCommonBg(TDC& dc, const TRect& r) {
+  RealizeGlobalPalette(dc);
+  if (CommonBg) CommonBg->Display(dc, r.left, r.top, r.right - 1, r.bottom - 1, r.left, r.top, r.right - 1, r.bottom - 1);
 }

@@ -4,6 +4,8 @@
 // the default 16 px face, no sound).
 #pragma once
 
+#include "platform/geometry.h"
+
 class TWindow;
 class TPalette;
 class TFont;
@@ -28,3 +30,6 @@ extern void (*PlayVbeep)(int n);
 const TFont& GameFont();
 // Selects GlobalPalette into the DC and realises it (nothing without one).
 void RealizeGlobalPalette(TDC& dc);
+// CommonBg at 1:1 over the rectangle (a window's client), with the palette
+// realised; only the palette without CommonBg.
+void DisplayCommonBg(TDC& dc, const TRect& r);

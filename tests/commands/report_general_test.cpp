@@ -131,7 +131,9 @@ TEST_F(GeneralReport, ScrolledAndReversedWindows) {
     EXPECT_EQ(shown, c.shown) << c.top << " " << int(c.flags);
     EXPECT_EQ(std::stoi(Col(lines[0], 0, 4)), c.firstNumber);
     EXPECT_EQ(Col(lines[0], 20, 2), std::to_string(B[c.firstGeneral].age));
-    if (c.shown < BLIST_ROWS) EXPECT_STREQ(lines[c.shown], BLIST_EMPTY_LINE);
+    if (c.shown < BLIST_ROWS) {
+      EXPECT_STREQ(lines[c.shown], BLIST_EMPTY_LINE);
+    }
   }
   LST_TOP = 0;
 }
