@@ -1,8 +1,6 @@
 // What the game's end asks of the main client: the ending window, the screen
 // closed or hidden around it, the regent's question, and the season engine's
 // remaining calls on the screen.
-#include <algorithm>
-
 #include "app/ending_window.h"
 #include "app/main_client.h"
 #include "app/palette_group.h"
@@ -49,7 +47,7 @@ void TR7MDIClient::PumpMessages() {
 
 void connect_ending_screen() {
   SeasonHooks& h = season_hooks();
-  // The pause of the court's notices: about the time asked, in the game's
-  // 100 ms ticks.
-  h.wait_ms = [](int ms) { msg_wait(std::max(0, ms / 100 - 2)); };
+  // The pauses of the court's notices run on the clock; a click does not
+  // shorten them.
+  h.wait_ms = msg_wait_ms;
 }

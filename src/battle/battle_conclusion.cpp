@@ -291,6 +291,9 @@ void BattleClient::accept_surrender(uint16_t c, uint16_t n, uint16_t dest, uint1
 
 void BattleClient::occupy_castle() {
   SIRO_DATA& s = S[SIRO];
+  // The history shows every castle taken as fallen, also one its garrison
+  // gave up before the siege's rounds.
+  BattleHistory.castle_fell = 1;
   const uint8_t a = DW[ATK].clan, d = DW[DEF].clan;
   for (int i = 0; i < CASTLE_SLOTS; ++i) {
     const uint16_t corps = s.attackers[i];

@@ -21,8 +21,8 @@ struct SeasonHooks {
   void (*disp_nendo_wind)() = nullptr;
   // The whole-country map coloured for a clan (province colouring modes).
   void (*kuni_color_set)(uint8_t clan, uint16_t mode) = nullptr;
-  // A pause of about the given milliseconds, the window messages pumped
-  // meanwhile; no click ends it.
+  // A pause of the given milliseconds on the clock, the window messages
+  // pumped meanwhile; no click ends it.
   void (*wait_ms)(int ms) = nullptr;
 };
 SeasonHooks& season_hooks();

@@ -95,15 +95,52 @@ void Inform::EnableClick(bool on) {
   if (InformClient* c = Client()) c->EnableClick(on);
 }
 
+namespace {
+constexpr UINT kClockTimer = 2;
+
+// The client of msg_wait_ms: one timer for the whole pause. It holds the
+// mouse like every notice, but a click ends nothing.
+class ClockWaitClient : public InformClient {
+ public:
+  explicit ClockWaitClient(int ms) : InformClient(nullptr, "", TColor::White, kWaitBack), ms_(UINT(ms)) {
+    SetWait(-1);
+    EnableClick(false);
+  }
+  bool Create() override {
+    if (!InformClient::Create()) return false;
+    SetTimer(kClockTimer, ms_);
+    return true;
+  }
+  void Destroy(int retVal = 0) override {
+    if (IsWindow()) KillTimer(kClockTimer);
+    InformClient::Destroy(retVal);
+  }
+  void EvTimer(UINT) override { GetTopLevel()->CloseWindow(0); }
+
+ private:
+  UINT ms_;
+};
+
+// Runs the invisible pause window until it closes itself.
+void run_wait_window(WaitWindow* w) {
+  w->Attr.Style &= ~WS_VISIBLE;
+  w->Execute();
+  delete w;
+}
+}  // namespace
+
 void msg_wait(int n) {
   // -1 would leave an invisible window holding the mouse with no timer and no
   // way to close it: it waits for a click instead.
   if (n == -1) n = 0;
   auto* w = new WaitWindow(MainWin, "", TColor::White, kWaitBack);
-  w->Attr.Style &= ~WS_VISIBLE;
   w->SetWait(n);
-  w->Execute();
-  delete w;
+  run_wait_window(w);
 }
 
 void wait_count(uint16_t n) { msg_wait(int(n)); }
+
+void msg_wait_ms(int ms) {
+  if (ms <= 0) return;
+  run_wait_window(new WaitWindow(MainWin, "", TColor::White, kWaitBack, new ClockWaitClient(ms)));
+}

@@ -1,7 +1,8 @@
 // Timed notices and waits: a captionless frame showing one line of text that
-// closes after a number of 100 ms ticks or after a mouse click, and the
-// invisible one that paces the game (msg_wait). While one runs, the message
-// loop goes on (palettes repaint) and it holds the mouse capture, so no click
+// closes after a number of 100 ms ticks or after a mouse click, the invisible
+// one that paces the game (msg_wait) and the one that waits a number of
+// milliseconds on the clock (msg_wait_ms). While one runs, the message loop
+// goes on (palettes repaint) and it holds the mouse capture, so no click
 // reaches anything else.
 #pragma once
 #include <cstdint>
@@ -62,3 +63,6 @@ class WaitWindow : public Inform {
 // after a click; 0 waits for a click only.
 void msg_wait(int n);
 void wait_count(uint16_t n);
+// A pause of ms milliseconds on the clock, whatever the clicks; none when ms
+// is 0 or below.
+void msg_wait_ms(int ms);

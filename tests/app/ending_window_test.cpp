@@ -101,6 +101,33 @@ TEST(EndingWords, ABattlePageShowsTheOutcomeAndTheFallen) {
   }
 }
 
+TEST(EndingWords, TheResultLineTellsHowTheAttackerFaredWhicheverSideThePlayerTook) {
+  // The player's army is 青木軍. The line names the attacker: a castle the
+  // player lost names the enemy the winner and shows the fall, one he held
+  // names the enemy beaten.
+  struct Case {
+    const char* what;
+    const char *attacker, *defender;
+    uint8_t fell;
+    const char* result;
+  } cases[] = {
+      {"the player's castle lost", "川口軍      ", "青木軍      ", 1, "寄せ手 川口軍 勝利"},
+      {"the player's castle held", "川口軍      ", "青木軍      ", 0, "寄せ手 川口軍 敗北"},
+      {"the player took the castle", "青木軍      ", "川口軍      ", 1, "寄せ手 青木軍 勝利"},
+      {"the player was beaten off", "青木軍      ", "川口軍      ", 0, "寄せ手 青木軍 敗北"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BtlHistory r = battle(c.fell, 1, 1);
+    std::memcpy(r.attacker.name, c.attacker, 12);
+    std::memcpy(r.defender.name, c.defender, 12);
+    const BattlePage p = battle_page(r);
+    EXPECT_EQ(p.result, c.result);
+    EXPECT_EQ(p.fell, c.fell != 0);
+    EXPECT_EQ(p.fell_text, "稲葉山城 落城");
+  }
+}
+
 TEST(EndingWords, TheReplayStepsThroughSnapshotsAndBattlesInFileOrder) {
   reset_game_state();
   const std::vector<uint8_t> snap(17, 0x64);  // provinces 0..3: 1, 2, 1, 0

@@ -5,6 +5,7 @@
 #include "battle/siege_rules.h"
 #include "siege_fixture.h"
 #include "world/queries.h"
+#include "world/updates.h"
 
 namespace {
 
@@ -80,6 +81,30 @@ TEST_F(SiegeGarrison, TheComputerGarrisonLeavesBeforeTheRounds) {
     if (c.marks[1] == 1) {
       EXPECT_EQ(B[G[corps[1]].members[0]].soldiers, before1 + 10);
     }
+    EXPECT_TRUE(sf::consistent());
+  }
+}
+
+TEST_F(SiegeGarrison, ACastleGivenUpBeforeTheRoundsIsRecordedFallen) {
+  // A strong attacker: the whole garrison leaves for the refuge, the castle is
+  // the attacker's without a round fought, and the history says it fell. An
+  // attacker who withdraws leaves it standing.
+  for (bool strong : {true, false}) {
+    SCOPED_TRACE(strong ? "given up" : "the attacker withdraws");
+    sf::world();
+    const uint16_t attacker = sf::group(ATK, 0, {{.soldiers = 100}});
+    // On the march it has left its home castle's garrison.
+    S[sf::kHome].garrison[sgund_pos(sf::kHome, attacker)] = NONE16;
+    siro_gund_sort(sf::kHome);
+    for (int g = 0; g < 3; ++g) sf::group(DEF, g, {{.soldiers = 10}});
+    if (strong)
+      client.phase_88();
+    else
+      K_STATUS = KS_ATK_WITHDRAW;
+    ASSERT_EQ(K_STATUS, strong ? KS_DEF_WITHDRAW : KS_ATK_WITHDRAW);
+    client.phase_8a();
+    EXPECT_EQ(S[SIRO].owner, strong ? sf::kAtkClan : sf::kDefClan);
+    EXPECT_EQ(BattleHistory.castle_fell, strong ? 1 : 0);
     EXPECT_TRUE(sf::consistent());
   }
 }

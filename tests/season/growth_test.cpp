@@ -205,14 +205,28 @@ TEST_F(Upkeep, AutumnCostsComeOffTheMoneyNeverBelowNothing) {
 }
 
 TEST_F(Growth, HarvestReturnsTo100InAutumnAndControlIsRecomputed) {
-  for (uint8_t season : {1, 2}) {
-    SCOPED_TRACE(int(season));
-    KISETU = season;
+  // A castle weighs its level + defence + 2; a clan controls a province
+  // from 80 % on. Province 0: clan 1 holds two of three equal castles (66 %),
+  // nobody controls it. Province 1: clan 1's castle 3 at level 0 weighs 2,
+  // clan 2's castles 4 and 5 weigh 7 each (87 %). Province 2: clan 3's
+  // castles 6 and 7 weigh 8 each, the independents' castle 8 weighs 4 (80 %)
+  // or 5 (76 %).
+  struct Case {
+    uint8_t season, level8;
+    uint8_t ctrl[3];
+  } cases[] = {{1, 2, {NONE8, 2, 3}}, {2, 2, {NONE8, 2, 3}}, {2, 3, {NONE8, 2, NONE8}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.season) * 10 + c.level8);
+    SetUp();
+    S[3].level = 0;
+    S[6].level = S[7].level = 6;
+    S[8].level = c.level8;
+    KISETU = c.season;
     K[0].harvest = 140;
-    K[1].ctrl_clan = 7;
+    for (int p = 0; p < 3; ++p) K[p].ctrl_clan = 7;
     flow.phase_1a();
-    EXPECT_EQ(K[0].harvest, season == 2 ? 100 : 140);
-    EXPECT_EQ(K[1].ctrl_clan, kuni_sihai(1));
+    EXPECT_EQ(K[0].harvest, c.season == 2 ? 100 : 140);
+    for (int p = 0; p < 3; ++p) EXPECT_EQ(K[p].ctrl_clan, c.ctrl[p]) << "province " << p;
   }
 }
 

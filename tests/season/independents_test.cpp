@@ -72,20 +72,41 @@ TEST_F(Independents, TheActFlagFollowsSeasonAndDifficulty) {
 }
 
 TEST_F(Independents, TheJointMarkComesWhereTheIndependentsAreWeakOrHoldAll) {
-  // Province 0 wholly independent, province 1 held by clan 1 (none independent),
-  // province 2 half and half.
+  // Provinces 2.. hold two castles each, the first independent, the second
+  // clan 1's; a castle weighs its level + defence + 2 in the share.
+  tw::set_runs({6, 3, 2, 2, 2, 2, 2, 2});
   tw::add_clan(1, tw::add_general({}));
   for (uint16_t s = 6; s <= 8; ++s) tw::own(s, 1);
-  const uint16_t last = K[2].castle_last;
-  for (uint16_t s = K[2].castle_first; s <= last; ++s)
-    if ((s - K[2].castle_first) % 2 == 0) tw::own(s, 1);
-  for (uint16_t s = K[2].castle_first; s <= last; ++s) S[s].level = S[s].defence = 0;
+  struct Case {
+    const char* what;
+    uint8_t indepLevel, clanLevel, clanDefence;
+    bool clanCastle;  // false: both independent
+    uint8_t before, mark;
+  } cases[] = {
+      {"2 of 5: 40 %", 0, 1, 0, true, 0, 1},
+      {"the defence weighs too: 2 of 5", 0, 0, 1, true, 0, 1},
+      {"41 of 100: 41 %", 39, 57, 0, true, 0, 0},
+      {"200 of 202: 99 %", 198, 0, 0, true, 0, 0},
+      {"both castles: 100 %", 5, 5, 0, false, 0, 1},
+      {"a mark once set stays at 41 %", 39, 57, 0, true, 1, 1},
+  };
+  uint8_t p = 2;
+  for (const Case& c : cases) {
+    const uint16_t first = K[p].castle_first;
+    S[first].level = c.indepLevel;
+    S[first + 1].level = c.clanLevel;
+    S[first + 1].defence = c.clanDefence;
+    if (c.clanCastle) tw::own(uint16_t(first + 1), 1);
+    K[p].indep_mark = c.before;
+    ++p;
+  }
   flow.Sequencer().Reset();
   flow.Sequencer().JumpNext(STEP_INDEPENDENTS);
   flow.BranchMainCommand();
-  EXPECT_EQ(K[0].indep_mark, 1) << "100 %";
-  EXPECT_EQ(K[1].indep_mark, 1) << "0 % is at most 40 %";
-  EXPECT_EQ(K[2].indep_mark, sihai_ritu(2, NONE8) <= 40 ? 1 : 0);
+  EXPECT_EQ(K[0].indep_mark, 1) << "all independent";
+  EXPECT_EQ(K[1].indep_mark, 1) << "none independent: 0 % is at most 40 %";
+  p = 2;
+  for (const Case& c : cases) EXPECT_EQ(K[p++].indep_mark, c.mark) << c.what;
 }
 
 TEST_F(Independents, AnOrdinaryBandGrowsItsSoldiersGunsCastleAndProvisions) {

@@ -448,6 +448,143 @@ void set_link_cost(uint16_t a, uint16_t b, uint8_t cost) {
     if (siro_numb(l) == a) l = make_link(a, cost, link_sea(l));
 }
 
+TEST_F(Policy, ACorpsGoesToTheBestGunProvinceItHelpsHoldByTheCheapestCastle) {
+  // Gun levels: province 0 8 (clan 2 holds a third), province 1 7 (two
+  // thirds), province 2 12 (none of it). The head's politics 75 / 10 + the
+  // level-1 grant 2 = 9 must pass the level's gun CP (7: 3, 8: 3) + 5. Corps 2a
+  // (80 soldiers) and 2b (40) in castle 2 are ready; from castle 2, castle 4
+  // lies 10 away (by castle 5), castle 5 7.
+  struct Case {
+    const char* what;
+    bool targetP0, armed2a;
+    uint8_t politics;
+    int moved;  // 0: 2a, 1: 2b, -1: nobody
+  } cases[] = {
+      {"the target province is passed over: 2a, the larger, to castle 5", true, false, 75, 0},
+      {"2a has no unarmed general: 2b goes", true, true, 75, 1},
+      {"a grant of 8 is not above 3 + 5", true, false, 60, -1},
+      {"province 0 not a target: 2a is there already", false, false, 75, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f = tw::build_fixture();
+    DAIMYO = 2;
+    std::fill(std::begin(d().targets), std::end(d().targets), NONE8);
+    if (c.targetP0) d().targets[0] = 0;
+    K[0].gun_level = 8;
+    K[1].gun_level = 7;
+    K[2].gun_level = 12;
+    B[f.head2].politics = c.politics;
+    const uint16_t ready[2] = {f.corps2[0], f.corps2[1]};
+    for (uint16_t g : ready) G[g].flags |= GF_READY;
+    if (c.armed2a)
+      for (uint16_t m : G[f.corps2[0]].members)
+        if (m != NONE16) B[m].guns = 5;
+    siro_stat0_set(2);
+    d().cp = 5;
+    d().money = 100;
+    phase_324();
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(G[ready[i]].castle, i == c.moved ? 5 : 2) << "corps " << i;
+      EXPECT_EQ(G[ready[i]].fatigue, i == c.moved ? 7 : 0) << "corps " << i;
+    }
+    EXPECT_EQ(G[f.corps2[2]].castle, 4);
+    EXPECT_EQ(d().cp, c.moved >= 0 ? 4 : 5);
+    EXPECT_EQ(+d().money, c.moved >= 0 ? 98u : 100u) << "2 a move at level 1";
+    EXPECT_TRUE(tw::world_consistent());
+  }
+}
+
+TEST_F(Policy, ASpareCorpsGoesToTheRichestProvinceWithinTwoRingsThatNeedsIt) {
+  // Spare corps 2b in castle 2 (province 0) is worth (100 + 100) / 20 twice +
+  // 1 general = 21. Provinces in a chain 0-1-2-3 (3 only next to 2, unless
+  // also next to 1); clan 2 holds two thirds of province 1 (koku 200: 132)
+  // and all of province 3 (castle 9, koku 900), whose castle 9 lies 10 from
+  // castle 2. In province 1 castle 5 has more room to grow (50) than castle 4
+  // (40) and lies 7 away.
+  struct Case {
+    const char* what;
+    bool p3NextTo1, strongIn9;
+    uint16_t to;
+    uint8_t fatigue;
+  } cases[] = {
+      {"province 3 is three steps away: province 1, castle 5", false, false, 5, 7},
+      {"province 3 in the third ring", true, false, 9, 10},
+      {"a corps worth 21 already holds province 3", true, true, 5, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f = tw::build_fixture();
+    DAIMYO = 2;
+    const uint16_t spare = f.corps2[1];
+    const uint16_t b = G[spare].members[0];
+    B[b].war = B[b].intel = 100;
+    G[spare].flags |= GF_ASSIGNED;
+    tw::own(9, 2);
+    tw::add_link(5, 9, 3);
+    K[3].koku = 900;
+    const uint8_t next[4][3] = {{1, NONE8, NONE8},
+                                {0, 2, c.p3NextTo1 ? uint8_t(3) : NONE8},
+                                {1, 3, NONE8},
+                                {2, c.p3NextTo1 ? uint8_t(1) : NONE8, NONE8}};
+    for (int p = 0; p < 4; ++p) std::copy(std::begin(next[p]), std::end(next[p]), K[p].neighbours);
+    S[5].town_max = 60;
+    if (c.strongIn9) tw::add_corps(2, 9, {tw::add_general({.war = 100, .intel = 100})});
+    tw::settle();
+    siro_stat0_set(2);
+    d().cp_reserve[1] = 2;
+    d().money = 100;
+    phase_327();
+    EXPECT_EQ(G[spare].castle, c.to);
+    EXPECT_EQ(G[spare].fatigue, c.fatigue);
+    EXPECT_EQ(d().cp_reserve[1], 1);
+    EXPECT_EQ(+d().money, 98u);
+    EXPECT_EQ(G[f.corps2[0]].castle, 2) << "not spare";
+    EXPECT_TRUE(tw::world_consistent());
+  }
+}
+
+TEST_F(Policy, TheBestAdministratorGoesToTheRichestProvinceStillToBeBuilt) {
+  // Clan 2's provinces, held koku and possible koku (share × kokudaka and ×
+  // maximum / 100): 0 33/33, 1 132/132, 3 150/150, 4 120/400, 5 125/125,
+  // 6 301/301. The three most held: 6, 3, 1; the three most possible: 4, 6,
+  // 3; so 0 and 5 are left out. Province 3 is built up (level 18 of 20: 90 %,
+  // provisions 80) and drops out; corps 2c stands in province 1; so 4 (400)
+  // comes before 6 (301). Corps 2a leads with politics 75 (2b 50): it goes to
+  // castle 11, the stronger of province 4 (maximum level + defence 25 to 20),
+  // 13 from castle 2, or, with province 4 out of reach, to castle 13, 10 away.
+  for (bool reachable : {true, false}) {
+    SCOPED_TRACE(reachable ? "province 4 reachable" : "province 4 out of reach");
+    f = tw::build_fixture();
+    DAIMYO = 2;
+    tw::set_runs({3, 3, 3, 1, 2, 1, 1});
+    for (uint16_t s : {9, 10, 11, 12, 13}) tw::own(s, 2);
+    const uint16_t koku[7][2] = {{100, 100}, {200, 200}, {300, 300}, {150, 150}, {120, 400}, {125, 125}, {301, 301}};
+    for (int p = 0; p < 7; ++p) K[p].koku = koku[p][0], K[p].koku_max = koku[p][1];
+    S[9].level = 18;
+    S[9].provisions = 80;
+    S[11].defence = 5;
+    tw::add_link(5, 13, 3);
+    tw::add_link(13, 9, 3);
+    tw::add_link(13, 12, 3);
+    tw::add_link(10, 11, 3);
+    if (reachable) tw::add_link(5, 10, 3);
+    tw::settle();
+    siro_stat0_set(2);
+    d().cp_reserve[1] = 2;
+    d().money = 100;
+    phase_328();
+    const uint8_t marks[7] = {0, 2, 0, 0, 1, 0, 1};
+    for (int p = 0; p < 7; ++p) EXPECT_EQ(K[p].plan_mark, marks[p]) << "province " << p;
+    EXPECT_EQ(G[f.corps2[0]].castle, reachable ? 11 : 13);
+    EXPECT_EQ(G[f.corps2[0]].fatigue, reachable ? 13 : 10);
+    EXPECT_EQ(G[f.corps2[1]].castle, 2);
+    EXPECT_EQ(d().cp_reserve[1], 1);
+    EXPECT_EQ(+d().money, 98u);
+    EXPECT_TRUE(tw::world_consistent());
+  }
+}
+
 TEST_F(Policy, FarReadyCorpsGatherTowardsTheFirstTargetButStopAtNoFarFront) {
   struct Case {
     uint8_t threshold;

@@ -61,6 +61,30 @@ TEST_F(Waits, EndsAtTickNPlusTwoOrAtTheNextTickFromTheThirdAfterAClick) {
   EXPECT_EQ(TicksOf(20, 6, true), 7) << "the right button counts too";
 }
 
+TEST_F(Waits, AClockPauseLastsItsMillisecondsWhateverTheClicks) {
+  struct Case {
+    int ms;
+    int clickAfterMs;  // -1: none
+    uint32_t lasted;
+  } cases[] = {
+      {100, -1, 100},   {400, -1, 400}, {1000, -1, 1000}, {5000, -1, 5000},  // no click
+      {100, 0, 100},    {400, 0, 400},  {1000, 350, 1000}, {5000, 4000, 5000},  // a click ends nothing
+      {0, -1, 0},       {-20, -1, 0},                                         // nothing to wait
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ms << " ms, click after " << c.clickAfterMs);
+    const uint32_t start = d.Now();
+    if (c.clickAfterMs >= 0) {
+      if (c.clickAfterMs > 0) d.Then([this, c] { d.Advance(uint32_t(c.clickAfterMs)); });
+      d.Then([this] { d.Click({500, 500}); });
+    }
+    msg_wait_ms(c.ms);
+    EXPECT_EQ(d.Now() - start, c.lasted);
+    EXPECT_EQ(TWindow::GetCapture(), nullptr);
+    EXPECT_FALSE(AnyTimers());
+  }
+}
+
 TEST_F(Waits, ACountOfZeroNeverRunsOut) {
   bool upAfterAMinute = false;
   d.Then([&] { d.Advance(60000); });
