@@ -20,13 +20,9 @@ class ArmamentTest : public InfoTest {
     install_armament_commands();
     Funds();
   }
-  // A fresh standard world in the player's armament turn on province 0.
+  // A fresh standard world, with the funds above.
   void Rebuild() {
-    fx = tw::build_fixture();
-    PHASE = 2;
-    DAIMYO = USR;
-    KUNI_CSR0 = 0;
-    siro_stat0_set(USR);
+    NewWorld();
     Funds();
   }
   void Funds() {
