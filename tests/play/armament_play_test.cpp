@@ -31,8 +31,8 @@ constexpr size_t kKuni = 48, kSiro = 48, kBusyo = 32;
 constexpr size_t kRecruitOpen = 36, kGunsBought = 37, kGunsOnSale = 34;
 constexpr size_t kCastleLevel = 8, kWorksDone = 38;
 constexpr size_t kStipend = 19, kSoldiers = 20, kGuns = 22, kCorps = 24;
-constexpr unsigned kKai = 20;          // the player's home province, where the turn starts
-constexpr unsigned kFirstCastle = 151;  // its first castle, the player's
+constexpr unsigned kHome = 34;         // 丹波, the player's home province, where the turn starts
+constexpr unsigned kFirstCastle = 236;  // its first castle of the player's
 constexpr unsigned kPlayerCorpsEnd = 64;
 
 TEST(ArmamentPlay, TheFirstTurnRecruitsBuysGunsRaisesAStipendAndOrdersWorks) {
@@ -47,21 +47,19 @@ TEST(ArmamentPlay, TheFirstTurnRecruitsBuysGunsRaisesAStipendAndOrdersWorks) {
   const fs::path shot = shots / "recruiting_list.png";
   fs::remove(shot);
 
-  // The fifth scenario, the clan of 甲斐; the officer who turns up is taken in.
+  // The third scenario, the clan of 丹波, whose province makes guns.
   const std::string script = U8(u8R"(run
 press StartDlg 101
 run
-press NewDataDlg 105
+press NewDataDlg 103
 run
-clickin McMainMapClient 420 320
+clickin McMainMapClient 295 302
 run
 press SelDaimyou 101
 run
 press McSelectYN 100
 run
 press Level 102
-run
-press McSelectYN 100
 run
 await 軍備ｺﾏﾝﾄﾞ
 press 軍備ｺﾏﾝﾄﾞ 101
@@ -101,7 +99,7 @@ quit
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(fs::exists(shot));
 
-  const fs::path start = data / "DE", saved = data / "DP2";  // the scenario, the turn's save
+  const fs::path start = data / "DC", saved = data / "DP2";  // the scenario, the turn's save
   const std::vector<uint8_t> k = Bytes(saved / "KUNI.BIN");
   const std::vector<uint8_t> s0 = Bytes(start / "SIROB.BIN"), s = Bytes(saved / "SIROB.BIN");
   const std::vector<uint8_t> b0 = Bytes(start / "BUSYO.BIN"), b = Bytes(saved / "BUSYO.BIN");
@@ -110,17 +108,17 @@ quit
   ASSERT_EQ(b.size(), 1024 * kBusyo);
   ASSERT_EQ(b0.size(), b.size());
 
-  const size_t kai = kKai * kKuni;
-  EXPECT_EQ(k[kai + kRecruitOpen], 1);
-  EXPECT_EQ(k[kai + kGunsBought], 1);
-  EXPECT_EQ(U16(k, kai + kGunsOnSale), 0u);  // the one unit on sale went to a general
+  const size_t home = kHome * kKuni;
+  EXPECT_EQ(k[home + kRecruitOpen], 1);
+  EXPECT_EQ(k[home + kGunsBought], 1);
+  EXPECT_EQ(U16(k, home + kGunsOnSale), 0u);  // the one unit on sale went to a general
 
   const size_t castle = kFirstCastle * kSiro;
   EXPECT_EQ(s[castle + kCastleLevel], s0[castle + kCastleLevel] + 1);
   EXPECT_EQ(s[castle + kWorksDone], 1);
 
   // The player's generals: four units of recruits, one of guns, one raise of
-  // 3 (a clan of level 2); nothing else of theirs changed in the season.
+  // 2 (a clan of level 1); nothing else of theirs changed in the season.
   int soldiers = 0, guns = 0, raised = 0, raise = 0;
   for (size_t g = 0; g < 1024; ++g) {
     const size_t at = g * kBusyo;
@@ -135,7 +133,7 @@ quit
   EXPECT_EQ(soldiers, 4);
   EXPECT_EQ(guns, 1);
   EXPECT_EQ(raised, 1);
-  EXPECT_EQ(raise, 3);
+  EXPECT_EQ(raise, 2);
   fs::remove_all(dir);
 }
 
