@@ -55,11 +55,7 @@ class InfoTest : public ::testing::Test {
     user_ = fs::temp_directory_path() / ("orvane_info_" + std::to_string(::getpid()));
     fs::create_directories(user_);
     SetFileRoots(game, user_);
-    fx = tw::build_fixture();
-    PHASE = 2;
-    DAIMYO = USR;
-    KUNI_CSR0 = 0;
-    siro_stat0_set(USR);
+    NewWorld();
     reset_command_state();
     install_info_commands();
     DaimListPalPos = DaimInfoPalPos = BListPalPos = GunListPalPos = TPoint();
@@ -89,6 +85,14 @@ class InfoTest : public ::testing::Test {
     MainWin = nullptr;
     SORT_TYPE = SORT_NONE;
     rnd_force({});
+  }
+  // The standard world in the player's armament turn on province 0.
+  void NewWorld() {
+    fx = tw::build_fixture();
+    PHASE = 2;
+    DAIMYO = USR;
+    KUNI_CSR0 = 0;
+    siro_stat0_set(USR);
   }
   // Starts a command through the dispatcher, as the intelligence palette does.
   void Start(uint8_t n) {
