@@ -9,3 +9,4 @@ void install_commands();
 // The parts installed by install_commands(), each with its own commands.
 void install_list_commands();  // list windows, availability checks
 void install_info_commands();  // the information commands and reports
+void install_corps_commands();  // organisation (16), development (28-30), moves (32)
