@@ -1,5 +1,5 @@
 // The battle's pictures: the faces of the battle window's commands, of the unit choice and of the
-// siege questions, and the siege screen's background; also the list palettes' faces and grounds.
+// siege questions, and the siege screen's background; also the list palettes' faces.
 #include <string>
 #include <utility>
 
@@ -10,9 +10,8 @@
 namespace content {
 namespace {
 
-// The siege screen fills the battle window's client in its siege size; the list grounds are
-// as tall as the list palettes' clients.
-constexpr int kSiegeBgW = 640, kSiegeBgH = 395, kListBgH = 276;
+// The siege screen fills the battle window's client in its siege size.
+constexpr int kSiegeBgW = 640, kSiegeBgH = 395;
 
 std::string res(int id) { return resource_path({}, id).generic_string(); }
 
@@ -75,20 +74,10 @@ void add_battle_faces(std::vector<FacePicture>& v) {
   faces(v, 431, 200, 24, "", np, "siege retreat: group row plate", Ground::Ink);
   faces(v, 437, 88, 24, "確認", np, "battle notice: confirm");
   v.push_back({"GF/COpBg.bmp", kSiegeBgW, kSiegeBgH, "siege screen", siege_background});
-  // The list palettes: faces and the grounds of the four kinds.
+  // The list palettes' faces.
   faces(v, 287, 144, 24, "決定", np, "list palette: confirm");
   faces(v, 289, 144, 24, "中止", np, "list palette: cancel", Ground::Ink);
   faces(v, 291, 144, 24, "終了", np, "list palette: end", Ground::Ink);
-  const struct {
-    const char* file;
-    int w;
-  } lists[] = {{"GF/CBListBg.bmp", 456}, {"GF/CGListBg.bmp", 432}, {"GF/CSListBg.bmp", 360}, {"GF/CKListBg.bmp", 296}};
-  unsigned seed = 4101;
-  for (const auto& l : lists) {
-    const int w = l.w;
-    const unsigned s = seed++;
-    v.push_back({l.file, w, kListBgH, "list palette ground", [=] { return dialog_background(w, kListBgH, s); }});
-  }
 }
 
 }  // namespace content

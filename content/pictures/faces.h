@@ -39,8 +39,10 @@ Image8 castle_picture(int n);
 Image8 game_icon();
 // The information reports' faces and row pictures (report_faces.cpp), appended to the table.
 void add_report_faces(std::vector<FacePicture>& v);
-// The battle's and the list palettes' faces and grounds (battle_pictures.cpp).
+// The battle's and the list palettes' faces (battle_pictures.cpp).
 void add_battle_faces(std::vector<FacePicture>& v);
+// The list palettes' grounds and the organisation window's (list_grounds.cpp).
+void add_list_grounds(std::vector<FacePicture>& v);
 // The endings' doors and scenes (ending_pictures.cpp).
 void add_ending_pictures(std::vector<FacePicture>& v);
 

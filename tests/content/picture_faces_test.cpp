@@ -60,7 +60,7 @@ const Background kBackgrounds[] = {
     {"GF/GDataBg.bmp", 392, 128}, {"GF/DaimBg.bmp", 368, 60}, {"GF/KuniBg.bmp", 272, 60},
     {"GF/YearBg.bmp", 104, 60},  {"GF/SIROPIC0.BMP", 260, 98}, {"RES/ICO1001.BMP", 32, 32},
     {"GF/COpBg.bmp", 640, 395},  {"GF/CBListBg.bmp", 456, 276}, {"GF/CGListBg.bmp", 432, 276},
-    {"GF/CSListBg.bmp", 360, 276}, {"GF/CKListBg.bmp", 296, 276},
+    {"GF/CSListBg.bmp", 360, 276}, {"GF/CKListBg.bmp", 296, 276}, {"GF/OrgBg.bmp", 376, 384},
     {"ENDING/FUSUMAL.BMP", 212, 256}, {"ENDING/FUSUMAR.BMP", 212, 256}, {"ENDING/KANPAKU.BMP", 480, 264},
     {"ENDING/ENDSIRO.BMP", 480, 264}, {"ENDING/RAKUJYO.BMP", 480, 360},
 };
@@ -126,6 +126,20 @@ struct Fields {
 
 int c8(int c) { return 4 + 8 * c; }
 
+std::vector<Field> list_fields(int rowBytes, int footer1, int footer2, int footerBytes) {
+  std::vector<Field> f;
+  for (int i = 0; i < 10; ++i) f.push_back({8, 24 + 20 * i, rowBytes});
+  f.push_back({footer1, 226, footerBytes});
+  f.push_back({footer2, 226, footerBytes});
+  return f;
+}
+
+std::vector<Field> organise_fields() {
+  std::vector<Field> f;
+  for (int row = 0; row < 12; ++row) f.push_back({12, 30 + 120 * (row / 4) + 20 * (row % 4), 44});
+  return f;
+}
+
 const std::vector<Fields>& written_fields() {
   static const std::vector<Fields> f = {
       // Castle report, lower part (the report's y 98 is its y 0).
@@ -146,6 +160,14 @@ const std::vector<Fields>& written_fields() {
       // The clan rows cover all but the heading band, which names their columns.
       {"GF/SelDBg.bmp", true, {}},
       {"GF/MsgBg.bmp", true, {{0, 2, 79}}},
+      // The lists: ten rows from (8, 24), the footers' figures (the corps, castle and province
+      // footers' labels stand in their six leading blanks).
+      {"GF/CBListBg.bmp", true, list_fields(51, 88, 236, 10)},
+      {"GF/CGListBg.bmp", true, list_fields(48, 88 + 48, 264 + 48, 4)},
+      {"GF/CSListBg.bmp", true, list_fields(38, 88 + 48, 192 + 48, 4)},
+      {"GF/CKListBg.bmp", true, list_fields(30, 52 + 48, 158 + 48, 4)},
+      // The organisation window: three corps of four rows, text 4 and 2 pixels into the rows.
+      {"GF/OrgBg.bmp", true, organise_fields()},
   };
   return f;
 }
