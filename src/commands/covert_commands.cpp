@@ -22,11 +22,6 @@ namespace {
 constexpr const char* kDecide = " 決定 ";
 constexpr const char* kStop = " 中止 ";
 
-void refresh_clan_and_province() {
-  if (auto f = CommandScreen.disp_daimyo_wind) f();
-  if (auto f = CommandScreen.disp_kuni_wind) f();
-}
-
 unsigned level_money() {
   const unsigned l = (valid_clan(USR) ? D[USR].level : 0) + 1u;
   return l * l * 10;
@@ -232,22 +227,12 @@ void install_covert_commands() {
     const unsigned p = valid_clan(USR) ? D[USR].prestige : 0;
     entry(42, "［政略：朝廷使者］", uint16_t(p * p * 10), 1);
   };
-  ListOps& o40 = list_ops(40);
-  o40.inc = [](uint16_t row) { return corps_left(row, true); };
-  o40.dec = always_one;
-  o40.second_fill = com_40_select_busyou;
-  o40.second_inc = com_40b_left;
-  o40.second_dec = always_one;
-  o40.second_ask = com_40_select_yn;
-  ListOps& o41 = list_ops(41);
-  o41.inc = [](uint16_t row) { return corps_left(row, false); };
-  o41.dec = always_one;
-  o41.second_fill = com_41_select_kuni;
-  o41.second_inc = com_41b_left;
-  o41.second_dec = always_one;
-  o41.second_ask = com_41_select_yn;
-  ListOps& o42 = list_ops(42);
-  o42.inc = [](uint16_t row) { return corps_left(row, false); };
-  o42.dec = always_one;
-  o42.end = com_42_select_yn;
+  list_ops(40) = {.inc = [](uint16_t row) { return corps_left(row, true); }, .dec = always_one,
+                  .second_fill = com_40_select_busyou, .second_inc = com_40b_left, .second_dec = always_one,
+                  .second_ask = com_40_select_yn};
+  list_ops(41) = {.inc = [](uint16_t row) { return corps_left(row, false); }, .dec = always_one,
+                  .second_fill = com_41_select_kuni, .second_inc = com_41b_left, .second_dec = always_one,
+                  .second_ask = com_41_select_yn};
+  list_ops(42) = {.inc = [](uint16_t row) { return corps_left(row, false); }, .dec = always_one,
+                  .end = com_42_select_yn};
 }

@@ -34,8 +34,6 @@ void say_wait(const char* text) {
   msg_wait(kNoticeWait);
 }
 
-void fall_to_one(uint8_t& value, unsigned loss) { value = value > loss ? uint8_t(value - loss) : 1; }
-
 uint8_t castle_owner(uint16_t corps) {
   return valid_corps(corps) && valid_castle(G[corps].castle) ? S[G[corps].castle].owner : NONE8;
 }
@@ -47,12 +45,6 @@ unsigned welcome(uint16_t general, uint8_t clan) {
   const unsigned worth = busyo_kachi(general);
   b.stipend = uint8_t(std::min<unsigned>(250, b.stipend + worth * (D[clan].level + 1u)));
   return worth / 2;
-}
-
-int free_corps_entry(uint8_t clan) {
-  for (int i = 0; i < CLAN_CORPS_MAX; ++i)
-    if (D[clan].corps[i] == NONE16) return i;
-  return -1;
 }
 
 }  // namespace
@@ -86,7 +78,7 @@ bool com_40_sub(uint16_t envoy, uint16_t q) {
   if (!success) return false;
 
   const uint16_t n = emp_gund(a);
-  const int entry = free_corps_entry(a);
+  const int entry = planner::free_corps_entry(a);
   const uint16_t home = G[envoy].castle;
   if (!valid_corps(n) || entry < 0 || S[home].garrison[CASTLE_SLOTS - 1] != NONE16) return false;
   D[a].corps[entry] = n;

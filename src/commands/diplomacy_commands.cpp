@@ -54,11 +54,6 @@ const Envoy* envoy_of(int command) {
   return nullptr;
 }
 
-void refresh_clan_and_province() {
-  if (auto f = CommandScreen.disp_daimyo_wind) f();
-  if (auto f = CommandScreen.disp_kuni_wind) f();
-}
-
 void say(const char* text, bool wait) {
   disp_msg(text);
   if (wait) msg_wait(kNoticeWait);
@@ -184,6 +179,11 @@ void show_result_grid(DaimListPalette* grid) {
 }
 
 }  // namespace
+
+void refresh_clan_and_province() {
+  if (auto f = CommandScreen.disp_daimyo_wind) f();
+  if (auto f = CommandScreen.disp_kuni_wind) f();
+}
 
 // ---- the grid ---------------------------------------------------------------------------
 

@@ -13,17 +13,9 @@ using planner::relation_rise;
 
 namespace {
 
-int free_slot(const uint8_t (&partners)[PARTNERS_MAX]) {
-  for (int i = 0; i < PARTNERS_MAX; ++i)
-    if (partners[i] == NONE8) return i;
-  return -1;
-}
+bool partner_list_full(uint8_t clan) { return daimyo_domei(clan, NONE8) >= PARTNERS_MAX; }
 
-int free_corps_entry(uint8_t clan) {
-  for (int i = 0; i < CLAN_CORPS_MAX; ++i)
-    if (D[clan].corps[i] == NONE16) return i;
-  return -1;
-}
+}  // namespace
 
 void drop_partner(uint8_t clan, uint8_t other) {
   const uint16_t i = daimyo_domei(clan, other);
@@ -32,10 +24,7 @@ void drop_partner(uint8_t clan, uint8_t other) {
   D[clan].partner_kind[i] = NONE8;
 }
 
-// Loyalty and prestige fall like relations: to 1 when the loss is not smaller.
 void fall_to_one(uint8_t& value, unsigned loss) { value = value > loss ? uint8_t(value - loss) : 1; }
-
-}  // namespace
 
 void pay_money(uint8_t clan, uint32_t cost) {
   if (!valid_clan(clan)) return;
@@ -64,7 +53,7 @@ uint16_t lend_corps(uint8_t t) {
   const uint16_t headCorps = valid_general(head) ? B[head].corps : NONE16;
   const uint16_t home = valid_corps(headCorps) ? G[headCorps].castle : NONE16;
   const uint16_t f = emp_gund(USR);
-  const int entry = free_corps_entry(USR);
+  const int entry = planner::free_corps_entry(USR);
   // The command is offered only with a free record, a free list entry and
   // room in the head's castle; without them the vassal has nothing to send.
   if (lent == NONE16 || !valid_corps(f) || entry < 0 || !valid_castle(home) ||
@@ -102,6 +91,7 @@ unsigned envoy_gain(uint16_t envoy) {
 
 bool alliance_offered(uint8_t t) {
   const DAIMYO_DATA& them = D[t];
+  siro_stat0_set(USR);  // the castles' bonds as the player sees them, whatever was shown last
   if (D[USR].overlord != USR || daimyo_kankei(t) != 0) return false;
   const uint8_t o = them.overlord;
   unsigned a;
@@ -123,13 +113,13 @@ bool alliance_offered(uint8_t t) {
     const uint32_t diff = uint32_t(D[USR].koku) - uint32_t(D[k].koku);  // wraps when we are smaller
     b = unsigned(std::min<uint32_t>(20, diff * 10u / (uint32_t(D[k].koku) * 2u) + 10u));
   }
-  if (free_slot(D[USR].partners) < 0 || free_slot(them.partners) < 0) return false;
+  if (partner_list_full(USR) || partner_list_full(t)) return false;
   return rnd(100) + 5 * a < 5 * (D[USR].relation[t] + b);
 }
 
 void make_alliance(uint8_t t) {
-  const int j = free_slot(D[USR].partners), l = free_slot(D[t].partners);
-  if (j < 0 || l < 0) return;
+  const uint16_t j = daimyo_domei(USR, NONE8), l = daimyo_domei(t, NONE8);
+  if (j >= PARTNERS_MAX || l >= PARTNERS_MAX) return;
   D[USR].partners[j] = t;
   D[USR].partner_kind[j] = PARTNER_ALLY;
   D[t].partners[l] = USR;

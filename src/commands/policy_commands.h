@@ -44,6 +44,9 @@ uint16_t com_37_select_yn();
 uint16_t com_38_select_yn();
 uint16_t com_39_select_yn();
 
+// The clan and province palettes redrawn.
+void refresh_clan_and_province();
+
 // ---- 40, 41 and 42 ------------------------------------------------------------------
 uint16_t com_40_select_yn();
 uint16_t com_41_select_yn();

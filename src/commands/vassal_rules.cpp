@@ -15,11 +15,6 @@ void clear_slot(uint8_t clan, int i) {
   D[clan].partner_kind[i] = NONE8;
 }
 
-void drop_partner(uint8_t clan, uint8_t other) {
-  const uint16_t i = daimyo_domei(clan, other);
-  if (i < PARTNERS_MAX) clear_slot(clan, i);
-}
-
 }  // namespace
 
 uint16_t get_sinko_adj() { return get_val_d(); }
