@@ -87,6 +87,9 @@ uint16_t both_costs(const uint16_t (&t)[CLAN_LEVEL_COUNT], unsigned other) {
   return uint16_t(hiyou(t, level()) + hiyou(t, other));
 }
 bool has_overlord() { return me().overlord != USR; }
+// A corps joining the clan needs a free entry of its corps list and a free
+// corps record: a list with room may still have every record in use.
+bool room_for_a_corps() { return gundan_su(USR) < CLAN_CORPS_MAX && emp_gund(USR) != NONE16; }
 
 // A title of none counts as below every rank.
 bool title_at_least(unsigned rank) { return me().title != kNoTitle && me().title >= rank; }
@@ -254,7 +257,7 @@ uint8_t rule_33() {
   if (!open_vassal(nullptr)) return 29;
   if (level() < 2) return 6;
   if (cp() < 1) return 1;
-  if (gundan_su(USR) >= CLAN_CORPS_MAX) return 31;
+  if (!room_for_a_corps()) return 31;
   const uint16_t head = me().head;
   const uint16_t corps = valid_general(head) ? B[head].corps : NONE16;
   const uint16_t castle = valid_corps(corps) ? G[corps].castle : NONE16;
@@ -314,7 +317,7 @@ uint8_t rule_40() {
     }
   }
   if (!reach) return 30;
-  if (gundan_su(USR) == CLAN_CORPS_MAX) return 31;
+  if (!room_for_a_corps()) return 31;
   const uint16_t head = me().head;
   return any_garrison([&](uint16_t s, uint16_t c) {
            return S[s].garrison[2] == NONE16 && ready(c) && G[c].members[0] != head;

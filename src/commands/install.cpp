@@ -5,4 +5,5 @@ void install_commands() {
   install_info_commands();
   install_armament_commands();
   install_corps_commands();
+  install_policy_commands();
 }

@@ -11,6 +11,7 @@
 int32_t RunCommandNo = -1;
 int32_t NewCommandNo = -1;
 uint8_t COMMAND = 0;
+int32_t GlobalVariable = 0;
 uint8_t CancelOkFlag = 1;
 uint8_t DisableCommandFlag = 0;
 uint8_t COM_CHK[COM_MAX + 1] = {};

@@ -20,6 +20,10 @@ extern uint8_t DisableCommandFlag;  // 1 while the menu saves or ends a game: ev
 extern uint8_t COM_CHK[COM_MAX + 1];  // 0 usable now, else the number of its refusal text
 extern char COM_NAME[COM_MAX][COM_NAME_SIZE];  // tooltip names: "name cost", "**********" unused
 extern uint32_t LastRepeatTick;     // tick of the last press-and-hold repeat of a list
+// The result a window leaves for whoever closes it: the clan grids of the
+// diplomacy commands set 1 while they wait for a clan and 0 once the mission
+// is done; the battle's windows use it the same way.
+extern int32_t GlobalVariable;
 
 // COM_NAME as the game starts with it.
 void reset_com_name();

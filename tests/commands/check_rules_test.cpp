@@ -47,6 +47,13 @@ struct CheckCase {
 
 void own_province_0() { tw::own(2, 1); }
 
+// Every record of the player's side taken while the corps list still has
+// room: the records are held by corps outside the list.
+void fill_player_records() {
+  for (uint16_t g = PLAYER_CORPS_FIRST; g <= PLAYER_CORPS_LAST; ++g)
+    if (G[g].members[0] == NONE16) G[g].members[0] = 0;
+}
+
 const std::vector<CheckCase>& cases() {
   static const std::vector<CheckCase> all = {
       // recruiting
@@ -110,6 +117,7 @@ const std::vector<CheckCase>& cases() {
       {"33 no vassal", com_check_33, 33, [] {}, 29},
       {"33 vassal", com_check_33, 33, [] { tw::make_vassal(1, 2); }, 0},
       {"33 vassal, level 1", com_check_33, 33, [] { tw::make_vassal(1, 2); D[1].level = 1; }, 6},
+      {"33 list has room, every corps record in use", com_check_33, 33, [] { tw::make_vassal(1, 2); fill_player_records(); }, 31},
       {"36 open", com_check_36, 36, [] {}, 0},
       {"36 everybody negotiated, no CP", com_check_36, 36, [] { D[2].diplomacy_mark = D[3].diplomacy_mark = 1; D[1].cp = 0; }, 46},
       {"37 has an overlord", com_check_37, 37, [] { tw::make_vassal(2, 1); }, 44},
@@ -118,6 +126,7 @@ const std::vector<CheckCase>& cases() {
       {"39 ally", com_check_39, 39, [] { tw::ally(1, 2); }, 0},
       // covert
       {"40 enemy garrison next door", com_check_40, 40, [] {}, 0},
+      {"40 list has room, every corps record in use", com_check_40, 40, fill_player_records, 31},
       {"40 nobody to poach", com_check_40, 40, [] { KUNI_CSR0 = 2; tw::own(6, 1); tw::own(7, 1); tw::own(8, 1); S[5].garrison[0] = NONE16; }, 30},
       {"41 open", com_check_41, 41, own_province_0, 0},
       {"41 money below 360", com_check_41, 41, [] { own_province_0(); D[1].money = 359; }, 2},
