@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Sets everything up on a fresh Debian 12 machine, builds with the sanitizers and runs every test.
+# Sets everything up on a fresh Debian 12 machine, then builds and runs every test twice: on the
+# release build the game is played from (build/release, as ./play.sh makes it) and on a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer (build/test). Both build with warnings as errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-"$root/scripts/setup.sh" "$root/build/test" -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON
-cd "$root/build/test"
-ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"
+jobs=$(nproc 2>/dev/null || echo 2)
+"$root/scripts/setup.sh" "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DORVANE_WERROR=ON
+ctest --test-dir "$root/build/release" --output-on-failure -j "$jobs"
+"$root/scripts/setup.sh" "$root/build/test" -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON -DORVANE_WERROR=ON
+ctest --test-dir "$root/build/test" --output-on-failure -j "$jobs"
 # The readers of the game's files under the fuzzer, 20 s each.
 "$root/fuzz/run.sh" 20

@@ -192,7 +192,11 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
   put16(out, v & 0xFFFF);
   put16(out, v >> 16);
 }
-void tag(std::vector<uint8_t>& out, const char* t) { out.insert(out.end(), t, t + 4); }
+// Byte by byte: inserting the four into the reserved vector, GCC 12 warned
+// falsely (-Wstringop-overflow) of a write into no room.
+void tag(std::vector<uint8_t>& out, const char (&t)[5]) {
+  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(t[i]));
+}
 
 }  // namespace
 

@@ -57,7 +57,8 @@ std::string family_field(std::string_view name) {
 
 std::string given_field(std::string_view name) {
   if (name.size() == 6) return std::string(name);
-  if (name.size() == 4) return " " + std::string(name) + " ";
+  // Appended: GCC 12 warns falsely (-Wrestrict) of a literal put before a temporary string.
+  if (name.size() == 4) return std::string(" ").append(name).append(" ");
   throw std::logic_error("a given name holds two or three characters");
 }
 

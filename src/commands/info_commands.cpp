@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/palette_group.h"
@@ -68,7 +69,12 @@ void map_colouring(const char* head, int32_t rightMode) {
 }  // namespace
 
 void set_info_head(const char* format) {
-  std::snprintf(MSG_HEAD, sizeof MSG_HEAD, format, PHASE_TBL[PHASE < 7 ? PHASE : 0]);
+  // Copied out of its row so that the compiler sees the name end within the
+  // row; read in place through a variable row, GCC let it run on into the rows
+  // after it and warned of a heading longer than the buffer.
+  char phase[sizeof PHASE_TBL[0]];
+  std::memcpy(phase, PHASE_TBL[PHASE < 7 ? PHASE : 0], sizeof phase);
+  std::snprintf(MSG_HEAD, sizeof MSG_HEAD, format, phase);
 }
 
 // ---- command 8 ------------------------------------------------------------------------

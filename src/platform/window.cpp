@@ -43,6 +43,8 @@ BusyGuard::~BusyGuard() {
   }
 }
 
+void* TWindow::operator new(std::size_t size) { return ::operator new(size); }
+
 void TWindow::operator delete(void* p) {
   auto& ws = WindowSystem::Get();
   if (ws.busy.count(p)) {

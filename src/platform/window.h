@@ -39,7 +39,11 @@ class TWindow {
   virtual ~TWindow();
   TWindow(const TWindow&) = delete;
   TWindow& operator=(const TWindow&) = delete;
-  static void* operator new(std::size_t size) { return ::operator new(size); }
+  // The pair frees a window deleted while one of its handlers still runs only
+  // when that handler returns (window.cpp). Both stay out of line: with the new
+  // inlined, GCC saw ::operator new paired with this delete and warned of a
+  // mismatch (-Wmismatched-new-delete) although the two belong together.
+  static void* operator new(std::size_t size);
   static void operator delete(void* p);
 
   // ---- Life ----------------------------------------------------------------------------

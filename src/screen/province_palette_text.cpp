@@ -12,12 +12,15 @@ namespace {
 constexpr const char* kMixedForces = "勢力混在";
 
 // Castles of the province's run (none when the run is empty) and how many of
-// them the player holds.
-void castle_counts(const KUNI_DATA& k, int& own, int& total) {
-  total = k.castle_last >= k.castle_first ? k.castle_last - k.castle_first + 1 : 0;
-  own = 0;
-  for (unsigned s = k.castle_first; s <= k.castle_last && s < SIRO_MAX; ++s)
+// them the player holds; a run reaching past the castle table counts the
+// castles that exist. 16-bit counts show the compiler that the figures fit
+// the line.
+void castle_counts(const KUNI_DATA& k, uint16_t& own, uint16_t& total) {
+  total = own = 0;
+  for (unsigned s = k.castle_first; s <= k.castle_last && s < SIRO_MAX; ++s) {
+    ++total;
     if (S[s].owner == USR) ++own;
+  }
 }
 
 std::string ruler_text(uint8_t clan) {
@@ -32,7 +35,7 @@ bool make_kuni_lines(unsigned province, char (&lines)[kInfoLines][kKuniLineBytes
   if (!valid_province(province)) return false;
   const auto p = static_cast<uint8_t>(province);
   const KUNI_DATA& k = K[p];
-  int own = 0, total = 0;
+  uint16_t own = 0, total = 0;
   castle_counts(k, own, total);
   const std::string name(k.name, strnlen(k.name, sizeof k.name));
   const std::string ruler = ruler_text(kuni_sihai(p));

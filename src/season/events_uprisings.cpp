@@ -5,6 +5,7 @@
 
 #include "../../content/scenario/roles.h"
 #include "season/events_common.h"
+#include "season/rule_notice.h"
 #include "ui/message.h"
 #include "world/queries.h"
 #include "world/text.h"
@@ -69,7 +70,8 @@ void event_peasants() {
     if (x >= t || int(rnd(59)) + 1 > t - x) continue;
 
     scope.strike(EVENT_MUSIC_BAD);
-    std::snprintf(MBUFF, sizeof MBUFF, "%6s国で、一揆が起きました", K[p].name);
+    std::snprintf(MBUFF, sizeof MBUFF, "%6s国で、一揆が起きました",
+                  rule_notice::field(K[p].name, sizeof K[p].name).c_str());  // in place, GCC saw no end to it
     say();
     highlight(p);
     raise_mood(p);

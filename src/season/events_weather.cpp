@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "season/events_common.h"
+#include "season/rule_notice.h"
 #include "season/season_tables.h"
 #include "ui/message.h"
 #include "world/queries.h"
@@ -26,7 +27,9 @@ void region_text(const char* format, int region) {
 }
 
 void province_text(const char* format, uint8_t p) {
-  std::snprintf(MBUFF, sizeof MBUFF, format, K[p].name);
+  // Read up to the field's end only: in place, GCC took the name to run on
+  // through the table after it (-Wformat-truncation).
+  std::snprintf(MBUFF, sizeof MBUFF, format, rule_notice::field(K[p].name, sizeof K[p].name).c_str());
   say();
 }
 

@@ -176,11 +176,12 @@ std::optional<std::string> read_title(std::span<const uint8_t> bytes) {
 }
 
 std::vector<uint8_t> encode_title(const char* title) {
-  std::vector<uint8_t> out(kTitleOffset, 0);
   size_t n = std::strlen(title);
   if (n > 63) n = 63;
-  out.insert(out.end(), title, title + n);
-  out.push_back(0);
+  // Sized once and copied in: an insert after the 16 zero bytes made GCC 12
+  // warn falsely (-Warray-bounds) of a write past them.
+  std::vector<uint8_t> out(kTitleOffset + n + 1, 0);
+  std::memcpy(out.data() + kTitleOffset, title, n);
   return out;
 }
 

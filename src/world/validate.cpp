@@ -91,7 +91,7 @@ void check_record(Findings& out, const char* table, int record, const void* data
       }
       if (ok) continue;
       std::string field = r.field;
-      if (r.count > 1) field += "[" + std::to_string(i) + "]";
+      if (r.count > 1) field.append("[").append(std::to_string(i)).append("]");  // appended: GCC 12 warns falsely (-Wrestrict) of a literal put before a temporary string
       out.push_back({table, record, field,
                      "value " + std::to_string(v) + " out of range (" + allowed(r) + ")"});
     }

@@ -137,8 +137,11 @@ TEST_F(Renumbering, CorpsMoveIntoTheFirstRecordsInListOrder) {
   EXPECT_EQ(std::memcmp(&G[1], &ga, sizeof ga), 0);
   EXPECT_EQ(std::memcmp(&G[2], &gb, sizeof gb), 0);
   for (uint16_t old : {a, b, c}) EXPECT_EQ(G[old].members[0], NONE16) << old;  // empty records in their place
-  for (uint16_t m : G[0].members)
-    if (m != NONE16) EXPECT_EQ(B[m].corps, 0);
+  for (uint16_t m : G[0].members) {
+    if (m != NONE16) {  // braced: the macro holds an if-else of its own
+      EXPECT_EQ(B[m].corps, 0);
+    }
+  }
   EXPECT_EQ(std::memcmp(&G[theirs], &gt, sizeof gt), 0);  // another clan's corps stays where it is
   EXPECT_TRUE(tw::world_consistent());
 }

@@ -39,7 +39,8 @@ class LayoutFile : public PaletteGroupTest {
     PaletteGroupTest::TearDown();
   }
   void WriteSlot(int slot, const SYSCFG_DATA& cfg) {
-    WriteFile(base_ / "user" / ("D" + std::to_string(slot)) / "SYSCFG.SCF", encode_syscfg(cfg));
+    // Appended: GCC 12 warns falsely (-Wrestrict) of a literal put before a temporary string.
+    WriteFile(base_ / "user" / std::string("D").append(std::to_string(slot)) / "SYSCFG.SCF", encode_syscfg(cfg));
   }
 };
 

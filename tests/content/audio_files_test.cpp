@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "content/audio_fixture.h"
 #include "content/audio_smf_reader.h"
@@ -145,8 +146,11 @@ TEST_F(AudioFiles, ClanThemesRiseInGrandeur) {
 }
 
 TEST_F(AudioFiles, EveryPieceIsItsOwn) {
-  std::set<std::vector<uint8_t>> seen;
-  for (const std::string& name : kMusic) EXPECT_TRUE(seen.insert(slurp(sound(name))).second) << name;
+  std::set<std::string> seen;  // kept as text: a set of byte vectors made GCC 12 warn falsely (-Wstringop-overread) in its memcmp
+  for (const std::string& name : kMusic) {
+    const std::vector<uint8_t> bytes = slurp(sound(name));
+    EXPECT_TRUE(seen.emplace(bytes.begin(), bytes.end()).second) << name;
+  }
 }
 
 // A minimal RIFF/WAVE walk: the fmt and data chunks wherever they sit.

@@ -209,13 +209,13 @@ TEST(PictureFaces, TextPlatesAreDark) {
 
 // A button's states look different, and no two commands share a face.
 TEST(PictureFaces, StatesAndCommandsDiffer) {
-  std::set<std::vector<unsigned char>> normal;
+  std::set<std::string> normal;  // kept as text: a set of byte vectors made GCC 12 warn falsely (-Wstringop-overread) in its memcmp
   for (int id = 100; id < 181; id += 3) {
     const Picture n = load(data_root() / res(id)), d = load(data_root() / res(id + 1)),
                   pr = load(data_root() / res(id + 2));
     EXPECT_NE(n.px, d.px) << res(id);
     EXPECT_NE(n.px, pr.px) << res(id);
-    EXPECT_TRUE(normal.insert(n.px).second) << res(id) << " looks like another command";
+    EXPECT_TRUE(normal.emplace(n.px.begin(), n.px.end()).second) << res(id) << " looks like another command";
   }
   const std::vector<std::pair<int, int>> pairs = {{181, 182}, {183, 184}, {185, 186}, {187, 188}, {293, 294},
                                                   {295, 296}, {297, 298}, {299, 300}, {303, 304}, {309, 310},

@@ -25,7 +25,8 @@ class Owner : public TWindow {
   void EvVScroll(UINT code, UINT pos, HWND ctl) override {
     TWindow::EvVScroll(code, pos, ctl);  // the bar moves itself
     auto* bar = dynamic_cast<TScrollBar*>(TWindow::FromHandle(ctl));
-    log.push_back("v" + std::to_string(code) + " " + std::to_string(int16_t(pos)) + " at " +
+    // Appended: GCC 12 warns falsely (-Wrestrict) of a literal put before a temporary string.
+    log.push_back(std::string("v").append(std::to_string(code)) + " " + std::to_string(int16_t(pos)) + " at " +
                   std::to_string(bar ? bar->GetPosition() : -1));
   }
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {

@@ -62,7 +62,8 @@ TEST(Display, TheGameShowsItsWindowOnAnXDisplay) {
   if (xvfb.empty() || import.empty()) GTEST_SKIP() << "needs Xvfb and ImageMagick's import";
   const fs::path dir = fs::temp_directory_path() / ("orvane_display_" + std::to_string(getpid()));
   fs::create_directories(dir);
-  const std::string display = ":" + std::to_string(50 + getpid() % 200);
+  // Appended: GCC 12 warns falsely (-Wrestrict) of a literal put before a temporary string.
+  const std::string display = std::string(":").append(std::to_string(50 + getpid() % 200));
   const pid_t x = Spawn({xvfb, display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
   const fs::path socket = "/tmp/.X11-unix/X" + display.substr(1);
   for (int i = 0; i < 100 && !fs::exists(socket); ++i) usleep(50000);

@@ -7,6 +7,7 @@
 
 #include "castlemap_fixture.h"
 #include "ui/r7bitmap.h"
+#include "ui/wait.h"
 #include "world/queries.h"
 
 namespace {
@@ -147,21 +148,27 @@ TEST_F(CastleMapTest, BlinkingAlternatesGreyAndPlainAndEndsPlain) {
 TEST_F(CastleMapTest, SwitchingTheMapSizeDuringABlinkEndsTheBlink) {
   Open(1);
   Map().SetMode(SIRO_CLICK_CASTLES);
-  McSubMapClient* old = SubMapC;
+  uint32_t start = d.Now();
+  msg_wait(SIRO_BLINK_WAIT);
+  const uint32_t step = d.Now() - start;  // what one blink step waits
+  ASSERT_GT(step, 0u);
   d.Then([] { CmStdmap(); });
+  start = d.Now();
   Map().BlinkSiro(4);  // must not touch the deleted window
+  EXPECT_LE(d.Now() - start, step) << "the blink ends with the step the switch came in, not after eight";
   ASSERT_NE(SubMapC, nullptr);
-  EXPECT_NE(SubMapC, old);
   EXPECT_EQ(Map().ViewMode(), 0);
   EXPECT_EQ(SubMapViewMode, 0);
   // The new map is tied to the list as the old one was.
   EXPECT_EQ(Map().Mode(), SIRO_CLICK_CASTLES);
   EXPECT_EQ(SubMapWSize, 4738);
   EXPECT_EQ(SubMapHSize, kFixtureFullHeight);
-  // The same size again changes nothing.
-  old = SubMapC;
+  // The same size again changes nothing: the map keeps its window (window
+  // handles are never reused).
+  const HWND kept = Map().GetHandle();
   CmStdmap();
-  EXPECT_EQ(SubMapC, old);
+  ASSERT_NE(SubMapC, nullptr);
+  EXPECT_EQ(Map().GetHandle(), kept);
   CmMinmap();
   EXPECT_EQ(Map().ViewMode(), 1);
   d.Run();

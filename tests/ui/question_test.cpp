@@ -26,6 +26,9 @@ class Question : public UiTest {
     UiTest::TearDown();
   }
   static McSelectYN* Box() { return dynamic_cast<McSelectYN*>(InnermostModalWindow()); }
+  // A sequencer standing in for the main one; it outlives the test body, so
+  // MainSequencer never points at a dead one before TearDown clears it.
+  R7Command seq{kSteps};
 };
 
 TEST_F(Question, ConfirmIsZeroCancelIsOne) {
@@ -37,7 +40,6 @@ TEST_F(Question, ConfirmIsZeroCancelIsOne) {
 }
 
 TEST_F(Question, FlagIsDownAndTheSequencerPausedOnlyWhileTheBoxIsUp) {
-  R7Command seq(kSteps);
   MainSequencer = &seq;
   for (bool runningBefore : {true, false}) {
     SCOPED_TRACE(runningBefore ? "running before" : "stopped before");
@@ -78,7 +80,6 @@ TEST_F(Question, PalettesRepaintWhileTheBoxIsUp) {
 }
 
 TEST_F(Question, TheBoxUsedDirectlyGivesOneOrTwoAndTouchesNothing) {
-  R7Command seq(kSteps);
   MainSequencer = &seq;
   for (auto [id, expect] : {std::pair{kYnOkId, 1}, std::pair{kYnCancelId, 2}}) {
     McSelectYN box(&main);

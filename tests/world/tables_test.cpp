@@ -11,10 +11,13 @@
 namespace {
 
 std::vector<unsigned char> image() {
-  std::vector<unsigned char> v;
+  // Sized once and copied in: inserting each table, GCC 12 took the copies to
+  // reach past the tables they come from and warned (-Warray-bounds).
+  std::vector<unsigned char> v(sizeof K + sizeof S + sizeof D + sizeof G + sizeof B);
+  size_t at = 0;
   auto add = [&](const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    v.insert(v.end(), b, b + n);
+    std::memcpy(v.data() + at, p, n);
+    at += n;
   };
   add(K, sizeof K);
   add(S, sizeof S);
