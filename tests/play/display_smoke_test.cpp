@@ -70,7 +70,8 @@ TEST(Display, TheGameShowsItsWindowOnAnXDisplay) {
 
   const std::vector<std::string> env = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
                                         "XDG_RUNTIME_DIR=" + dir.string()};
-  const std::vector<std::string> game = {ORVANE_BINARY, "--data", ORVANE_GAME_DIR};
+  const std::vector<std::string> game = {ORVANE_BINARY, "--data", ORVANE_GAME_DIR, "--user",
+                                         (dir / "user").string()};
   const pid_t first = Spawn(game, env);
   sleep(3);
   ASSERT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the game ended by itself";
