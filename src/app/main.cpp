@@ -1,6 +1,9 @@
 // orvane: the game's executable.
 //
-//   orvane [--headless --script FILE] [--screen WxH] [--data DIR]
+//   orvane [--headless --script FILE] [--screen WxH] [--data DIR] [--user DIR]
+//
+// The data folder (--data, else "game" beside the executable) is only read; saves and
+// settings go to the save folder (--user, else $XDG_DATA_HOME/orvane).
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,10 +33,11 @@ struct Options {
   std::optional<std::filesystem::path> script;
   TSize screen{1024, 768};
   std::optional<std::filesystem::path> data;
+  std::optional<std::filesystem::path> user;
 };
 
 void Usage() {
-  std::fputs("usage: orvane [--headless --script FILE] [--screen WxH] [--data DIR]\n", stderr);
+  std::fputs("usage: orvane [--headless --script FILE] [--screen WxH] [--data DIR] [--user DIR]\n", stderr);
 }
 
 bool ParseScreen(const std::string& s, TSize& out) {
@@ -72,6 +76,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       const char* v = value("a folder");
       if (!v) return false;
       o.data = v;
+    } else if (a == "--user") {
+      const char* v = value("a folder");
+      if (!v) return false;
+      o.user = v;
     } else {
       std::fprintf(stderr, "orvane: unknown option \"%s\"\n", a.c_str());
       return false;
@@ -82,12 +90,6 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     return false;
   }
   return true;
-}
-
-std::filesystem::path ExecutableFolder() {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::current_path() : exe.parent_path();
 }
 
 int RunHeadless(const Options& o, int argc, char** argv) {
@@ -130,13 +132,24 @@ int main(int argc, char** argv) {
     Usage();
     return 2;
   }
-  const std::filesystem::path data = o.data ? *o.data : ExecutableFolder() / "game";
+  const std::filesystem::path data = o.data ? *o.data : DefaultDataRoot();
   std::error_code ec;
   if (!std::filesystem::is_directory(data, ec)) {
     std::fprintf(stderr, "orvane: the data folder %s does not exist\n", data.c_str());
     return 2;
   }
-  SetFileRoots(data, data);
+  const std::optional<std::filesystem::path> user = o.user ? o.user : DefaultUserRoot("orvane");
+  if (!user) {
+    std::fputs("orvane: no home folder to keep the saves in; choose a save folder with --user DIR\n", stderr);
+    return 2;
+  }
+  std::string why;
+  if (!MakeUserRoot(*user, data, why)) {
+    std::fprintf(stderr, "orvane: the save folder %s %s; choose another with --user DIR\n", user->c_str(),
+                 why.c_str());
+    return 2;
+  }
+  SetFileRoots(data, *user);
   if (o.headless) return RunHeadless(o, argc, argv);
   // One copy at a time: a second start raises the running one and ends.
   if (ClaimSingleCopy("orvane") == CopyClaim::Another) return 0;

@@ -25,6 +25,15 @@ const std::filesystem::path& DataRoot();
 const std::filesystem::path& UserRoot();
 // The data root when none is given: "game" beside the executable.
 std::filesystem::path DefaultDataRoot();
+// The user root when none is given: the folder `name` under $XDG_DATA_HOME, or under
+// ~/.local/share when that variable is unset, empty or relative. nullopt when there is no
+// home folder to put it in.
+std::optional<std::filesystem::path> DefaultUserRoot(std::string_view name);
+// Readies the user root for the game: it is made, with its parents, when missing, and must
+// then be a folder this program can write in. It may not be the data root nor lie inside
+// it. On failure `why` says what is wrong.
+bool MakeUserRoot(const std::filesystem::path& userRoot, const std::filesystem::path& dataRoot,
+                  std::string& why);
 
 // True when the path stays inside the game folder (no absolute path, drive, ".." or ':').
 bool IsGamePathSafe(std::string_view gamePath);

@@ -1,7 +1,13 @@
 // Mapping the game's paths onto the data root and the user root.
 #include "platform/files.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <system_error>
 
@@ -164,6 +170,47 @@ fs::path DefaultDataRoot() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   return (ec ? fs::current_path(ec) : exe.parent_path()) / "game";
+}
+
+std::optional<fs::path> DefaultUserRoot(std::string_view name) {
+  auto absolute = [](const char* v) -> std::optional<fs::path> {
+    if (v == nullptr || fs::path(v).is_relative()) return std::nullopt;  // also unset or empty
+    return fs::path(v);
+  };
+  if (auto base = absolute(std::getenv("XDG_DATA_HOME"))) return *base / name;
+  auto home = absolute(std::getenv("HOME"));
+  if (!home) {
+    const passwd* pw = ::getpwuid(::getuid());
+    if (pw != nullptr) home = absolute(pw->pw_dir);
+  }
+  if (!home) return std::nullopt;
+  return *home / ".local" / "share" / name;
+}
+
+bool MakeUserRoot(const fs::path& user, const fs::path& data, std::string& why) {
+  std::error_code ec;
+  const fs::path inData = fs::canonical(data, ec);
+  fs::path at = fs::absolute(user, ec);
+  if (!ec) at = fs::weakly_canonical(at, ec);
+  if (ec) {
+    why = "cannot be found (" + ec.message() + ")";
+    return false;
+  }
+  // Nothing is ever written into the data root.
+  if (!inData.empty() && std::mismatch(inData.begin(), inData.end(), at.begin(), at.end()).first == inData.end()) {
+    why = "is the data folder or lies inside it";
+    return false;
+  }
+  fs::create_directories(at, ec);
+  if (!IsDirectory(at)) {
+    why = Exists(at) ? "is not a folder" : "cannot be made (" + ec.message() + ")";
+    return false;
+  }
+  if (::access(at.c_str(), W_OK | X_OK) != 0) {
+    why = std::string("cannot be written in (") + std::strerror(errno) + ")";
+    return false;
+  }
+  return true;
 }
 
 bool IsGamePathSafe(std::string_view gamePath) { return SplitGamePath(gamePath).has_value(); }

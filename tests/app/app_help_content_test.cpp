@@ -12,7 +12,7 @@
 TEST(HelpContent, EveryMarkNamesAMenuCommand) {
   const std::filesystem::path game = ORVANE_GAME_DIR;
   ASSERT_TRUE(std::filesystem::exists(game / "HELP" / "ORVANE.TXT")) << "no generated help in " << game;
-  SetFileRoots(game, game);
+  SetFileRoots(game, std::filesystem::temp_directory_path() / "orvane_help_unused");  // nothing is written
   HelpText text;
   ASSERT_TRUE(read_help(text));
   ASSERT_FALSE(text.lines.empty());

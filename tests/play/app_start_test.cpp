@@ -4,10 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "play/run_game.h"
@@ -27,7 +32,14 @@ class AppStart : public ::testing::Test {
     fs::create_directories(dir_);
     ASSERT_TRUE(fs::is_directory(fs::path(ORVANE_GAME_DIR) / "RES")) << "no generated content";
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    // A read-only game folder is made writable again, to be removed.
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+  }
 
   // Runs the game on the script; returns the exit code, stderr in err_.
   int Run(const std::string& script, const fs::path& data = ORVANE_GAME_DIR) {
@@ -65,14 +77,8 @@ TEST_F(AppStart, EscapeAtTheStartDialogEndsTheProgram) {
   EXPECT_FALSE(fs::exists(dir_ / "late.txt"));
 }
 
-
-// A new game of the third scenario through the dialogs and the map, then the
-// player ends every phase of a year: the seasons turn, and the automatic save
-// of the next spring's armament shows the new year.
-TEST_F(AppStart, ANewGamePlaysAYearOfPhases) {
-  const fs::path data = dir_ / "game";
-  fs::copy(ORVANE_GAME_DIR, data, fs::copy_options::recursive);
-  std::string script = U8(u8R"(run
+// From the start dialog to the player's first turn in a new game of the third scenario.
+const std::string kNewGame = U8(u8R"(run
 press StartDlg 101
 run
 press NewDataDlg 103
@@ -86,9 +92,11 @@ run
 press Level 102
 run
 )");
-  // Computer clans' turns, season events and battles come between the
-  // player's turns: each is awaited on the running clock.
-  const std::string season = U8(u8R"(await 軍備ｺﾏﾝﾄﾞ
+
+// The player ends the armament, policy and operations turns of one season. Computer
+// clans' turns, season events and battles come between the player's turns: each is
+// awaited on the running clock.
+const std::string kSeason = U8(u8R"(await 軍備ｺﾏﾝﾄﾞ
 press 軍備ｺﾏﾝﾄﾞ 110
 run
 await 政略ｺﾏﾝﾄﾞ
@@ -98,17 +106,104 @@ await 作戦ｺﾏﾝﾄﾞ
 press 作戦ｺﾏﾝﾄﾞ 105
 run
 )");
-  for (int i = 0; i < 4; ++i) script += season;
+
+// The date a save folder's summary holds: the year and the season (0 spring .. 3 winter).
+std::pair<int, int> SavedDate(const fs::path& folder) {
+  std::ifstream in(folder / "SYSTEM.BIN", std::ios::binary);
+  unsigned char b[3] = {0xFF, 0xFF, 0xFF};
+  in.read(reinterpret_cast<char*>(b), 3);
+  return {b[0] | (b[1] << 8), b[2]};
+}
+
+// A new game of the third scenario through the dialogs and the map, then the
+// player ends every phase of a year: the seasons turn, and the automatic save
+// of the next spring's armament shows the new year.
+TEST_F(AppStart, ANewGamePlaysAYearOfPhases) {
+  std::string script = kNewGame;
+  for (int i = 0; i < 4; ++i) script += kSeason;
   script += U8(u8"await 軍備ｺﾏﾝﾄﾞ\npress 軍備ｺﾏﾝﾄﾞ 110\nrun\nawait 政略ｺﾏﾝﾄﾞ\nquit\n");
-  ASSERT_EQ(Run(script, data), 0) << err_;
-  auto year_of = [&](const char* slot) {
-    std::ifstream in(data / slot / "SYSTEM.BIN", std::ios::binary);
-    unsigned char b[2] = {0, 0};
-    in.read(reinterpret_cast<char*>(b), 2);
-    return b[0] | (b[1] << 8);
-  };
-  EXPECT_EQ(year_of("DP2"), 1554);  // spring of the year after the first one played
-  EXPECT_EQ(year_of("DP4"), 1553);  // the winter before it
+  ASSERT_EQ(Run(script), 0) << err_;
+  EXPECT_EQ(SavedDate(UserRootIn(dir_) / "DP2").first, 1554);  // spring of the year after the first one played
+  EXPECT_EQ(SavedDate(UserRootIn(dir_) / "DP4").first, 1553);  // the winter before it
+}
+
+// Every entry under a folder with its kind, size, time of change and a hash of its bytes.
+std::set<std::string> Listing(const fs::path& root) {
+  std::set<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    const auto when = e.last_write_time().time_since_epoch().count();
+    std::string line = fs::relative(e.path(), root).string() + " " + std::to_string(when);
+    if (e.is_regular_file()) {
+      std::ifstream in(e.path(), std::ios::binary);
+      const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      line += " " + std::to_string(bytes.size()) + " " + std::to_string(std::hash<std::string>{}(bytes));
+    } else {
+      line += " folder";
+    }
+    out.insert(line);
+  }
+  return out;
+}
+
+// What one listing holds and the other does not, both ways.
+std::vector<std::string> Changes(const std::set<std::string>& before, const std::set<std::string>& after) {
+  std::vector<std::string> out;
+  std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(out));
+  return out;
+}
+
+// The game folder installed read-only: a new game is played a season and saved to the
+// first slot, and the next start continues it from the start dialog. Everything lands in
+// the save folder, made on the first start; the game folder is left as it was. (A test
+// run as root writes through the modes; the listing shows that nothing was written.)
+TEST_F(AppStart, AGameSavedOverAReadOnlyGameFolderContinuesFromTheSaveFolder) {
+  const fs::path data = dir_ / "game", user = UserRootIn(dir_);
+  fs::copy(ORVANE_GAME_DIR, data, fs::copy_options::recursive);
+  constexpr fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  for (const auto& e : fs::recursive_directory_iterator(data)) fs::permissions(e.path(), kWrite, fs::perm_options::remove);
+  fs::permissions(data, kWrite, fs::perm_options::remove);
+  const bool modesHold = !std::ofstream(data / "probe");
+  if (!modesHold) fs::remove(data / "probe");  // before the listing, whose folder times it moves
+  const std::set<std::string> before = Listing(data);
+  ASSERT_FALSE(fs::exists(user));
+
+  // The save dialog "保存シナリオ" is opened from the menu ﾌｧｲﾙ → シナリオ保存, in the
+  // summer's armament turn; its first slot is asked about first.
+  const std::string save = U8(u8R"(await 軍備ｺﾏﾝﾄﾞ
+click 20 32
+run
+click 40 91
+run
+press 保存シナリオ 101
+run
+press McSelectYN 100
+run
+expect 軍備ｺﾏﾝﾄﾞ
+quit
+)");
+  ASSERT_EQ(Run(kNewGame + kSeason + save, data), 0) << err_;
+  EXPECT_EQ(SavedDate(user / "D0"), std::make_pair(1553, 1));
+  EXPECT_TRUE(fs::is_regular_file(user / "KANIME.BIN"));
+  EXPECT_FALSE(fs::exists(user / "D0_NEW"));  // the slot was renamed into place whole
+
+  // The next start: 続き from the start dialog, the first slot, and the summer's
+  // armament turn again; ending it writes the automatic save of a summer.
+  ASSERT_EQ(Run(U8(u8R"(run
+press StartDlg 102
+run
+press 保存シナリオ 101
+run
+await 軍備ｺﾏﾝﾄﾞ
+press 軍備ｺﾏﾝﾄﾞ 110
+run
+await 政略ｺﾏﾝﾄﾞ
+quit
+)"),
+                data),
+            0)
+      << err_;
+  EXPECT_EQ(SavedDate(user / "DP2"), std::make_pair(1553, 1));
+  EXPECT_EQ(Changes(before, Listing(data)), std::vector<std::string>{}) << (modesHold ? "" : "(run as root)");
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ TEST(Display, TheGameShowsItsWindowOnAnXDisplay) {
 
   const std::vector<std::string> env = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
                                         "XDG_RUNTIME_DIR=" + dir.string()};
-  const std::vector<std::string> game = {ORVANE_BINARY, "--data", ORVANE_GAME_DIR};
+  const std::vector<std::string> game = {ORVANE_BINARY, "--data", ORVANE_GAME_DIR, "--user",
+                                         (dir / "user").string()};
   const pid_t first = Spawn(game, env);
   sleep(3);
   ASSERT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the game ended by itself";
@@ -79,21 +80,29 @@ TEST(Display, TheGameShowsItsWindowOnAnXDisplay) {
   // A second start finds the first, asks it to come forward and ends with 0.
   EXPECT_EQ(WaitFor(Spawn(game, env), 20), 0);
 
+  // A loaded machine takes a while to draw the window: the display is captured until it
+  // shows, for at most half a minute.
   const fs::path png = dir / "capture.png";
-  const pid_t cap = Spawn({import, "-display", display, "-window", "root", png.string()});
-  EXPECT_EQ(WaitFor(cap, 30), 0);
+  size_t colourCount = 0;
+  bool face = false, caption = false;
+  for (int attempt = 0; attempt < 30 && !(colourCount > 8 && face && caption); ++attempt) {
+    if (attempt > 0) sleep(1);
+    const pid_t cap = Spawn({import, "-display", display, "-window", "root", png.string()});
+    if (WaitFor(cap, 30) != 0 || !fs::exists(png)) continue;
+    const Surface shot = ReadPng(png);
+    std::set<uint32_t> colours;
+    face = caption = false;
+    for (uint32_t p : shot.pixels) {
+      colours.insert(p & 0xFFFFFF);
+      face |= (p & 0xFFFFFF) == 0xC0C0C0;     // the grey of frames and buttons
+      caption |= (p & 0xFFFFFF) == 0x000080;  // the navy of an active caption
+    }
+    colourCount = colours.size();
+  }
   Stop(first);
   Stop(x);
   ASSERT_TRUE(fs::exists(png));
-  const Surface shot = ReadPng(png);
-  std::set<uint32_t> colours;
-  bool face = false, caption = false;
-  for (uint32_t p : shot.pixels) {
-    colours.insert(p & 0xFFFFFF);
-    face |= (p & 0xFFFFFF) == 0xC0C0C0;     // the grey of frames and buttons
-    caption |= (p & 0xFFFFFF) == 0x000080;  // the navy of an active caption
-  }
-  EXPECT_GT(colours.size(), 8u) << "the capture is blank";
+  EXPECT_GT(colourCount, 8u) << "the capture is blank";
   EXPECT_TRUE(face);
   EXPECT_TRUE(caption);
   fs::remove_all(dir);

@@ -16,13 +16,21 @@ struct GameRun {
   std::string err;  // what it wrote to standard error
 };
 
-// Starts ORVANE_BINARY with args in dir, waits for it to end.
-inline GameRun RunGame(const std::filesystem::path& dir, std::vector<std::string> args) {
+// Starts ORVANE_BINARY with args in dir, waits for it to end. env holds "NAME=value" to set
+// and "NAME" to unset.
+inline GameRun RunGame(const std::filesystem::path& dir, std::vector<std::string> args,
+                       const std::vector<std::string>& env = {}) {
   args.insert(args.begin(), ORVANE_BINARY);
   const std::filesystem::path errFile = dir / "stderr.txt";
   const pid_t pid = fork();
   if (pid == 0) {
     if (!std::freopen(errFile.c_str(), "w", stderr) || chdir(dir.c_str()) != 0) _exit(120);
+    for (const std::string& e : env) {
+      const size_t eq = e.find('=');
+      if (eq == std::string::npos ? unsetenv(e.c_str()) != 0
+                                  : setenv(e.substr(0, eq).c_str(), e.c_str() + eq + 1, 1) != 0)
+        _exit(122);
+    }
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -39,12 +47,17 @@ inline GameRun RunGame(const std::filesystem::path& dir, std::vector<std::string
   return r;
 }
 
-// The headless game on a script (UTF-8, as written by hand) over a data root.
+// The save folder of a run in dir: never the player's own, never the data root.
+inline std::filesystem::path UserRootIn(const std::filesystem::path& dir) { return dir / "user"; }
+
+// The headless game on a script (UTF-8, as written by hand) over a data root, saving into
+// UserRootIn(dir); an option in extra comes later and wins.
 inline GameRun RunScript(const std::filesystem::path& dir, const std::string& script,
                          const std::filesystem::path& data, std::vector<std::string> extra = {}) {
   const std::filesystem::path file = dir / "test.script";
   std::ofstream(file, std::ios::binary) << script;
-  std::vector<std::string> args{"--headless", "--script", file.string(), "--data", data.string()};
+  std::vector<std::string> args{"--headless", "--script", file.string(),  "--data",
+                                data.string(), "--user",  UserRootIn(dir).string()};
   args.insert(args.end(), extra.begin(), extra.end());
   return RunGame(dir, args);
 }

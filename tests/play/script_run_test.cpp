@@ -113,11 +113,45 @@ TEST_F(ScriptRun, BadOptionsGetAClearMessage) {
       {{"--screen", "800"}, "bad screen size"},
       {{"--sound"}, "unknown option"},
       {{"--data", "/nonexistent/orvane"}, "does not exist"},
+      {{"--user"}, "--user needs a folder"},
+      // A save folder that cannot be made (not even by root: a file stands in the way) or
+      // that would write into the game folder.
+      {{"--user", (dir_ / "file" / "saves").string()}, "cannot be made"},
+      {{"--user", (dir_ / "file").string()}, "is not a folder"},
+      {{"--user", ORVANE_GAME_DIR}, "is the data folder or lies inside it"},
+      {{"--user", std::string(ORVANE_GAME_DIR) + "/SAVES"}, "is the data folder or lies inside it"},
   };
+  std::ofstream(dir_ / "file") << "in the way";
   for (const Case& c : cases) {
     const GameRun r = Run("quit\n", c.extra);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(fs::path(ORVANE_GAME_DIR) / "SAVES"));
+}
+
+// Without --user the save folder is "orvane" in the user's data folder, made on the first
+// start: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
+TEST_F(ScriptRun, TheSaveFolderIsMadeInTheUsersDataFolder) {
+  const std::string home = (dir_ / "home").string(), xdg = (dir_ / "xdg").string();
+  struct Case {
+    std::vector<std::string> env;
+    fs::path made;
+  };
+  const Case cases[] = {
+      {{"HOME=" + home, "XDG_DATA_HOME=" + xdg}, dir_ / "xdg" / "orvane"},
+      {{"HOME=" + home, "XDG_DATA_HOME"}, dir_ / "home" / ".local" / "share" / "orvane"},
+      {{"HOME=" + home, "XDG_DATA_HOME="}, dir_ / "home" / ".local" / "share" / "orvane"},
+      {{"HOME=" + home, "XDG_DATA_HOME=relative/data"}, dir_ / "home" / ".local" / "share" / "orvane"},
+  };
+  std::ofstream(dir_ / "quit.script") << "quit\n";
+  for (const Case& c : cases) {
+    fs::remove_all(dir_ / "home");
+    fs::remove_all(dir_ / "xdg");
+    const GameRun r = RunGame(dir_, {"--headless", "--script", (dir_ / "quit.script").string(), "--data", ORVANE_GAME_DIR}, c.env);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::is_directory(c.made)) << c.env.back();
+    EXPECT_FALSE(fs::exists(dir_ / "relative")) << c.env.back();
   }
 }
 

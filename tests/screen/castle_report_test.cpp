@@ -189,7 +189,8 @@ TEST_F(CastleMapTest, ReportsOpenBesideTheProvinceIntelligencePalette) {
 TEST_F(CastleMapTest, ScreenshotOverTheGameContent) {
   const std::filesystem::path game = ORVANE_GAME_DIR;
   if (!std::filesystem::exists(game / "MAP" / "SubMapS.bmp")) GTEST_SKIP() << "no generated content";
-  SetFileRoots(game, game);
+  std::filesystem::create_directories(pictures_ / "user");
+  SetFileRoots(game, pictures_ / "user");  // the generated content is only read
   S[4].icon = 1, S[5].icon = 2, S[7].attackers[0] = f_.corps2[0];
   Open(1);
   Map().SetMode(SIRO_CLICK_CASTLES);
