@@ -73,7 +73,8 @@ TEST_F(BattleTest, AFieldBattleBetweenComputerClansStepByStep) {
 }
 
 // The season loop with the battle window's rules at every march: nobody
-// plays, and every battle is checked as it ends.
+// plays; every battle leaves its castle's attacker slots empty, and every
+// season starts with a consistent world.
 struct BattleSeasons : SeasonFlow {
   int battles = 0, fields = 0;
   std::string findings;
@@ -83,10 +84,8 @@ struct BattleSeasons : SeasonFlow {
     battle_entry(castle);
     ++battles;
     if (TENKO != 255) ++fields;
-    if (findings.empty()) {
-      const ::testing::AssertionResult ok = bt::after_battle(castle, {});
-      if (!ok) findings = std::to_string(NENDO) + ": " + ok.message();
-    }
+    for (uint16_t a : S[castle].attackers)
+      if (a != NONE16 && findings.empty()) findings = std::to_string(NENDO) + ": corps left in the attacker slots";
   }
   void Begin() {
     MainCmd.Reset();
@@ -95,9 +94,16 @@ struct BattleSeasons : SeasonFlow {
   }
   // Plays on until the year has come; false when the loop stopped on the way.
   bool RunUntil(uint16_t year) {
+    int season = NENDO * 4 + KISETU;
     for (long i = 0; i < 2000000 && NENDO < year; ++i) {
       BranchMainCommand();
       if (MainCmd.GetStatus(6)) return false;  // nobody may be waited for
+      // Each new season begins after the marches and battles of the last.
+      if (NENDO * 4 + KISETU != season && findings.empty()) {
+        season = NENDO * 4 + KISETU;
+        const ::testing::AssertionResult ok = tw::world_consistent();
+        if (!ok) findings = std::to_string(NENDO) + ": " + ok.message();
+      }
     }
     return NENDO >= year;
   }
@@ -118,13 +124,12 @@ TEST_F(ScenarioBattles, DecadesOfMarchesFoughtInTheField) {
   BattleSeasons flow;
   flow.Begin();
   rnd_seed(20240611u);
-  const uint16_t until = uint16_t(NENDO + 20);
+  const uint16_t until = uint16_t(NENDO + 30);
   ASSERT_TRUE(flow.RunUntil(until)) << NENDO;
   EXPECT_EQ(flow.findings, "");
   EXPECT_TRUE(tw::world_consistent());
   EXPECT_GT(flow.battles, 0);
   EXPECT_GT(flow.fields, 0) << "defenders took the field";
-  std::printf("%d battles, %d in the field, to %u\n", flow.battles, flow.fields, unsigned(NENDO));
 }
 
 }  // namespace
