@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "battle/battle_state.h"
+#include "battle/field_rules.h"
 #include "flow/sequencer.h"
 #include "platform/frame.h"
 #include "platform/owner_draw.h"
@@ -108,26 +109,49 @@ class BattleClient : public TWindow {
   // Free garrison slots of the linked castles the castle's corps may withdraw into.
   uint16_t free_room_around(uint16_t castle);
 
-  // ---- field battle --------------------------------------------------------------------
+  // ---- field battle (rules in the field_*.cpp files) -----------------------------------
   void phase_86();
   void phase_860();
   void phase_861();
   void phase_862();
-  void phase_8620();
+  void phase_8620(int side);
   void phase_863();
-  void phase_8630();
+  void phase_8630(int side);
   void phase_8631(int side);
   void phase_864();
-  void phase_8640();
-  void phase_8641();
+  void phase_8640(int side);
+  void phase_8641(int side);
   void phase_8642(int side);
   void phase_865();
-  void phase_8650();
+  void phase_8650(int side);
   void phase_866();
   void phase_867();
   void phase_868();
-  void phase_8680();
+  void phase_8680(int side);
+  void kassen_end_check();
   void bs_data_sort(int side);
+  // Unit commands and combat.
+  void check_butai_com(uint8_t code);
+  void make_move_map(int row, int col);
+  void run_but_com2(int side, int unit, int eside, uint16_t target, int command);
+  FieldLoss calc_battle(int command, int side, int unit, int eside, int target) const;
+  void fusyo_check(int side, int unit, uint32_t loss);
+  // The computer's tactics.
+  uint64_t busyo_power(int side, int entry) const;
+  uint64_t side_force(int side) const;  // the sum of busyo_power over the side
+  int yuuretu(int a, int b) const;
+  int yuuretu2(int a, int b) const;
+  uint16_t max_bs(int side) const;
+  uint8_t yobi(int side) const;
+  int ene_seni_max(int side, int unit) const;
+  int ene_seni_min(int side, int unit) const;
+  uint8_t ene_min_butai(int side, int unit) const;
+  uint8_t btchg_chk(int side, int unit) const;
+  uint8_t btbak_chk(int side, int unit) const;
+  uint8_t btlen_chk(int side, int unit) const;
+  uint64_t zensin_chk(int side, int unit) const;
+  void bttep_sub(int side, int unit, int& command, uint8_t& target) const;
+  void sel_atkcom(int side, int unit, int& command, uint8_t& target);
 
   // ---- siege (defined with the siege) --------------------------------------------------
   void phase_88();

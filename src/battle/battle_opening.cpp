@@ -57,7 +57,7 @@ void BattleClient::set_gun_name(char* text, uint8_t clan) {
 }
 
 void BattleClient::phase_80() {
-  if (valid_castle(SIRO) && S[SIRO].owner == USR) {
+  if (valid_castle(SIRO) && valid_clan(USR) && S[SIRO].owner == USR) {
     DEF = 0, ATK = 1;
   } else {
     ATK = 0, DEF = 1;
@@ -66,7 +66,9 @@ void BattleClient::phase_80() {
   DW[DEF].clan = valid_castle(SIRO) ? S[SIRO].owner : NONE8;
   set_gun_name(DW[ATK].name, DW[ATK].clan);
   set_gun_name(DW[DEF].name, DW[DEF].clan);
-  if (DW[ATK].clan == USR)
+  if (!valid_clan(USR))
+    K_LEVEL = 0;  // nobody plays: independents are nobody's side
+  else if (DW[ATK].clan == USR)
     K_LEVEL = 1;
   else if (DW[DEF].clan == USR)
     K_LEVEL = 2;

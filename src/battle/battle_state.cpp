@@ -34,6 +34,7 @@ TPoint BattlePalPos;  // kept with the window layout
 
 const char TENKO_NAME[7][6] = {"快晴", "曇天", "雨天", "大雨", "朝霧", "濃霧", " 雪 "};
 const char JIN_NAME[5][10] = {" 横  陣 ", "鶴翼の陣", "魚鱗の陣", " 右斜陣 ", " 左斜陣 "};
+const char BUTAI_NAME[10][4] = {"壱", "弐", "参", "四", "伍", "別", "予", "負", "死", "敗"};
 
 BattleRgb win_col_rgb(uint8_t winCol) {
   if (winCol == 1) return {0, 0, 128};

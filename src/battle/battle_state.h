@@ -105,6 +105,10 @@ extern TPoint BattlePalPos;  // where the battle window was last; the window lay
 
 extern const char TENKO_NAME[7][6];
 extern const char JIN_NAME[5][10];
+// Unit labels by a general's unit or state: "壱".."伍" the front units, "別"
+// detached, "予" reserve, "負" wounded, "死" fallen, "敗" routed; the first three
+// also number the siege's assault order.
+extern const char BUTAI_NAME[10][4];
 
 // The colour WIN_COL names (RGB).
 struct BattleRgb {

@@ -122,12 +122,6 @@ void BattleClient::CloseBattle() {
     CloseWindow(0);
 }
 
-// The field battle is not fought in this version of the game: a defender who
-// would take the field stays in his castle and the siege decides the battle.
-void BattleClient::phase_86() {
-  if (K_STATUS == KS_FIELD) K_STATUS = KS_SIEGE;
-}
-
 void BattleClient::phase_88() {
   if (!siege_status()) return;
   K_STATUS = KS_SIEGE;

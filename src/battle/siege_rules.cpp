@@ -9,7 +9,6 @@
 #include "world/text.h"
 
 const uint16_t NAIOU_HI[7] = {10, 10, 20, 40, 60, 100, 200};
-const char BUTAI_NAME[5][4] = {"壱", "弐", "参", "四", "五"};
 const char GS_STR[3][6] = {"篭城", "退却", "－－"};
 
 uint8_t KOJO_SLOT[2][BS_MAX];

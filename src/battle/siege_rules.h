@@ -14,8 +14,6 @@ inline constexpr int SIEGE_GROUPS = 3;
 
 // Betrayal prices by clan level + 1; entry 0 for independents.
 extern const uint16_t NAIOU_HI[7];
-// Numerals of the assault order: "壱", "弐", "参".
-extern const char BUTAI_NAME[5][4];
 // The words of the garrison's withdrawal marks: stay, leave, no able group.
 extern const char GS_STR[3][6];
 inline constexpr uint16_t GSTAT_STAY = 0, GSTAT_LEAVE = 1, GSTAT_NONE = 2;

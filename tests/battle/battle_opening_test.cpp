@@ -38,6 +38,14 @@ TEST_F(BattleTest, IndependentsAreNamedAsSuch) {
   Open();
   EXPECT_EQ(DW[DEF].clan, NONE8);
   EXPECT_STREQ(DW[DEF].name, "独立勢力");
+  // With nobody playing, independents are nobody's side: their castle is side 1
+  // and the battle is fought unseen.
+  bt::make_war(NONE8);
+  tw::own(bt::kCastle, NONE8);
+  Open();
+  EXPECT_EQ(ATK, 0);
+  EXPECT_EQ(DEF, 1);
+  EXPECT_EQ(K_LEVEL, 0);
 }
 
 TEST_F(BattleTest, AttackersBringTheirShareAndKeepTheRest) {

@@ -26,8 +26,10 @@ TEST_F(BattleTest, ABattleWithoutThePlayerRunsWholeInOneCall) {
 }
 
 TEST(BattleRun, EveryOutcomeLeavesTheWorldSound) {
-  // Different seeds take the siege down different paths; each must end with
-  // the attacker slots empty, no march order left and a consistent world.
+  // Different seeds take the field and the siege down different paths; each
+  // must end with the attacker slots empty, no march order left and a
+  // consistent world.
+  int fields = 0;
   for (uint32_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE(seed);
     const bt::War w = bt::make_war();
@@ -38,11 +40,15 @@ TEST(BattleRun, EveryOutcomeLeavesTheWorldSound) {
     tw::add_corps(2, kCastle, {tw::add_general({.loyalty = uint8_t(seed * 5), .soldiers = 60})});
     KISETU = uint8_t(seed % 4);
     rnd_seed(seed * 7919u);
+    TENKO = 255;
     battle_entry(kCastle);
+    fields += TENKO != 255;
     EXPECT_EQ(AppQuitFlag, 1);
     EXPECT_EQ(Error.flag, 0);
     ASSERT_TRUE(bt::after_battle(kCastle, {w.atkCorps, w.defCorps, more}));
   }
+  EXPECT_GT(fields, 0) << "some defenders took the field";
+  EXPECT_LT(fields, 40) << "and some stayed in";
 }
 
 TEST(BattleRun, AFailingStepEndsTheBattleAndIsPassedOn) {
