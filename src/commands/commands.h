@@ -10,3 +10,4 @@ void install_commands();
 void install_list_commands();  // list windows, availability checks
 void install_info_commands();  // the information commands and reports
 void install_armament_commands();  // recruiting, guns, the generals, reforms, castle works
+void install_operations_commands();  // field operations, mobilisation, plots

@@ -4,4 +4,5 @@ void install_commands() {
   install_list_commands();
   install_info_commands();
   install_armament_commands();
+  install_operations_commands();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/png.h"
 #include "play/run_game.h"
 
 namespace fs = std::filesystem;
@@ -46,6 +47,25 @@ class AppStart : public ::testing::Test {
   std::string err_;
 };
 
+// The script of a new game of the third scenario, up to the player's first
+// turn: the dialogs, the clan picked on the country map, the difficulty.
+std::string NewGame() {
+  return U8(u8R"(run
+press StartDlg 101
+run
+press NewDataDlg 103
+run
+clickin McMainMapClient 420 320
+run
+press SelDaimyou 101
+run
+press McSelectYN 100
+run
+press Level 102
+run
+)");
+}
+
 TEST_F(AppStart, TheHiddenFrameWaitsBehindTheStartDialog) {
   ASSERT_EQ(Run("run\nexpect StartDlg\nwindows tree.txt\npress StartDlg 2\nrun\n"), 0) << err_;
   const std::vector<std::string> tree = Lines(dir_ / "tree.txt");
@@ -72,20 +92,7 @@ TEST_F(AppStart, EscapeAtTheStartDialogEndsTheProgram) {
 TEST_F(AppStart, ANewGamePlaysAYearOfPhases) {
   const fs::path data = dir_ / "game";
   fs::copy(ORVANE_GAME_DIR, data, fs::copy_options::recursive);
-  std::string script = U8(u8R"(run
-press StartDlg 101
-run
-press NewDataDlg 103
-run
-clickin McMainMapClient 420 320
-run
-press SelDaimyou 101
-run
-press McSelectYN 100
-run
-press Level 102
-run
-)");
+  std::string script = NewGame();
   // Computer clans' turns, season events and battles come between the
   // player's turns: each is awaited on the running clock.
   const std::string season = U8(u8R"(await 軍備ｺﾏﾝﾄﾞ
@@ -109,6 +116,58 @@ run
   };
   EXPECT_EQ(year_of("DP2"), 1554);  // spring of the year after the first one played
   EXPECT_EQ(year_of("DP4"), 1553);  // the winter before it
+}
+
+// The player's first spring: through the armament and policy phases to the
+// operations, where field operations (44) order the corps of 紫丘 (the fourth
+// row of the list) against 小坂, the 関瀬 clan's castle next to it. The march
+// phase sends the corps, and the siege window opens with the player as the
+// attacker: his money, which the siege screen shows only to an attacking
+// player, stands in its box.
+TEST_F(AppStart, FieldOperationsSendTheCorpsIntoASiege) {
+  const fs::path data = dir_ / "game";
+  fs::copy(ORVANE_GAME_DIR, data, fs::copy_options::recursive);
+  const std::string script = NewGame() + U8(u8R"(await 軍備ｺﾏﾝﾄﾞ
+press 軍備ｺﾏﾝﾄﾞ 110
+run
+await 政略ｺﾏﾝﾄﾞ
+press 政略ｺﾏﾝﾄﾞ 112
+run
+await 作戦ｺﾏﾝﾄﾞ
+press 作戦ｺﾏﾝﾄﾞ 100
+run
+windows list.txt
+clickin CommandListClient 100 92
+run
+clickin McSubMapClient 188 301
+run
+press McSelectYN 100
+run
+press 作戦行動 104
+run
+press 作戦ｺﾏﾝﾄﾞ 105
+await 合戦
+windows siege.txt
+screenshot siege.png
+quit
+)");
+  ASSERT_EQ(Run(script, data), 0) << err_;
+  auto has = [](const std::vector<std::string>& tree, const std::string& line) {
+    for (const std::string& l : tree)
+      if (l.rfind(line, 0) == 0 && l.back() == '1') return true;
+    return false;
+  };
+  EXPECT_TRUE(has(Lines(dir_ / "list.txt"), U8(u8"0 ListPalette 0 \"作戦行動\"")));
+  const std::vector<std::string> siege = Lines(dir_ / "siege.txt");
+  EXPECT_TRUE(has(siege, U8(u8"0 BattlePalette 0 \"合戦\"")));
+  // The list went with its end button.
+  EXPECT_FALSE(has(siege, U8(u8"0 ListPalette 0 ")));
+  // The battle client stands at (7, 66); the money is written at (128, 154) in it.
+  const Surface shot = ReadPng(dir_ / "siege.png");
+  int white = 0;
+  for (int y = 66 + 154; y < 66 + 174; ++y)
+    for (int x = 7 + 128; x < 7 + 250; ++x) white += (shot.At(x, y) & 0xFFFFFF) == 0xFFFFFF;
+  EXPECT_GT(white, 20);
 }
 
 }  // namespace
