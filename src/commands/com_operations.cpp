@@ -195,7 +195,7 @@ void op_com_48() {
   disp_msg("");
   if (valid_clan(USR)) {
     DAIMYO_DATA& d = D[USR];
-    const unsigned rate = d.mobil_rate <= 100 ? d.mobil_rate : 100;
+    const unsigned rate = d.mobil_rate;  // 0..100
     const unsigned n = (117 - rate) / 18;
     char text[kMsgLineBytes];
     std::snprintf(text, sizeof text, "全兵力を動員しますか(CP%2d)", n);

@@ -21,7 +21,7 @@ namespace {
 
 std::string castle_text(uint16_t castle) { return std::string(S[castle].name, strnlen(S[castle].name, 6)); }
 
-class Operations : public InfoTest {
+class OperationCommands : public InfoTest {
  protected:
   void SetUp() override {
     InfoTest::SetUp();
@@ -76,7 +76,7 @@ class Operations : public InfoTest {
 
 // ---- command 44 --------------------------------------------------------------------------
 
-TEST_F(Operations, FieldOperationsRefuseCorpsThatCannotGo) {
+TEST_F(OperationCommands, FieldOperationsRefuseCorpsThatCannotGo) {
   Start(44);
   ASSERT_TRUE(ListPalFlag);
   EXPECT_EQ(RunCommandNo, 44);
@@ -101,7 +101,7 @@ TEST_F(Operations, FieldOperationsRefuseCorpsThatCannotGo) {
   for (const LstEntry& e : LST) EXPECT_EQ(e.state & LST_CHOSEN, 0);
 }
 
-TEST_F(Operations, FieldOperationsCostsGoByClanLevel) {
+TEST_F(OperationCommands, FieldOperationsCostsGoByClanLevel) {
   struct Case {
     uint8_t level;
     uint16_t units, cost;
@@ -119,7 +119,7 @@ TEST_F(Operations, FieldOperationsCostsGoByClanLevel) {
   }
 }
 
-TEST_F(Operations, FieldOperationsRefuseCastlesInOrder) {
+TEST_F(OperationCommands, FieldOperationsRefuseCastlesInOrder) {
   struct Case {
     const char* what;
     void (*set)(const tw::Fixture&);
@@ -168,7 +168,7 @@ TEST_F(Operations, FieldOperationsRefuseCastlesInOrder) {
   }
 }
 
-TEST_F(Operations, FieldOperationsOrderCorpsOneAfterAnother) {
+TEST_F(OperationCommands, FieldOperationsOrderCorpsOneAfterAnother) {
   // A second corps at castle 1 with 40 units costs 4.
   const uint16_t second =
       tw::add_corps(1, 1, {tw::add_general({.family = "家臣", .given = "某", .soldiers = 40})});
@@ -233,7 +233,7 @@ TEST_F(Operations, FieldOperationsOrderCorpsOneAfterAnother) {
   EXPECT_EQ(G[second].target, 2);
 }
 
-TEST_F(Operations, ACastleTargetedByThreeCorpsIsGrey) {
+TEST_F(OperationCommands, ACastleTargetedByThreeCorpsIsGrey) {
   S[2].phase_mark = 2;
   atk_siro_set(1);
   EXPECT_EQ(S[2].icon, 0);
@@ -254,7 +254,7 @@ TEST_F(Operations, ACastleTargetedByThreeCorpsIsGrey) {
 
 // ---- command 48 --------------------------------------------------------------------------
 
-TEST_F(Operations, TotalMobilisationTakesHarvestAndGoodwill) {
+TEST_F(OperationCommands, TotalMobilisationTakesHarvestAndGoodwill) {
   // Level 0 at rate 0: 6 points; a loss of 20 in harvest where the clan holds
   // 80 % or more (province 0: 44 of 51 by castle weight), 10 elsewhere
   // (province 1: 7 of 21); province 2 is none of the clan's.
@@ -289,7 +289,7 @@ TEST_F(Operations, TotalMobilisationTakesHarvestAndGoodwill) {
   EXPECT_EQ(COM_CHK[48], 4);
 }
 
-TEST_F(Operations, TotalMobilisationDeclinedChangesNothing) {
+TEST_F(OperationCommands, TotalMobilisationDeclinedChangesNothing) {
   D[USR].mobil_rate = 60;  // (117 - 60) / 18: 3 points
   SaveKSDGB();
   std::string asked;
@@ -306,7 +306,7 @@ TEST_F(Operations, TotalMobilisationDeclinedChangesNothing) {
 
 // ---- commands 52 to 54 -------------------------------------------------------------------
 
-class Plots : public Operations {
+class PlotCommands : public OperationCommands {
  protected:
   // The command up to its question on castle 2 for the corps of castle 1.
   void ToQuestion(uint8_t command) {
@@ -320,7 +320,7 @@ class Plots : public Operations {
   }
 };
 
-TEST_F(Plots, TheFirstStageListsTheCorpsAndRefusesThoseWithoutATarget) {
+TEST_F(PlotCommands, TheFirstStageListsTheCorpsAndRefusesThoseWithoutATarget) {
   Start(52);
   ASSERT_TRUE(ListPalFlag);
   EXPECT_EQ(ListPal->GetCaption(), std::string("軍団一覧(城の破壊)"));
@@ -343,7 +343,7 @@ TEST_F(Plots, TheFirstStageListsTheCorpsAndRefusesThoseWithoutATarget) {
   EXPECT_EQ(std::string(Msg), ConvertName(busyo_name(G[fx.corps1[2]].members[0])) + "軍団に、どの城を工作させますか");
 }
 
-TEST_F(Plots, TheSecondStageRefusesCastlesThatAreNoTarget) {
+TEST_F(PlotCommands, TheSecondStageRefusesCastlesThatAreNoTarget) {
   struct Case {
     uint8_t command;
     void (*set)();
@@ -380,7 +380,7 @@ TEST_F(Plots, TheSecondStageRefusesCastlesThatAreNoTarget) {
   }
 }
 
-TEST_F(Plots, ADeclinedPlotKeepsTheCastleListAndItsCloseReturnsToTheCorps) {
+TEST_F(PlotCommands, ADeclinedPlotKeepsTheCastleListAndItsCloseReturnsToTheCorps) {
   ToQuestion(53);
   Click(0, kYnCancelId);
   EXPECT_EQ(ListPalFlag2, 1);
@@ -396,7 +396,7 @@ TEST_F(Plots, ADeclinedPlotKeepsTheCastleListAndItsCloseReturnsToTheCorps) {
   EXPECT_EQ(CST1, 60);
 }
 
-TEST_F(Plots, EachPlotRollsAndStrikesAsItSays) {
+TEST_F(PlotCommands, EachPlotRollsAndStrikesAsItSays) {
   // The corps' intellect is (50 + 50) / 20 = 5: a roll of rnd(50) under 25 succeeds.
   const std::string two = castle_text(2);
   struct Case {
@@ -444,7 +444,7 @@ TEST_F(Plots, EachPlotRollsAndStrikesAsItSays) {
   }
 }
 
-TEST_F(Plots, ConfusionTiresEveryCorpsInTheCastle) {
+TEST_F(PlotCommands, ConfusionTiresEveryCorpsInTheCastle) {
   const uint16_t a = S[2].garrison[0], b = S[2].garrison[1];
   G[a].fatigue = 90;
   G[b].fatigue = 10;
