@@ -66,6 +66,13 @@ class OperationCommands : public InfoTest {
     client()->IncHandle(row);
     driver.Run();
   }
+  // The next question answered; its first line kept in `asked`.
+  void Answer(int answer, std::string& asked) {
+    driver.Then([this, answer, &asked] {
+      if (auto* q = dynamic_cast<McSelectYN*>(driver.Find("McSelectYN"))) asked = q->LineText(0);
+      driver.Press("McSelectYN", answer);
+    });
+  }
   // A castle picked on the castle map while command 44 waits for one.
   void Pick(uint16_t castle, int answer = -1) {
     if (answer >= 0) driver.Then([this, answer] { driver.Press("McSelectYN", answer); });
@@ -272,10 +279,7 @@ TEST_F(OperationCommands, TotalMobilisationTakesHarvestAndGoodwill) {
     K[c.province].harvest = c.harvest;
     K[c.province].sentiment = c.sentiment;
     std::string asked;
-    driver.Then([&] {
-      if (auto* q = dynamic_cast<McSelectYN*>(driver.Find("McSelectYN"))) asked = q->LineText(0);
-      driver.Press("McSelectYN", kYnOkId);
-    });
+    Answer(kYnOkId, asked);
     Start(48);
     EXPECT_EQ(asked, "全兵力を動員しますか(CP 6)");
     EXPECT_EQ(K[c.province].harvest, c.harvestAfter) << int(c.province) << " " << int(c.harvest);
@@ -293,10 +297,7 @@ TEST_F(OperationCommands, TotalMobilisationDeclinedChangesNothing) {
   D[USR].mobil_rate = 60;  // (117 - 60) / 18: 3 points
   SaveKSDGB();
   std::string asked;
-  driver.Then([&] {
-    if (auto* q = dynamic_cast<McSelectYN*>(driver.Find("McSelectYN"))) asked = q->LineText(0);
-    driver.Press("McSelectYN", kYnCancelId);
-  });
+  Answer(kYnCancelId, asked);
   Start(48);
   EXPECT_EQ(asked, "全兵力を動員しますか(CP 3)");
   EXPECT_EQ(RunCommandNo, -1);

@@ -66,6 +66,20 @@ run
 )");
 }
 
+// The player ends his armament and policy turns and is in his operations turn.
+// Computer clans' turns, season events and battles come between the player's
+// turns: each is awaited on the running clock.
+std::string ToOperations() {
+  return U8(u8R"(await 軍備ｺﾏﾝﾄﾞ
+press 軍備ｺﾏﾝﾄﾞ 110
+run
+await 政略ｺﾏﾝﾄﾞ
+press 政略ｺﾏﾝﾄﾞ 112
+run
+await 作戦ｺﾏﾝﾄﾞ
+)");
+}
+
 TEST_F(AppStart, TheHiddenFrameWaitsBehindTheStartDialog) {
   ASSERT_EQ(Run("run\nexpect StartDlg\nwindows tree.txt\npress StartDlg 2\nrun\n"), 0) << err_;
   const std::vector<std::string> tree = Lines(dir_ / "tree.txt");
@@ -93,18 +107,7 @@ TEST_F(AppStart, ANewGamePlaysAYearOfPhases) {
   const fs::path data = dir_ / "game";
   fs::copy(ORVANE_GAME_DIR, data, fs::copy_options::recursive);
   std::string script = NewGame();
-  // Computer clans' turns, season events and battles come between the
-  // player's turns: each is awaited on the running clock.
-  const std::string season = U8(u8R"(await 軍備ｺﾏﾝﾄﾞ
-press 軍備ｺﾏﾝﾄﾞ 110
-run
-await 政略ｺﾏﾝﾄﾞ
-press 政略ｺﾏﾝﾄﾞ 112
-run
-await 作戦ｺﾏﾝﾄﾞ
-press 作戦ｺﾏﾝﾄﾞ 105
-run
-)");
+  const std::string season = ToOperations() + U8(u8"press 作戦ｺﾏﾝﾄﾞ 105\nrun\n");
   for (int i = 0; i < 4; ++i) script += season;
   script += U8(u8"await 軍備ｺﾏﾝﾄﾞ\npress 軍備ｺﾏﾝﾄﾞ 110\nrun\nawait 政略ｺﾏﾝﾄﾞ\nquit\n");
   ASSERT_EQ(Run(script, data), 0) << err_;
@@ -127,14 +130,7 @@ run
 TEST_F(AppStart, FieldOperationsSendTheCorpsIntoASiege) {
   const fs::path data = dir_ / "game";
   fs::copy(ORVANE_GAME_DIR, data, fs::copy_options::recursive);
-  const std::string script = NewGame() + U8(u8R"(await 軍備ｺﾏﾝﾄﾞ
-press 軍備ｺﾏﾝﾄﾞ 110
-run
-await 政略ｺﾏﾝﾄﾞ
-press 政略ｺﾏﾝﾄﾞ 112
-run
-await 作戦ｺﾏﾝﾄﾞ
-press 作戦ｺﾏﾝﾄﾞ 100
+  const std::string script = NewGame() + ToOperations() + U8(u8R"(press 作戦ｺﾏﾝﾄﾞ 100
 run
 windows list.txt
 clickin CommandListClient 100 92
