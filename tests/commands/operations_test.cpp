@@ -36,16 +36,13 @@ class OperationCommands : public InfoTest {
   // The standard world in the operations phase, the clan with 10 points and
   // 1000 in money (a fresh world for each case of a table).
   void Rebuild() {
-    fx = tw::build_fixture();
+    NewWorld();
     Settle();
   }
   void Settle() {
     PHASE = 4;
     KISETU = 0;
-    KUNI_CSR0 = 0;
-    DAIMYO = USR;
     SYS_EVENT = 0;
-    siro_stat0_set(USR);
     D[USR].cp = 10;
     D[USR].money = 1000;
     D[USR].mobil_rate = 30;  // march cost 6 becomes 6 × 90 / 30 = 18
