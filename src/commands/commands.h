@@ -12,3 +12,4 @@ void install_info_commands();  // the information commands and reports
 void install_armament_commands();  // recruiting, guns, the generals, reforms, castle works
 void install_corps_commands();  // organisation (16), development (28-30), moves (32)
 void install_policy_commands();  // diplomacy and covert commands, and the planner's calls into them
+void install_operations_commands();  // field operations, mobilisation, plots

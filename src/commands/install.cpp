@@ -6,4 +6,5 @@ void install_commands() {
   install_armament_commands();
   install_corps_commands();
   install_policy_commands();
+  install_operations_commands();
 }

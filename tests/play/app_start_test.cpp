@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gfx/png.h"
 #include "play/run_game.h"
 
 namespace fs = std::filesystem;
@@ -204,6 +205,50 @@ quit
       << err_;
   EXPECT_EQ(SavedDate(user / "DP2"), std::make_pair(1553, 1));
   EXPECT_EQ(Changes(before, Listing(data)), std::vector<std::string>{}) << (modesHold ? "" : "(run as root)");
+}
+
+// The player's first spring: through the armament and policy phases to the
+// operations, where field operations (44) order the corps of 紫丘 (the fourth
+// row of the list) against 小坂, the 関瀬 clan's castle next to it. The march
+// phase sends the corps, and the siege window opens with the player as the
+// attacker: his money, which the siege screen shows only to an attacking
+// player, stands in its box.
+TEST_F(AppStart, FieldOperationsSendTheCorpsIntoASiege) {
+  const std::string toOperations = kSeason.substr(0, kSeason.find(U8(u8"press 作戦ｺﾏﾝﾄﾞ 105")));
+  const std::string script = kNewGame + toOperations + U8(u8R"(press 作戦ｺﾏﾝﾄﾞ 100
+run
+windows list.txt
+clickin CommandListClient 100 92
+run
+clickin McSubMapClient 188 301
+run
+press McSelectYN 100
+run
+press 作戦行動 104
+run
+press 作戦ｺﾏﾝﾄﾞ 105
+await 合戦
+windows siege.txt
+screenshot siege.png
+quit
+)");
+  ASSERT_EQ(Run(script), 0) << err_;
+  auto has = [](const std::vector<std::string>& tree, const std::string& line) {
+    for (const std::string& l : tree)
+      if (l.rfind(line, 0) == 0 && l.back() == '1') return true;
+    return false;
+  };
+  EXPECT_TRUE(has(Lines(dir_ / "list.txt"), U8(u8"0 ListPalette 0 \"作戦行動\"")));
+  const std::vector<std::string> siege = Lines(dir_ / "siege.txt");
+  EXPECT_TRUE(has(siege, U8(u8"0 BattlePalette 0 \"合戦\"")));
+  // The list went with its end button.
+  EXPECT_FALSE(has(siege, U8(u8"0 ListPalette 0 ")));
+  // The battle client stands at (7, 66); the money is written at (128, 154) in it.
+  const Surface shot = ReadPng(dir_ / "siege.png");
+  int white = 0;
+  for (int y = 66 + 154; y < 66 + 174; ++y)
+    for (int x = 7 + 128; x < 7 + 250; ++x) white += (shot.At(x, y) & 0xFFFFFF) == 0xFFFFFF;
+  EXPECT_GT(white, 20);
 }
 
 }  // namespace

@@ -67,8 +67,11 @@ int AnswerId(const std::string& a) {
 }
 
 // Runs the clock on until a visible window of the name shows, looking again
-// before any later command; fails after kAwaitLooks runs of the pump.
-constexpr int kAwaitLooks = 200;
+// before any later command; fails after kAwaitLooks runs of the pump. Each run
+// is short, so a window that stays up only a moment of the running clock (a
+// battle that needs nobody's input) is seen too.
+constexpr uint32_t kAwaitSliceMs = 250;
+constexpr int kAwaitLooks = 48000;  // 200 minutes of the clock
 void Await(TestDriver& driver, const std::string& window, int looks) {
   if (driver.Expect(window)) return;
   if (looks >= kAwaitLooks) {
@@ -76,7 +79,7 @@ void Await(TestDriver& driver, const std::string& window, int looks) {
     return;
   }
   driver.ThenNext([&driver, window, looks] { Await(driver, window, looks + 1); });
-  driver.ThenNext([&driver] { driver.Run(); });
+  driver.ThenNext([&driver] { driver.Run(kAwaitSliceMs); });
 }
 }  // namespace
 
