@@ -99,7 +99,7 @@ quit
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(fs::exists(shot));
 
-  const fs::path start = data / "DC", saved = data / "DP2";  // the scenario, the turn's save
+  const fs::path start = data / "DC", saved = UserRootIn(dir) / "DP2";  // the scenario, the turn's save
   const std::vector<uint8_t> k = Bytes(saved / "KUNI.BIN");
   const std::vector<uint8_t> s0 = Bytes(start / "SIROB.BIN"), s = Bytes(saved / "SIROB.BIN");
   const std::vector<uint8_t> b0 = Bytes(start / "BUSYO.BIN"), b = Bytes(saved / "BUSYO.BIN");

@@ -189,7 +189,7 @@ run
   ASSERT_EQ(r.code, 0) << r.err;
 
   // The automatic save made as the policy turn ended.
-  Tables saved{Load(data_ / "DP3" / "DAIMYO.BIN"), {}, {}, {}, {}};
+  Tables saved{Load(UserRootIn(dir_) / "DP3" / "DAIMYO.BIN"), {}, {}, {}, {}};
   ASSERT_EQ(saved.d.size(), size_t(kClans * kClanSize));
   auto kind_of = [&](int a, int b) {
     for (int i = 0; i < 8; ++i)

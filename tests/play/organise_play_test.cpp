@@ -52,7 +52,7 @@ await 軍備ｺﾏﾝﾄﾞ
 )") + turn + U8(u8"press 軍備ｺﾏﾝﾄﾞ 110\nrun\nawait 政略ｺﾏﾝﾄﾞ\nquit\n");
     const GameRun r = RunScript(run, script, data);
     EXPECT_EQ(r.code, 0) << r.err;
-    std::ifstream in(data / "DP2" / "GUNDAN.BIN", std::ios::binary);
+    std::ifstream in(UserRootIn(run) / "DP2" / "GUNDAN.BIN", std::ios::binary);
     std::vector<unsigned char> g((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (g.size() < 64 * 16) return -1;
     int filled = 0;
