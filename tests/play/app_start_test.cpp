@@ -133,11 +133,16 @@ std::set<std::string> Listing(const fs::path& root) {
   std::set<std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
     const auto when = e.last_write_time().time_since_epoch().count();
-    std::string line = fs::relative(e.path(), root).string() + " " + std::to_string(when);
+    std::string line = fs::relative(e.path(), root).string();
+    line += ' ';
+    line += std::to_string(when);
     if (e.is_regular_file()) {
       std::ifstream in(e.path(), std::ios::binary);
       const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-      line += " " + std::to_string(bytes.size()) + " " + std::to_string(std::hash<std::string>{}(bytes));
+      line += ' ';
+      line += std::to_string(bytes.size());
+      line += ' ';
+      line += std::to_string(std::hash<std::string>{}(bytes));
     } else {
       line += " folder";
     }
