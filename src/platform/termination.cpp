@@ -22,5 +22,3 @@ void CatchTerminationSignals() {
 }
 
 bool TerminationRequested() { return gRequested != 0; }
-
-void RequestTermination() { gRequested = 1; }

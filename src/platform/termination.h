@@ -7,5 +7,3 @@
 void CatchTerminationSignals();
 // A request is outstanding. It stays so until the program has ended.
 bool TerminationRequested();
-// Marks a request as a signal does.
-void RequestTermination();
