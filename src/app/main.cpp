@@ -25,6 +25,7 @@
 #include "platform/sdl/sound_mixer.h"
 #include "platform/sound.h"
 #include "platform/single_copy.h"
+#include "platform/termination.h"
 
 namespace {
 
@@ -153,6 +154,9 @@ int main(int argc, char** argv) {
   if (o.headless) return RunHeadless(o, argc, argv);
   // One copy at a time: a second start raises the running one and ends.
   if (ClaimSingleCopy("orvane") == CopyClaim::Another) return 0;
+  // SIGTERM and SIGINT end the game as the player would; installed first, they keep
+  // SDL from putting its own handlers in their place.
+  CatchTerminationSignals();
   SdlBackend backend;
   if (!backend.Open(o.screen, APP_TITLE)) {
     std::fprintf(stderr, "orvane: cannot open the display: %s\n", backend.Error().c_str());

@@ -85,6 +85,11 @@ bool TR7App::CanClose() {
   return ok;
 }
 
+void TR7App::EvTerminate() {
+  EnableMainCanClose = 0;
+  TApplication::EvTerminate();
+}
+
 void TR7App::EvActivateApp(bool active, uint32_t threadId) {
   TApplication::EvActivateApp(active, threadId);
   AppSoundFlag = active ? 1 : 0;

@@ -28,6 +28,9 @@ class TR7App : public TApplication {
   bool ProcessAppMsg(MSG& msg) override;
   bool CanClose() override;
   void EvActivateApp(bool active, uint32_t threadId) override;
+  // Asked from outside to end: the windows close as the player would close them,
+  // the main window without the closing question.
+  void EvTerminate() override;
   LRESULT EvCommand(UINT id, HWND hWndCtl, UINT notifyCode) override;
   void EvCommandEnable(TCommandEnabler& ce) override;
   // "ヘルプ(&H)": the help from its start.

@@ -96,9 +96,17 @@ bool MainFlow::BranchMainCommand() {
 void MainFlow::RunStep(uint32_t main) {
   switch (main) {
     case STEP_SCENARIO_CHECK: scenario_check(); break;
-    case STEP_LOAD:
-      if (load_data(StartMode) == 1) MainCmd.JumpNext(STEP_START_GAME);
+    case STEP_LOAD: {
+      // A refused folder has been reported and left the world as it was: the player
+      // goes back to the start dialog as after a cancel, rather than out of the game.
+      int cancelled = 1;
+      try {
+        cancelled = load_data(StartMode);
+      } catch (int) {
+      }
+      if (cancelled == 1) MainCmd.JumpNext(STEP_START_GAME);
       break;
+    }
     case STEP_DATA_CHECK: data_check(); break;
     case STEP_UPDATE: phase_1(); break;
     case STEP_ARMAMENT: phase_2(); break;

@@ -71,7 +71,8 @@ class MainFlow {
 
   // ---- Handlers of the main steps ----------------------------------------------------
   virtual void scenario_check() {}                   // 0x01
-  virtual int load_data(int /*mode*/) { return 0; }  // 0x02: 1 when the dialog was cancelled
+  // 0x02: 1 when the dialog was cancelled; raises an int when the chosen folder was refused
+  virtual int load_data(int /*mode*/) { return 0; }
   virtual void data_check() {}                       // 0x03
   virtual void phase_1();                            // 0x04 season update
   virtual void phase_2();                            // 0x05 armament

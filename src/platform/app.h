@@ -40,6 +40,10 @@ class TApplication {
   // its client took, and of the command enablers.
   virtual LRESULT EvCommand(UINT id, HWND hWndCtl, UINT notifyCode);
   virtual void EvCommandEnable(TCommandEnabler& ce);
+  // The program was asked from outside to end (platform/termination.h); called at
+  // each wait of the pump until it has. By default the innermost modal window, else
+  // the main window, gets the close command (without a main window: the quit).
+  virtual void EvTerminate();
 
   void SetMainWindow(TWindow* w) { mainWindow_ = w; }
   TWindow* GetMainWindow() const { return mainWindow_; }

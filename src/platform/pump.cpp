@@ -3,6 +3,7 @@
 
 #include "platform/app.h"
 #include "platform/platform.h"
+#include "platform/termination.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -64,6 +65,15 @@ void PresentIfDirty(WindowSystem& ws) {
   static Surface screen;
   ComposeScreen(screen);
   b.Present(screen);
+}
+
+// Before the pump waits: an outstanding request to end goes to the application.
+void OfferTermination() {
+  if (!TerminationRequested()) return;
+  if (TApplication* app = TApplication::Current())
+    app->EvTerminate();
+  else
+    PostQuitMessage(0);
 }
 
 bool DefaultIdle(long idleCount) {
@@ -184,6 +194,7 @@ int RunModalLoop(TWindow* window, bool idle, bool messageBox) {
     if (s == PumpStep::Quit) break;
     if (loop.done || !ws.Find(loop.window)) break;
     PresentIfDirty(ws);
+    OfferTermination();
     WaitInfo info{NextTimerDeadline(), NextOtherDeadline(), s == PumpStep::Held, int(ws.loops.size()), loop.window,
                   messageBox};
     if (!CurrentBackend().Wait(info)) break;
@@ -283,6 +294,7 @@ int TApplication::Run() {
     if (s == PumpStep::Worked) continue;
     if (s == PumpStep::Quit) break;
     PresentIfDirty(ws);
+    OfferTermination();
     WaitInfo info{NextTimerDeadline(), NextOtherDeadline(), s == PumpStep::Held, 0, 0, false};
     if (!CurrentBackend().Wait(info)) break;
   }
@@ -292,6 +304,15 @@ int TApplication::Run() {
 bool TApplication::IdleAction(long idleCount) { return DefaultIdle(idleCount); }
 
 bool TApplication::ProcessAppMsg(MSG&) { return false; }
+
+void TApplication::EvTerminate() {
+  TWindow* target = InnermostModalWindow();
+  if (!target) target = mainWindow_;
+  if (target && target->IsWindow())
+    target->PostMessage(WM_SYSCOMMAND, SC_CLOSE);
+  else
+    PostQuitMessage(0);
+}
 
 bool TApplication::CanClose() { return !mainWindow_ || mainWindow_->CanClose(); }
 

@@ -14,6 +14,8 @@
 
 // Summary rows: row r holds the SYSTEM.BIN of folder r as last read.
 extern SYSTEM_DATA FD[D_DIR_COUNT];
+// Row r's SYSTEM.BIN is there but could not be read as a summary.
+extern bool FD_DAMAGED[D_DIR_COUNT];
 // The text buffer a scenario title is read into.
 extern char MBUF1[80];
 
@@ -74,12 +76,12 @@ bool save_data_sub(int folder);
 
 // The row text of folder 0..17 from FD (a scenario also reads its TITLE.BIN into MBUF1);
 // `out` holds at least ROW_TEXT_SIZE bytes. 1 for a saved game or a scenario, 0 for an empty or
-// damaged slot.
+// damaged slot; a damaged slot's row says so, lest it pass for an empty one.
 constexpr int ROW_TEXT_SIZE = 160;
 int disp_file_panel(int row, char* out);
 
 // Reads the SYSTEM.BIN of folder r into FD[r]. False (the row left as an empty slot)
-// when the file is missing or damaged; no prompt, no exception.
+// when the file is missing or damaged (then FD_DAMAGED[r]); no prompt, no exception.
 bool read_summary_row(int row);
 
 // Appends this season's territory snapshot to ".\KANIME.BIN" (skipped when the log

@@ -1,7 +1,9 @@
 // Loading a folder into the world: everything is read and checked first, then copied
 // into the tables and globals in one go.
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 #include "platform/messages.h"
 #include "world/file_access.h"
@@ -9,6 +11,7 @@
 #include "world/queries.h"
 
 SYSTEM_DATA FD[D_DIR_COUNT];
+bool FD_DAMAGED[D_DIR_COUNT];
 char MBUF1[80];
 SYSCFG_DATA LastLayout = default_syscfg();
 
@@ -21,6 +24,7 @@ namespace {
 // The summary rows, the title buffer and the kept layout go with the rest of the game.
 const bool kResetRegistered = (add_state_reset([] {
                                  for (auto& row : FD) row = empty_summary();
+                                 for (bool& d : FD_DAMAGED) d = false;
                                  MBUF1[0] = 0;
                                  LastLayout = default_syscfg();
                                  AppQuitFlag = 1;
@@ -28,18 +32,37 @@ const bool kResetRegistered = (add_state_reset([] {
                                true);
 
 const char kReadFailed[] = "%sの読込みに失敗しました(2)";
+// Why a file is refused, as the player reads it.
+const char kWrongSize[] = "ファイルの大きさが違います";
+const char kNotAFile[] = "ファイルではありません";
+const char kDamaged[] = "データが壊れています";
+const char kInconsistent[] = "データに不整合があります";
+const char kNoClan[] = "プレイヤーの大名家がありません";
 
-// Refuses a file that failed its check: the read failure and the reason, then the exception.
-[[noreturn]] void refuse(const std::string& path, const std::string& why) {
-  std::string text = file_message(kReadFailed, path.c_str()) + "\n" + why;
+// Refuses a file that failed its check: the read failure and the reason in the box, the
+// details in the log, then the exception.
+[[noreturn]] void refuse(const std::string& path, const char* reason, const std::string& detail) {
+  std::fprintf(stderr, "orvane: load refused: %s: %s\n", path.c_str(), detail.c_str());
+  std::string text = file_message(kReadFailed, path.c_str()) + "\n" + reason;
   file_box(text.c_str(), FILE_WARNING_CAPTION, MB_OK | MB_ICONINFORMATION);
   throw FILE_FAILED;
 }
 
+// Something other than a file (a folder) under a file's name is refused as a damaged
+// file; a missing one is left to the read and its prompt.
+void require_file(const std::string& path) {
+  std::error_code ec;
+  if (auto host = FindGameFile(path); host && !std::filesystem::is_regular_file(*host, ec))
+    refuse(path, kNotAFile, "not a regular file");
+}
+
 // Exactly `size` bytes of the file: a shorter or longer file is refused.
 std::vector<uint8_t> load_exact(const std::string& path, int32_t size) {
+  require_file(path);
+  const int32_t n = get_file_size(path.c_str());
+  if (n != size) refuse(path, kWrongSize, std::to_string(n) + " bytes, not " + std::to_string(size));
   std::vector<uint8_t> buf(static_cast<size_t>(size));
-  if (f_load(path.c_str(), buf.data(), -1, size) != size) refuse(path, "the file is cut short");
+  f_load(path.c_str(), buf.data(), size);
   return buf;
 }
 
@@ -81,17 +104,27 @@ Staged stage_folder(int folder) {
   std::string sysdat_path = dir_path(folder, SYSDAT_BIN);
   auto sysdat = load_exact(sysdat_path, SYSDAT_SIZE);
 
-  Findings found = validate_tables(image_of(st));
+  // Tables whose fields are sound may still disagree with each other (a corps its
+  // castle does not hold): such a world is refused as well. Named by the file of the
+  // first table at fault.
+  const TableImage image = image_of(st);
+  Findings found = validate_tables(image);
+  const char* reason = kDamaged;
+  if (found.empty()) {
+    found = check_world(image);
+    reason = kInconsistent;
+  }
   if (!found.empty()) {
-    // Named by the file of the first table at fault.
     const char* file = files[0].name;
     for (const TableFile& t : files)
       if (found.front().table == t.table_name) file = t.name;
-    refuse(dir_path(folder, file), describe({found.front()}));
+    refuse(dir_path(folder, file), reason, describe({found.front()}));
   }
   std::string why = check_sysdat(sysdat);
-  if (!why.empty()) refuse(sysdat_path, why);
+  if (!why.empty()) refuse(sysdat_path, kDamaged, why);
   st.state = *decode_sysdat(sysdat);
+  // Only a scenario starts without the player's clan; a saved game always has one.
+  if (folder < SCENARIO_FIRST && st.state.usr == NONE8) refuse(sysdat_path, kNoClan, "the game names no player clan");
 
   if (folder >= SCENARIO_FIRST) {
     uint16_t year = st.state.nendo;
@@ -101,13 +134,14 @@ Staged stage_folder(int folder) {
     st.layout = default_layout();
   } else {
     std::string log_path = dir_path(folder, KANIME_BIN);
+    require_file(log_path);
     st.history = f_load_all(log_path.c_str(), FILE_COPY_LIMIT);
     why = check_history(st.history);
-    if (!why.empty()) refuse(log_path, why);
+    if (!why.empty()) refuse(log_path, kDamaged, why);
     std::string cfg_path = dir_path(folder, SYSCFG_SCF);
     auto cfg = load_exact(cfg_path, sizeof(SYSCFG_DATA));
     why = check_syscfg(cfg);
-    if (!why.empty()) refuse(cfg_path, why);
+    if (!why.empty()) refuse(cfg_path, kDamaged, why);
     st.layout = *read_syscfg(cfg);
   }
   return st;
@@ -182,6 +216,7 @@ int scenario_check() {
 bool read_summary_row(int row) {
   if (row < 0 || row >= D_DIR_COUNT) return false;
   FD[row] = empty_summary();
+  FD_DAMAGED[row] = false;
   std::string path = dir_path(row, SYSTEM_BIN);
   if (!file_exists(path.c_str())) return false;
   try {
@@ -192,6 +227,7 @@ bool read_summary_row(int row) {
     }
   } catch (int) {
   }
+  FD_DAMAGED[row] = true;
   return false;
 }
 

@@ -139,7 +139,9 @@ int disp_file_panel(int row, char* out) {
     return 1;
   }
   if (!usable) {
-    std::snprintf(out, ROW_TEXT_SIZE, "%s", "----年 -- ---- --------家 -------- ----万石");
+    const bool damaged = FD_DAMAGED[row] || fd.year != 0xFFFF;
+    std::snprintf(out, ROW_TEXT_SIZE, "%s",
+                  damaged ? "----年 -- ---- 破損データ -------- ----万石" : "----年 -- ---- --------家 -------- ----万石");
     return 0;
   }
   char family[16] = {};

@@ -308,10 +308,19 @@ TEST_F(GameFoldersTest, TheDialogsPickTheirFolderAndAnythingElseCancels) {
   EXPECT_FALSE(read_summary_row(5));
 }
 
+// The reasons a load gives the player, after the read failure of the file.
+const char kWrongSize[] = "ファイルの大きさが違います";
+const char kNotAFile[] = "ファイルではありません";
+const char kDamaged[] = "データが壊れています";
+const char kInconsistent[] = "データに不整合があります";
+const char kNoClan[] = "プレイヤーの大名家がありません";
+
 struct Hostile {
   const char* what;
   const char* file;                                  // the file spoilt, named in the message
-  std::function<void(std::vector<uint8_t>&)> spoil;  // on the file's bytes
+  const char* reason;
+  std::function<void(std::vector<uint8_t>&)> spoil;  // on the file's bytes; empty: a folder in its place
+  const char* named = nullptr;                       // the file the message names, when not the one spoilt
 };
 
 template <class T>
@@ -346,44 +355,61 @@ TEST_F(GameFoldersTest, HostileFilesAreRefusedWithAMessageAndChangeNothing) {
   load_data_sub(2);  // the slot as saved, with a battle, is sound
   ASSERT_TRUE(boxes().texts.empty()) << boxes().all();
 
-  const size_t castle0 = 0, kSiro = sizeof(SIRO_DATA), kGundan = sizeof(GUNDAN_DATA);
+  const size_t castle0 = 0, kSiro = sizeof(SIRO_DATA), kGundan = sizeof(GUNDAN_DATA), kBusyo = sizeof(BUSYO_DATA);
   const size_t battle_at = log.size() - 540;
   const Hostile cases[] = {
-      {"a table cut short", "BUSYO.BIN", [](auto& b) { b.pop_back(); }},
-      {"a table too long", "KUNI.BIN", [](auto& b) { b.push_back(0); }},
-      {"an empty table", "SIROB.BIN", [](auto& b) { b.clear(); }},
-      {"a corps standing in castle 500", "GUNDAN.BIN",
+      {"a table cut short", "BUSYO.BIN", kWrongSize, [](auto& b) { b.pop_back(); }},
+      {"a table cut in half", "GUNDAN.BIN", kWrongSize, [](auto& b) { b.resize(b.size() / 2); }},
+      {"a table too long", "KUNI.BIN", kWrongSize, [](auto& b) { b.push_back(0); }},
+      {"an empty table", "SIROB.BIN", kWrongSize, [](auto& b) { b.clear(); }},
+      {"a game-state block cut short", "SYSDAT.BIN", kWrongSize, [](auto& b) { b.resize(8); }},
+      {"a corps standing in castle 500", "GUNDAN.BIN", kDamaged,
        [&](auto& b) { poke<uint16_t>(b, fx.corps1[0] * kGundan + offsetof(GUNDAN_DATA, castle), 500); }},
-      {"a corps in two castles", "SIROB.BIN",
+      {"a corps in two castles", "SIROB.BIN", kDamaged,
        [&](auto& b) { poke<uint16_t>(b, 8 * kSiro + offsetof(SIRO_DATA, garrison) + 2, fx.corps1[0]); }},
-      {"a castle owned by clan 70", "SIROB.BIN",
+      {"a castle owned by clan 70", "SIROB.BIN", kDamaged,
        [&](auto& b) { b[castle0 + offsetof(SIRO_DATA, owner)] = 70; }},
-      {"a province name without its end", "KUNI.BIN", [](auto& b) { std::memset(b.data(), 'A', 7); }},
-      {"a season out of range", "SYSDAT.BIN", [](auto& b) { b[4] = 4; }},
-      {"a turn order naming a clan twice", "SYSDAT.BIN", [](auto& b) { b[9 + 1] = b[9]; }},
-      {"a game-state block too long", "SYSDAT.BIN", [](auto& b) { b.push_back(0); }},
-      {"a layout cut short", "SYSCFG.SCF", [](auto& b) { b.resize(192); }},
-      {"a layout with castle map size 7", "SYSCFG.SCF", [](auto& b) { poke<int32_t>(b, 2, 7); }},
-      {"a layout with a turned-over rectangle", "SYSCFG.SCF",
+      {"a general serving in corps 9999", "BUSYO.BIN", kDamaged,
+       [&](auto& b) { poke<uint16_t>(b, fx.head1 * kBusyo + offsetof(BUSYO_DATA, corps), 9999); }},
+      {"a province name without its end", "KUNI.BIN", kDamaged, [](auto& b) { std::memset(b.data(), 'A', 7); }},
+      // Each field in range, the tables at odds with each other.
+      {"a corps at a castle that does not hold it", "GUNDAN.BIN", kInconsistent,
+       [&](auto& b) { poke<uint16_t>(b, fx.corps1[0] * kGundan + offsetof(GUNDAN_DATA, castle), 5); }},
+      {"a clan head naming another clan's corps", "BUSYO.BIN", kInconsistent,
+       [&](auto& b) { poke<uint16_t>(b, fx.head1 * kBusyo + offsetof(BUSYO_DATA, corps), fx.corps2[0]); },
+       "GUNDAN.BIN"},
+      {"a garrison slot cleared under its corps", "SIROB.BIN", kInconsistent,
+       [&](auto& b) { poke<uint16_t>(b, 8 * kSiro + offsetof(SIRO_DATA, garrison), NONE16); }, "GUNDAN.BIN"},
+      {"a season out of range", "SYSDAT.BIN", kDamaged, [](auto& b) { b[4] = 4; }},
+      {"a turn order naming a clan twice", "SYSDAT.BIN", kDamaged, [](auto& b) { b[9 + 1] = b[9]; }},
+      {"a game-state block too long", "SYSDAT.BIN", kWrongSize, [](auto& b) { b.push_back(0); }},
+      {"a saved game without the player's clan", "SYSDAT.BIN", kNoClan, [](auto& b) { b[8] = NONE8; }},
+      {"a layout cut short", "SYSCFG.SCF", kWrongSize, [](auto& b) { b.resize(192); }},
+      {"a layout with castle map size 7", "SYSCFG.SCF", kDamaged, [](auto& b) { poke<int32_t>(b, 2, 7); }},
+      {"a layout with a turned-over rectangle", "SYSCFG.SCF", kDamaged,
        [](auto& b) {
          poke<int32_t>(b, 26, 100);  // country map left
          poke<int32_t>(b, 34, 50);   // and right
          poke<int32_t>(b, 38, 10);   // bottom below top 0
        }},
-      {"a battle record of 500 bytes", "KANIME.BIN",
+      {"a battle record of 500 bytes", "KANIME.BIN", kDamaged,
        [&](auto& b) { poke<uint16_t>(b, battle_at + offsetof(BtlHistory, length), 500); }},
-      {"a battle record claiming more bytes than follow", "KANIME.BIN",
+      {"a battle record claiming more bytes than follow", "KANIME.BIN", kDamaged,
        [&](auto& b) { poke<uint16_t>(b, battle_at + offsetof(BtlHistory, length), 600); }},
-      {"13 fallen generals", "KANIME.BIN",
+      {"13 fallen generals", "KANIME.BIN", kDamaged,
        [&](auto& b) { b[battle_at + offsetof(BtlHistory, defender) + offsetof(BTL_SIDE, fallen)] = 13; }},
-      {"a fallen general's name without its end", "KANIME.BIN",
+      {"a fallen general's name without its end", "KANIME.BIN", kDamaged,
        [&](auto& b) {
          std::memset(b.data() + battle_at + offsetof(BtlHistory, attacker) + offsetof(BTL_SIDE, fallen_names), 'x', 20);
        }},
-      {"a battle at castle 431", "KANIME.BIN",
+      {"a battle at castle 431", "KANIME.BIN", kDamaged,
        [&](auto& b) { poke<uint16_t>(b, battle_at + offsetof(BtlHistory, castle), 431); }},
-      {"a history cut inside a snapshot", "KANIME.BIN", [](auto& b) { b.resize(3 + 10); }},
-      {"a history without its header", "KANIME.BIN", [](auto& b) { b.resize(2); }},
+      {"a history cut inside a snapshot", "KANIME.BIN", kDamaged, [](auto& b) { b.resize(3 + 10); }},
+      {"a history without its header", "KANIME.BIN", kDamaged, [](auto& b) { b.resize(2); }},
+      {"a folder in place of a table", "GUNDAN.BIN", kNotAFile, {}},
+      {"a folder in place of the game state", "SYSDAT.BIN", kNotAFile, {}},
+      {"a folder in place of the history", "KANIME.BIN", kNotAFile, {}},
+      {"a folder in place of the layout", "SYSCFG.SCF", kNotAFile, {}},
   };
   // The running game the hostile loads must not disturb.
   K[1].koku = 321;
@@ -393,21 +419,85 @@ TEST_F(GameFoldersTest, HostileFilesAreRefusedWithAMessageAndChangeNothing) {
   const std::string log_before = Get(user / "KANIME.BIN");
   for (const Hostile& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto original = Bytes(slot_dir(2) / c.file);
-    auto bytes = original;
-    c.spoil(bytes);
-    Put(slot_dir(2) / c.file, bytes);
+    const std::filesystem::path at = slot_dir(2) / c.file;
+    const auto original = Bytes(at);
+    if (c.spoil) {
+      auto bytes = original;
+      c.spoil(bytes);
+      Put(at, bytes);
+    } else {
+      std::filesystem::remove(at);
+      std::filesystem::create_directories(at / "D");
+    }
     boxes() = BoxLog{};
     EXPECT_THROW(load_data_sub(2), int);
+    // The player reads the file and the reason in the game's words, nothing else.
     ASSERT_EQ(boxes().texts.size(), 1u);
-    EXPECT_NE(boxes().texts[0].find(std::string(".\\D2\\") + c.file), std::string::npos) << boxes().texts[0];
+    EXPECT_EQ(boxes().texts[0],
+              std::string(".\\D2\\") + (c.named ? c.named : c.file) + "の読込みに失敗しました(2)\n" + c.reason);
     EXPECT_TRUE(world_bytes() == world_before);
     EXPECT_EQ(Get(user / "KANIME.BIN"), log_before);
     EXPECT_TRUE(seq.on);
     EXPECT_EQ(AppQuitFlag, 1);
-    Put(slot_dir(2) / c.file, original);
+    std::filesystem::remove_all(at);
+    Put(at, original);
   }
   EXPECT_TRUE(folder_bytes(slot_dir(2)) == good);
+}
+
+// Single bits flipped all over each file of a slot: every load either refuses the slot
+// with one box and leaves the running game alone, or brings in a world the checks find
+// sound. Nothing in between, and nothing else.
+TEST_F(GameFoldersTest, ASlotWithAFlippedBitIsRefusedOrLoadsSound) {
+  put_scenario("DA");
+  tw::blank_world();
+  load_data_sub(11);
+  ASSERT_TRUE(save_data_sub(2));
+  load_data_sub(2);
+  ASSERT_TRUE(boxes().texts.empty()) << boxes().all();
+  uint32_t lcg = 12345;
+  auto next = [&lcg](size_t n) {
+    lcg = lcg * 1103515245u + 12345u;
+    return static_cast<size_t>(lcg >> 8) % n;
+  };
+  int refused = 0, loaded = 0;
+  for (const char* file : {"BUSYO.BIN", "GUNDAN.BIN", "DAIMYO.BIN", "KUNI.BIN", "SIROB.BIN", "RBNAM.BIN",
+                           "RSNAM.BIN", "SYSDAT.BIN", "KANIME.BIN", "SYSCFG.SCF"}) {
+    const std::filesystem::path at = slot_dir(2) / file;
+    const auto original = Bytes(at);
+    for (int i = 0; i < 24; ++i) {
+      auto bytes = original;
+      const size_t pos = next(bytes.size());
+      bytes[pos] = static_cast<uint8_t>(bytes[pos] ^ (1u << next(8)));
+      SCOPED_TRACE(testing::Message() << file << " byte " << pos);
+      Put(at, bytes);
+      boxes() = BoxLog{};
+      const std::string world_before = world_bytes();
+      const std::string log_before = Get(user / "KANIME.BIN");
+      try {
+        load_data_sub(2);
+        ++loaded;
+        EXPECT_TRUE(boxes().texts.empty()) << boxes().all();
+        EXPECT_TRUE(tw::world_consistent());
+        EXPECT_TRUE(validate_tables(live_tables()).empty());
+        EXPECT_TRUE(validate_game_state(capture_game_state()).empty());
+        EXPECT_NE(USR, NONE8);
+      } catch (int) {
+        ++refused;
+        ASSERT_EQ(boxes().texts.size(), 1u);
+        EXPECT_EQ(boxes().texts[0].rfind(".\\D2\\", 0), 0u) << boxes().texts[0];
+        EXPECT_NE(boxes().texts[0].find("の読込みに失敗しました(2)\n"), std::string::npos) << boxes().texts[0];
+        EXPECT_TRUE(world_bytes() == world_before);
+        EXPECT_EQ(Get(user / "KANIME.BIN"), log_before);
+      }
+      EXPECT_TRUE(seq.on);
+      EXPECT_EQ(AppQuitFlag, 1);
+    }
+    Put(at, original);
+  }
+  // The sweep reaches both outcomes.
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(loaded, 0);
 }
 
 TEST_F(GameFoldersTest, TheHistoryGetsOneSnapshotASeasonAndBattlesOnlyInAnExistingLog) {
@@ -483,15 +573,25 @@ TEST_F(GameFoldersTest, RowTextsOfSlotsAndScenarios) {
   std::snprintf(want, sizeof want, "%4d年 %2s  シナリオ名 [%14s]", 1560, KISETU_TBL[2], "関ヶ原");
   EXPECT_STREQ(text, want);
 
-  // Damaged summaries show as empty slots, without a box.
-  const std::string damaged[] = {std::string(15, '\0'), std::string(17, '\0'), std::string("\x10\x06\x09", 3) + std::string(13, '\0')};
+  // Damaged summaries, a folder in the summary's place among them, show as damaged
+  // slots, not as empty ones waiting to be written over; no box.
+  const std::string damaged[] = {std::string(15, '\0'), std::string(17, '\0'),
+                                 std::string("\x10\x06\x09", 3) + std::string(13, '\0'), ""};
   for (const std::string& d : damaged) {
-    Put(slot_dir(4) / "SYSTEM.BIN", d);
+    SCOPED_TRACE(d.size());
+    std::filesystem::remove_all(slot_dir(4) / "SYSTEM.BIN");
+    if (d.empty())
+      std::filesystem::create_directories(slot_dir(4) / "SYSTEM.BIN");
+    else
+      Put(slot_dir(4) / "SYSTEM.BIN", d);
     EXPECT_FALSE(read_summary_row(4));
     EXPECT_EQ(disp_file_panel(4, text), 0);
+    EXPECT_STREQ(text, "----年 -- ---- 破損データ -------- ----万石");
   }
-  // A missing slot folder too.
+  // A missing slot folder is empty.
   EXPECT_FALSE(read_summary_row(6));
+  EXPECT_EQ(disp_file_panel(6, text), 0);
+  EXPECT_STREQ(text, "----年 -- ---- --------家 -------- ----万石");
   EXPECT_TRUE(boxes().texts.empty()) << boxes().all();
 }
 

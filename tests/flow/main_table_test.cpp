@@ -25,7 +25,7 @@ struct Walker : MainFlow {
   std::vector<uint32_t> heads_run;       // phase heads that went on to their set-up
   int failures = 0, music = 0;
   int start_answer = 0;                  // the start dialog's answer
-  int load_answer = 0;                   // 1: the load dialog was cancelled
+  int load_answer = 0;                   // 1: the load dialog was cancelled, 2: the folder was refused
   uint8_t loaded_phase = 6;              // PHASE after a load
   std::map<uint32_t, std::function<void()>> at;  // extra work when a code runs
 
@@ -53,6 +53,7 @@ struct Walker : MainFlow {
   int load_data(int) override {
     Note();
     if (load_answer == 1) return 1;
+    if (load_answer == 2) throw 0;
     PHASE = loaded_phase;
     GAME_END = 0;
     return 0;
@@ -152,11 +153,16 @@ TEST_F(MainTable, ANewGameRunsTheStartAndOneWholeSeasonInTableOrder) {
   EXPECT_EQ(w.failures, 0);
 }
 
-TEST_F(MainTable, ACancelledLoadGoesBackToTheStartDialog) {
-  Walker w;
-  w.load_answer = 1;
-  w.RunUntil(STEP_START_GAME, 2);
-  EXPECT_EQ(w.codes, Cat(Entries(0, 4), Entries(2, 2)));
+TEST_F(MainTable, ACancelledOrRefusedLoadGoesBackToTheStartDialog) {
+  for (int answer : {1, 2}) {
+    SCOPED_TRACE(answer);
+    reset_game_state();
+    Walker w;
+    w.load_answer = answer;
+    w.RunUntil(STEP_START_GAME, 2);
+    EXPECT_EQ(w.codes, Cat(Entries(0, 4), Entries(2, 2)));
+    EXPECT_EQ(w.failures, 0);
+  }
 }
 
 TEST_F(MainTable, TheQuitAnswerEndsTheSteps) {

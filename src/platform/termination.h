@@ -1,0 +1,9 @@
+// Requests from outside the program to end it: SIGTERM and SIGINT. The signal only
+// marks the request; the pump hands it to the application at its next wait, so the
+// program ends the way a player would end it.
+#pragma once
+
+// Installs the handlers of SIGTERM and SIGINT (once; later calls do nothing).
+void CatchTerminationSignals();
+// A request is outstanding. It stays so until the program has ended.
+bool TerminationRequested();
