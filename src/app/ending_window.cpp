@@ -594,12 +594,20 @@ void TEndingWin::EvTimer(UINT timerId) {
   if (timerId == kEndingTimer) Tick();
 }
 
+bool TEndingWin::EndWaitingScene() {
+  if (!clickEnds_) return false;
+  state_ = next_ = 2;
+  clickEnds_ = false;
+  return true;
+}
+
+void TEndingWin::EvKeyDown(UINT key, UINT repeatCount, UINT flags) {
+  if ((key == VK_RETURN || key == VK_ESCAPE) && EndWaitingScene()) return;
+  TWindow::EvKeyDown(key, repeatCount, flags);
+}
+
 void TEndingWin::EvLButtonUp(UINT modKeys, const TPoint&) {
-  if (clickEnds_) {
-    state_ = next_ = 2;
-    clickEnds_ = false;
-    return;
-  }
+  if (EndWaitingScene()) return;
   if (modKeys & MK_CONTROL) {
     const int w = doorL_ ? doorL_->GetWidth() : 0;
     if (state_ == 1) delay_ = 1;

@@ -65,6 +65,8 @@ class TEndingWin : public TWindow {
   bool EvEraseBkgnd(TDC& dc) override;
   void EvTimer(UINT timerId) override;
   void EvLButtonUp(UINT modKeys, const TPoint& point) override;
+  // Enter and Escape end a scene that waits, as a click does.
+  void EvKeyDown(UINT key, UINT repeatCount, UINT flags) override;
   void EvSysCommand(UINT cmdType, const TPoint& point) override;
 
   // One tick of the animation (the timer's work).
@@ -94,6 +96,8 @@ class TEndingWin : public TWindow {
   static void DoorSpans(int w, int o, Span out[4]);
 
  private:
+  // Fades out a scene that waits for the player; false when none waits.
+  bool EndWaitingScene();
   void Delay(int d, int next);
   void Fade(int from, int step);
   void ApplyFade();

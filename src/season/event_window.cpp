@@ -64,10 +64,15 @@ TRect ev_window_rect(int32_t positionNo, TPoint msgPos, int msgHeight, TPoint pa
   TPoint base = parentTopLeft;
   int h = 0;
   if (msgPos.x != 0 || msgPos.y != 0) base = msgPos, h = msgHeight;
-  int x = base.x, y = (positionNo & 0x0F) == kEvAbove ? base.y - windowSize.cy : base.y + h;
-  // A message palette near the screen's edge must not push the picture off it.
-  x = std::clamp(x, 0, std::max(0, screen.cx - windowSize.cx));
-  y = std::clamp(y, 0, std::max(0, screen.cy - windowSize.cy));
+  const int below = base.y + h, above = base.y - windowSize.cy;
+  const bool belowFits = below + windowSize.cy <= screen.cy, aboveFits = above >= 0;
+  // The picture goes to the side the setting names; when that would leave the
+  // screen it takes the other side, so the message line stays in sight.
+  bool up = (positionNo & 0x0F) == kEvAbove;
+  if (up ? !aboveFits && belowFits : !belowFits && aboveFits) up = !up;
+  // With room on neither side it is kept on the screen.
+  const int x = std::clamp(base.x, 0, std::max(0, screen.cx - windowSize.cx));
+  const int y = std::clamp(up ? above : below, 0, std::max(0, screen.cy - windowSize.cy));
   return TRect(TPoint(x, y), windowSize);
 }
 

@@ -66,7 +66,8 @@ class EvPalette : public TFrameWindow {
 
 // The window's rectangle for a setting: the message palette's saved position
 // (0, 0: none, then the parent's top-left with no offset), its window height
-// when open, the frame's size; kept on the screen.
+// when open, the frame's size; on the setting's side of the message palette,
+// or on the other side when the setting's would leave the screen.
 TRect ev_window_rect(int32_t positionNo, TPoint msgPos, int msgHeight, TPoint parentTopLeft, TSize windowSize,
                      TSize screen);
 // The client size of a setting.

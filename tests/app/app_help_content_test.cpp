@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "app/help_window.h"
 #include "app/menu100.h"
 #include "platform/files.h"
+#include "screen/command_palette.h"
 
 TEST(HelpContent, EveryMarkNamesAMenuCommand) {
   const std::filesystem::path game = ORVANE_GAME_DIR;
@@ -25,4 +27,18 @@ TEST(HelpContent, EveryMarkNamesAMenuCommand) {
   }
   EXPECT_NE(text.LineOf(CM_ORVANE_HELP), 0);
   EXPECT_NE(text.LineOf(CM_NEW), 0);
+}
+
+TEST(HelpContent, TheOpeningBlockNamesThePhaseEndButtonAsThePaletteShowsIt) {
+  const std::filesystem::path game = ORVANE_GAME_DIR;
+  SetFileRoots(game, game);
+  HelpText text;
+  ASSERT_TRUE(read_help(text));
+  const std::string shown = std::string("「") + kEndCmdText + "」";
+  bool named = false;
+  for (const std::string& line : text.lines) {
+    named |= line.find(shown) != std::string::npos;
+    EXPECT_EQ(line.find("「フェイズ終了」"), std::string::npos) << "no button reads so";
+  }
+  EXPECT_TRUE(named);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -259,20 +260,38 @@ TEST_F(EndingWindow, WithoutAHistoryTheReplayGoesStraightToTheClosingTitles) {
   }
 }
 
-TEST_F(EndingWindow, TheFallenCastleWaitsForAClickAfterItsScene) {
-  std::snprintf(MBUFF, sizeof MBUFF, "%6s家は、滅亡しました", "青木  ");
-  driver.Answer(IDOK);  // no fallen-castle picture in this data root
-  TEndingWin win(nullptr);
-  ASSERT_TRUE(win.Create());
-  win.SetMode(EM_RAKUJYO);
-  EXPECT_TRUE(TickUntil(win, [&] { return win.ClickEnds(); }));
-  EXPECT_TRUE(Shows(win, "青木家は、滅亡しました"));
-  // The scene stays as long as nobody clicks.
-  for (int i = 0; i < 2000; ++i) win.Tick();
-  EXPECT_TRUE(win.ClickEnds());
-  EXPECT_TRUE(Shows(win, "滅亡しました"));
-  win.EvLButtonUp(0, TPoint(1, 1));
-  EXPECT_EQ(win.State(), 2);
+TEST_F(EndingWindow, TheFallenCastleWaitsForAClickEnterOrEscapeAfterItsScene) {
+  struct Way {
+    const char* name;
+    std::function<void(TEndingWin&)> end;
+  };
+  const Way ways[] = {
+      {"click", [](TEndingWin& w) { w.EvLButtonUp(0, TPoint(1, 1)); }},
+      {"Enter", [](TEndingWin& w) { w.EvKeyDown(VK_RETURN, 1, 0); }},
+      {"Escape", [](TEndingWin& w) { w.EvKeyDown(VK_ESCAPE, 1, 0); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    std::snprintf(MBUFF, sizeof MBUFF, "%6s家は、滅亡しました", "青木  ");
+    driver.Answer(IDOK);  // no fallen-castle picture in this data root
+    TEndingWin win(nullptr);
+    ASSERT_TRUE(win.Create());
+    win.SetMode(EM_RAKUJYO);
+    // Keys before the scene waits change nothing.
+    win.EvKeyDown(VK_RETURN, 1, 0);
+    EXPECT_NE(win.State(), 2);
+    EXPECT_TRUE(TickUntil(win, [&] { return win.ClickEnds(); }));
+    EXPECT_TRUE(Shows(win, "青木家は、滅亡しました"));
+    // The scene stays as long as nobody answers; another key does nothing.
+    for (int i = 0; i < 2000; ++i) win.Tick();
+    win.EvKeyDown(VK_SPACE, 1, 0);
+    EXPECT_TRUE(win.ClickEnds());
+    EXPECT_TRUE(Shows(win, "滅亡しました"));
+    way.end(win);
+    EXPECT_EQ(win.State(), 2);
+    EXPECT_FALSE(win.ClickEnds());
+    win.Destroy();
+  }
 }
 
 }  // namespace

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
+#include "app/palette_group.h"
 #include "app/playing_fixture.h"
 #include "flow/command.h"
 #include "screen/castlemap.h"
 #include "screen/command_palette.h"
 #include "screen/countrymap.h"
 #include "screen/subcmd_palette.h"
+#include "season/event_window.h"
 #include "ui/message.h"
 
 namespace {
@@ -40,6 +43,50 @@ TEST_F(PlayingApp, TheArmamentTurnScreen) {
     std::filesystem::create_directories(shot.parent_path());
     driver.Screenshot(shot);
   });
+  ASSERT_TRUE(Play());
+}
+
+// An event announced during the turn: for each picture set at each place,
+// the picture stays clear of the message line and on the screen. Writes
+// <build>/screenshots/event_<set>_<place>.png.
+TEST_F(PlayingApp, TheEventPictureLeavesTheMessageLineInSight) {
+  struct Case {
+    const char* name;
+    int32_t setting;
+  } cases[] = {
+      {"large_below", kEvSetLarge | kEvBelow},
+      {"large_above", kEvSetLarge | kEvAbove},
+      {"small_below", kEvSetSmall | kEvBelow},
+      {"small_above", kEvSetSmall | kEvAbove},
+  };
+  for (const char* set : {"EVENT", "EVENT2"})
+    std::filesystem::copy(std::filesystem::path(ORVANE_GAME_DIR) / set, base_ / "data" / set,
+                          std::filesystem::copy_options::recursive);
+  for (const Case& c : cases)
+    Do([this, c] {
+      SCOPED_TRACE(c.name);
+      ASSERT_NE(MsgPal, nullptr);
+      EvPositionNo = c.setting;
+      ev_window_build(EV_EARTHQUAKE);
+      ev_window_show();
+      driver.Run(1);
+      TWindow* picture = driver.Find("EvPalette");
+      ASSERT_NE(picture, nullptr);
+      EXPECT_NE(static_cast<EvPalette*>(picture)->Client()->Picture(), nullptr);
+      picture->Invalidate(true);
+      picture->UpdateWindow();
+      const TRect pic = picture->GetWindowRect(), msg = MsgPal->GetWindowRect();
+      EXPECT_TRUE(pic.bottom <= msg.top || pic.top >= msg.bottom)
+          << "the picture at " << pic.top << ".." << pic.bottom << ", the message palette at " << msg.top << ".."
+          << msg.bottom;
+      EXPECT_GE(pic.top, 0);
+      EXPECT_LE(pic.bottom, ScreenSize().cy);
+      const std::filesystem::path shot = std::filesystem::path(ORVANE_GAME_DIR).parent_path() / "screenshots" /
+                                         (std::string("event_") + c.name + ".png");
+      std::filesystem::create_directories(shot.parent_path());
+      driver.Screenshot(shot);
+      ev_window_destroy();
+    });
   ASSERT_TRUE(Play());
 }
 

@@ -23,10 +23,14 @@ TEST(EventWindowPlace, FollowsTheSettingAndTheMessagePalette) {
       {"above it", 0x01, {100, 300}, 40, {100, 20}},
       {"the small set below", 0x10, {100, 300}, 40, {100, 340}},
       {"no saved place: the parent's corner, no offset", 0x00, {0, 0}, 40, {8, 30}},
-      {"no saved place, above: its own height higher, kept on the screen", 0x01, {0, 0}, 40, {8, 0}},
+      {"no saved place, above would leave the screen: below", 0x01, {0, 0}, 40, {8, 30}},
       {"a closed palette gives no offset", 0x00, {100, 300}, 0, {100, 300}},
-      {"near the top, above stays on the screen", 0x01, {100, 50}, 40, {100, 0}},
-      {"near the bottom, below stays on the screen", 0x00, {700, 700}, 40, {544, 488}},
+      {"near the top, above goes below instead", 0x01, {100, 50}, 40, {100, 90}},
+      {"near the bottom, below goes above instead", 0x00, {700, 700}, 40, {544, 420}},
+      {"the small set near the bottom, above too", 0x10, {100, 700}, 40, {100, 420}},
+      {"at the bottom edge, below still fits", 0x00, {100, 448}, 40, {100, 488}},
+      {"no room on either side: kept on the screen", 0x00, {100, 200}, 400, {100, 488}},
+      {"no room on either side, above: kept on the screen", 0x01, {100, 200}, 400, {100, 0}},
   };
   for (const Case& c : cases) {
     const TRect r = ev_window_rect(c.position, c.msg, c.msg_height, {8, 30}, win, screen);
