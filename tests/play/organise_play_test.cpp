@@ -1,13 +1,17 @@
 // A corps organised in the player's first armament turn of a new game, on the
 // real executable: a general of a castle's only corps leads a new corps, the
 // window is closed with 終了, and the turn's automatic save holds one corps
-// more than the save of the same turn played without it.
+// more than the save of the same turn played without it. In the policy turn
+// that follows, a corps is moved to a castle of the neighbouring province
+// picked on the country map.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,9 +32,10 @@ class OrganisePlay : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // The player's corps records (0..63) filled in the automatic save of the
-  // armament turn, after the script's own steps in that turn.
-  int CorpsAfter(const std::string& turn, const std::string& name) {
+  // Plays a new game through its first armament turn with the script's steps
+  // for that turn and for the policy turn after it; the saves land under
+  // UserRootIn(run).
+  fs::path Play(const std::string& name, const std::string& armament, const std::string& policy) {
     const fs::path run = dir_ / name;
     const fs::path data = run / "game";
     fs::create_directories(run);
@@ -49,24 +54,46 @@ run
 press Level 102
 run
 await 軍備ｺﾏﾝﾄﾞ
-)") + turn + U8(u8"press 軍備ｺﾏﾝﾄﾞ 110\nrun\nawait 政略ｺﾏﾝﾄﾞ\nquit\n");
+)") + armament + U8(u8"press 軍備ｺﾏﾝﾄﾞ 110\nrun\nawait 政略ｺﾏﾝﾄﾞ\n") + policy +
+                               U8(u8"press 政略ｺﾏﾝﾄﾞ 112\nrun\nawait 作戦ｺﾏﾝﾄﾞ\nquit\n");
     const GameRun r = RunScript(run, script, data);
     EXPECT_EQ(r.code, 0) << r.err;
-    std::ifstream in(UserRootIn(run) / "DP2" / "GUNDAN.BIN", std::ios::binary);
-    std::vector<unsigned char> g((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (g.size() < 64 * 16) return -1;
-    int filled = 0;
-    for (int c = 0; c < 64; ++c) filled += !(g[16 * c] == 0xFF && g[16 * c + 1] == 0xFF);
-    return filled;
+    return run;
   }
   fs::path dir_;
 };
 
-TEST_F(OrganisePlay, AGeneralLeadsANewCorpsAndTheTurnKeepsIt) {
-  const int plain = CorpsAfter("", "plain");
-  // The castle list's first castle, its first corps' second general, the
-  // second corps' first place; 終了, then the list's own end.
-  const int organised = CorpsAfter(U8(u8R"(press 軍備ｺﾏﾝﾄﾞ 102
+struct Corps {
+  unsigned fatigue, castle;
+};
+
+// The player's corps records (0..63) filled in a save folder, by record.
+std::map<int, Corps> PlayerCorps(const fs::path& folder) {
+  std::ifstream in(folder / "GUNDAN.BIN", std::ios::binary);
+  const std::vector<unsigned char> g((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::map<int, Corps> out;
+  for (int c = 0; c < 64 && size_t(16 * c + 16) <= g.size(); ++c) {
+    const unsigned char* r = &g[size_t(16 * c)];
+    if (!(r[0] == 0xFF && r[1] == 0xFF)) out[c] = {r[9], unsigned(r[10] | (r[11] << 8))};
+  }
+  return out;
+}
+
+// The province of a castle in a save folder, -1 for none.
+int ProvinceOf(const fs::path& folder, unsigned castle) {
+  std::ifstream in(folder / "KUNI.BIN", std::ios::binary);
+  const std::vector<unsigned char> k((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (size_t p = 0; 48 * p + 32 <= k.size(); ++p) {
+    const unsigned char* r = &k[48 * p];
+    if (castle >= unsigned(r[28] | (r[29] << 8)) && castle <= unsigned(r[30] | (r[31] << 8))) return int(p);
+  }
+  return -1;
+}
+constexpr int kKai = 20, kSouthShinano = 22;
+
+// The castle list's first castle, its first corps' second general, the second
+// corps' first place; 終了, then the list's own end.
+const std::string kOrganise = U8(u8R"(press 軍備ｺﾏﾝﾄﾞ 102
 run
 expect 城一覧(軍団編成)
 clickin CommandListClient 100 32
@@ -81,10 +108,49 @@ press OrganizePalette 100
 run
 press 城一覧(軍団編成) 104
 run
-)"), "organised");
-  ASSERT_GT(plain, 0);
-  EXPECT_EQ(organised, plain + 1);
-  EXPECT_TRUE(fs::exists(dir_ / "organised" / "organise.png"));
+)");
+
+TEST_F(OrganisePlay, AGeneralLeadsANewCorpsAndTheTurnKeepsIt) {
+  const size_t plain = PlayerCorps(UserRootIn(Play("plain", "", "")) / "DP2").size();
+  // The list's first corps goes from 甲斐 to 南信濃: the country map's click
+  // below the list window moves the castle map there, the click on one of its
+  // castles asks, and 決定 moves it. The list ends with its own 終了.
+  const fs::path run = Play("organised", kOrganise, U8(u8R"(press 政略ｺﾏﾝﾄﾞ 103
+run
+expect 軍団一覧(領内移動)
+clickin CommandListClient 100 32
+run
+clickin McMainMapClient 418 322
+run
+clickin McSubMapClient 138 185
+run
+press McSelectYN 100
+run
+press 軍団一覧(領内移動) 104
+run
+)"));
+  const std::map<int, Corps> organised = PlayerCorps(UserRootIn(run) / "DP2");
+  ASSERT_GT(plain, 0u);
+  EXPECT_EQ(organised.size(), plain + 1);
+  EXPECT_TRUE(fs::exists(run / "organise.png"));
+
+  // The policy turn's save: the same corps, one of them elsewhere and more tired.
+  const std::map<int, Corps> moved = PlayerCorps(UserRootIn(run) / "DP3");
+  ASSERT_EQ(moved.size(), organised.size());
+  int changed = 0;
+  for (const auto& [c, before] : organised) {
+    ASSERT_TRUE(moved.count(c)) << c;
+    const Corps& after = moved.at(c);
+    if (after.castle == before.castle) {
+      EXPECT_EQ(after.fatigue, before.fatigue) << c;
+      continue;
+    }
+    ++changed;
+    EXPECT_GT(after.fatigue, before.fatigue) << c;
+    EXPECT_EQ(ProvinceOf(UserRootIn(run) / "DP3", before.castle), kKai) << c;
+    EXPECT_EQ(ProvinceOf(UserRootIn(run) / "DP3", after.castle), kSouthShinano) << c;
+  }
+  EXPECT_EQ(changed, 1);
 }
 
 }  // namespace
