@@ -35,21 +35,8 @@ class OrganisePlay : public ::testing::Test {
     const fs::path data = run / "game";
     fs::create_directories(run);
     fs::copy(ORVANE_GAME_DIR, data, fs::copy_options::recursive);
-    const std::string script = U8(u8R"(run
-press StartDlg 101
-run
-press NewDataDlg 103
-run
-clickin McMainMapClient 420 320
-run
-press SelDaimyou 101
-run
-press McSelectYN 100
-run
-press Level 102
-run
-await 軍備ｺﾏﾝﾄﾞ
-)") + turn + U8(u8"press 軍備ｺﾏﾝﾄﾞ 110\nrun\nawait 政略ｺﾏﾝﾄﾞ\nquit\n");
+    const std::string script = NewGameScript(420, 320) + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + turn +
+                               U8(u8"press 軍備ｺﾏﾝﾄﾞ 110\nrun\nawait 政略ｺﾏﾝﾄﾞ\nquit\n");
     const GameRun r = RunScript(run, script, data);
     EXPECT_EQ(r.code, 0) << r.err;
     std::ifstream in(UserRootIn(run) / "DP2" / "GUNDAN.BIN", std::ios::binary);
