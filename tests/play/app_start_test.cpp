@@ -79,20 +79,7 @@ TEST_F(AppStart, EscapeAtTheStartDialogEndsTheProgram) {
 }
 
 // From the start dialog to the player's first turn in a new game of the third scenario.
-const std::string kNewGame = U8(u8R"(run
-press StartDlg 101
-run
-press NewDataDlg 103
-run
-clickin McMainMapClient 420 320
-run
-press SelDaimyou 101
-run
-press McSelectYN 100
-run
-press Level 102
-run
-)");
+const std::string kNewGame = NewGameScript(420, 320);
 
 // The player ends the armament, policy and operations turns of one season. Computer
 // clans' turns, season events and battles come between the player's turns: each is
@@ -220,34 +207,13 @@ quit
 // player, stands in its box.
 TEST_F(AppStart, FieldOperationsSendTheCorpsIntoASiege) {
   const std::string toOperations = kSeason.substr(0, kSeason.find(U8(u8"press 作戦ｺﾏﾝﾄﾞ 105")));
-  const std::string script = kNewGame + toOperations + U8(u8R"(press 作戦ｺﾏﾝﾄﾞ 100
-run
-windows list.txt
-clickin CommandListClient 100 92
-run
-clickin McSubMapClient 188 301
-run
-press McSelectYN 100
-run
-press 作戦行動 104
-run
-press 作戦ｺﾏﾝﾄﾞ 105
-await 合戦
-windows siege.txt
-screenshot siege.png
-quit
-)");
+  const std::string script = kNewGame + toOperations + U8(u8"press 作戦ｺﾏﾝﾄﾞ 100\nrun\nwindows list.txt\n") +
+                             AttackScript(100, 92, 188, 301) + "windows siege.txt\nscreenshot siege.png\nquit\n";
   ASSERT_EQ(Run(script), 0) << err_;
-  auto has = [](const std::vector<std::string>& tree, const std::string& line) {
-    for (const std::string& l : tree)
-      if (l.rfind(line, 0) == 0 && l.back() == '1') return true;
-    return false;
-  };
-  EXPECT_TRUE(has(Lines(dir_ / "list.txt"), U8(u8"0 ListPalette 0 \"作戦行動\"")));
-  const std::vector<std::string> siege = Lines(dir_ / "siege.txt");
-  EXPECT_TRUE(has(siege, U8(u8"0 BattlePalette 0 \"合戦\"")));
+  EXPECT_TRUE(ShowsWindow(dir_ / "list.txt", U8(u8"0 ListPalette 0 \"作戦行動\"")));
+  EXPECT_TRUE(ShowsWindow(dir_ / "siege.txt", U8(u8"0 BattlePalette 0 \"合戦\"")));
   // The list went with its end button.
-  EXPECT_FALSE(has(siege, U8(u8"0 ListPalette 0 ")));
+  EXPECT_FALSE(ShowsWindow(dir_ / "siege.txt", U8(u8"0 ListPalette 0 ")));
   // The battle client stands at (7, 66); the money is written at (128, 154) in it.
   const Surface shot = ReadPng(dir_ / "siege.png");
   int white = 0;

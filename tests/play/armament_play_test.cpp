@@ -1,7 +1,9 @@
 // A new game on the real executable in which the player, in his first
 // armament turn, buys guns, recruits, raises a stipend and orders castle works
 // from the command palette and the list windows; the turn's automatic save
-// shows each of them. Writes <build>/screenshots/recruiting_list.png.
+// shows each of them. The same spring goes on to his operations turn, where a
+// corps is sent against a neighbour and the march opens the siege. Writes
+// <build>/screenshots/recruiting_list.png.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -35,7 +37,7 @@ constexpr unsigned kHome = 34;         // 丹波, the player's home province, wh
 constexpr unsigned kFirstCastle = 236;  // its first castle of the player's
 constexpr unsigned kPlayerCorpsEnd = 64;
 
-TEST(ArmamentPlay, TheFirstTurnRecruitsBuysGunsRaisesAStipendAndOrdersWorks) {
+TEST(ArmamentPlay, TheFirstSpringRecruitsBuysGunsRaisesAStipendOrdersWorksAndAttacks) {
   const fs::path dir = fs::temp_directory_path() / ("orvane_armament_play_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -47,21 +49,10 @@ TEST(ArmamentPlay, TheFirstTurnRecruitsBuysGunsRaisesAStipendAndOrdersWorks) {
   const fs::path shot = shots / "recruiting_list.png";
   fs::remove(shot);
 
-  // The third scenario, the clan of 丹波, whose province makes guns.
-  const std::string script = U8(u8R"(run
-press StartDlg 101
-run
-press NewDataDlg 103
-run
-clickin McMainMapClient 295 302
-run
-press SelDaimyou 101
-run
-press McSelectYN 100
-run
-press Level 102
-run
-await 軍備ｺﾏﾝﾄﾞ
+  // The third scenario, the clan of 丹波, whose province makes guns. In the
+  // operations turn the corps of 上原 (the list's second row) marches on 西丘,
+  // the castle of the clan next to it on the west.
+  const std::string script = NewGameScript(295, 302) + U8(u8R"(await 軍備ｺﾏﾝﾄﾞ
 press 軍備ｺﾏﾝﾄﾞ 101
 run
 clickin CommandListClient 20 30
@@ -93,8 +84,12 @@ run
 press 軍備ｺﾏﾝﾄﾞ 110
 run
 await 政略ｺﾏﾝﾄﾞ
-quit
-)");
+press 政略ｺﾏﾝﾄﾞ 112
+run
+await 作戦ｺﾏﾝﾄﾞ
+press 作戦ｺﾏﾝﾄﾞ 100
+run
+)") + AttackScript(100, 50, 35, 186) + "windows siege.txt\nquit\n";
   const GameRun r = RunScript(dir, script, data);
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(fs::exists(shot));
@@ -134,6 +129,8 @@ quit
   EXPECT_EQ(guns, 1);
   EXPECT_EQ(raised, 1);
   EXPECT_EQ(raise, 2);
+
+  EXPECT_TRUE(ShowsWindow(dir / "siege.txt", U8(u8"0 BattlePalette 0 \"合戦\"")));
   fs::remove_all(dir);
 }
 

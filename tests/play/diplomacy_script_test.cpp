@@ -158,20 +158,7 @@ TEST_F(DiplomacyScript, AnAllianceAndAVassalInTheFirstPolicyTurn) {
     return std::to_string(152 * (clan % 4) + 18) + " " + std::to_string(20 * (clan / 4) + 4);
   };
   auto list_row = [](int r) { return "20 " + std::to_string(20 * r + 30); };
-  std::string script = U8(u8R"(run
-press StartDlg 101
-run
-press NewDataDlg 103
-run
-clickin McMainMapClient 420 320
-run
-press SelDaimyou 101
-run
-press McSelectYN 100
-run
-press Level 102
-run
-await 軍備ｺﾏﾝﾄﾞ
+  std::string script = NewGameScript(420, 320) + U8(u8R"(await 軍備ｺﾏﾝﾄﾞ
 press 軍備ｺﾏﾝﾄﾞ 110
 run
 await 政略ｺﾏﾝﾄﾞ

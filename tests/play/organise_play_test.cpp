@@ -40,21 +40,8 @@ class OrganisePlay : public ::testing::Test {
     const fs::path data = run / "game";
     fs::create_directories(run);
     fs::copy(ORVANE_GAME_DIR, data, fs::copy_options::recursive);
-    const std::string script = U8(u8R"(run
-press StartDlg 101
-run
-press NewDataDlg 103
-run
-clickin McMainMapClient 420 320
-run
-press SelDaimyou 101
-run
-press McSelectYN 100
-run
-press Level 102
-run
-await 軍備ｺﾏﾝﾄﾞ
-)") + armament + U8(u8"press 軍備ｺﾏﾝﾄﾞ 110\nrun\nawait 政略ｺﾏﾝﾄﾞ\n") + policy +
+    const std::string script = NewGameScript(420, 320) + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + armament +
+                               U8(u8"press 軍備ｺﾏﾝﾄﾞ 110\nrun\nawait 政略ｺﾏﾝﾄﾞ\n") + policy +
                                U8(u8"press 政略ｺﾏﾝﾄﾞ 112\nrun\nawait 作戦ｺﾏﾝﾄﾞ\nquit\n");
     const GameRun r = RunScript(run, script, data);
     EXPECT_EQ(r.code, 0) << r.err;

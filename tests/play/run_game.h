@@ -61,3 +61,32 @@ inline GameRun RunScript(const std::filesystem::path& dir, const std::string& sc
   args.insert(args.end(), extra.begin(), extra.end());
   return RunGame(dir, args);
 }
+
+// From the start dialog to the player's first armament turn in a new game of the third
+// scenario, at the first level, as the clan picked on the province map at (x, y).
+inline std::string NewGameScript(int x, int y) {
+  std::string s = "run\npress StartDlg 101\nrun\npress NewDataDlg 103\nrun\nclickin McMainMapClient ";
+  s += std::to_string(x) + " " + std::to_string(y);
+  return s + "\nrun\npress SelDaimyou 101\nrun\npress McSelectYN 100\nrun\npress Level 102\nrun\n";
+}
+
+// With the operations turn's list of corps open (作戦ｺﾏﾝﾄﾞ 100, field operations): the
+// corps of the list row clicked at (rowX, rowY) is sent against the castle clicked on the
+// castle map at (castleX, castleY), the turn ends, and the script waits for the siege.
+inline std::string AttackScript(int rowX, int rowY, int castleX, int castleY) {
+  auto click = [](const char* window, int x, int y) {
+    return std::string("clickin ") + window + ' ' + std::to_string(x) + ' ' + std::to_string(y) + "\nrun\n";
+  };
+  return click("CommandListClient", rowX, rowY) + click("McSubMapClient", castleX, castleY) +
+         reinterpret_cast<const char*>(u8"press McSelectYN 100\nrun\npress 作戦行動 104\nrun\n"
+                                       u8"press 作戦ｺﾏﾝﾄﾞ 105\nawait 合戦\n");
+}
+
+// Whether the list written by a script's `windows` step holds a shown window whose line
+// begins with `line` (depth, class, id and title).
+inline bool ShowsWindow(const std::filesystem::path& list, const std::string& line) {
+  std::ifstream in(list);
+  for (std::string l; std::getline(in, l);)
+    if (l.rfind(line, 0) == 0 && !l.empty() && l.back() == '1') return true;
+  return false;
+}
