@@ -11,6 +11,7 @@
 #include "app/r7app.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
+#include "world/game_folders.h"
 #include "world/paths.h"
 
 bool run_opening_program(int argc, char** argv) {
@@ -43,6 +44,7 @@ int OrvaneMain(int argc, char** argv, const SingleCopyCheck& anotherCopy) {
   // The game's own paths (".\SOUND\...") are built on the game folder, which
   // the file layer maps onto the data root.
   GetExePath(".\\");
+  recover_save_folders();
   run_opening_program(argc, argv);
   try {
     TR7App app;

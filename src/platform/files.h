@@ -110,8 +110,21 @@ bool RemoveGameFolder(const char* gamePath);
 bool DeleteGameFile(const char* gamePath);
 // Puts the folder `fresh` in the place of the folder `target` in one step: afterwards
 // `target` holds what `fresh` held, the old contents are removed and `fresh` is gone. At no
-// moment does `target` hold a mixture. `target` need not exist yet.
+// moment does `target` hold a mixture. `target` need not exist yet. Every file of `fresh`
+// and `fresh` itself are flushed to disk before the swap. Where the file system cannot
+// swap two folders, the old one is first renamed aside to `target` + ".old".
 bool ReplaceGameFolder(const char* fresh, const char* target);
+// Puts right what a swap cut off by the program's end left behind. When `target` is in the
+// user root, the leftovers (`fresh`, `target` + ".old") are removed. When it is missing,
+// `fresh` takes its place if `freshIsWhole`, else the ".old" folder comes back; whatever
+// is left over is removed. True when nothing is left to put right.
+bool RecoverGameFolder(const char* fresh, const char* target, bool freshIsWhole);
+// For tests: false makes the folder swap take the two renames of a file system without
+// the exchange; `step`, when set, is called before each change the swap makes on disk;
+// false for `flush` skips the fsync calls (a killed process loses no written data).
+void SetFolderExchangeForTest(bool available);
+void SetFolderFlushForTest(bool flush);
+void SetFolderStepHookForTest(void (*step)());
 
 // Closes every open file (for tests and shutdown).
 void CloseAllGameFiles();

@@ -3,9 +3,11 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace files_detail;
@@ -20,15 +22,72 @@ std::optional<fs::path> InUserRoot(const char* gamePath) {
   return ResolveIn(Roots().second, *parts);
 }
 
+bool exchangeAvailable = true;
+bool flushOn = true;
+void (*stepHook)() = nullptr;
+
+// Called before each change a swap or a recovery makes on disk.
+void Step() {
+  if (stepHook) stepHook();
+}
+
 bool IsDirectory(const fs::path& p) {
   std::error_code ec;
   return fs::is_directory(fs::symlink_status(p, ec));
 }
 
+// Removes the folder one entry at a time; true when it is gone (or was never there).
 bool RemoveTree(const fs::path& p) {
   std::error_code ec;
+  if (!fs::exists(fs::symlink_status(p, ec))) return true;
+  if (IsDirectory(p)) {
+    std::vector<fs::path> entries;
+    for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+    for (const fs::path& e : entries) {
+      Step();
+      fs::remove_all(e, ec);
+    }
+  }
+  Step();
   fs::remove_all(p, ec);
   return !ec;
+}
+
+// fsync of one file or folder. A file system that cannot flush a folder says EINVAL.
+bool Flush(const fs::path& p, bool folder) {
+  Step();
+  if (!flushOn) return true;
+  const int fd = ::open(p.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0 || (folder && errno == EINVAL);
+  ::close(fd);
+  return ok;
+}
+
+// Every file of the folder, then the folder itself, on disk.
+bool FlushTree(const fs::path& dir) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    const bool folder = it->is_directory(kind);
+    if (folder ? !FlushTree(it->path()) : !Flush(it->path(), false)) return false;
+  }
+  return !ec && Flush(dir, true);
+}
+
+bool Rename(const fs::path& from, const fs::path& to, unsigned flags) {
+  Step();
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0;
+}
+
+// The folder's rename or exchange made lasting. A failure here loses nothing that the
+// next start cannot put right, so it is not reported.
+void FlushParent(const fs::path& p) { Flush(p.parent_path(), true); }
+
+fs::path Aside(const fs::path& target) {
+  fs::path aside = target;
+  aside += ".old";
+  return aside;
 }
 
 }  // namespace
@@ -69,22 +128,61 @@ bool ReplaceGameFolder(const char* fresh, const char* target) {
   if (!to || !MakeUserParents(*to, *targetParts)) return false;
   if (*from == *to) return true;
 
+  if (!FlushTree(*from)) return false;
+
   if (!IsDirectory(*to)) {
     // Nothing in the user root yet: one rename puts the folder in place.
-    return ::renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->c_str(), RENAME_NOREPLACE) == 0;
+    if (!Rename(*from, *to, RENAME_NOREPLACE)) {
+      if (errno != EINVAL && errno != ENOSYS) return false;
+      if (!Rename(*from, *to, 0)) return false;  // a file system without the flag
+    }
+    FlushParent(*to);
+    return true;
   }
   // Swap the two folders in one step, then remove the old contents, now under `fresh`.
-  if (::renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->c_str(), RENAME_EXCHANGE) == 0)
-    return RemoveTree(*from);
-  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (exchangeAvailable) {
+    if (Rename(*from, *to, RENAME_EXCHANGE)) {
+      FlushParent(*to);
+      return RemoveTree(*from);
+    }
+    if (errno != EINVAL && errno != ENOSYS) return false;
+  }
   // A file system without the swap: move the old folder aside first, so that a failure in
-  // between leaves either the old folder or the new one in place, never a mixture.
-  fs::path aside = *to;
-  aside += ".old";
-  if (!RemoveTree(aside) || ::rename(to->c_str(), aside.c_str()) != 0) return false;
-  if (::rename(from->c_str(), to->c_str()) != 0) {
-    ::rename(aside.c_str(), to->c_str());
+  // between leaves either the old folder or the new one in place, never a mixture; a
+  // program ended in between leaves both for RecoverGameFolder.
+  const fs::path aside = Aside(*to);
+  if (!RemoveTree(aside) || !Rename(*to, aside, 0)) return false;
+  if (!Rename(*from, *to, 0)) {
+    Rename(aside, *to, 0);
     return false;
   }
+  FlushParent(*to);
   return RemoveTree(aside);
 }
+
+bool RecoverGameFolder(const char* fresh, const char* target, bool freshIsWhole) {
+  if (target == nullptr) return false;
+  auto targetParts = SplitGamePath(target);
+  if (!targetParts || targetParts->empty()) return false;
+  auto to = files_detail::UserPathFor(*targetParts);
+  if (!to) return false;
+  const fs::path aside = Aside(*to);
+  auto from = InUserRoot(fresh);
+  if (from && !IsDirectory(*from)) from.reset();
+  if (!IsDirectory(*to)) {
+    if (from && freshIsWhole) {
+      if (!Rename(*from, *to, 0)) return false;
+      from.reset();
+      FlushParent(*to);
+    } else if (IsDirectory(aside)) {
+      if (!Rename(aside, *to, 0)) return false;
+      FlushParent(*to);
+    }
+  }
+  const bool freshGone = !from || RemoveTree(*from);
+  return RemoveTree(aside) && freshGone;
+}
+
+void SetFolderExchangeForTest(bool available) { exchangeAvailable = available; }
+void SetFolderFlushForTest(bool flush) { flushOn = flush; }
+void SetFolderStepHookForTest(void (*step)()) { stepHook = step; }

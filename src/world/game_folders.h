@@ -70,6 +70,11 @@ void load_data_sub(int folder);
 constexpr int SAVE_FAILED = -2;
 int save_data();
 
+// At start: a save cut off by the program's end between its two renames leaves its slot
+// missing; the slot gets back the finished new folder, else the old one, and the
+// leftovers of any save are removed.
+void recover_save_folders();
+
 // Writes the running game into folder 0..10 (0xFFFF does nothing). True when the whole
 // folder was written; false after a message, with the folder as it was. Never raises.
 bool save_data_sub(int folder);

@@ -85,7 +85,24 @@ bool write_folder(int folder, const std::vector<FolderFile>& files) {
   return true;
 }
 
+// True when the folder written beside a slot was finished: its SYSTEM.BIN, written last,
+// reads whole.
+bool fresh_is_whole(int folder) {
+  const std::string path = fresh_folder(folder) + "\\" + SYSTEM_BIN;
+  if (!file_exists(path.c_str())) return false;
+  try {
+    return read_system(f_load_all(path.c_str(), 4096)).has_value();
+  } catch (int) {
+    return false;
+  }
+}
+
 }  // namespace
+
+void recover_save_folders() {
+  for (int folder = 0; folder < SAVE_FOLDER_COUNT; ++folder)
+    RecoverGameFolder(fresh_folder(folder).c_str(), slot_folder(folder).c_str(), fresh_is_whole(folder));
+}
 
 bool save_data_sub(int folder) {
   if (folder == 0xFFFF) return true;

@@ -62,4 +62,49 @@ TEST_F(GameFolders, RemoveAndDeleteWorkInTheUserRootOnly) {
   EXPECT_TRUE(fs::is_directory(user / "D3"));
 }
 
+TEST_F(GameFolders, ASwapCutOffIsPutRightAtTheNextStart) {
+  // What a save ended between its steps leaves: the slot, the old slot moved aside, the
+  // fresh folder (finished or not); and what the slot holds afterwards ("" = nothing).
+  struct Case {
+    const char *slot, *aside, *fresh;
+    bool freshIsWhole;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"slot", nullptr, "fresh", true, "slot"},      // swapped; the old contents not yet removed
+      {"slot", "aside", nullptr, false, "slot"},     // renamed; the old folder not yet removed
+      {nullptr, "aside", "fresh", true, "fresh"},    // between the two renames
+      {nullptr, "aside", "fresh", false, "aside"},
+      {nullptr, "aside", nullptr, false, "aside"},
+      {nullptr, nullptr, "fresh", true, "fresh"},    // a first save, finished but not renamed
+      {nullptr, nullptr, "fresh", false, ""},        // a first save cut off while writing
+      {nullptr, nullptr, nullptr, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.slot ? "slot " : "") + (c.aside ? "aside " : "") + (c.fresh ? "fresh " : "") +
+                 (c.freshIsWhole ? "whole" : ""));
+    for (const char* name : {"D0", "D0.old", "D0_NEW"}) fs::remove_all(user / name);
+    if (c.slot) Put(user / "D0" / "SYSTEM.BIN", c.slot);
+    if (c.aside) Put(user / "D0.old" / "SYSTEM.BIN", c.aside);
+    if (c.fresh) Put(user / "D0_NEW" / "SYSTEM.BIN", c.fresh);
+    EXPECT_TRUE(RecoverGameFolder(".\\D0_NEW", ".\\D0", c.freshIsWhole));
+    EXPECT_EQ(Get(user / "D0" / "SYSTEM.BIN"), c.after);
+    EXPECT_EQ(fs::exists(user / "D0"), *c.after != 0);
+    EXPECT_FALSE(fs::exists(user / "D0.old"));
+    EXPECT_FALSE(fs::exists(user / "D0_NEW"));
+  }
+}
+
+TEST_F(GameFolders, WithoutTheExchangeTheOldSlotIsMovedAsideAndRemoved) {
+  Put(user / "D0" / "SYSTEM.BIN", "old");
+  Put(user / "D0_NEW" / "SYSTEM.BIN", "new");
+  SetFolderExchangeForTest(false);
+  const bool swapped = ReplaceGameFolder(".\\D0_NEW", ".\\D0");
+  SetFolderExchangeForTest(true);
+  ASSERT_TRUE(swapped);
+  EXPECT_EQ(Get(user / "D0" / "SYSTEM.BIN"), "new");
+  EXPECT_FALSE(fs::exists(user / "D0.old"));
+  EXPECT_FALSE(fs::exists(user / "D0_NEW"));
+}
+
 }  // namespace
