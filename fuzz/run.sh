@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for a bounded time.
-#   fuzz/run.sh [SECONDS]   (default 20 a target)
+#   fuzz/run.sh [SECONDS]   (default 20 a target; the newer, smaller readers get half)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
@@ -11,11 +11,17 @@ if ! command -v clang++ >/dev/null; then
 fi
 CXX=clang++ cmake -S "$root/fuzz" -B "$build" -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
-for reader in tables sysdat system title syscfg kanime; do
+half=$(( (seconds + 1) / 2 ))
+for reader in tables sysdat system title syscfg kanime bmp sound script help ending slot; do
   corpus="$build/corpus/$reader"
   mkdir -p "$corpus"
-  echo "fuzz: $reader for ${seconds}s"
-  "$build/fuzz_$reader" -max_total_time="$seconds" -max_len=40000 -rss_limit_mb=2048 -print_final_stats=0 \
+  time=$seconds max_len=40000
+  case $reader in
+    bmp|sound|script|help|ending) time=$half ;;
+    slot) max_len=120000 ;;  # a whole folder: the tables alone are 84 KB
+  esac
+  echo "fuzz: $reader for ${time}s"
+  "$build/fuzz_$reader" -max_total_time="$time" -max_len="$max_len" -rss_limit_mb=2048 -print_final_stats=0 \
     "$corpus" "$root/fuzz/seeds/$reader" 2>"$build/$reader.log" || {
     tail -40 "$build/$reader.log" >&2
     echo "fuzz: $reader found a fault" >&2

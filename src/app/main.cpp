@@ -1,6 +1,6 @@
 // orvane: the game's executable.
 //
-//   orvane [--headless --script FILE] [--screen WxH] [--data DIR] [--user DIR]
+//   orvane [--headless --script FILE [--seed N]] [--screen WxH] [--data DIR] [--user DIR]
 //
 // The data folder (--data, else "game" beside the executable) is only read; saves and
 // settings go to the save folder (--user, else $XDG_DATA_HOME/orvane).
@@ -26,6 +26,7 @@
 #include "platform/sound.h"
 #include "platform/single_copy.h"
 #include "platform/termination.h"
+#include "world/game_folders.h"
 
 namespace {
 
@@ -35,10 +36,11 @@ struct Options {
   TSize screen{1024, 768};
   std::optional<std::filesystem::path> data;
   std::optional<std::filesystem::path> user;
+  std::optional<uint16_t> seed;
 };
 
 void Usage() {
-  std::fputs("usage: orvane [--headless --script FILE] [--screen WxH] [--data DIR] [--user DIR]\n", stderr);
+  std::fputs("usage: orvane [--headless --script FILE [--seed N]] [--screen WxH] [--data DIR] [--user DIR]\n", stderr);
 }
 
 bool ParseScreen(const std::string& s, TSize& out) {
@@ -47,6 +49,15 @@ bool ParseScreen(const std::string& s, TSize& out) {
   if (std::sscanf(s.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
   if (w < 640 || h < 480 || w > 8192 || h > 8192) return false;
   out = {w, h};
+  return true;
+}
+
+// A seed of the random numbers: a whole number from 0 to 65535.
+bool ParseSeed(const std::string& s, uint16_t& out) {
+  if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+  const unsigned long v = std::stoul(s);
+  if (v > 65535) return false;
+  out = static_cast<uint16_t>(v);
   return true;
 }
 
@@ -81,6 +92,15 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       const char* v = value("a folder");
       if (!v) return false;
       o.user = v;
+    } else if (a == "--seed") {
+      const char* v = value("a number");
+      if (!v) return false;
+      uint16_t seed = 0;
+      if (!ParseSeed(v, seed)) {
+        std::fprintf(stderr, "orvane: bad seed \"%s\" (a whole number from 0 to 65535)\n", v);
+        return false;
+      }
+      o.seed = seed;
     } else {
       std::fprintf(stderr, "orvane: unknown option \"%s\"\n", a.c_str());
       return false;
@@ -88,6 +108,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
   }
   if (o.script && !o.headless) {
     std::fputs("orvane: --script needs --headless\n", stderr);
+    return false;
+  }
+  if (o.seed && !o.headless) {
+    std::fputs("orvane: --seed needs --headless\n", stderr);
     return false;
   }
   return true;
@@ -151,6 +175,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   SetFileRoots(data, *user);
+  if (o.seed) fix_new_game_seed(*o.seed);
   if (o.headless) return RunHeadless(o, argc, argv);
   // One copy at a time: a second start raises the running one and ends.
   if (ClaimSingleCopy("orvane") == CopyClaim::Another) return 0;

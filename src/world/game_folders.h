@@ -48,6 +48,10 @@ struct GameFileHooks {
 };
 GameFileHooks& game_file_hooks();
 
+// Every new game from now on starts from this random seed instead of the clock's
+// (headless scripts, so that a season asks the same questions each run).
+void fix_new_game_seed(uint16_t seed);
+
 // The layout a save writes when no window gives one: the last one applied.
 extern SYSCFG_DATA LastLayout;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "platform/messages.h"
 #include "world/file_access.h"
@@ -21,6 +22,7 @@ GameFileHooks& game_file_hooks() {
 }
 
 namespace {
+std::optional<uint16_t> fixed_seed;
 // The summary rows, the title buffer and the kept layout go with the rest of the game.
 const bool kResetRegistered = (add_state_reset([] {
                                  for (auto& row : FD) row = empty_summary();
@@ -175,8 +177,12 @@ void set_up_new_game() {
     if (h.choose_clan) h.choose_clan();
     for (int i = 0; i < DAIMYO_MAX; ++i) DAIM_JUN[i] = static_cast<uint8_t>(i);
     for (int i = 0; i < 256; ++i) DOKU_JUN[i] = static_cast<uint16_t>(INDEP_CORPS_FIRST + i);
-    uint32_t now = h.clock_seconds ? h.clock_seconds() : static_cast<uint32_t>(std::time(nullptr));
-    R_SEED = static_cast<uint16_t>(now);
+    if (fixed_seed) {
+      R_SEED = *fixed_seed;
+    } else {
+      const uint32_t now = h.clock_seconds ? h.clock_seconds() : static_cast<uint32_t>(std::time(nullptr));
+      R_SEED = static_cast<uint16_t>(now);
+    }
     // Seeded before the ambitions are shuffled, so that no two new games share them.
     rnd_seed(R_SEED);
     if (h.shuffle_ambitions) h.shuffle_ambitions();
@@ -185,6 +191,8 @@ void set_up_new_game() {
 }
 
 }  // namespace
+
+void fix_new_game_seed(uint16_t seed) { fixed_seed = seed; }
 
 void load_data_sub(int folder) {
   if (folder < 0 || folder >= D_DIR_COUNT) throw FILE_FAILED;

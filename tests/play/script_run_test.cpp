@@ -120,6 +120,10 @@ TEST_F(ScriptRun, BadOptionsGetAClearMessage) {
       {{"--user", (dir_ / "file").string()}, "is not a folder"},
       {{"--user", ORVANE_GAME_DIR}, "is the data folder or lies inside it"},
       {{"--user", std::string(ORVANE_GAME_DIR) + "/SAVES"}, "is the data folder or lies inside it"},
+      {{"--seed", "65536"}, "bad seed"},
+      {{"--seed", "-1"}, "bad seed"},
+      {{"--seed", "12x"}, "bad seed"},
+      {{"--seed"}, "needs a number"},
   };
   std::ofstream(dir_ / "file") << "in the way";
   for (const Case& c : cases) {

@@ -33,6 +33,9 @@ struct ScriptCommand {
 // Parses the lines; on a bad line returns false with a message naming it.
 bool ParseScript(const std::vector<std::string>& lines, std::vector<ScriptCommand>& out, std::string& error);
 
+// The dialog answer an `answer` word stands for (IDOK, IDCANCEL, IDYES, IDNO), 0 for another word.
+int ScriptAnswerId(const std::string& word);
+
 // Queues the commands as steps of the driver. A failing command (or anything
 // that fails while it runs) reports "line N: ..." to onError; the caller ends
 // the program there. After the last command the program quits.

@@ -1,0 +1,63 @@
+// A whole save slot through the load: the input is cut into the folder's files in
+// the order the load reads them, each at its size (a short input leaves the last
+// file cut and the later ones missing), the rest being the history log. A world the
+// load takes in then goes through the consistency checker.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/files.h"
+#include "world/file_access.h"
+#include "world/game_files.h"
+#include "world/game_folders.h"
+#include "world/tables.h"
+#include "world/validate.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path MakeRoot() {
+  const fs::path root = fs::temp_directory_path() / ("orvane_fuzz_slot_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "D0");
+  SetFileRoots(root, root);
+  return root;
+}
+
+// Writes the next `size` bytes (fewer at the end of the input) as the file; none left: no file.
+void Put(const fs::path& file, const uint8_t*& data, size_t& left, size_t size) {
+  if (left == 0) {
+    std::error_code ec;
+    fs::remove(file, ec);
+    return;
+  }
+  const size_t n = left < size ? left : size;
+  if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
+    std::fwrite(data, 1, n, f);
+    std::fclose(f);
+  }
+  data += n;
+  left -= n;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const fs::path slot = MakeRoot() / "D0";
+  size_t left = size;
+  for (const TableFile& t : table_files()) Put(slot / t.name, data, left, size_t(t.size));
+  Put(slot / SYSDAT_BIN, data, left, SYSDAT_SIZE);
+  Put(slot / SYSCFG_SCF, data, left, sizeof(SYSCFG_DATA));
+  Put(slot / KANIME_BIN, data, left, left);
+  reset_world();
+  try {
+    load_data_sub(0);
+  } catch (int) {
+    return 0;  // refused, with its message
+  }
+  // The load does not yet refuse an inconsistent world: the checker must only get through it.
+  (void)describe(check_world());
+  return 0;
+}

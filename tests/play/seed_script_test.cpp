@@ -1,0 +1,87 @@
+// --seed makes a headless game repeatable: the same script with the same seed
+// plays the same first turn and leaves the same saved bytes; another seed does not.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "play/run_game.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+using Files = std::map<std::string, std::string>;  // path inside the data root -> bytes
+
+Files ReadTree(const fs::path& root) {
+  Files out;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    out[fs::relative(e.path(), root).string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return out;
+}
+
+class SeedScript : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("orvane_play_seed_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // A new game on the first map clan, its armament turn ended (the automatic save
+  // and the computer clans' turns) with a save folder of its own; that folder after.
+  Files Play(const std::string& name, const std::string& seed) {
+    const fs::path run = dir_ / name;
+    fs::create_directories(run);
+    const GameRun r = RunScript(run, U8(u8R"(run
+press StartDlg 101
+run
+press NewDataDlg 103
+run
+clickin McMainMapClient 420 320
+run
+press SelDaimyou 101
+run
+press McSelectYN 100
+run
+press Level 102
+run
+await 軍備ｺﾏﾝﾄﾞ
+press 軍備ｺﾏﾝﾄﾞ 110
+run
+await 政略ｺﾏﾝﾄﾞ
+quit
+)"),
+                                ORVANE_GAME_DIR, {"--seed", seed, "--user", (run / "user").string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    return ReadTree(run / "user");
+  }
+  fs::path dir_;
+};
+
+TEST_F(SeedScript, TheSameSeedSavesTheSameBytesAndAnotherSeedDoesNot) {
+  const Files first = Play("first", "4321");
+  const Files again = Play("again", "4321");
+  const Files other = Play("other", "1234");
+  ASSERT_FALSE(first.empty()) << "the turn saved nothing";
+  ASSERT_EQ(first.size(), again.size());
+  for (const auto& [path, bytes] : first) {
+    const auto it = again.find(path);
+    ASSERT_NE(it, again.end()) << path;
+    EXPECT_TRUE(it->second == bytes) << path << " differs between two runs with the same seed";
+  }
+  EXPECT_NE(first, other) << "the seed changed nothing";
+}
+
+}  // namespace
