@@ -61,7 +61,7 @@ class SaveKillTest : public FilesTest {
     KISETU = 1;
     PHASE = 4;
     R_SEED = 777;
-    for (int f = 0; f < SAVE_FOLDER_COUNT; ++f) Put(data / ("D" + std::to_string(f)) / SYSTEM_BIN, encode_system(empty_summary()));
+    for (int f = 0; f < SAVE_FOLDER_COUNT; ++f) Put(data / (std::string("D").append(std::to_string(f))) / SYSTEM_BIN, encode_system(empty_summary()));
     Put(user / "KANIME.BIN", encode_history_header(NENDO, KISETU));
     ASSERT_TRUE(save_data_sub(kOldSlot)) << boxes().all();
     SetFolderFlushForTest(false);  // a kill loses nothing written; only a power cut would
@@ -71,12 +71,12 @@ class SaveKillTest : public FilesTest {
     FilesTest::TearDown();
   }
 
-  fs::path slot() const { return user / ("D" + std::to_string(kSlot)); }
+  fs::path slot() const { return user / (std::string("D").append(std::to_string(kSlot))); }
 
   // The old game in the slot (or the slot left to the data root) and in the history log.
   void put_old(bool slot_in_user_root) {
     for (const char* suffix : {"", "_NEW", ".old"}) fs::remove_all(slot().string() + suffix);
-    const fs::path old_slot = user / ("D" + std::to_string(kOldSlot));
+    const fs::path old_slot = user / (std::string("D").append(std::to_string(kOldSlot)));
     if (slot_in_user_root) fs::copy(old_slot, slot());
     Put(user / "KANIME.BIN", Get(old_slot / KANIME_BIN));
   }

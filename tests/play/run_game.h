@@ -50,14 +50,18 @@ inline GameRun RunGame(const std::filesystem::path& dir, std::vector<std::string
 // The save folder of a run in dir: never the player's own, never the data root.
 inline std::filesystem::path UserRootIn(const std::filesystem::path& dir) { return dir / "user"; }
 
+// The seed of every scripted game unless a test gives its own: a season's questions, events
+// and battles then come out the same on every run.
+inline constexpr const char* kScriptSeed = "1";
+
 // The headless game on a script (UTF-8, as written by hand) over a data root, saving into
-// UserRootIn(dir); an option in extra comes later and wins.
+// UserRootIn(dir), from the fixed seed; an option in extra comes later and wins.
 inline GameRun RunScript(const std::filesystem::path& dir, const std::string& script,
                          const std::filesystem::path& data, std::vector<std::string> extra = {}) {
   const std::filesystem::path file = dir / "test.script";
   std::ofstream(file, std::ios::binary) << script;
-  std::vector<std::string> args{"--headless", "--script", file.string(),  "--data",
-                                data.string(), "--user",  UserRootIn(dir).string()};
+  std::vector<std::string> args{"--headless", "--script", file.string(), "--data",  data.string(),
+                                "--user",     UserRootIn(dir).string(), "--seed", kScriptSeed};
   args.insert(args.end(), extra.begin(), extra.end());
   return RunGame(dir, args);
 }
