@@ -82,9 +82,11 @@ struct Autoplay : SeasonFlow {
 std::set<std::string> check() {
   std::set<std::string> found;
   for (const std::string& f : data_check_findings()) found.insert("data check: " + f);
-  const Findings world = check_world();
-  for (const ::Finding& f : world)
-    found.insert(f.table + "[" + std::to_string(f.record) + "]." + f.field + ": " + f.message);
+  for (const ::Finding& f : check_world()) {
+    std::string line = ::describe(Findings{f});
+    line.pop_back();  // the newline
+    found.insert(line);
+  }
   for (int s = 0; s < SIRO_MAX; ++s)
     for (uint16_t a : S[s].attackers)
       if (a != NONE16) {
@@ -172,23 +174,29 @@ bool clan_standing(uint8_t clan) { return clan_alive(clan) && all_daim_siro(clan
 
 Result play(const Options& o, const std::filesystem::path& game) {
   if (o.scenario < 0 || o.scenario >= kScenarios) throw std::out_of_range("no such scenario");
+  Result r;
+  if (!std::filesystem::is_directory(game / scenario_name(o.scenario))) {
+    r.findings.push_back({0, 0, "no scenario folder " + (game / scenario_name(o.scenario)).string()});
+    return r;
+  }
   const std::filesystem::path user = std::filesystem::temp_directory_path() /
                                      ("orvane_soak_" + std::to_string(o.scenario) + "_" + std::to_string(::getpid()));
   std::filesystem::remove_all(user);
   std::filesystem::create_directories(user);
-  Result r;
   {
     Saved saved;
     season_hooks() = SeasonHooks{};  // nothing shown, nothing waited for
     CommandScreen = CommandScreenHooks{};
     SetFileRoots(game, user);
-    new_game(o);
-    Autoplay flow(r);
-    play_on(flow, o, r);
+    try {
+      new_game(o);
+      Autoplay flow(r);
+      play_on(flow, o, r);
+    } catch (int) {
+      r.findings.push_back({0, 0, "the scenario was refused (its files are damaged)"});
+    }
   }
   r.clans = clans_standing();
-  r.year = NENDO;
-  r.season = KISETU;
   std::filesystem::remove_all(user);
   return r;
 }

@@ -43,8 +43,6 @@ struct Result {
   int falls = 0;         // castles that changed hands in a battle
   int clans_at_start = 0;  // clans standing when the first season began
   int clans = 0;           // clans standing at the end
-  uint16_t year = 0;     // the season the game stood in at the end
-  uint8_t season = 0;
   End end = End::Stopped;
   uint8_t unifier = 0xFF;  // the clan that unified the country (End::Unified)
   std::vector<Finding> findings;  // each finding once, in the season it first appeared
