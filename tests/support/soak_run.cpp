@@ -1,0 +1,224 @@
+#include "support/soak_run.h"
+
+#include <unistd.h>
+
+#include <exception>
+#include <set>
+#include <stdexcept>
+
+#include "battle/battle.h"
+#include "battle/battle_state.h"
+#include "flow/command.h"
+#include "flow/data_check.h"
+#include "platform/files.h"
+#include "season/clan_services.h"
+#include "season/game_end.h"
+#include "season/season_flow.h"
+#include "world/game_folders.h"
+#include "world/queries.h"
+#include "world/tables.h"
+#include "world/validate.h"
+
+namespace soak {
+namespace {
+
+// No season of the game needs more passes than this; a season that does
+// would never end.
+constexpr long kPassesPerSeason = 100000;
+
+uint16_t seed_now = 0;
+uint8_t level_now = 0;
+
+// The season loop with nobody playing: the battles fought headless, and the
+// game's end as it comes without a player. The game-end step of the game asks
+// after the player's clan first; here unification by any clan ends the game,
+// the court still names its regents, and the last year still runs out.
+struct Autoplay : SeasonFlow {
+  Result& out;
+  int reached = -1;        // the ending the game reached (ENDING_*), -1 none
+  std::string failure;     // what a failed step raised
+  explicit Autoplay(Result& r) : out(r) {}
+
+  void phase_8(uint16_t castle) override {
+    const uint8_t owner = S[castle].owner;
+    TENKO = 255;
+    battle_entry(castle);
+    ++out.battles;
+    if (TENKO != 255) ++out.field;
+    if (S[castle].owner != owner) ++out.falls;
+  }
+  void end_check() override {
+    if (GAME_END != 1) return;
+    for (int c = 0; c < DAIMYO_MAX && GAME_END == 1; ++c)
+      if (clan_alive(c) && country_unified(uint8_t(c))) {
+        out.unifier = uint8_t(c);
+        orvane_velt();
+        ending(1);
+      }
+    if (GAME_END != 1) return;
+    end_check5();
+    end_check6();
+    end_check4();
+  }
+  void RunEnding(int mode) override {
+    if (mode != ENDING_HISTORY) reached = mode;
+  }
+  void StepFailed() override {
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      failure = e.what();
+    } catch (...) {
+      failure = "a step raised";
+    }
+  }
+  bool Waiting() { return MainCmd.GetStatus(6); }
+  uint32_t Next() const { return MainCmd.GetNext(); }
+};
+
+// What is wrong with the world between two seasons: the game's own
+// consistency check, the checker of the world in play, and corps still
+// standing before a castle when no battle is being fought.
+std::set<std::string> check() {
+  std::set<std::string> found;
+  for (const std::string& f : data_check_findings()) found.insert("data check: " + f);
+  for (const ::Finding& f : check_world()) {
+    std::string line = ::describe(Findings{f});
+    line.pop_back();  // the newline
+    found.insert(line);
+  }
+  for (int s = 0; s < SIRO_MAX; ++s)
+    for (uint16_t a : S[s].attackers)
+      if (a != NONE16) {
+        found.insert("S[" + std::to_string(s) + "].attackers: corps " + std::to_string(a) +
+                     " left before the castle after the battles");
+        break;
+      }
+  return found;
+}
+
+int clans_standing() {
+  int n = 0;
+  for (uint8_t c = 0; c < DAIMYO_MAX; ++c) n += clan_standing(c);
+  return n;
+}
+
+// Everything the run changes outside the world tables, given back at the end.
+struct Saved {
+  GameFileHooks files = game_file_hooks();
+  SeasonHooks season = season_hooks();
+  CommandScreenHooks screen = CommandScreen;
+  ~Saved() {
+    game_file_hooks() = files;
+    season_hooks() = season;
+    CommandScreen = screen;
+  }
+};
+
+void new_game(const Options& o) {
+  reset_game_state();
+  GameFileHooks& h = game_file_hooks();
+  h = GameFileHooks{};
+  h.shuffle_ambitions = [] {
+    for (uint8_t c = 0; c < DAIMYO_MAX; ++c) yabou_change(c);
+  };
+  seed_now = o.seed;
+  level_now = o.level;
+  h.choose_level = [] { GAME_LEVEL = level_now; };
+  h.clock_seconds = [] { return uint32_t(seed_now); };
+  load_data_sub(SCENARIO_FIRST + o.scenario);  // nobody chooses a clan: USR stays "none"
+}
+
+// One pass after another until the sequencer stands at the next season's
+// update; false (with a finding) when the game stopped on the way.
+bool run_season(Autoplay& flow, Result& r) {
+  for (long pass = 0; pass < kPassesPerSeason; ++pass) {
+    if (!flow.BranchMainCommand()) {
+      r.findings.push_back({NENDO, KISETU, "a step failed: " + flow.failure});
+      return false;
+    }
+    if (flow.Waiting()) {
+      r.findings.push_back({NENDO, KISETU, "the game waits for a player"});
+      return false;
+    }
+    if (GAME_END != 1 || flow.Next() == STEP_UPDATE) return true;
+  }
+  r.findings.push_back({NENDO, KISETU, "the season never ends"});
+  return false;
+}
+
+void play_on(Autoplay& flow, const Options& o, Result& r) {
+  flow.Sequencer().Reset();
+  flow.Sequencer().JumpNext(STEP_DATA_CHECK);
+  GAME_END = 1;
+  if (!run_season(flow, r)) return;  // the check before the first update
+  r.clans_at_start = clans_standing();
+  std::set<std::string> seen = check();
+  for (const std::string& t : seen) r.findings.push_back({NENDO, KISETU, "at the start: " + t});
+  while (r.seasons < 4 * o.years) {
+    if (!run_season(flow, r)) return;
+    ++r.seasons;
+    for (const std::string& t : check())
+      if (seen.insert(t).second) r.findings.push_back({NENDO, KISETU, t});
+    if (GAME_END != 1) {
+      r.end = flow.reached == ENDING_UNIFY ? End::Unified : flow.reached == ENDING_TIMEUP ? End::TimeUp : End::Stopped;
+      return;
+    }
+  }
+  r.end = End::Years;
+}
+
+}  // namespace
+
+bool clan_standing(uint8_t clan) { return clan_alive(clan) && all_daim_siro(clan) > 0; }
+
+Result play(const Options& o, const std::filesystem::path& game) {
+  if (o.scenario < 0 || o.scenario >= kScenarios) throw std::out_of_range("no such scenario");
+  Result r;
+  if (!std::filesystem::is_directory(game / scenario_name(o.scenario))) {
+    r.findings.push_back({0, 0, "no scenario folder " + (game / scenario_name(o.scenario)).string()});
+    return r;
+  }
+  const std::filesystem::path user = std::filesystem::temp_directory_path() /
+                                     ("orvane_soak_" + std::to_string(o.scenario) + "_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(user);
+  std::filesystem::create_directories(user);
+  {
+    Saved saved;
+    season_hooks() = SeasonHooks{};  // nothing shown, nothing waited for
+    CommandScreen = CommandScreenHooks{};
+    SetFileRoots(game, user);
+    try {
+      new_game(o);
+      Autoplay flow(r);
+      play_on(flow, o, r);
+    } catch (int) {
+      r.findings.push_back({0, 0, "the scenario was refused (its files are damaged)"});
+    }
+  }
+  r.clans = clans_standing();
+  std::filesystem::remove_all(user);
+  return r;
+}
+
+const char* scenario_name(int scenario) {
+  static const char* const names[kScenarios] = {"DA", "DB", "DC", "DD", "DE", "DF", "DG"};
+  return scenario >= 0 && scenario < kScenarios ? names[scenario] : "??";
+}
+
+const char* end_name(End end) {
+  switch (end) {
+    case End::Years: return "years";
+    case End::Unified: return "unified";
+    case End::TimeUp: return "time up";
+    case End::Stopped: break;
+  }
+  return "stopped";
+}
+
+std::string describe(const Finding& f) {
+  static const char* const seasons[4] = {"spring", "summer", "autumn", "winter"};
+  return std::to_string(f.year) + " " + seasons[f.season & 3] + ": " + f.text;
+}
+
+}  // namespace soak

@@ -1,0 +1,65 @@
+// The soak: a new game of one scenario played by the computer alone, every
+// clan under the planners, the battles fought headless, the world checked
+// between every two seasons. Shared by the soak test and bench/soak.
+//
+//   soak::Result r = soak::play({.scenario = 0, .years = 50}, ORVANE_GAME_DIR);
+//   EXPECT_TRUE(r.findings.empty());
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace soak {
+
+inline constexpr int kScenarios = 7;  // ".\DA\" .. ".\DG\"
+
+struct Options {
+  int scenario = 0;      // 0..6
+  int years = 50;        // seasons played = 4 * years, unless the game ends first
+  uint16_t seed = 2468;  // the new game's clock, hence its random seed
+  uint8_t level = 2;     // the hardest, where the computer clans use every plan
+};
+
+// Something the checks found wrong, in the season that had just been played.
+struct Finding {
+  uint16_t year;
+  uint8_t season;  // 0 spring .. 3 winter
+  std::string text;
+};
+
+enum class End : uint8_t {
+  Years,     // the years asked for were played
+  Unified,   // one clan holds every castle, itself or through its vassals
+  TimeUp,    // the scenario's last year ran out
+  Stopped,   // a step failed, or a season would not end
+};
+
+struct Result {
+  int seasons = 0;       // seasons played to their end
+  int battles = 0;       // battles at castles, each with its siege when there was one
+  int field = 0;         // of those, fought in the field first
+  int falls = 0;         // castles that changed hands in a battle
+  int clans_at_start = 0;  // clans standing when the first season began
+  int clans = 0;           // clans standing at the end
+  End end = End::Stopped;
+  uint8_t unifier = 0xFF;  // the clan that unified the country (End::Unified)
+  std::vector<Finding> findings;  // each finding once, in the season it first appeared
+};
+
+// Plays a new game of the scenario under `game` (the generated data root), in
+// a user folder of its own that is removed afterwards. Every game-state global
+// is reset first; the game's hooks are given back as they were.
+Result play(const Options& options, const std::filesystem::path& game);
+
+// Whether the clan still stands: its head alive and a castle its own. (A clan
+// that has lost its last castle falls at the next season's update.)
+bool clan_standing(uint8_t clan);
+
+// "DA" .. "DG"; "years", "unified", "time up", "stopped"; "1561 autumn: <text>".
+const char* scenario_name(int scenario);
+const char* end_name(End end);
+std::string describe(const Finding& finding);
+
+}  // namespace soak
