@@ -1,7 +1,6 @@
 // The battle's pictures: the faces of the battle window's commands, of the unit choice and of the
-// siege questions, and the siege screen's background; also the list palettes' faces.
+// siege questions, and the siege screen's ground (siege_ground.cpp); also the list palettes' faces.
 #include <string>
-#include <utility>
 
 #include "face_draw.h"
 #include "faces.h"
@@ -9,9 +8,6 @@
 
 namespace content {
 namespace {
-
-// The siege screen fills the battle window's client in its siege size.
-constexpr int kSiegeBgW = 640, kSiegeBgH = 395;
 
 std::string res(int id) { return resource_path({}, id).generic_string(); }
 
@@ -24,28 +20,6 @@ void faces(std::vector<FacePicture>& v, int id, int w, int h, const char* label,
     v.push_back({res(id++), w, h, what + " (" + kState[int(p)] + ")",
                  [=] { return button_face(w, h, lbl, p, ground); }});
   }
-}
-
-// The siege screen: the castle's picture and boxes above, the groups' panels in two columns,
-// sunk into a lacquer ground. The boxes are dark: the window writes its values on them in white.
-Image8 siege_background() {
-  Image8 img(kSiegeBgW, kSiegeBgH);
-  fill_lacquer(img, 0, 0, img.w, img.h, 4001);
-  const Well boxes[] = {{8, 3, 260, 98},    {9, 102, 258, 38},  {9, 146, 258, 33},
-                        {13, 184, 608, 27}, {374, 250, 261, 15}};
-  for (const Well& b : boxes) {
-    img.fill_rect(b.x, b.y, b.w, b.h, grey(2));
-    bevel(img, b.x - 1, b.y - 1, b.w + 2, b.h + 2, grey(4), grey(12));
-  }
-  for (int g = 0; g < 3; ++g) {
-    for (const auto& [x, y] : {std::pair{275, 5 + 60 * g}, std::pair{10, 217 + 60 * g}}) {
-      img.fill_rect(x, y, 357, 53, grey(2));
-      img.fill_rect(x, y, 357, 19, shade(kLacquer, 2));
-      gold_frame(img, x - 1, y - 1, 359, 55);
-    }
-  }
-  gold_frame(img, 0, 0, img.w, img.h);
-  return img;
 }
 
 }  // namespace
@@ -73,7 +47,7 @@ void add_battle_faces(std::vector<FacePicture>& v) {
   faces(v, 429, 88, 24, "拒否", np, "battle: refuse a surrender", Ground::Ink);
   faces(v, 431, 200, 24, "", np, "siege retreat: group row plate", Ground::Ink);
   faces(v, 437, 88, 24, "確認", np, "battle notice: confirm");
-  v.push_back({"GF/COpBg.bmp", kSiegeBgW, kSiegeBgH, "siege screen", siege_background});
+  v.push_back({"GF/COpBg.bmp", 640, 395, "siege screen", siege_background});
   // The list palettes' faces.
   faces(v, 287, 144, 24, "決定", np, "list palette: confirm");
   faces(v, 289, 144, 24, "中止", np, "list palette: cancel", Ground::Ink);

@@ -164,7 +164,9 @@ void storey(Image8& img, int cx, int base, int wall_w, int wall_h) {
   }
 }
 
-void keep(Image8& img, int cx, int ground, int size) {
+}  // namespace
+
+void castle_keep(Image8& img, int cx, int ground, int size) {
   // A battered stone base in staggered courses, then the storeys.
   const int bw = 70 + 28 * size, bh = 14 + 4 * size;
   for (int k = 0; k < bh; ++k) {
@@ -190,8 +192,7 @@ void keep(Image8& img, int cx, int ground, int size) {
   img.fill_rect(cx + ridge, base - 3, 2, 3, shade(kGold, 6));
 }
 
-// Walls running out from the keep on either side.
-void outer_walls(Image8& img, int cx, int ground, int reach) {
+void castle_walls(Image8& img, int cx, int ground, int reach) {
   for (int side : {-1, 1})
     for (int d = 34; d < reach; ++d) {
       const int x = cx + side * d;
@@ -199,8 +200,6 @@ void outer_walls(Image8& img, int cx, int ground, int reach) {
       img.fill_rect(x, ground - 12, 1, 3, shade(kRoof, 1));
     }
 }
-
-}  // namespace
 
 Image8 castle_picture(int n) {
   constexpr int W = 260, H = 98;
@@ -232,8 +231,8 @@ Image8 castle_picture(int n) {
     }
   }
   const int cx = W / 2;
-  if (size > 0) outer_walls(img, cx, ground_y, 60 + 20 * size);
-  keep(img, cx, ground_y + 2, size);
+  if (size > 0) castle_walls(img, cx, ground_y, 60 + 20 * size);
+  castle_keep(img, cx, ground_y + 2, size);
   bevel(img, 0, 0, W, H, shade(kGold, 5), shade(kGold, 1));
   return img;
 }

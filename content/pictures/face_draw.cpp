@@ -44,6 +44,15 @@ void draw_text_shadowed(Image8& img, int x, int y, std::string_view sjis, int px
 
 int text_width(std::string_view sjis, int px) { return int(sjis.size()) * (px / 2); }
 
+void draw_caption(Image8& img, int x0, int x1, int y, std::string_view sjis, Index ink, std::optional<Index> shadow) {
+  const int px = text_width(sjis, 16) + 2 <= x1 - x0 ? 16 : 12;
+  const int x = x0 + (x1 - x0 - text_width(sjis, px)) / 2, top = y + (16 - px) / 2;
+  if (shadow)
+    draw_text_shadowed(img, x, top, sjis, px, ink, *shadow);
+  else
+    draw_text(img, x, top, sjis, px, ink);
+}
+
 int column_height(std::string_view sjis, int px) {
   int h = 0;
   for (size_t i = 0; i < sjis.size(); ++i) {

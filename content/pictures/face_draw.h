@@ -1,6 +1,7 @@
 // Drawing the game's faces and backgrounds: text in the game's own fonts, lacquer and paper
 // grounds, gold frames, and button plates in their raised, pressed and disabled states.
 #pragma once
+#include <optional>
 #include <string_view>
 
 #include "image8.h"
@@ -21,6 +22,12 @@ void draw_text_shadowed(Image8& img, int x, int y, std::string_view sjis, int px
                         bool bold = false);
 // Width of the text in pixels.
 int text_width(std::string_view sjis, int px);
+
+// A caption in the blank a window leaves from x0 to x1 on a line of 16-pixel text at y:
+// centred there in the 16-pixel face when it fits with a pixel to spare on either side, else
+// in the 12-pixel face, centred on the line too.
+void draw_caption(Image8& img, int x0, int x1, int y, std::string_view sjis, Index ink,
+                  std::optional<Index> shadow = std::nullopt);
 
 // Characters written top to bottom, centred on column cx, starting at y, one cell per
 // double-byte character and half a cell per single byte.

@@ -34,11 +34,17 @@ Image8 corps_report_background();
 Image8 clan_background();
 Image8 province_background();
 Image8 year_background();
+// A keep of size 0..2 (fort, castle, great castle) on the ground line at cx, and the walls
+// running out from it on either side as far as reach.
+void castle_keep(Image8& img, int cx, int ground, int size);
+void castle_walls(Image8& img, int cx, int ground, int reach);
 // Castle picture n: size n / 2 (fort, castle, great castle), on a mountain when n is odd.
 Image8 castle_picture(int n);
 Image8 game_icon();
 // The information reports' faces and row pictures (report_faces.cpp), appended to the table.
 void add_report_faces(std::vector<FacePicture>& v);
+// The siege screen's ground, 640 x 395 (siege_ground.cpp).
+Image8 siege_background();
 // The battle's and the list palettes' faces (battle_pictures.cpp).
 void add_battle_faces(std::vector<FacePicture>& v);
 // The list palettes' grounds and the organisation window's (list_grounds.cpp).

@@ -1,6 +1,6 @@
 // The faces and row pictures of the information reports: the clan grid's rank
 // buttons and hot cell, the clan information window's background and buttons,
-// the general list's headers and rows, and the corps list's rows.
+// the general list's headers and rows, and the corps list's rows with their captions.
 #include <string>
 
 #include "face_draw.h"
@@ -51,6 +51,30 @@ Image8 row_plate(int w, int h, bool dark, unsigned seed) {
   return img;
 }
 
+// A corps list row: its two lines start at x 4, y 4 and 24, one byte of the 16-pixel face
+// 8 pixels wide. The captions fill the blanks the lines leave before their figures, dark on
+// the paper row, gold on the lacquer of the row under the mouse; a faint rule parts the lines.
+Image8 corps_row(bool hot, unsigned seed) {
+  Image8 img = row_plate(640, 45, hot, seed);
+  struct Caption {
+    int line, from, to;  // the blank, in bytes of the line
+    const char* text;
+  };
+  static const Caption kCaptions[] = {
+      {0, 18, 21, "政"},   {0, 23, 26, "兵数"}, {0, 31, 36, "所在"}, {1, 0, 4, "士気"}, {1, 7, 10, "疲労"},
+      {1, 13, 16, "軍"},   {1, 18, 21, "知"},   {1, 23, 26, "鉄砲"}, {1, 31, 36, "目標"}};
+  for (int x = 4; x < 636; x += 2) img.set(x, 22, hot ? shade(kLacquer, 3) : shade(kPaper, 4));
+  for (const Caption& c : kCaptions) {
+    // The first blank reaches back over the four pixels before the line, short of the frame.
+    const int x0 = c.from == 0 ? 2 : 4 + 8 * c.from, x1 = 4 + 8 * c.to, y = 4 + 20 * c.line;
+    if (hot)
+      draw_caption(img, x0, x1, y, c.text, shade(kGold, 6), kBlack);
+    else
+      draw_caption(img, x0, x1, y, c.text, shade(kLacquer, 3));
+  }
+  return img;
+}
+
 }  // namespace
 
 void add_report_faces(std::vector<FacePicture>& v) {
@@ -87,8 +111,8 @@ void add_report_faces(std::vector<FacePicture>& v) {
   add("GF/GListC1.bmp", 640, 45, "corps list row, empty", [] { return row_plate(640, 45, true, 4105); });
   add("GF/GListC2.bmp", 640, 45, "corps list row, empty, under the mouse",
       [] { return row_plate(640, 45, true, 4106); });
-  add("GF/GListC3.bmp", 640, 45, "corps list row", [] { return row_plate(640, 45, false, 4107); });
-  add("GF/GListC4.bmp", 640, 45, "corps list row under the mouse", [] { return row_plate(640, 45, true, 4108); });
+  add("GF/GListC3.bmp", 640, 45, "corps list row", [] { return corps_row(false, 4107); });
+  add("GF/GListC4.bmp", 640, 45, "corps list row under the mouse", [] { return corps_row(true, 4108); });
 }
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pictures/faces.h"
@@ -134,6 +135,29 @@ std::vector<Field> list_fields(int rowBytes, int footer1, int footer2, int foote
   return f;
 }
 
+// A corps list row: two lines from x 4, y 4 and 24. The first holds the commander's name and
+// "軍団", politics, soldiers, the station and two members; the second morale, fatigue, military,
+// intellect, guns, the target and the other two members.
+std::vector<Field> corps_row_fields() {
+  return {{c8(0), 4, 18},  {c8(21), 4, 2},  {c8(26), 4, 5},  {c8(36), 4, 13}, {c8(50), 4, 29},
+          {c8(4), 24, 3},  {c8(10), 24, 3}, {c8(16), 24, 2}, {c8(21), 24, 2}, {c8(26), 24, 5},
+          {c8(36), 24, 13}, {c8(50), 24, 29}};
+}
+
+// The siege screen: the castle's name and clan, its defence, level, provisions and town; the
+// player's money (the 20-pixel face); the message lines; the two prices; each panel's
+// generals in two columns of two lines of the 12-pixel face.
+std::vector<Field> siege_fields() {
+  std::vector<Field> f = {{12, 104, 19}, {232, 104, 3}, {40, 121, 2}, {160, 121, 3}, {224, 121, 3},
+                          {128, 155, 8}, {14, 190, 75}, {462, 250, 6}, {534, 250, 6}};
+  for (int g = 0; g < 3; ++g)
+    for (const auto& [x, y] : {std::pair{275, 5 + 60 * g}, std::pair{10, 217 + 60 * g}}) {
+      f.push_back({x + 48, y + 24, 31});
+      f.push_back({x + 48, y + 36, 31});
+    }
+  return f;
+}
+
 std::vector<Field> organise_fields() {
   std::vector<Field> f;
   for (int row = 0; row < 12; ++row) f.push_back({12, 30 + 120 * (row / 4) + 20 * (row % 4), 44});
@@ -168,6 +192,10 @@ const std::vector<Fields>& written_fields() {
       {"GF/CKListBg.bmp", true, list_fields(30, 52 + 48, 158 + 48, 4)},
       // The organisation window: three corps of four rows, text 4 and 2 pixels into the rows.
       {"GF/OrgBg.bmp", true, organise_fields()},
+      // The corps list's rows with text: black on paper, white under the mouse.
+      {"GF/GListC3.bmp", false, corps_row_fields()},
+      {"GF/GListC4.bmp", true, corps_row_fields()},
+      {"GF/COpBg.bmp", true, siege_fields()},
   };
   return f;
 }
@@ -193,6 +221,56 @@ TEST(PictureFaces, LabelledBackgroundsCarryTheirLabels) {
     for (int y = 0; y < p.h; ++y)
       for (int x = 0; x < p.w; ++x) ink += light(p.table[p.at(x, y)]) == f.dark;
     EXPECT_GT(ink, 40) << f.file;
+  }
+}
+
+// Each caption stands in the blank the window leaves before its figure: (x0, x1) on the
+// figure's 16-pixel line at y. Catches a caption lost, or one shifted onto its figure (which the
+// plain-ground check above reports from the figure's side).
+struct Blank {
+  int x0, x1, y;
+};
+TEST(PictureFaces, EveryFigureHasItsCaption) {
+  auto bytes = [](int from, int to, int y) { return Blank{c8(from), c8(to), y}; };
+  const std::vector<Blank> row = {bytes(18, 21, 4),  bytes(23, 26, 4),  bytes(31, 36, 4),
+                                  {2, 36, 24},       bytes(7, 10, 24),  bytes(13, 16, 24),
+                                  bytes(18, 21, 24), bytes(23, 26, 24), bytes(31, 36, 24)};
+  const struct {
+    const char* file;
+    bool dark;
+    std::vector<Blank> blanks;
+  } kCaptioned[] = {
+      {"GF/GListC3.bmp", false, row},
+      {"GF/GListC4.bmp", true, row},
+      {"GF/COpBg.bmp", true,
+       {{192, 232, 104}, {11, 40, 121}, {120, 160, 121}, {200, 224, 121}, {80, 128, 156}, {374, 446, 250}}},
+  };
+  for (const auto& c : kCaptioned) {
+    const Picture p = load(data_root() / c.file);
+    for (const Blank& b : c.blanks) {
+      int ink = 0;
+      for (int y = b.y + 1; y < b.y + 15; ++y)
+        for (int x = b.x0; x < b.x1; ++x) ink += light(p.table[p.at(x, y)]) == c.dark;
+      EXPECT_GT(ink, 12) << c.file << " blank at (" << b.x0 << ", " << b.y << ")";
+    }
+  }
+}
+
+// Beside the attackers' panels, under the cost line, the siege screen shows the siege lines: a
+// picture, not a bare ground.
+TEST(PictureFaces, SiegeScreenPicturesItsSiegeLines) {
+  const Picture p = load(data_root() / "GF/COpBg.bmp");
+  std::set<int> colours;
+  for (int y = 274; y < 388; ++y)
+    for (int x = 376; x < 630; ++x) colours.insert(p.at(x, y));
+  EXPECT_GE(colours.size(), 10u);
+}
+
+// The captioned grounds come out the same on every run.
+TEST(PictureFaces, CaptionedGroundsAreDrawnAlikeEveryTime) {
+  for (const content::FacePicture& f : content::face_pictures()) {
+    if (f.file != "GF/COpBg.bmp" && f.file.rfind("GF/GListC", 0) != 0) continue;
+    EXPECT_EQ(f.draw().px, f.draw().px) << f.file;
   }
 }
 
