@@ -12,14 +12,33 @@
 #include <string>
 
 #include "battle/battle.h"
+#include "battle/battle_record.h"
 #include "battle_fixture.h"
 #include "field_fixture.h"
+#include "platform/headless/headless.h"
 #include "season/season_fixture.h"
 #include "season/season_flow.h"
-#include "battle/battle_record.h"
+#include "ui/controls.h"
+#include "world/validate.h"
 
 namespace {
 using bt::BattleTest;
+
+// The world checker between the battles of a march phase. The corps that still
+// wait in a castle's attacker slots for their own battle are the only ones
+// allowed outside their home castle's garrison.
+::testing::AssertionResult consistent_between_battles() {
+  Findings found = check_world();
+  std::erase_if(found, [](const Finding& f) {
+    if (f.table != "G" || f.field != "castle") return false;
+    for (const SIRO_DATA& s : S)
+      for (uint16_t a : s.attackers)
+        if (a == f.record) return true;
+    return false;
+  });
+  if (found.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << describe(found);
+}
 
 TEST_F(BattleTest, AFieldBattleBetweenComputerClansStepByStep) {
   const bt::War w = bt::make_war();
@@ -92,6 +111,9 @@ struct BattleSeasons : SeasonFlow {
     if (TENKO != 255) ++fields;
     for (uint16_t a : S[castle].attackers)
       if (a != NONE16 && findings.empty()) findings = std::to_string(NENDO) + ": corps left in the attacker slots";
+    if (findings.empty())
+      if (const ::testing::AssertionResult ok = consistent_between_battles(); !ok)
+        findings = std::to_string(NENDO) + ", after the battle at castle " + std::to_string(castle) + ": " + ok.message();
   }
   void Begin() {
     MainCmd.Reset();
@@ -145,8 +167,11 @@ TEST_F(ScenarioBattles, DecadesOfMarchesFoughtInTheField) {
 struct FieldBattleOfSeasons : SeasonFlow {
   int play_at = -1;  // the battle (counted from 0) in which the attacking clan is the player's
   int battles = 0, field_at = -1;
+  bool failed = false;   // a step of the season ended with an error
+  std::string findings;  // the first the checker found after a battle
   std::function<void(BattleClient&, uint16_t)> watch;  // fights the field battle and checks it
   void end_check() override {}
+  void StepFailed() override { failed = true; }
   void phase_8(uint16_t castle) override {
     const uint16_t lead = S[castle].attackers[0];
     const uint8_t attacker = valid_corps(lead) ? S[G[lead].castle].owner : NONE8;
@@ -166,6 +191,9 @@ struct FieldBattleOfSeasons : SeasonFlow {
     }
     BattleClientPointer = nullptr;
     if (battle == play_at) USR = NONE8;  // the player took part in this battle alone
+    if (findings.empty())
+      if (const ::testing::AssertionResult ok = consistent_between_battles(); !ok)
+        findings = "after battle " + std::to_string(battle) + " at castle " + std::to_string(castle) + ": " + ok.message();
   }
   // Plays the seasons until the watched battle has been fought and the
   // season's marches have ended.
@@ -176,7 +204,7 @@ struct FieldBattleOfSeasons : SeasonFlow {
     int season = -1;
     for (long i = 0; i < 2000000 && (season < 0 || season == NENDO * 4 + KISETU); ++i) {
       BranchMainCommand();
-      if (MainCmd.GetStatus(6)) return false;
+      if (failed || MainCmd.GetStatus(6)) return false;
       if (season < 0 && field_at >= 0) season = NENDO * 4 + KISETU;
     }
     return field_at >= 0;
@@ -329,6 +357,7 @@ TEST_F(SeasonFieldBattle, TwoComputerClansFightAFieldBattleOfARealSeason) {
       }
     const int16_t field = K_STATUS;
     ASSERT_TRUE(c.RunBattleStep(0x08000000u));
+    const int16_t outcome = K_STATUS;
     Snapshot left;
     left.take();
     ASSERT_TRUE(c.RunBattleStep(0x09000000u));
@@ -355,7 +384,12 @@ TEST_F(SeasonFieldBattle, TwoComputerClansFightAFieldBattleOfARealSeason) {
         }
       }
     ASSERT_TRUE(c.RunBattleStep(0x0A000000u));
+    const bool taken = outcome == KS_DEF_WITHDRAW || outcome == KS_DEF_BEATEN;
+    EXPECT_EQ(S[castle].owner, taken ? DW[ATK].clan : DW[DEF].clan) << "after the field ended with " << field;
     ASSERT_TRUE(c.RunBattleStep(0x0F000000u));
+    // A battle without the player keeps the blank mark and is not written.
+    EXPECT_EQ(std::string(BattleHistory.mark, 8), std::string("       \0", 8));
+    EXPECT_EQ(uint16_t(BattleHistory.length), 540);
     EXPECT_FALSE(battle_record_marked());
     EXPECT_EQ(log_size(Log()), logBefore) << "a battle without the player is not written";
     for (uint16_t a : S[castle].attackers) EXPECT_EQ(a, NONE16) << "after the field ended with " << field;
@@ -365,6 +399,7 @@ TEST_F(SeasonFieldBattle, TwoComputerClansFightAFieldBattleOfARealSeason) {
       }
   };
   ASSERT_TRUE(Play(flow));
+  EXPECT_EQ(flow.findings, "");
   EXPECT_TRUE(tw::world_consistent()) << "when the season's marches have ended";
 }
 
@@ -374,6 +409,19 @@ TEST_F(SeasonFieldBattle, TwoComputerClansFightAFieldBattleOfARealSeason) {
 // set out, the castle and the fallen, and is appended to the history log when
 // it is worth keeping.
 TEST_F(SeasonFieldBattle, ThePlayersFieldBattleOfARealSeasonIsRecorded) {
+  TestDriver d;  // the player's battle shows its notices and waits for him, in virtual time
+  // When a siege follows, the player calls the attack off at his first command
+  // (the siege's retreat button is enabled only while it waits for one).
+  BattleClient* sieged = nullptr;
+  std::function<void()> call_off = [&] {
+    if (sieged == nullptr) return;
+    if (sieged->kojo_com == -1 && !(sieged->button(109)->Attr.Style & WS_DISABLED)) {
+      sieged->CRetreatClicked();
+      return;
+    }
+    d.Advance(100);
+    d.ThenNext(call_off);
+  };
   FieldBattleOfSeasons probe;
   probe.watch = [](BattleClient& c, uint16_t) {
     for (uint32_t step : {0x05000000u, 0x06000000u, 0x08000000u, 0x09000000u, 0x0A000000u, 0x0F000000u})
@@ -408,36 +456,40 @@ TEST_F(SeasonFieldBattle, ThePlayersFieldBattleOfARealSeasonIsRecorded) {
       for (uint16_t g : collected.general[s])
         if (g != BS_NONE && after.find(s, g) < 0 && B[g].status != 2 && B[g].status != 9)
           fallen[s].push_back(std::string(B[g].family, 12).c_str());
-    for (uint32_t step : {0x08000000u, 0x09000000u, 0x0A000000u, 0x0F000000u}) ASSERT_TRUE(c.RunBattleStep(step));
+    sieged = &c;
+    d.Then(call_off);
+    ASSERT_TRUE(c.RunBattleStep(0x08000000u));
+    sieged = nullptr;
+    const int16_t siege = K_STATUS;
+    for (uint32_t step : {0x09000000u, 0x0A000000u, 0x0F000000u}) ASSERT_TRUE(c.RunBattleStep(step));
     const BtlHistory& r = BattleHistory;
     EXPECT_EQ(battle_record_marked(), keep);
-    EXPECT_EQ(r.length, 540);
-    EXPECT_EQ(r.year, year);
+    EXPECT_EQ(uint16_t(r.length), 540);
+    EXPECT_EQ(uint16_t(r.year), year);
     EXPECT_EQ(r.season, season);
     EXPECT_STREQ(r.attacker.name, attacker.name);
-    EXPECT_EQ(r.attacker.soldiers, attacker.soldiers);
+    EXPECT_EQ(uint16_t(r.attacker.soldiers), attacker.soldiers);
     EXPECT_STREQ(r.defender.name, defender.name);
-    EXPECT_EQ(r.defender.soldiers, defender.soldiers);
-    EXPECT_EQ(r.castle, castle);
+    EXPECT_EQ(uint16_t(r.defender.soldiers), defender.soldiers);
+    EXPECT_EQ(uint16_t(r.castle), castle);
     EXPECT_EQ(std::memcmp(r.castle_name, S[castle].name, sizeof S[castle].name - 1), 0);
     EXPECT_EQ(r.castle_level, level);
-    if (field == KS_ATK_WITHDRAW) {
-      EXPECT_EQ(r.castle_fell, 0) << "no siege after the attacker withdrew";
-    }
+    EXPECT_EQ(r.castle_fell, siege == KS_ATK_WITHDRAW ? 0 : 1) << "the field ended with " << field;
     const BTL_SIDE* block[2] = {ATK == 0 ? &r.attacker : &r.defender, ATK == 0 ? &r.defender : &r.attacker};
     for (int s = 0; s < 2; ++s) {
       std::vector<std::string> listed;
       for (int i = 0; i < block[s]->fallen; ++i) listed.push_back(block[s]->fallen_names[i]);
       for (const std::string& name : fallen[s])
         EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name << " fell in the field";
-      if (field == KS_ATK_WITHDRAW) {
-        EXPECT_EQ(listed.size(), fallen[s].size()) << "side " << s;
-      }
+      EXPECT_EQ(listed.size(), fallen[s].size()) << "side " << s << ": nobody fell after the field";
     }
     EXPECT_EQ(log_size(Log()), logBefore + (keep ? 540 : 0));
   };
   ASSERT_TRUE(Play(flow));
   EXPECT_EQ(flow.field_at, probe.field_at);
+  EXPECT_EQ(flow.findings, "");
+  EXPECT_TRUE(tw::world_consistent()) << "when the season's marches have ended";
+  EXPECT_TRUE(d.Failures().empty()) << d.Failures().front();
 }
 
 }  // namespace
