@@ -150,6 +150,25 @@ TEST_F(FieldRounds, TheEndOfTheBattle) {
   EXPECT_EQ(K_STATUS, KS_ATK_ROUTED);
 }
 
+TEST_F(FieldRounds, TwentyRoundsWithoutADecisionEndInTheAttackersWithdrawal) {
+  // Both sides without heart (spirit 30) and without guns: the attacker holds
+  // his home column, the defender steps out of his and back again, and they
+  // never come within reach of each other.
+  sf::group(0, 0, {Member{.soldiers = 40}});
+  sf::group(1, 0, {Member{.soldiers = 40}});
+  ff::put(0, 2, 0, 7, 30);
+  ff::put(1, 2, 0, 0, 30);
+  rnd_seed(11);
+  client.phase_864();
+  EXPECT_EQ(ROUND, 20);
+  EXPECT_EQ(K_STATUS, KS_ATK_WITHDRAW);
+  EXPECT_EQ(BT[0][2].col, 7);
+  EXPECT_LE(BT[1][2].col, 1);
+  EXPECT_EQ(BS[0][0].soldiers, 40);
+  EXPECT_EQ(BS[1][0].soldiers, 40);
+  EXPECT_TRUE(ff::grid_consistent());
+}
+
 struct LossCase {
   const char* name;
   int16_t status;  // K_STATUS after the rounds

@@ -63,6 +63,23 @@ TEST_F(SiegeCommands, AssaultDamageOfAStrongGroupIsExactAndCappedAtTheLevel) {
   EXPECT_EQ(S[SIRO].level, 0);
 }
 
+TEST_F(SiegeCommands, AGroupWithoutSoldiersLosesItsWillAndDamagesNothing) {
+  sf::world();
+  // A group left with no soldier at all (as a charger left with none would be):
+  // Lw = 10 x 245 x 100 / 500 = 490, as for a single soldier, takes its whole
+  // will of 50; with no soldiers and no guns C = 0, and nobody falls.
+  sf::group(ATK, 0, {{.soldiers = 0}});
+  sf::group(DEF, 0, {{.soldiers = 30, .guns = 5}});
+  rnd_force({100, 50, 100});
+  client.run_kojo_com0();
+  EXPECT_EQ(BS[ATK][0].soldiers, 0);
+  EXPECT_EQ(BS[ATK][0].spirit, 0);
+  EXPECT_EQ(BS[ATK][0].fate, 0);
+  EXPECT_EQ(S[SIRO].level, 5);
+  EXPECT_EQ(rnd_forced_left(), 0u);
+  EXPECT_TRUE(sf::consistent());
+}
+
 TEST_F(SiegeCommands, TheLastSoldierOfAGeneral) {
   struct Case {
     const char* name;
