@@ -151,7 +151,7 @@ int McAfp::GetPieceXyNum(int x, int y, int& row, int& col) const {
       }
     }
   row = col = -1;
-  return -1 + 7 * -1;
+  return row + 7 * col;
 }
 
 int McAfp::GetUnitNum(int layer, int x, int y) const {

@@ -17,10 +17,6 @@
 namespace {
 constexpr TColor kLightRed{255, 0, 0};
 
-const TFont& small_font() {
-  static const TFont f(kFaceFixedGothic, 12);
-  return f;
-}
 const TFont& big_font() {
   static const TFont f(kFaceFixedGothic, 20);
   return f;
@@ -47,7 +43,7 @@ void GundanText(TDC& dc, int x, int y, int side, int group) {
                 int(gund_gunji(corps)), int(gund_chibou(corps)));
   dc.SelectObject(GameFont());
   text_at(dc, x + 2, y + 1, line, lead.spirit != 0 ? TColor::White : kLightRed);
-  dc.SelectObject(small_font());
+  dc.SelectObject(PanelFont());
   for (int i = 0; i < 4; ++i) {
     const BS_DATA& e = BS[side][4 * group + i];
     if (e.general == BS_NONE) continue;
@@ -101,7 +97,7 @@ TColor panel_ink(uint8_t ink) {
 // The field's panel texts over the canvas: the unit panels, then the combat strips.
 void FieldTexts(TDC& dc, const MsButaiPanelText (&panels)[10], const char (&sides)[2][3][50]) {
   dc.SetBkMode(TRANSPARENT);
-  dc.SelectObject(small_font());
+  dc.SelectObject(PanelFont());
   const int topW = BPanel[3] ? BPanel[3]->Width() : 0, bottomW = BPanel[0] ? BPanel[0]->Width() : 0;
   for (int p = 0; p < 10; ++p) {
     const int x = p < 5 ? p * topW : (p - 5) * bottomW, y = p < 5 ? 0 : 370;

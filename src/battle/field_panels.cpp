@@ -44,14 +44,14 @@ BitMap8* panel_face(int face) {
   }
 }
 
-const TFont& small_font() {
-  static const TFont f(kFaceFixedGothic, 12);
-  return f;
-}
-
 int general_war(uint16_t g) { return valid_general(g) ? B[g].war : 0; }
 int general_intel(uint16_t g) { return valid_general(g) ? B[g].intel : 0; }
 }  // namespace
+
+const TFont& PanelFont() {
+  static const TFont f(kFaceFixedGothic, 12);
+  return f;
+}
 
 // ---- names and bars ------------------------------------------------------------------------
 
@@ -216,7 +216,7 @@ void disp_busyo_panel(TDC& dc, int x, int y, int side, int entry, int mode) {
   }
   if (BitMap8* p = panel_face(face))
     p->Display(dc, 0, 0, p->Width() - 1, p->Height() - 1, x, y, x + p->Width() - 1, y + p->Height() - 1);
-  dc.SelectObject(small_font());
+  dc.SelectObject(PanelFont());
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(ink);
   dc.TextOut(x + 8, y + 7, line);

@@ -8,6 +8,7 @@
 #include "battle/battle_state.h"
 
 class TDC;
+class TFont;
 class R7BitMap;
 
 // Whether the piece in cell (r, c) of the grid shows: side 0's always; side 1's
@@ -34,6 +35,9 @@ void busyo_name(int side, int entry, char* buffer, size_t size);
 void disp_busyo_panel(TDC& dc, int x, int y, int side, int entry, int mode);
 // The side's twelve general panels, four across and three down.
 void disp_buslst_wind(TDC& dc, int x, int y, int side, int mode);
+
+// The small fixed font of the panels' texts.
+const TFont& PanelFont();
 
 // Text colours of the unit panels.
 inline constexpr uint8_t kPanelInkBlack = 0, kPanelInkWhite = 1, kPanelInkLightRed = 2;

@@ -83,9 +83,12 @@ TEST(PictureField, PiecesStandInTheirCellsOnTheirKey) {
 
 // Each spirit frame of a piece looks different, and side 0's differ from side 1's.
 TEST(PictureField, FramesAndSidesAreTold) {
-  std::set<std::vector<unsigned char>> seen;
+  std::set<std::string> seen;
   for (int first : {10, 16, 22, 40, 52, 58, 72})
-    for (int f = 0; f < 6; ++f) EXPECT_TRUE(seen.insert(load(data_root() / res(first + f)).px).second) << first + f;
+    for (int f = 0; f < 6; ++f) {
+      const Picture p = load(data_root() / res(first + f));
+      EXPECT_TRUE(seen.insert(std::string(p.px.begin(), p.px.end())).second) << first + f;
+    }
 }
 
 // The unit panels: the name (white) on a dark band, the figures (black) on light paper.

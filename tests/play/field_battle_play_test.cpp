@@ -37,7 +37,10 @@ int count(const Surface& s, int y, int x0, int x1, uint32_t colour) {
 // Whether the client shows the picture at most of the points (where no piece or message covers it).
 bool shows_picture(const Surface& s, const TDib& pic, std::initializer_list<std::pair<int, int>> points) {
   int same = 0;
-  for (auto [x, y] : points) same += rgb(s, x, y) == (pic.GetColor(pic.ScreenRow(y)[x]).value & 0xFFFFFF);
+  for (auto [x, y] : points) {
+    const TColor c = pic.GetColor(pic.ScreenRow(y)[x]);
+    same += rgb(s, x, y) == (uint32_t(c.Red()) << 16 | uint32_t(c.Green()) << 8 | c.Blue());
+  }
   return same + 1 >= int(points.size());
 }
 
