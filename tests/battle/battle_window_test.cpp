@@ -465,6 +465,15 @@ TEST_F(FieldView, TheBoardFollowsTheGridAndTheFog) {
 // Buttons 100 and 101 are enabled while some unit may advance or fall back;
 // 103 while a reserve general may go out into a free post.
 TEST_F(FieldView, TheFieldButtonsFollowTheirRules) {
+  // Posts 1 and 3 are free, each next to an enemy at column 6; a reserve is at hand.
+  static const auto barred = [] {
+    place_unit(0, 0, 0, 1, 5);
+    place_unit(0, 2, 0, 3, 5);
+    place_unit(0, 4, 0, 5, 5);
+    place_unit(1, 0, 0, 1, 6);
+    place_unit(1, 2, 0, 2, 6);
+    BS[0][1].acted = 0;
+  };
   struct Case {
     const char* what;
     std::function<void()> set;
@@ -480,25 +489,11 @@ TEST_F(FieldView, TheFieldButtonsFollowTheirRules) {
       {"he has acted", [] { place_unit(0, 0, 0, 1, 6), BS[0][0].acted = 1; }, false, false, false},
       {"a fresh reserve and a free post", [] { place_unit(0, 0, 0, 1, 6), BS[0][1].acted = 0; }, true, true, true},
       {"the reserve has no spirit left", [] { place_unit(0, 0, 0, 1, 6), BS[0][1].spirit = 0; }, true, true, false},
-      {"every free post is barred by an enemy at column 6: the reserve may still go out",
-       [] {
-         place_unit(0, 0, 0, 1, 5);
-         place_unit(0, 2, 0, 3, 5);
-         place_unit(0, 4, 0, 5, 5);
-         place_unit(1, 0, 0, 1, 6);
-         place_unit(1, 2, 0, 2, 6);
-         BS[0][1].acted = 0;
-       },
-       true, true, true},
+      {"every free post is barred by an enemy at column 6: the reserve may still go out", barred, true, true, true},
       {"... but not while the detached unit is out",
        [] {
-         place_unit(0, 0, 0, 1, 5);
-         place_unit(0, 2, 0, 3, 5);
-         place_unit(0, 4, 0, 5, 5);
-         place_unit(1, 0, 0, 1, 6);
-         place_unit(1, 2, 0, 2, 6);
+         barred();
          place_unit(0, 5, 0, 0, 7);
-         BS[0][1].acted = 0;
        },
        true, true, false},
       {"a free post behind a unit of the enemy at column 5",
