@@ -7,6 +7,7 @@
 #include "country_map.h"
 #include "event_pictures.h"
 #include "faces.h"
+#include "field_pictures.h"
 #include "generators.h"
 #include "resources.h"
 
@@ -21,6 +22,7 @@ void make_pictures(const std::filesystem::path& out) {
   write_country_map(draw_country_map(), out);
   write_castle_maps(out);
   write_event_pictures(out);
+  write_field_pictures(out);
 }
 
 }  // namespace content

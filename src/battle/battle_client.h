@@ -89,6 +89,8 @@ class BattleClient : public TWindow {
   void UnitClicked();
   void ForceClicked();
   void CmdEndClicked();
+  // Buttons 100 and 101: every unit of the player's side that may, advances (or falls back).
+  void all_units_move(int command);
   void AttackClicked() { kojo_com = 0; }
   void NaiouClicked() { kojo_com = 2; }
   void SiegeClicked() { kojo_com = 1; }
@@ -152,6 +154,35 @@ class BattleClient : public TWindow {
   uint64_t zensin_chk(int side, int unit) const;
   void bttep_sub(int side, int unit, int& command, uint8_t& target) const;
   void sel_atkcom(int side, int unit, int& command, uint8_t& target);
+
+  // ---- the field board and its panels (battle_board.cpp, field_pieces.cpp, field_panels.cpp)
+  // One unit's piece from its state, on the given layer.
+  void display_butai(int row, int col, uint8_t code, int layer);
+  // A given picture for a unit, when the player may see it there.
+  void display_butai(int layer, int row, int col, uint8_t code, int kind, int frame, int marker);
+  void erase_butai(int row, int col, uint8_t code, int layer);
+  uint8_t get_butai(int x, int y) const;
+  void BattleAnima(int side, int unit, int tside, int tunit, int kind);
+  void move_all_butai(int force);
+  void erase_all_butai();
+  void display_all_butai();
+  void disp_butai_panel(int side, int unit);
+  void xor_butai_panel(uint8_t code);
+  void disp_battle_wind(int side, int unit, int eside, int eunit, int command);
+  void disp_battle_sub(uint8_t entry0, uint8_t entry1);
+  void erase_battle_wind();
+  // Every piece and the ten unit panels drawn again.
+  void draw_field();
+  // The side's detached unit rides off the field after its charge: its piece
+  // goes column by column to the side's own edge.
+  void ride_off(int side);
+  // Loads a field picture of the GF folder as the background; a file that
+  // cannot be read is named in a message box and the battle goes on without.
+  bool load_background(const char* file, const char* shown, const char* caption);
+  // The panel strips of the background copied onto the canvas.
+  void put_background_strips();
+  // Invalidates a rectangle of the canvas when the window exists.
+  void repaint(const TRect& r);
 
   // ---- siege (defined with the siege) --------------------------------------------------
   void phase_88();

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "battle/battle_board.h"
 #include "battle/battle_client.h"
+#include "battle/field_view.h"
 #include "battle/siege_rules.h"
 #include "platform/gfx/gdi.h"
 #include "ui/r7bitmap.h"
@@ -15,10 +17,6 @@
 namespace {
 constexpr TColor kLightRed{255, 0, 0};
 
-const TFont& small_font() {
-  static const TFont f(kFaceFixedGothic, 12);
-  return f;
-}
 const TFont& big_font() {
   static const TFont f(kFaceFixedGothic, 20);
   return f;
@@ -45,7 +43,7 @@ void GundanText(TDC& dc, int x, int y, int side, int group) {
                 int(gund_gunji(corps)), int(gund_chibou(corps)));
   dc.SelectObject(GameFont());
   text_at(dc, x + 2, y + 1, line, lead.spirit != 0 ? TColor::White : kLightRed);
-  dc.SelectObject(small_font());
+  dc.SelectObject(PanelFont());
   for (int i = 0; i < 4; ++i) {
     const BS_DATA& e = BS[side][4 * group + i];
     if (e.general == BS_NONE) continue;
@@ -92,12 +90,47 @@ void KojoText(TDC& dc, const char* line0, const char* line1) {
     dc.TextOut(321 - int(std::strlen(t)) * 4, 190, t);
   }
 }
+TColor panel_ink(uint8_t ink) {
+  return ink == kPanelInkWhite ? TColor::White : ink == kPanelInkLightRed ? kLightRed : TColor::Black;
+}
+
+// The field's panel texts over the canvas: the unit panels, then the combat strips.
+void FieldTexts(TDC& dc, const MsButaiPanelText (&panels)[10], const char (&sides)[2][3][50]) {
+  dc.SetBkMode(TRANSPARENT);
+  dc.SelectObject(PanelFont());
+  const int topW = BPanel[3] ? BPanel[3]->Width() : 0, bottomW = BPanel[0] ? BPanel[0]->Width() : 0;
+  for (int p = 0; p < 10; ++p) {
+    const int x = p < 5 ? p * topW : (p - 5) * bottomW, y = p < 5 ? 0 : 370;
+    text_at(dc, x + 8, y + 7, panels[p].text[0], panel_ink(panels[p].color));
+    text_at(dc, x + 8, y + 36, panels[p].text[1], TColor::Black);
+    text_at(dc, x + 8, y + 50, panels[p].text[2], TColor::Black);
+  }
+  dc.SelectObject(GameFont());
+  for (int s = 0; s < 2; ++s) {
+    const int y = s == 0 ? 0 : 370;
+    text_at(dc, 8, y + 24, sides[s][0], TColor::White);
+    text_at(dc, 130, y + 16, sides[s][1], TColor::White);
+    text_at(dc, 130, y + 38, sides[s][2], TColor::White);
+  }
+}
 }  // namespace
 
 void BattleClient::Paint(TDC& dc, bool, TRect& rect) {
   if (paint_mode == 0 || canvas == nullptr) return;
   RealizeGlobalPalette(dc);
+  if (paint_mode == 1 || paint_mode == 4) {
+    // The field: the weather picture behind the board (only its middle band
+    // while the panel strips stand above and below), then the pieces.
+    if (background) {
+      if (paint_mode == 1)
+        canvas->CopyBlock(0, 68, *background, 0, 68, 634, 302);
+      else
+        canvas->CopyBlock(0, 0, *background, 0, 0, 0, 0);
+    }
+    if (board) board->Display();
+  }
   canvas->Display(dc, rect);
+  if (paint_mode == 1) FieldTexts(dc, panel_text, side_text);
   if (paint_mode != 2) return;
   dc.SetBkMode(TRANSPARENT);
   for (int g = 0; g < 3; ++g) GundanText(dc, 275, 5 + 60 * g, DEF, g);

@@ -4,7 +4,10 @@
 #include <exception>
 #include <stdexcept>
 
+#include "battle/battle_board.h"
 #include "battle/battle_client.h"
+#include "battle/field_view.h"
+#include "platform/msgbox.h"
 #include "flow/command.h"
 #include "ui/bitmap8.h"
 #include "ui/r7bitmap.h"
@@ -140,12 +143,33 @@ void BattleClient::phase_88() {
 
 void BattleClient::BeginFieldOperations() {
   if (K_LEVEL == 0) return;
-  if (!canvas) {
-    canvas = new R7BitMap(BATTLE_CLIENT_W, BATTLE_CLIENT_H);
-    if (GlobalPalette) canvas->SetPalette(0, *GlobalPalette, 0, 256);
-    canvas->EntryBasicPalette();
+  try {
+    if (!canvas) {
+      canvas = new R7BitMap(BATTLE_CLIENT_W, BATTLE_CLIENT_H);
+      if (GlobalPalette) canvas->SetPalette(0, *GlobalPalette, 0, 256);
+      canvas->EntryBasicPalette();
+    }
+  } catch (...) {
+    ::MessageBox(GetHandle(), "BeginFieldOperations() No1", "構築ｴﾗｰ", MB_OK | MB_ICONINFORMATION);
   }
   if (K_STATUS != KS_FIELD) return;
+  bool loaded = true;
+  for (int i = 0; i < 6; ++i) {
+    delete BPanel[i];
+    BPanel[i] = kPanelPictures[i] ? LoadPattern(kPanelPictures[i], GlobalPalette) : nullptr;
+    if (kPanelPictures[i] && !BPanel[i]) loaded = false;
+  }
+  try {
+    delete board;
+    board = nullptr;
+    board = new McAfp(nullptr, canvas);
+  } catch (...) {
+    loaded = false;
+  }
+  delete board_picture;
+  board_picture = LoadPattern(".\\GF\\BattleBd.bmp", GlobalPalette);
+  if (!board_picture) loaded = false;
+  if (!loaded) ::MessageBox(GetHandle(), "BeginFieldOperations() No2", "構築ｴﾗｰ", MB_OK | MB_ICONINFORMATION);
   SetPaintMode(4);
   SetButtonMode(0);
 }
@@ -154,6 +178,9 @@ void BattleClient::EndFieldOperations() {
   if (K_LEVEL == 0) return;
   delete background;
   background = nullptr;
+  if (board) board->AllEraseEntry(0, 3);
+  delete board;
+  board = nullptr;
 }
 
 void BattleClient::BeginCastleOperations() {

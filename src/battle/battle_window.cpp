@@ -2,6 +2,7 @@
 // paint and button modes, and the texts its screens show.
 #include <cstring>
 
+#include "battle/battle_board.h"
 #include "battle/battle_client.h"
 #include "platform/owner_draw.h"
 #include "ui/bitmap8.h"
@@ -82,6 +83,8 @@ BattleClient::~BattleClient() {
     delete p;
     p = nullptr;
   }
+  delete board;
+  board = nullptr;
   delete board_picture;
   delete background;
   delete canvas;
@@ -208,52 +211,10 @@ void BattleClient::SetButtonMode(int mode) {
   }
 }
 
-void BattleClient::DisableAllUnitCmdBtn() {
-  for (int id = 100; id <= 105; ++id) button(id)->EnableWindow(false);
-}
-
-// The field battle's command turn is not played in this version: only the
-// buttons that need no unit check are enabled.
-void BattleClient::EnableAllUnitCmdBtn() {
-  std::memset(GCOM_FLG, 0, sizeof GCOM_FLG);
-  bool reserve = false;
-  for (const BS_DATA& e : BS[0])
-    if (e.general != BS_NONE && e.unit == UNIT_RESERVE && e.spirit != 0 && e.acted == 0) reserve = true;
-  if (!reserve) GCOM_FLG[2] = 1;
-  bool slot = false;
-  for (int m = 0; m < 5 && !slot; ++m) {
-    if (BT[0][m].entry != BT_NONE) continue;
-    bool blocked = false;
-    for (int k = m - 1; k <= m + 1; ++k)
-      if (k >= 0 && k <= 4 && BT[1][k].entry != BT_NONE && BT[1][k].col == 6) blocked = true;
-    slot = !blocked;
-  }
-  if (!slot && (BT[0][UNIT_DETACHED].entry != BT_NONE || TENKI == 2)) GCOM_FLG[2] = 1;
-  button(102)->EnableWindow(true);
-  button(104)->EnableWindow(true);
-  button(105)->EnableWindow(true);
-  button(103)->EnableWindow(GCOM_FLG[2] != 1);
-}
-
 // ---- buttons -------------------------------------------------------------------------------
 
-void BattleClient::AllForwardClicked() { DisableAllUnitCmdBtn(); EnableAllUnitCmdBtn(); }
-void BattleClient::AllBackwardClicked() { DisableAllUnitCmdBtn(); EnableAllUnitCmdBtn(); }
 void BattleClient::UnitClicked() { DisableAllUnitCmdBtn(); EnableAllUnitCmdBtn(); }
 void BattleClient::ForceClicked() { DisableAllUnitCmdBtn(); EnableAllUnitCmdBtn(); }
-
-void BattleClient::FRetreatClicked() {
-  DisableAllUnitCmdBtn();
-  McSelectYN box(this, nullptr, nullptr);
-  box.Set("全軍退却します", 309, 310, 311, 312);
-  if (box.Execute() == 1) {
-    COM_END = 0;
-    K_STATUS = ATK == 1 ? KS_DEF_WITHDRAW : KS_ATK_WITHDRAW;
-  }
-  EnableAllUnitCmdBtn();
-}
-
-void BattleClient::CmdEndClicked() { COM_END = 0; }
 
 // ---- texts ---------------------------------------------------------------------------------
 

@@ -181,23 +181,35 @@ void BattleClient::run_but_com2(int s, int t, int e, uint16_t et, int command) {
     BS_DATA* h = target >= 0 ? unit_leader(e, target) : nullptr;
     if (h == nullptr) return;
     FieldLoss l = calc_battle(command, s, t, e, target);
+    const bool shown = BATTLE_WIND == 1;
+    if (shown) disp_battle_wind(s, t, e, target, command);
     play_vbeep_kas(command == UC_ATTACK ? 3 : command == UC_CHARGE ? 4 : 5);
+    if (shown && K_LEVEL != 0) BattleAnima(s, t, e, target, command);
     h->soldiers = uint16_t(h->soldiers - std::min<uint32_t>(l.enemy_soldiers, h->soldiers));
     h->spirit = int16_t(std::max<int32_t>(h->spirit - int32_t(l.enemy_spirit), 0));
     g->soldiers = uint16_t(g->soldiers - std::min<uint32_t>(l.own_soldiers, g->soldiers));
     g->spirit = int16_t(std::max<int32_t>(g->spirit - int32_t(l.own_spirit), 0));
     cap_guns(*h);
     cap_guns(*g);
+    // The strips show both generals as the blow left them.
+    auto show_strips = [&] {
+      if (!shown) return;
+      disp_battle_sub(s == 0 ? u.entry : BT[e][target].entry, s == 0 ? BT[e][target].entry : u.entry);
+      kmsg_wait();
+    };
+    show_strips();
     if (command == UC_GUNS && h->guns == 0) {
       if (K_LEVEL != 0) {
         WIN_COL = 1;
         name_message(*this, "%12s部隊は、鉄砲攻撃で大混乱をおこした", h->general, 0);
       }
       ExOption[e][target] = 2;
+      display_all_butai();
       l = calc_battle(command, s, t, e, target);
       h->soldiers = uint16_t(h->soldiers - std::min<uint32_t>(l.enemy_soldiers / 2, h->soldiers));
       h->spirit = int16_t(std::max<int32_t>(h->spirit - int32_t(l.enemy_spirit / 2), 0));
       cap_guns(*h);
+      show_strips();
     }
     if (h->soldiers == 0) {
       h->soldiers = 1;
@@ -216,13 +228,16 @@ void BattleClient::run_but_com2(int s, int t, int e, uint16_t et, int command) {
       }
       if (h->fate == 2) add_dead_busyo(e, h->general);
     }
+    if (h->spirit == 0) name_message(*this, "%12s部隊は、敗走しました", h->general, e);
+    if (shown) erase_battle_wind();
     if (h->spirit == 0) {
-      name_message(*this, "%12s部隊は、敗走しました", h->general, e);
       h->unit = UNIT_RESERVE;
       remove_unit(e, target);
+      disp_butai_panel(e, target);
       const int v = 1 + (hb.status == 1 ? 5 : 0) + (h->fate == 2 ? 5 : h->fate == 1 ? 3 : 0);
       for (BS_DATA& x : BS[e])
         if (x.general != BS_NONE && x.spirit >= 20) x.spirit = int16_t(std::max(x.spirit - (rnd(9) + v), 0));
+      for (int k = 0; k < FRONT_UNITS; ++k) disp_butai_panel(e, k);
     }
     g->acted = 1;
     return;
@@ -248,6 +263,7 @@ void BattleClient::run_but_com2(int s, int t, int e, uint16_t et, int command) {
     BS[s][n].unit = uint8_t(t);
     BS[s][n].acted = 1;
     u.entry = n;
+    disp_butai_panel(s, t);
     if (on_board(u.row, col) && SJM[u.row][col] == BT_NONE) {
       SJM[u.row][u.col] = BT_NONE;
       place_unit(s, t, n, u.row, col);

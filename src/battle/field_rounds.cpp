@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "battle/battle_board.h"
 #include "battle/battle_client.h"
 #include "battle/battle_record.h"
 #include "world/queries.h"
@@ -110,9 +111,17 @@ void BattleClient::phase_860() {
   D[b].relation[a] = v;
 }
 
+// The weather's pictures by class: the announcement, and the field behind the board.
+const char* const kAnnouncePicture[4] = {".\\GF\\FOpPHBg.BMP", ".\\GF\\FOpPABg.BMP", ".\\GF\\FOpPKBg.BMP",
+                                         ".\\GF\\FOpPYBg.BMP"};
+const char* const kFieldPicture[4] = {".\\GF\\FOpHBg.BMP", ".\\GF\\FOpABg.BMP", ".\\GF\\FOpKBg.BMP",
+                                      ".\\GF\\FOpYBg.BMP"};
+
 void BattleClient::phase_861() {
   roll_weather();
   if (K_LEVEL == 0) return;
+  load_background(kAnnouncePicture[TENKI & 3], "GF\\FOpPXBg.bmp", "ﾌｧｲﾙｴﾗｰ(天候1)");
+  if (IsWindow()) Invalidate(false);
   if (TWindow* frame = GetParent()) frame->ShowWindow(SW_SHOW);
   static const char* const kShown[4] = {"晴れています", "雨が降っています", "霧が出ています", "雪が降っています"};
   char text[160];
@@ -155,6 +164,7 @@ void BattleClient::phase_8620(int side) {
 }
 
 void BattleClient::phase_863() {
+  if (board) board->SetMode(1);
   std::memset(SJM, BT_NONE, sizeof SJM);
   std::memset(SJM_OLD, BT_NONE, sizeof SJM_OLD);
   for (int side : {int(DEF), int(ATK)}) {
@@ -163,7 +173,13 @@ void BattleClient::phase_863() {
     else
       phase_8631(side);
   }
+  if (board) board->SetMode(0);
   if (K_LEVEL == 0) return;
+  if (load_background(kFieldPicture[TENKI & 3], "GF\\FOpXBg.bmp", "ﾌｧｲﾙｴﾗｰ(天候3)")) put_background_strips();
+  for (int k = 0; k < FRONT_UNITS; ++k) {
+    disp_butai_panel(0, k);
+    disp_butai_panel(1, k);
+  }
   SetPaintMode(1);
   SetButtonMode(1);
   DisableAllUnitCmdBtn();
@@ -187,8 +203,10 @@ void BattleClient::phase_864() {
     phase_8640(1 - first);
     if (K_STATUS != KS_FIELD) break;
     if (ROUND != FIELD_ROUNDS - 1 && change_weather() && K_LEVEL != 0) {
-      kmsg_wait(TENKI == TENKI_FAIR ? "  晴れました" : "雨が降りました");
+      load_background(kFieldPicture[TENKI & 3], "GF\\FOpXBg.bmp", "ﾌｧｲﾙｴﾗｰ(天候2)");
       if (IsWindow()) Invalidate(false);
+      kmsg_wait(TENKI == TENKI_FAIR ? "  晴れました" : "雨が降りました");
+      move_all_butai(1);
     }
   }
   if (ROUND >= FIELD_ROUNDS) K_STATUS = KS_ATK_WITHDRAW;

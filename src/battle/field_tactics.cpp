@@ -260,6 +260,7 @@ void BattleClient::phase_8631(int side) {
       SJM[BT[side][k].row][BT[side][k].col] = BT_NONE;
       BT[side][k].row = BT[side][k].col = BT_NONE;
     }
+  move_all_butai(0);
 }
 
 // ---- the computer's move --------------------------------------------------------------------
@@ -273,6 +274,7 @@ void BattleClient::phase_8642(int F) {
     for (BS_DATA& e : BS[s]) e.acted = 0;
     for (int32_t& x : ExOption[s]) x = -1;
   }
+  draw_field();
 
   // Refill the empty front units from the reserve.
   for (int i = 0; i < FRONT_UNITS; ++i) {
@@ -289,6 +291,8 @@ void BattleClient::phase_8642(int F) {
     BS[F][g].unit = uint8_t(t);
     BS[F][g].acted = 1;
     place_unit(F, t, uint8_t(g), t + 1, col);
+    disp_butai_panel(F, t);
+    move_all_butai(1);
   }
 
   // The front units act, those facing the weakest enemies first.
@@ -377,7 +381,12 @@ void BattleClient::phase_8642(int F) {
       static const char* const kWords[3] = {"%12sの攻撃", "%12sの突撃", "%12sの鉄砲攻撃"};
       std::snprintf(text, sizeof text, kWords[command], busyo_name(g.general).c_str());
       side_message(*this, F, text);
+      const uint8_t own = unit_code(F, t), aim = unit_code(E, target);
+      xor_butai_panel(own);
+      xor_butai_panel(aim);
       kmsg_wait();
+      xor_butai_panel(own);
+      xor_butai_panel(aim);
     }
     run_but_com2(F, t, E, target == kNone ? NO_TARGET : target, command);
     g.acted = 1;
@@ -389,6 +398,8 @@ void BattleClient::phase_8642(int F) {
     else if (command == UC_NONE)
       gain = (rnd(100) + 50) * g.recovery / 300 + 1;
     if (gain >= 0) g.spirit = int16_t(std::min<int>(g.spirit + gain, g.spirit_max));
+    disp_butai_panel(F, t);
+    move_all_butai(1);
   }
 
   // The detached unit.
@@ -402,6 +413,7 @@ void BattleClient::phase_8642(int F) {
     if (g != BS_NONE && TENKI != TENKI_FOG && SJM[row][col] == BT_NONE) {
       BS[F][g].unit = UNIT_DETACHED;
       place_unit(F, UNIT_DETACHED, uint8_t(g), row, col);
+      move_all_butai(1);
     }
   } else {
     BT_DATA& d = BT[F][UNIT_DETACHED];
@@ -415,12 +427,18 @@ void BattleClient::phase_8642(int F) {
     if (target >= 0) {
       BS_DATA& dg = BS[F][d.entry];
       if (BT[E][target].col == d.col) {
+        const uint8_t aim = unit_code(E, target);
         if (K_LEVEL != 0) {
+          display_butai(d.row, d.col, unit_code(F, UNIT_DETACHED), 0);
           std::snprintf(text, sizeof text, "%12sの突撃", busyo_name(dg.general).c_str());
           side_message(*this, F, text);
+          xor_butai_panel(aim);
           kmsg_wait();
+          xor_butai_panel(aim);
         }
         run_but_com2(F, UNIT_DETACHED, E, uint16_t(target), UC_CHARGE);
+        if (!unit_exists(E, target)) move_all_butai(1);
+        ride_off(F);
         remove_unit(F, UNIT_DETACHED);
         dg.unit = UNIT_RESERVE;
         dg.acted = 1;
@@ -429,6 +447,7 @@ void BattleClient::phase_8642(int F) {
         if (SJM[d.row][col] == BT_NONE) {
           SJM[d.row][d.col] = BT_NONE;
           place_unit(F, UNIT_DETACHED, d.entry, d.row, col);
+          move_all_butai(0);
         }
       }
     }

@@ -19,13 +19,8 @@ using picture_test::data_root;
 using picture_test::load;
 using picture_test::Picture;
 
-std::string res(int id) {
-  char name[32];
-  std::snprintf(name, sizeof name, "RES/BMP%04d.BMP", id);
-  return name;
-}
-
-bool light(const TColor& c) { return c.Red() + c.Green() + c.Blue() >= 384; }
+using picture_test::light;
+using picture_test::res;
 
 // Runs of bitmap resources with the size their buttons have on screen.
 struct FaceRun {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "generators.h"
@@ -22,6 +23,12 @@ struct FreshRoot {
     std::filesystem::remove_all(dir, ec);
   }
 };
+
+std::string res(int id) {
+  char name[32];
+  std::snprintf(name, sizeof name, "RES/BMP%04d.BMP", id);
+  return name;
+}
 
 const std::filesystem::path& data_root() {
   static const std::filesystem::path built = ORVANE_GAME_DIR;

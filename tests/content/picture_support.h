@@ -21,4 +21,9 @@ struct Picture {
 };
 Picture load(const std::filesystem::path& file);
 
+// The file of bitmap resource id under the data root ("RES/BMP0067.BMP").
+std::string res(int id);
+// Whether a colour is light (takes black text) rather than dark (takes white).
+inline bool light(const TColor& c) { return c.Red() + c.Green() + c.Blue() >= 384; }
+
 }  // namespace picture_test
