@@ -12,6 +12,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,36 @@ std::optional<std::filesystem::path> FindGameFile(std::string_view gamePath);
 // without regard to case and the missing ones spelt as the data root (or the game) spells
 // them. nullopt when the path is refused or is the game folder itself.
 std::optional<std::filesystem::path> UserPathFor(std::string_view gamePath);
+
+// ---- Files read once ----------------------------------------------------------------------
+// A host file as it was when read: which file it is, its size and the times it was
+// written and changed.
+struct FileVersion {
+  uint64_t device = 0, inode = 0, size = 0;
+  int64_t written_ns = 0, changed_ns = 0;
+  bool operator==(const FileVersion&) const = default;
+};
+// nullopt when the file cannot be looked at.
+std::optional<FileVersion> VersionOf(const std::filesystem::path& file);
+
+// What the game makes of host files (a picture, a clip's length), each kept until its file
+// is rewritten; what make throws reaches the caller and nothing is kept.
+template <class T>
+class FileCache {
+ public:
+  template <class Make>
+  T Get(const std::filesystem::path& file, Make&& make) {
+    const std::optional<FileVersion> version = VersionOf(file);
+    if (!version) return make(file);
+    if (auto it = kept_.find(file); it != kept_.end() && it->second.first == *version) return it->second.second;
+    T value = make(file);
+    kept_.insert_or_assign(file, std::pair<FileVersion, T>(*version, value));
+    return value;
+  }
+
+ private:
+  std::map<std::filesystem::path, std::pair<FileVersion, T>> kept_;
+};
 
 // ---- KERNEL file calls ------------------------------------------------------------------
 using HFILE = int32_t;

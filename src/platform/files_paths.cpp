@@ -2,6 +2,7 @@
 #include "platform/files.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -227,4 +228,11 @@ std::optional<fs::path> UserPathFor(std::string_view gamePath) {
   auto parts = SplitGamePath(gamePath);
   if (!parts) return std::nullopt;
   return files_detail::UserPathFor(*parts);
+}
+
+std::optional<FileVersion> VersionOf(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+  const auto ns = [](const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
+  return FileVersion{uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
 }

@@ -14,20 +14,55 @@ Surface& Nowhere() {
   return s;
 }
 
-void Blit(const TWindow& w, Surface& screen, const TRect& clip) {
+// The parts of the screen no window has covered yet, as the windows are laid
+// on it from the front window back.
+class Uncovered {
+ public:
+  explicit Uncovered(const TRect& area) {
+    if (!area.IsEmpty()) parts_.push_back(area);
+  }
+  const std::vector<TRect>& Parts() const { return parts_; }
+  // Takes r away: each part it cuts leaves up to four bands around it.
+  void Cover(const TRect& r) {
+    std::vector<TRect> left;
+    for (const TRect& p : parts_) {
+      const TRect cut = p & r;
+      if (cut.IsEmpty()) {
+        left.push_back(p);
+        continue;
+      }
+      const TRect bands[] = {{p.left, p.top, p.right, cut.top},
+                             {p.left, cut.bottom, p.right, p.bottom},
+                             {p.left, cut.top, cut.left, cut.bottom},
+                             {cut.right, cut.top, p.right, cut.bottom}};
+      for (const TRect& b : bands)
+        if (!b.IsEmpty()) left.push_back(b);
+    }
+    parts_.swap(left);
+  }
+
+ private:
+  std::vector<TRect> parts_;
+};
+
+// Lays a window inside clip: its children (the last made in front) first,
+// then its own surface where nothing in front has covered it. Each screen
+// pixel is written once, by the window in front there.
+void Lay(const TWindow& w, Surface& screen, const TRect& clip, Uncovered& open) {
   const Surface& src = w.GetSurface();
   const TRect wr = w.GetWindowRect();
-  const TRect r = wr & clip & screen.Bounds();
-  for (int y = r.top; y < r.bottom; ++y) {
-    const int sy = y - wr.top;
-    if (sy < 0 || sy >= src.height) continue;
-    const int x0 = std::max(r.left, wr.left), x1 = std::min(r.right, wr.left + src.width);
-    if (x1 <= x0) continue;
-    std::copy_n(src.Row(sy) + (x0 - wr.left), x1 - x0, screen.Row(y) + x0);
-  }
   const TRect c = w.ClientRectInWindow().OffsetBy(wr.left, wr.top) & clip;
-  for (const TWindow* child : w.Children())
-    if (child->IsChild() && child->IsWindowVisible()) Blit(*child, screen, c);
+  const auto& kids = w.Children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if ((*it)->IsChild() && (*it)->IsWindowVisible()) Lay(**it, screen, c, open);
+  const TRect mine = TRect(wr.left, wr.top, wr.left + src.width, wr.top + src.height) & wr & clip;
+  if (mine.IsEmpty()) return;
+  for (const TRect& p : open.Parts()) {
+    const TRect r = p & mine;
+    for (int y = r.top; y < r.bottom; ++y)
+      std::copy_n(src.Row(y - wr.top) + (r.left - wr.left), r.Width(), screen.Row(y) + r.left);
+  }
+  open.Cover(mine);
 }
 
 TWindow* Deepest(TWindow* w, TPoint p) {
@@ -87,7 +122,8 @@ void TWindow::EvPaint() {
   }
   TDC dc(surface_, c.TopLeft(), clip);
   Paint(dc, stillToErase, rect);
-  WindowSystem::Get().screenDirty = true;
+  // Some painters draw the whole window whatever the clip.
+  WindowSystem::Get().Damage(GetWindowRect());
 }
 
 void TWindow::Paint(TDC&, bool, TRect&) {}
@@ -141,11 +177,18 @@ TScreenDC::TScreenDC() : TDC(Nowhere()) {
 
 void ComposeScreen(Surface& screen) {
   const TSize size = ScreenSize();
-  if (screen.width != size.cx || screen.height != size.cy)
-    screen.Resize(size.cx, size.cy, chrome::kDesktop);
-  else
-    std::fill(screen.pixels.begin(), screen.pixels.end(), chrome::kDesktop);
-  for (TWindow* w : TopLevelWindows()) Blit(*w, screen, screen.Bounds());
+  if (screen.width != size.cx || screen.height != size.cy) screen.Resize(size.cx, size.cy, chrome::kDesktop);
+  ComposeScreen(screen, screen.Bounds());
+}
+
+void ComposeScreen(Surface& screen, const TRect& area) {
+  const TSize size = ScreenSize();
+  if (screen.width != size.cx || screen.height != size.cy) return ComposeScreen(screen);
+  Uncovered open(area & screen.Bounds());
+  const std::vector<TWindow*> tops = TopLevelWindows();
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) Lay(**it, screen, screen.Bounds(), open);
+  for (const TRect& p : open.Parts())
+    for (int y = p.top; y < p.bottom; ++y) std::fill_n(screen.Row(y) + p.left, p.Width(), chrome::kDesktop);
 }
 
 TWindow* WindowFromPoint(TPoint p) {

@@ -35,8 +35,8 @@ class Backend {
   virtual bool Wait(const WaitInfo& info);
   // Whether Present wants the composed screen after each change.
   virtual bool ShowsScreen() const { return false; }
-  // The virtual screen changed; show it.
-  virtual void Present(const Surface&) {}
+  // The virtual screen changed (inside `changed`, screen coordinates); show it.
+  virtual void Present(const Surface& /*screen*/, const TRect& /*changed*/) {}
   // A message box opened (it is drawn and running when this is called).
   virtual void MessageBoxOpened(HWND /*box*/, const char* /*caption*/, const char* /*text*/, UINT /*type*/) {}
   virtual void Beep() {}

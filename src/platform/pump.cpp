@@ -60,11 +60,15 @@ void RunUiCalls(WindowSystem& ws) {
 
 void PresentIfDirty(WindowSystem& ws) {
   Backend& b = CurrentBackend();
-  if (!ws.screenDirty || !b.ShowsScreen()) return;
-  ws.screenDirty = false;
+  if ((!ws.screenDirty && ws.screenDamage.IsEmpty()) || !b.ShowsScreen()) return;
   static Surface screen;
-  ComposeScreen(screen);
-  b.Present(screen);
+  const TSize size = ScreenSize();
+  const bool whole = ws.screenDirty || screen.width != size.cx || screen.height != size.cy;
+  const TRect area = whole ? TRect(0, 0, size.cx, size.cy) : ws.screenDamage;
+  ws.screenDirty = false;
+  ws.screenDamage = {};
+  ComposeScreen(screen, area);
+  b.Present(screen, area);
 }
 
 // Before the pump waits: an outstanding request to end goes to the application.

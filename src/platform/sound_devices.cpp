@@ -112,7 +112,10 @@ MCIERROR Open(uint32_t flags, MCI_OPEN_PARMS* p) {
   std::error_code ec;
   if (!file || !std::filesystem::is_regular_file(*file, ec)) return MCIERR_FILE_NOT_FOUND;
   clip.file = *file;
-  auto length = clip.kind == SoundKind::Sequencer ? MidiLengthMs(clip.file) : WaveLengthMs(clip.file);
+  // Each file's length is measured once, and again when it is rewritten.
+  static FileCache<std::optional<uint32_t>> midiLengths, waveLengths;
+  auto length = clip.kind == SoundKind::Sequencer ? midiLengths.Get(clip.file, MidiLengthMs)
+                                                  : waveLengths.Get(clip.file, WaveLengthMs);
   if (!length) return MCIERR_INVALID_FILE;
   clip.lengthMs = *length;
 

@@ -263,6 +263,9 @@ class TWindow {
 
 // The screen: every window in z-order, composed into one picture.
 void ComposeScreen(Surface& screen);
+// The same for one area of a screen composed before (the whole of it when the
+// screen's size has changed since).
+void ComposeScreen(Surface& screen, const TRect& area);
 // The topmost visible window under a screen point (a child at any depth), or null.
 TWindow* WindowFromPoint(TPoint screen);
 // Visible top-level windows from bottom to top.

@@ -105,15 +105,11 @@ void TWindow::ScrollWindow(int dx, int dy) {
   }
   std::vector<uint32_t> copy(size_t(w) * size_t(h));
   for (int y = 0; y < h; ++y) std::copy_n(s.Row(c.top + y) + c.left, w, copy.data() + size_t(y) * size_t(w));
-  for (int y = 0; y < h; ++y) {
-    const int sy = y - dy;
-    if (sy < 0 || sy >= h) continue;
-    for (int x = 0; x < w; ++x) {
-      const int sx = x - dx;
-      if (sx >= 0 && sx < w) s.Row(c.top + y)[c.left + x] = copy[size_t(sy) * size_t(w) + size_t(sx)];
-    }
-  }
-  WindowSystem::Get().screenDirty = true;
+  // Each row that stays in view moves as one run of pixels.
+  const int x0 = std::max(0, dx), run = w - std::abs(dx);
+  for (int y = std::max(0, dy); y < std::min(h, h + dy); ++y)
+    std::copy_n(copy.data() + size_t(y - dy) * size_t(w) + size_t(x0 - dx), run, s.Row(c.top + y) + c.left + x0);
+  WindowSystem::Get().Damage(GetWindowRect());
   if (dx > 0) InvalidateRect({0, 0, dx, h});
   if (dx < 0) InvalidateRect({w + dx, 0, w, h});
   if (dy > 0) InvalidateRect({0, 0, w, dy});

@@ -50,7 +50,9 @@ struct WindowSystem {
   bool lButton = false, rButton = false, shift = false, ctrl = false, alt = false;
   bool quit = false;
   int quitCode = 0;
-  bool screenDirty = true;
+  bool screenDirty = true;  // the whole screen is to be composed again
+  TRect screenDamage;       // else this part of it (screen coordinates)
+  void Damage(const TRect& r) { screenDamage = screenDamage | r; }
   long idleCount = 0;
   // Idle bookkeeping of one pass: how often the player's turn was held, and
   // whether some window's idle work was more than that.

@@ -1,6 +1,7 @@
 // The country map's pictures: loading, stamping, the hit test and painting.
 #include "screen/countrymap.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -89,6 +90,7 @@ void McMainMapClient::LoadPictures() {
       if (!overlays_[s][p] && firstMissing.empty()) firstMissing = file;
     }
   if (!firstMissing.empty()) ::MessageBox(0, firstMissing.c_str(), MAP_ERROR_CAPTION, MB_OK);
+  FindTouchingOverlays();
 
   // The map must hold every province box.
   std::unique_ptr<TDib> dib = read_picture(MAIN_MAP_FILE, {});
@@ -102,6 +104,26 @@ void McMainMapClient::LoadPictures() {
   MainMapHSize = map_->GetHeight();
 }
 
+void McMainMapClient::FindTouchingOverlays() {
+  std::fill(std::begin(stamped_), std::end(stamped_), int8_t(-1));
+  // Whether any overlay of province p draws at the map point.
+  const auto inks = [this](int p, int x, int y) {
+    const int32_t* b = cOuntryXy[p];
+    for (const auto& set : overlays_)
+      if (set[p] && set[p]->PixelAt(x - b[0], y - b[1]) != kOverlayKey) return true;
+    return false;
+  };
+  for (int p = 0; p < 68; ++p)
+    for (int q = p + 1; q < 68; ++q) {
+      const int32_t *a = cOuntryXy[p], *b = cOuntryXy[q];
+      const TRect common = TRect(a[0], a[1], a[0] + a[2], a[1] + a[3]) & TRect(b[0], b[1], b[0] + b[2], b[1] + b[3]);
+      bool shared = false;
+      for (int y = common.top; y < common.bottom && !shared; ++y)
+        for (int x = common.left; x < common.right && !shared; ++x) shared = inks(p, x, y) && inks(q, x, y);
+      if (shared) touching_[p].push_back(uint8_t(q)), touching_[q].push_back(uint8_t(p));
+    }
+}
+
 const TDib* McMainMapClient::Overlay(int set, int province) const {
   if (set < 0 || set >= MAP_OVERLAY_SETS || province < 0 || province >= 68) return nullptr;
   return overlays_[set][province];
@@ -109,9 +131,13 @@ const TDib* McMainMapClient::Overlay(int set, int province) const {
 
 void McMainMapClient::kuni_put(int province, int code) {
   if (province < 0 || province >= 68) return;
+  // Stamping the overlay a province shows again would change no pixel.
+  const int set = map_overlay_set(code);
+  if (stamped_[province] == set) return;
+  stamped_[province] = int8_t(set);
+  for (uint8_t q : touching_[province]) stamped_[q] = -1;
   const int32_t* b = cOuntryXy[province];
-  if (const TDib* o = overlays_[map_overlay_set(code)][province]; map_ && o)
-    map_->MultiBlt(1, b[0], b[1], *o, b[2], b[3], kOverlayKey);
+  if (const TDib* o = overlays_[set][province]; map_ && o) map_->MultiBlt(1, b[0], b[1], *o, b[2], b[3], kOverlayKey);
   if (IsWindow()) InvalidateRect(TRect(b[0], b[1], b[0] + b[2], b[1] + b[3]).OffsetBy(-scroll_.x, -scroll_.y), false);
 }
 

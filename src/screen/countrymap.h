@@ -5,6 +5,7 @@
 // the rest of the game reaches it through MainMapC.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/mdi.h"
 #include "platform/tooltip.h"
@@ -79,8 +80,8 @@ class McMainMapClient : public TWindow {
   int32_t RightClickMode = RCLICK_NONE;
 
   // Stamps the province's overlay for the code into the map picture and
-  // invalidates its box; K byte 39 is not written. A province outside 0..67
-  // does nothing.
+  // invalidates its box; K byte 39 is not written. A province outside 0..67,
+  // or one already showing that code's overlay, does nothing.
   void kuni_put(int province, int code);
   // The province at a map point, -1 none.
   int kuni_get(int x, int y) const;
@@ -110,6 +111,7 @@ class McMainMapClient : public TWindow {
 
  private:
   void LoadPictures();
+  void FindTouchingOverlays();
   bool CastleFrame(TRect& frame) const;
   void Scroll(int bar, UINT request, int thumb);
   void TrackTooltip(const MSG& msg);
@@ -117,6 +119,11 @@ class McMainMapClient : public TWindow {
   BitMap8* map_ = nullptr;
   TPoint scroll_;
   TDib* overlays_[MAP_OVERLAY_SETS][68] = {};
+  // The overlay set each province shows, -1 where it may show another
+  // province's stamp (none yet, or a touching overlay stamped since); and the
+  // provinces whose overlays share a pixel of the map with each province's.
+  int8_t stamped_[68];
+  std::vector<uint8_t> touching_[68];
   TTooltip* tooltip_ = nullptr;
   int tipProvince_ = -1;
 };

@@ -9,12 +9,14 @@
 #include "ui/bitmap8.h"
 
 namespace {
+// Pictures are read from their files once, and again when a file is rewritten.
 TDib ReadGamePicture(const char* gamePath) {
+  static FileCache<TDib> pictures;
   const std::string path = gamePath ? gamePath : "";
   const auto host = FindGameFile(path);
   if (!host) throw BmpError(BmpErrorKind::Unreadable, "no such picture: " + path);
   try {
-    return TDib(*host);
+    return pictures.Get(*host, [](const std::filesystem::path& file) { return TDib(file); });
   } catch (const BmpError& e) {
     if (e.Kind() == BmpErrorKind::NotEightBit) throw 0;
     throw;

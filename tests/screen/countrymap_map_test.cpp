@@ -1,5 +1,6 @@
 // The country map's pictures: the hit test, stamping, damaged picture files,
 // the frame's size and close rules, scrolling and the castle map's frame.
+#include <memory>
 #include <string>
 
 #include "countrymap_fixture.h"
@@ -275,3 +276,60 @@ TEST_F(CountryMapPictures, FollowsTheCastleMapAndDrawsItsFrame) {
 }
 
 }  // namespace
+
+// Provinces whose boxes overlap share map pixels when their overlays are solid:
+// the last stamp of either must win there, as if every stamp had been made.
+class CountryMapRestamps : public CountryMapTest {
+ protected:
+  void SetUp() override {
+    CountryMapTest::SetUp();
+    write_country_pictures(root_);
+    for (int p = 0; p < 68; ++p) {
+      const int32_t* b = McMainMapClient::cOuntryXy[p];
+      for (int s = 0; s < 4; ++s) {
+        TDib o(b[2], b[3]);
+        for (int i = 0; i < 4; ++i) o.SetColor(kSetIndex + i, {uint8_t(60 + 60 * i), 120, 40});
+        for (int y = 0; y < b[3]; ++y)
+          for (int x = 0; x < b[2]; ++x) o.SetPixelAt(x, y, uint8_t(kSetIndex + s));
+        o.WriteFile(root_ / "MAP" / overlay_name(s, p));
+      }
+    }
+    Open();
+    every_ = std::make_unique<BitMap8>(MAIN_MAP_FILE);
+  }
+  // Stamps on the map and on the picture that takes every stamp.
+  void Put(int p, int code) {
+    Map().kuni_put(p, code);
+    const int32_t* b = McMainMapClient::cOuntryXy[p];
+    every_->MultiBlt(1, b[0], b[1], *Map().Overlay(map_overlay_set(code), p), b[2], b[3], kOverlayKey);
+  }
+  ::testing::AssertionResult SameMap() {
+    for (int y = 0; y < MAIN_MAP_H; ++y)
+      for (int x = 0; x < MAIN_MAP_W; ++x)
+        if (Map().MapPicture()->PixelAt(x, y) != every_->PixelAt(x, y))
+          return ::testing::AssertionFailure() << "differs at (" << x << ", " << y << ")";
+    return ::testing::AssertionSuccess();
+  }
+  std::unique_ptr<BitMap8> every_;
+};
+
+TEST_F(CountryMapRestamps, OnlyChangedProvincesAreStampedYetTheMapIsAsAfterEveryStamp) {
+  // Whole colourings as the clans' turns make them, then single provinces
+  // (the cursor, a march) in between, repeating codes and sets.
+  const int codes[] = {4, 2, 3, 6, 4, 4, 2};
+  uint32_t r = 12345;
+  const auto next = [&r](uint32_t n) { return ((r = r * 1103515245u + 12345u) >> 16) % n; };
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    for (int p = 0; p < 68; ++p) Put(p, codes[(p * (round + 1) + round) % 7]);
+    ASSERT_TRUE(SameMap());
+    for (int i = 0; i < 20; ++i) Put(int(next(68)), codes[next(7)]);
+    ASSERT_TRUE(SameMap());
+  }
+  // What reached the window is a full repaint of the map.
+  d.Run();
+  const Surface drawn = Map().GetSurface();
+  Map().Invalidate(false);
+  d.Run();
+  EXPECT_EQ(drawn.pixels, Map().GetSurface().pixels);
+}

@@ -54,6 +54,31 @@ TEST_F(PictureFiles, ReadFromGamePathsAndResources) {
   }
 }
 
+// Pictures are kept once read; a file rewritten since, or gone, is not served
+// from what was kept.
+TEST_F(PictureFiles, APictureRewrittenOrRemovedIsNotTheKeptOne) {
+  namespace fs = std::filesystem;
+  const fs::path file = root_ / "GF" / "KEPT.BMP";
+  Sample().WriteFile(file);
+  EXPECT_EQ(BitMap8(".\\GF\\KEPT.BMP").PixelAt(0, 0), 1);
+  EXPECT_EQ(BitMap8(".\\GF\\KEPT.BMP").PixelAt(0, 0), 1);
+  // The same size, written later.
+  TDib same = Sample();
+  same.SetPixelAt(0, 0, 9);
+  same.WriteFile(file);
+  fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
+  EXPECT_EQ(BitMap8(".\\GF\\KEPT.BMP").PixelAt(0, 0), 9);
+  // Another size, at once.
+  TDib wider(6, 2);
+  wider.SetPixelAt(0, 0, 4);
+  wider.WriteFile(file);
+  const BitMap8 now(".\\GF\\KEPT.BMP");
+  EXPECT_EQ(now.GetWidth(), 6);
+  EXPECT_EQ(now.PixelAt(0, 0), 4);
+  fs::remove(file);
+  EXPECT_THROW(BitMap8(".\\GF\\KEPT.BMP"), BmpError);
+}
+
 TEST_F(PictureFiles, NotEightBitThrowsZeroOtherFailuresTheirOwnError) {
   std::vector<uint8_t> bytes = Sample().ToBytes();
   bytes[28] = 4;  // bits per pixel

@@ -3,12 +3,14 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/gfx/sjis.h"
 
@@ -38,6 +40,7 @@ std::map<std::pair<FontFace::Kind, int>, std::shared_ptr<const FontFace>>& Regis
 struct FontFace::FtFace {
   FT_Face face = nullptr;
   int ascent = 0;
+  std::vector<unsigned char> bytes;  // a bitmap face's file, inflated once (the face reads from it)
   ~FtFace() {
     if (face) FT_Done_Face(face);
   }
@@ -55,6 +58,33 @@ FT_Face OpenFace(const std::filesystem::path& file) {
   return face;
 }
 
+// The whole of a file, inflated when it is gzip-compressed; empty when it
+// cannot be read.
+std::vector<unsigned char> InflatedFile(const std::filesystem::path& file) {
+  std::vector<unsigned char> out;
+  gzFile in = gzopen(file.c_str(), "rb");
+  if (!in) return out;
+  unsigned char chunk[1 << 16];
+  int n = 0;
+  while ((n = gzread(in, chunk, sizeof chunk)) > 0) out.insert(out.end(), chunk, chunk + n);
+  if (n < 0) out.clear();
+  gzclose(in);
+  return out;
+}
+
+// A bitmap face read from its file inflated into bytes: FreeType would
+// inflate a compressed file again from its start for every glyph it looks up.
+// Where that fails the file is opened as it stands, which says why.
+FT_Face OpenBitmapFace(const std::filesystem::path& file, std::vector<unsigned char>& bytes) {
+  FT_Face face = nullptr;
+  bytes = InflatedFile(file);
+  if (!bytes.empty() && Library() &&
+      FT_New_Memory_Face(Library(), bytes.data(), FT_Long(bytes.size()), 0, &face) == 0)
+    return face;
+  bytes.clear();
+  return OpenFace(file);
+}
+
 }  // namespace
 
 FontFace::FontFace(Kind kind, int height) : kind_(kind), height_(height), halfWidth_(height / 2) {
@@ -63,8 +93,8 @@ FontFace::FontFace(Kind kind, int height) : kind_(kind), height_(height), halfWi
     const std::string b = kind == Kind::BitmapBold ? "b" : "";
     wide_ = std::make_unique<FtFace>();
     narrow_ = std::make_unique<FtFace>();
-    wide_->face = OpenFace(gBitmapDir / ("shnmk" + h + b + ".pcf.gz"));
-    narrow_->face = OpenFace(gBitmapDir / ("shnm" + w + "x" + h + "r" + b + ".pcf.gz"));
+    wide_->face = OpenBitmapFace(gBitmapDir / ("shnmk" + h + b + ".pcf.gz"), wide_->bytes);
+    narrow_->face = OpenBitmapFace(gBitmapDir / ("shnm" + w + "x" + h + "r" + b + ".pcf.gz"), narrow_->bytes);
     for (FtFace* f : {wide_.get(), narrow_.get()}) {
       if (!f->face) continue;
       if (f->face->num_fixed_sizes > 0) FT_Select_Size(f->face, 0);

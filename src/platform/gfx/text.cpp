@@ -18,12 +18,19 @@ int VerticalAdvance(const FontFace& face, const SjisChar& c) {
 
 void TDC::DrawGlyph(const Glyph& g, int x, int y, uint32_t pixel, bool bold) {
   if (g.Empty()) return;
-  for (int gy = 0; gy < g.height; ++gy)
-    for (int gx = 0; gx < g.width; ++gx) {
-      if (!g.At(gx, gy)) continue;
-      PutPixel(x + g.left + gx, y + g.top + gy, pixel);
-      if (bold) PutPixel(x + g.left + gx + 1, y + g.top + gy, pixel);
+  // The glyph's cell (one pixel wider in bold) cut to what may be written,
+  // in the glyph's own coordinates.
+  const TPoint at{x + g.left + origin_.x, y + g.top + origin_.y};
+  const TRect cut = TRect(at.x, at.y, at.x + g.width + (bold ? 1 : 0), at.y + g.height) & Writable();
+  for (int ty = cut.top; ty < cut.bottom; ++ty) {
+    const uint8_t* ink = g.ink.data() + size_t(ty - at.y) * size_t(g.width);
+    uint32_t* row = target_->Row(ty);
+    for (int tx = cut.left; tx < cut.right; ++tx) {
+      const int gx = tx - at.x;
+      // Bold draws each ink pixel again one to the right.
+      if ((gx < g.width && ink[gx]) || (bold && gx > 0 && ink[gx - 1])) row[tx] = pixel;
     }
+  }
 }
 
 TSize TDC::GetTextExtent(std::string_view s) const {

@@ -126,7 +126,7 @@ void SdlBackend::Translate(const void* event) {
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ActivateApp(true);
       else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ActivateApp(false);
       else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
-        if (last_.width > 0) Present(last_);
+        if (last_.width > 0) Present(last_, last_.Bounds());
       return;
     case SDL_MOUSEMOTION:
       in.kind = InputEvent::MouseMove;
@@ -172,10 +172,21 @@ bool SdlBackend::Wait(const WaitInfo& info) {
   return true;
 }
 
-void SdlBackend::Present(const Surface& screen) {
+void SdlBackend::Present(const Surface& screen, const TRect& changed) {
   if (!h_->texture || screen.width != h_->size.cx || screen.height != h_->size.cy) return;
-  if (&screen != &last_) last_ = screen;
-  SDL_UpdateTexture(h_->texture.get(), nullptr, screen.pixels.data(), screen.width * 4);
+  // Only the changed rows are kept and only the changed block goes up.
+  const bool whole = last_.width != screen.width || last_.height != screen.height;
+  const TRect r = whole ? screen.Bounds() : changed & screen.Bounds();
+  if (&screen != &last_) {
+    if (whole)
+      last_ = screen;
+    else
+      for (int y = r.top; y < r.bottom; ++y) std::copy_n(screen.Row(y) + r.left, r.Width(), last_.Row(y) + r.left);
+  }
+  if (!r.IsEmpty()) {
+    const SDL_Rect block{r.left, r.top, r.Width(), r.Height()};
+    SDL_UpdateTexture(h_->texture.get(), &block, screen.Row(r.top) + r.left, screen.width * 4);
+  }
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(h_->renderer.get(), &ow, &oh);
   const TRect place = ScaledScreenPlace({ow, oh}, h_->size);

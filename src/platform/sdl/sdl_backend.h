@@ -25,7 +25,7 @@ class SdlBackend : public Backend {
   void Poll() override;
   bool Wait(const WaitInfo& info) override;
   bool ShowsScreen() const override { return true; }
-  void Present(const Surface& screen) override;
+  void Present(const Surface& screen, const TRect& changed) override;
   void Beep() override {}
   void RaiseDisplay() override;
 

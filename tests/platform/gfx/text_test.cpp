@@ -163,6 +163,34 @@ TEST(Text, DrawTextAlignsAndUnderlinesTheMnemonic) {
   EXPECT_GT(InkIn(t, TRect(0, 16, 8, 32)), 0);   // c on the second line
 }
 
+// Text cut by the DC's clip or the surface's edge is the uncut text with the
+// outside left alone, in every face and in both ways of drawing bold.
+TEST(Text, ClippedTextIsTheWholeTextCut) {
+  const TFont fonts[] = {TFont(kFaceFixedGothic, 16), TFont(kFaceFixedGothic, 16, 0, 0, 0, FW_BOLD),
+                         TFont(kFaceFixedGothic, 20, 0, 0, 0, FW_BOLD), TFont(kFaceProportionalGothic, 12)};
+  const TRect clips[] = {{3, 2, 37, 13}, {0, 0, 240, 24}, {-10, -10, 9, 30}, {50, 5, 51, 6}, {100, 0, 300, 24}};
+  const std::string text = "Wa漢字ｱ家";
+  for (const TFont& f : fonts)
+    for (const TRect& clip : clips) {
+      SCOPED_TRACE(std::to_string(f.GetHeight()) + (f.IsBold() ? " bold" : "") + " clip " +
+                   std::to_string(clip.left) + "," + std::to_string(clip.top));
+      const Surface whole = Draw(f, text, 120, 24);
+      Surface cut(120, 24, 0x102030);
+      TDC dc(cut, {-3, 1}, clip);  // drawn at (-3, 1): the first glyph runs off the left
+      dc.SelectObject(f);
+      dc.SetBkMode(TRANSPARENT);
+      dc.SetTextColor(kInk);
+      dc.TextOut(0, 0, text);
+      for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 120; ++x) {
+          const int wx = x + 3, wy = y - 1;
+          const bool in = clip.Contains({x, y}) && wx < 120 && wy >= 0;
+          const uint32_t want = in && whole.At(wx, wy) == kInk.Pixel() ? kInk.Pixel() : 0x102030;
+          ASSERT_EQ(cut.At(x, y), want) << x << "," << y;
+        }
+    }
+}
+
 // A small text surface of every face, compared with the committed picture.
 // ORVANE_UPDATE_GOLDEN=1 rewrites it.
 TEST(Text, MatchesTheGoldenPicture) {

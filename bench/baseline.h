@@ -1,0 +1,39 @@
+// Each benchmark here reports how many times a plain baseline its work costs,
+// both measured in the same run: the counter "x_baseline".
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+namespace bench {
+
+// The monotonic clock in nanoseconds (<chrono> does not build with the
+// game's Shift-JIS narrow strings).
+inline double NowNanos() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// Nanoseconds one call of f takes, averaged over about 50 ms of calls.
+template <class F>
+double NanosPerCall(F&& f) {
+  long calls = 0;
+  const double start = NowNanos();
+  double now = start;
+  while (now - start < 50e6) {
+    for (int i = 0; i < 16; ++i) f();
+    calls += 16;
+    now = NowNanos();
+  }
+  return (now - start) / double(calls);
+}
+
+// The work's own time per iteration (work_ns, summed by the caller over the
+// timed parts) over the baseline's.
+inline void ReportRatio(benchmark::State& state, double work_ns, double baseline_ns) {
+  if (state.iterations() == 0 || baseline_ns <= 0) return;
+  state.counters["x_baseline"] = work_ns / double(state.iterations()) / baseline_ns;
+}
+
+}  // namespace bench
