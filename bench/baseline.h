@@ -7,11 +7,12 @@
 
 namespace bench {
 
-// The monotonic clock in nanoseconds (<chrono> does not build with the
-// game's Shift-JIS narrow strings).
+// This thread's processor time in nanoseconds: steadier than the wall clock
+// on a busy machine (and <chrono> does not build with the game's Shift-JIS
+// narrow strings).
 inline double NowNanos() {
   timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
 }
 

@@ -64,7 +64,7 @@ void PresentIfDirty(WindowSystem& ws) {
   static Surface screen;
   const TSize size = ScreenSize();
   const bool whole = ws.screenDirty || screen.width != size.cx || screen.height != size.cy;
-  const TRect area = whole ? TRect(0, 0, size.cx, size.cy) : ws.screenDamage;
+  const TRect area = whole ? TRect(0, 0, size.cx, size.cy) : ws.screenDamage & TRect(0, 0, size.cx, size.cy);
   ws.screenDirty = false;
   ws.screenDamage = {};
   ComposeScreen(screen, area);
