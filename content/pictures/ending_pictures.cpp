@@ -153,7 +153,7 @@ void fallen_castle(Canvas& c) {
   smoke(c, {10, 40}, 40, -0.9f, hex(0x2a1e1e), 5201);
   range(c, 72, 14, 0.5f, hex(0x140e10), hex(0x3a1a16), 5202);
   castle(c, {0, 76}, 60, 3, hex(0x9a8a7a), hex(0x1e1a1c));
-  flames(c, {-4, 50}, 30, 36, 5203);
+  flames(c, {-4, 44}, 22, 30, 5203);
   flames(c, {14, 70}, 20, 22, 5204);
   flames(c, {-20, 74}, 16, 16, 5205);
   ground(c, 76, hex(0x1e1612), hex(0x0c0a0a), 5206);

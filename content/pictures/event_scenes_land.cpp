@@ -83,13 +83,14 @@ void typhoon(Canvas& c) {
   clouds(c, 0, 55, hex(0x1a2222), hex(0x8a9a90), 0.7f, 1401);
   water(c, 58, hex(0x2a4a52), hex(0x1a3038), hex(0xdce4dc), 2.f, 1402);
   const float hw = c.half_width();
-  Mask shore = c.mask();
-  c.below(shore, [hw](float x) { return 78 - 20 * std::max(0.f, (-x - hw * 0.2f) / hw); });
+  // A dark headland running out into the sea from the left.
   Mask land = c.mask();
-  shore.each([&](int x, int y) {
-    if (c.ux(x) < -hw * 0.1f + (c.uy(y) - 70) * 2) land.set_row(y, x, x);
+  c.below(land, [hw](float x) {
+    const float t = (x + hw) / (hw * 1.2f);
+    return t > 1 ? 200.f : 66 + 34 * t * t + 3 * fbm(x / 6.f, 0.5f, 3, 1408);
   });
-  c.fill(land, [](float x, float y) { return hex(0x3a3a2a) * (0.8f + 0.3f * value_noise(x * 0.5f, y, 1403)); });
+  c.fill(land, [](float x, float y) { return hex(0x2e3226) * (0.75f + 0.4f * fbm(x / 4.f, y / 2.f, 3, 1403)); });
+  c.outline(land, 0.3f, kInk, 0.7f);
   storm_tree(c, {-hw * 0.75f, 76}, 40, 1404);
   storm_tree(c, {-hw * 0.45f, 82}, 30, 1405);
   farmhouse(c, {-hw * 0.2f, 88}, 20, 0.05f);

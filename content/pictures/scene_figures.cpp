@@ -45,7 +45,7 @@ Body pose_of(const Person& p) {
     case Pose::Kneel:
     case Pose::Bow: {
       b.kneel = 1;
-      const float bend = p.pose == Pose::Bow ? 1.f : 0.f;
+      const float bend = p.pose == Pose::Bow ? 0.65f : 0.f;
       b.hip = {o.x - f * 0.05f * H, o.y - 0.2f * H};
       b.neck = {o.x + f * (0.02f + 0.2f * bend) * H, o.y - (0.55f - 0.25f * bend) * H};
       b.head = {b.neck.x + f * (0.02f + 0.08f * bend) * H, b.neck.y - (0.1f - 0.06f * bend) * H};
@@ -73,18 +73,16 @@ void prop(Canvas& c, const Person& p, const Body& b, Mask& wood, Mask& metal, Ma
   const P h = b.hand_front;
   switch (p.hold) {
     case Hold::None: break;
+    case Hold::Banner: {  // the small flag on a soldier's back, and his spear
+      const P back{b.neck.x - f * 0.08f * H, b.neck.y};
+      c.line(wood, {back.x, back.y + 0.1f * H}, {back.x, back.y - 0.55f * H}, 0.02f * H);
+      c.rect(cloth, std::min(back.x, back.x - f * 0.16f * H), back.y - 0.53f * H, std::max(back.x, back.x - f * 0.16f * H), back.y - 0.2f * H);
+      [[fallthrough]];
+    }
     case Hold::Spear:
       c.line(wood, {h.x - f * 0.1f * H, h.y + 0.45f * H}, {h.x + f * 0.12f * H, h.y - 0.75f * H}, 0.025f * H);
       c.stroke(metal, {{h.x + f * 0.12f * H, h.y - 0.74f * H}, {h.x + f * 0.135f * H, h.y - 0.9f * H}}, 0.035f * H, 0.005f * H);
       break;
-    case Hold::Banner: {  // the small flag on a soldier's back
-      const P back{b.neck.x - f * 0.08f * H, b.neck.y};
-      c.line(wood, {back.x, back.y + 0.1f * H}, {back.x, back.y - 0.55f * H}, 0.02f * H);
-      c.rect(cloth, std::min(back.x, back.x - f * 0.16f * H), back.y - 0.53f * H, std::max(back.x, back.x - f * 0.16f * H), back.y - 0.2f * H);
-      c.line(wood, {h.x - f * 0.1f * H, h.y + 0.45f * H}, {h.x + f * 0.12f * H, h.y - 0.75f * H}, 0.025f * H);
-      c.stroke(metal, {{h.x + f * 0.12f * H, h.y - 0.74f * H}, {h.x + f * 0.135f * H, h.y - 0.9f * H}}, 0.035f * H, 0.005f * H);
-      break;
-    }
     case Hold::Hoe:
       c.line(wood, {h.x - f * 0.05f * H, h.y + 0.3f * H}, {h.x + f * 0.05f * H, h.y - 0.25f * H}, 0.025f * H);
       c.poly(metal, {{h.x + f * 0.05f * H, h.y - 0.25f * H}, {h.x + f * 0.2f * H, h.y - 0.2f * H}, {h.x + f * 0.19f * H, h.y - 0.14f * H}, {h.x + f * 0.04f * H, h.y - 0.2f * H}});
@@ -193,16 +191,17 @@ void person(Canvas& c, const Person& p) {
       break;
   }
   prop(c, p, b, wood, metal, cloth, paper);
-  Mask eye = c.mask();
+  Mask eye = c.mask(), face = c.mask();
+  if (p.hat == Hat::Hood) c.ellipse(face, {hd.x + f * hr * 0.3f, hd.y + hr * 0.1f}, hr * 0.62f, hr * 0.72f);
   c.ellipse(eye, {hd.x + f * hr * 0.5f, hd.y - hr * 0.05f}, hr * 0.14f, hr * 0.1f);
 
   Mask all = c.mask();
   for (const Mask* m : {&robe, &under, &sleeves, &skin, &hair, &hat, &legs}) all.add(*m);
   const float hz = p.haze;
-  const float light_side = f;
+  // Robes lit from the side the figure faces, with soft folds.
   auto shaded = [&](Rgb base) {
     return [&, base](float x, float y) {
-      const float side = std::clamp((x - b.neck.x) * light_side / (0.2f * H), -1.f, 1.f);
+      const float side = std::clamp((x - b.neck.x) * f / (0.2f * H), -1.f, 1.f);
       const float folds = 0.9f + 0.1f * std::sin((x * 1.3f + y * 0.4f) * 12.f / H);
       return hazed(base * ((0.92f + 0.12f * side) * folds), hz);
     };
@@ -217,6 +216,7 @@ void person(Canvas& c, const Person& p) {
   c.fill(hair, hazed(hex(0x1a1616), hz));
   const Rgb hat_colour = p.hat == Hat::Kasa ? kStraw : p.hat == Hat::Hood ? hex(0xe8e4dc) : hex(0x22201e);
   c.fill(hat, [&](float x, float y) { return hazed(hat_colour * (0.85f + 0.15f * std::sin((x + y) * 30.f / H)), hz); });
+  c.fill(face, hazed(kSkin, hz));
   c.outline(all, std::max(0.12f, 0.012f * H), hazed(kInk, hz), 0.9f);
   c.fill(eye, hazed(kInk, hz));
   c.fill(crest, hazed(kGoldLeaf, hz));

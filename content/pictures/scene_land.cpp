@@ -166,12 +166,15 @@ void paddies(Canvas& c, float y0, float y1, Crop crop, std::uint32_t seed) {
       const float lean = (rnd(seed + 2, i) - 0.5f) * 0.6f;
       const P base{x, y}, mid{x + lean * hgt * 0.3f, y - hgt * 0.7f}, tip{x + (lean + bend) * hgt * 0.5f, y - hgt * (1 - bend * 0.4f)};
       c.stroke(stalks, {base, mid, tip}, 0.18f * s, 0.05f * s);
-      if (crop == Crop::Ripe) c.ellipse(ears, {tip.x, tip.y + 0.2f * s}, 0.22f * s, 0.5f * s, 0.5f);
+      if (crop == Crop::Ripe)
+        c.ellipse(ears, {tip.x + (rnd(seed + 3, i) - 0.5f) * 0.3f * s, tip.y + 0.2f * s}, 0.15f * s, (0.32f + 0.12f * rnd(seed + 4, i)) * s,
+                  0.3f + 0.5f * rnd(seed + 5, i));
     }
   }
   const Rgb stalk = crop == Crop::Ripe ? hex(0x8a8a34) : crop == Crop::Thin ? hex(0x8c9458) : hex(0x7a5a32);
   c.fill(stalks, stalk);
-  if (crop == Crop::Ripe) c.fill(ears, [](float x, float y) { return mix(hex(0xe0b040), hex(0xf4d46a), 0.5f + 0.5f * std::sin(x * 3 + y)); });
+  if (crop == Crop::Ripe)
+    c.fill(ears, [seed](float x, float y) { return mix(hex(0xc89830), hex(0xf4d46a), value_noise(x * 0.8f, y * 1.5f, seed + 6)); });
 }
 
 void pine(Canvas& c, P foot, float h, float lean, std::uint32_t seed) {
@@ -227,22 +230,34 @@ void storm_tree(Canvas& c, P foot, float h, std::uint32_t seed) {
 
 void flames(Canvas& c, P foot, float w, float h, std::uint32_t seed) {
   c.wash([&](float x, float y, float& a) {
-    const float d = std::hypot((x - foot.x) / (w * 1.2f), (y - (foot.y - h * 0.4f)) / (h * 1.1f));
-    a = 0.5f * (1 - smooth(d));
-    return hex(0xf09030);
+    const float d = std::hypot((x - foot.x) / (w * 1.3f), (y - (foot.y - h * 0.4f)) / (h * 1.2f));
+    a = 0.55f * (1 - smooth(d));
+    return hex(0xf08a30);
   });
-  const Rgb layers[3] = {hex(0xb8281c), hex(0xf07820), hex(0xfcd860)};
+  // Tongues in three layers, each thinner and brighter, licking up and curling.
+  const Rgb layers[3] = {hex(0xa8201a), hex(0xe86a1e), hex(0xfbd25a)};
   for (int l = 0; l < 3; ++l) {
     Mask m = c.mask();
-    const float k = 1 - 0.28f * l;
-    for (int i = 0; i < 9; ++i) {
-      const float x = foot.x + (rnd(seed, i) - 0.5f) * w * k, tall = h * k * (0.45f + 0.55f * rnd(seed + 1, i));
-      const float sway = (rnd(seed + 2, i) - 0.5f) * w * 0.3f;
-      c.stroke(m, {{x, foot.y}, {x + sway * 0.3f, foot.y - tall * 0.4f}, {x - sway * 0.4f, foot.y - tall * 0.75f}, {x + sway, foot.y - tall}},
-               w * 0.22f * k, 0.1f);
+    const float k = 1 - 0.27f * float(l);
+    for (int i = 0; i < 14; ++i) {
+      const float x = foot.x + (rnd(seed, i) - 0.5f) * w * k, tall = h * k * (0.35f + 0.65f * rnd(seed + 1, i));
+      const float sway = (rnd(seed + 2, i) - 0.5f) * w * 0.35f;
+      std::vector<P> path;
+      for (int j = 0; j <= 6; ++j) {
+        const float t = float(j) / 6;
+        path.push_back({x + sway * t * t + std::sin(t * 5.f + float(i)) * w * 0.05f, foot.y - tall * t});
+      }
+      c.stroke(m, path, w * 0.17f * k, 0.05f);
     }
-    c.fill(m, layers[l]);
+    c.fill(m, [&](float x, float y) { return layers[l] * (0.9f + 0.2f * value_noise(x * 0.8f, y * 0.5f, seed + 3)); });
   }
+  // Sparks flying off.
+  Mask sparks = c.mask();
+  for (int i = 0; i < 24; ++i) {
+    const float r = 0.12f + 0.2f * rnd(seed + 4, i);
+    c.ellipse(sparks, {foot.x + (rnd(seed + 5, i) - 0.5f) * w * 1.6f, foot.y - h * (0.6f + 0.8f * rnd(seed + 6, i))}, r, r);
+  }
+  c.fill(sparks, hex(0xfce08a));
 }
 
 void smoke(Canvas& c, P foot, float h, float drift, Rgb colour, std::uint32_t seed) {
