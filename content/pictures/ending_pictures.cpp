@@ -81,13 +81,18 @@ void door_frame(Canvas& c, bool left) {
   c.fill(pull, hex(0x2a0a06));
 }
 
-// A great pine reaching across both doors: its trunk on the left door, its boughs over the right.
+// Indigo water with lines of foam along the foot of a door.
+void door_water(Canvas& c, float phase) {
+  Mask m = c.mask();
+  c.below(m, [phase](float x) { return 84 + 3 * std::sin(x * 0.1f + phase); });
+  c.fill(m, [](float x, float y) { return std::fmod(y + 2 * std::sin(x * 0.3f) + 100.f, 3.f) < 0.8f ? hex(0xe8e0c8) : hex(0x2a4a8a); });
+}
+
+// A great pine by the water on the left door; hills and a smaller pine on the right.
 void door_left(Canvas& c) {
   gold_ground(c, 5002);
   const float hw = c.half_width();
-  Mask water_m = c.mask();
-  c.below(water_m, [](float x) { return 84 + 3 * std::sin(x * 0.1f); });
-  c.fill(water_m, [](float x, float y) { return std::fmod(y + 2 * std::sin(x * 0.3f) + 100.f, 3.f) < 0.8f ? hex(0xe8e0c8) : hex(0x2a4a8a); });
+  door_water(c, 0);
   pine(c, {-hw * 0.3f, 90}, 80, 0.5f, 5003);
   door_frame(c, true);
 }
@@ -95,9 +100,7 @@ void door_left(Canvas& c) {
 void door_right(Canvas& c) {
   gold_ground(c, 5004);
   const float hw = c.half_width();
-  Mask water_m = c.mask();
-  c.below(water_m, [](float x) { return 84 + 3 * std::sin(x * 0.1f + 2); });
-  c.fill(water_m, [](float x, float y) { return std::fmod(y + 2 * std::sin(x * 0.3f) + 100.f, 3.f) < 0.8f ? hex(0xe8e0c8) : hex(0x2a4a8a); });
+  door_water(c, 2);
   range(c, 84, 30, 0.7f, hex(0x3a6a4a), hex(0xd8c070), 5005);
   pine(c, {hw * 0.4f, 88}, 46, -0.4f, 5006);
   door_frame(c, false);

@@ -36,10 +36,7 @@ void mine_found(Canvas& c) {
   for (int k = 0; k < 40; ++k)
     c.ellipse(gold, {-14 + 28 * hash01(k, 0, 3105), 80 + 8 * hash01(k, 1, 3105)}, 0.4f + 0.6f * hash01(k, 2, 3105), 0.35f);
   c.fill(gold, hex(0xf0c840));
-  c.wash([](float x, float y, float& a) {
-    a = 0.4f * std::max(0.f, 1 - std::hypot(x, (y - 83) * 2) / 20);
-    return hex(0xf8e090);
-  });
+  glow(c, {0, 83}, 20, 10, hex(0xf8e090), 0.4f);
   ground(c, 84, hex(0x9a8a6a), hex(0x6a5a44), 3106);
   Person p;
   p.hat = Hat::Bare, p.pose = Pose::Raise, p.hold = Hold::Pick, p.facing = -1, p.robe = hex(0x4a4a52), p.under = hex(0x6a5a44), p.height = 30;

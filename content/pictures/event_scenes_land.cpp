@@ -191,10 +191,7 @@ void epidemic(Canvas& c) {
   farmhouse(c, {hw * 0.6f, 74}, 20, 0);
   // Lantern light falling on the sick man's bed.
   const P lamp{6, 80};
-  c.wash([&](float x, float y, float& a) {
-    a = 0.6f * std::max(0.f, 1 - std::hypot(x - lamp.x, (y - lamp.y) * 1.4f) / 30);
-    return hex(0xd8a050);
-  });
+  glow(c, lamp, 30, 21, hex(0xd8a050), 0.6f);
   Mask bed = c.mask(), light = c.mask();
   c.rect(bed, -28, 88, 10, 94);
   c.fill(bed, hex(0x9a8a70));

@@ -12,7 +12,7 @@ namespace {
 
 struct Body {
   P head, neck, hip, hand_front, hand_back, foot_front, foot_back;
-  float kneel = 0;  // 1 seated on the heels
+  bool kneeling = false;  // seated on the heels
   bool lying = false;
 };
 
@@ -44,7 +44,7 @@ Body pose_of(const Person& p) {
       break;
     case Pose::Kneel:
     case Pose::Bow: {
-      b.kneel = 1;
+      b.kneeling = true;
       const float bend = p.pose == Pose::Bow ? 0.65f : 0.f;
       b.hip = {o.x - f * 0.05f * H, o.y - 0.2f * H};
       b.neck = {o.x + f * (0.02f + 0.2f * bend) * H, o.y - (0.55f - 0.25f * bend) * H};
@@ -130,7 +130,7 @@ void person(Canvas& c, const Person& p) {
   if (b.lying) {
     c.ellipse(under, {b.hip.x - f * 0.05f * H, b.hip.y}, 0.42f * H, 0.09f * H);
     c.ellipse(robe, {b.hip.x + f * 0.12f * H, b.hip.y - 0.01f * H}, 0.26f * H, 0.1f * H);
-  } else if (b.kneel > 0) {
+  } else if (b.kneeling) {
     // Seated on the heels: a mound of thighs and skirt, the knees in front.
     const P o = p.foot;
     c.poly(under, {{o.x - f * 0.2f * H, o.y}, {o.x - f * 0.21f * H, o.y - 0.14f * H}, {o.x - f * 0.12f * H, o.y - 0.24f * H},
@@ -152,10 +152,10 @@ void person(Canvas& c, const Person& p) {
                   {b.hip.x - 0.12f * H, b.hip.y + 0.03f * H}});
     c.rect(belt, b.hip.x - 0.12f * H, b.hip.y - 0.015f * H, b.hip.x + 0.12f * H, b.hip.y + 0.03f * H);
   }
-  if (!b.lying) c.poly(collar, {{b.neck.x - 0.06f * H, b.neck.y + 0.015f * H}, {b.neck.x + 0.06f * H, b.neck.y + 0.015f * H},
-                                {b.neck.x + f * 0.02f * H, b.neck.y + 0.13f * H}});
   if (!b.lying) {
-    // Arms in wide sleeves, hands bare.
+    // The collar of the under-robe; arms in wide sleeves, hands bare.
+    c.poly(collar, {{b.neck.x - 0.06f * H, b.neck.y + 0.015f * H}, {b.neck.x + 0.06f * H, b.neck.y + 0.015f * H},
+                    {b.neck.x + f * 0.02f * H, b.neck.y + 0.13f * H}});
     const P sf{b.neck.x + f * sh * 0.8f, b.neck.y + 0.05f * H}, sb{b.neck.x - f * sh * 0.8f, b.neck.y + 0.05f * H};
     auto elbow = [&](P s, P h, float out) { return P{(s.x + h.x) / 2 + out * f * 0.05f * H, (s.y + h.y) / 2 + 0.04f * H}; };
     c.stroke(sleeves, {sb, elbow(sb, b.hand_back, -1), b.hand_back}, 0.1f * H, 0.07f * H);

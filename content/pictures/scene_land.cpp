@@ -97,15 +97,22 @@ void mist(Canvas& c, float y, float thick, Rgb colour, float alpha, std::uint32_
   c.fill(m, colour, alpha);
 }
 
-void sun(Canvas& c, P at, float r, Rgb colour, Rgb glow) {
+void sun(Canvas& c, P at, float r, Rgb colour, Rgb halo) {
   c.wash([&](float x, float y, float& a) {
     const float d = std::hypot(x - at.x, y - at.y);
     a = 0.55f * (1 - smooth((d - r) / (r * 2.5f)));
-    return glow;
+    return halo;
   });
   Mask m = c.mask();
   c.ellipse(m, at, r, r);
   c.fill(m, colour);
+}
+
+void glow(Canvas& c, P at, float rx, float ry, Rgb colour, float alpha) {
+  c.wash([&](float x, float y, float& a) {
+    a = alpha * (1 - smooth(std::hypot((x - at.x) / rx, (y - at.y) / ry)));
+    return colour;
+  });
 }
 
 void clouds(Canvas& c, float y0, float y1, Rgb dark, Rgb light, float cover, std::uint32_t seed) {
@@ -229,11 +236,7 @@ void storm_tree(Canvas& c, P foot, float h, std::uint32_t seed) {
 }
 
 void flames(Canvas& c, P foot, float w, float h, std::uint32_t seed) {
-  c.wash([&](float x, float y, float& a) {
-    const float d = std::hypot((x - foot.x) / (w * 1.3f), (y - (foot.y - h * 0.4f)) / (h * 1.2f));
-    a = 0.55f * (1 - smooth(d));
-    return hex(0xf08a30);
-  });
+  glow(c, {foot.x, foot.y - h * 0.4f}, w * 1.3f, h * 1.2f, hex(0xf08a30), 0.55f);
   // Tongues in three layers, each thinner and brighter, licking up and curling.
   const Rgb layers[3] = {hex(0xa8201a), hex(0xe86a1e), hex(0xfbd25a)};
   for (int l = 0; l < 3; ++l) {

@@ -27,7 +27,9 @@ void ground(Canvas& c, float y, Rgb far, Rgb near, std::uint32_t seed);
 void water(Canvas& c, float y, Rgb far, Rgb near, Rgb crest, float rough, std::uint32_t seed);
 // Long bands of mist lying across the picture.
 void mist(Canvas& c, float y, float thick, Rgb colour, float alpha, std::uint32_t seed);
-void sun(Canvas& c, P at, float r, Rgb colour, Rgb glow);
+void sun(Canvas& c, P at, float r, Rgb colour, Rgb halo);
+// Light spreading round a point, fading out at rx, ry.
+void glow(Canvas& c, P at, float rx, float ry, Rgb colour, float alpha);
 // Clouds rolled into heavy masses, for storms and smoke.
 void clouds(Canvas& c, float y0, float y1, Rgb dark, Rgb light, float cover, std::uint32_t seed);
 void rain(Canvas& c, int drops, float slant, Rgb colour, float alpha, std::uint32_t seed);
