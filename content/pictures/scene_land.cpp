@@ -120,8 +120,10 @@ void clouds(Canvas& c, float y0, float y1, Rgb dark, Rgb light, float cover, std
     const float n = fbm(x / 30.f, y / 7.f, 4, seed);
     const float fade = smooth((y - y0) / 6.f) * (1 - smooth((y - (y1 - 6)) / 6.f));
     a = smooth((n - (1 - cover)) * 3.5f) * fade;
-    const float shade = fbm(x / 10.f, y / 5.f + 3, 3, seed + 7);
-    return mix(light, dark, smooth((shade - 0.3f) * 2.f));
+    // Lit where the mass rises towards the sky above, dark in its belly.
+    const float rise = n - fbm(x / 30.f, (y - 1.5f) / 7.f, 4, seed);
+    const float grain = fbm(x / 10.f, y / 5.f + 3, 3, seed + 7);
+    return mix(dark, light, std::clamp(0.45f + rise * 14.f + (grain - 0.5f) * 0.6f, 0.f, 1.f));
   });
 }
 
