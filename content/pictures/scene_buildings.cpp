@@ -196,6 +196,14 @@ void room(Canvas& c, float floor_y, Rgb wall_colour, bool gold_doors) {
       return bar ? hex(0x8a6a48) : hex(0xf3eedf);
     });
   }
+  // A carved transom over the doors, and the beam above it.
+  Mask transom = c.mask();
+  c.rect(transom, -hw, top - 10, hw, top - 2.2f);
+  c.fill(transom, [&](float x, float y) {
+    const float wave = std::sin(x * 0.9f) * 1.6f + (y - top + 6);
+    return std::abs(wave) < 0.9f || std::fmod(x + 200.f, pw) < 0.6f ? kWood * 0.9f : wall_colour * 0.55f;
+  });
+  c.rect(frame, -hw, top - 11.5f, hw, top - 10);
   c.rect(frame, -hw, top - 2.2f, hw, top);
   c.rect(frame, -hw, floor_y - 0.8f, hw, floor_y + 0.6f);
   c.fill(frame, kWood);
