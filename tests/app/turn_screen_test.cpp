@@ -15,6 +15,8 @@
 #include "screen/countrymap.h"
 #include "screen/subcmd_palette.h"
 #include "season/event_window.h"
+#include "platform/surface.h"
+#include "ui/bitmap8.h"
 #include "ui/message.h"
 
 namespace {
@@ -72,9 +74,23 @@ TEST_F(PlayingApp, TheEventPictureLeavesTheMessageLineInSight) {
       driver.Run(1);
       TWindow* picture = driver.Find("EvPalette");
       ASSERT_NE(picture, nullptr);
-      EXPECT_NE(static_cast<EvPalette*>(picture)->Client()->Picture(), nullptr);
+      EvClient* client = static_cast<EvPalette*>(picture)->Client();
+      const BitMap8* shown = client->Picture();
+      ASSERT_NE(shown, nullptr);
+      // Painted now, frame and picture (the pump does not run while the test holds it).
       picture->Invalidate(true);
       picture->UpdateWindow();
+      client->UpdateWindow();
+      // The screen shows the picture in its own colours all over the client.
+      const Surface screen = driver.Screen();
+      int wrong = 0;
+      for (int y = 0; y < shown->Height(); y += 16)
+        for (int x = 0; x < shown->Width(); x += 16) {
+          const TPoint at = client->MapToScreen({x, y});
+          const TColor want = shown->GetColor(shown->PixelAt(x, y));
+          wrong += screen.At(at.x, at.y) != ((uint32_t(want.Red()) << 16) | (uint32_t(want.Green()) << 8) | want.Blue());
+        }
+      EXPECT_EQ(wrong, 0);
       const TRect pic = picture->GetWindowRect(), msg = MsgPal->GetWindowRect();
       EXPECT_TRUE(pic.bottom <= msg.top || pic.top >= msg.bottom)
           << "the picture at " << pic.top << ".." << pic.bottom << ", the message palette at " << msg.top << ".."
