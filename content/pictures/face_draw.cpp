@@ -44,6 +44,15 @@ void draw_text_shadowed(Image8& img, int x, int y, std::string_view sjis, int px
 
 int text_width(std::string_view sjis, int px) { return int(sjis.size()) * (px / 2); }
 
+LabelPlace place_field_label(int x0, int y, const FieldLabel& l) {
+  constexpr int kColumn = 8, kLine = 16, kSmall = 12;
+  const int bytes = int(std::string_view(l.text).size());
+  const int c = l.field - 1 - bytes;
+  if (c >= (l.from > 0 ? l.from + 1 : 0)) return {x0 + kColumn * c, y, kLine};
+  const int x = std::max(x0 + kColumn * l.from, x0 + kColumn * (l.field - 1) - text_width(l.text, kSmall));
+  return {x, y + (kLine - kSmall) / 2, kSmall};
+}
+
 int column_height(std::string_view sjis, int px) {
   int h = 0;
   for (size_t i = 0; i < sjis.size(); ++i) {
