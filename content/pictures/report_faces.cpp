@@ -25,7 +25,7 @@ Image8 cell_highlight() {
 }
 
 Image8 clan_info_background() {
-  // The three lines of figures start at x 4, y 0 / 20 / 40, a margin from each side;
+  // The three lines of figures start at x 4, y 2 / 22 / 42, a margin from each side;
   // each label stands in the blanks before its figure (see the lines' formats). The
   // buttons sit at y 64.
   const int w = 624 + 2 * kClanInfoMargin;
@@ -36,14 +36,14 @@ Image8 clan_info_background() {
     int y;
     std::initializer_list<FieldLabel> labels;
   } lines[] = {
-      {0, {{10, 15, "当主"}, {30, 37, "石高"}, {41, 50, "国数"}, {52, 60, "城数"}, {63, 74, "動員率"}}},
-      {20, {{0, 4, "家格"}, {12, 17, "官位"}, {30, 37, "鉱山"}, {41, 51, "同盟"}, {52, 61, "軍団"}, {63, 71, "兵数"}}},
-      {40, {{0, 8, "威信"}, {10, 16, "ＣＰ"}, {18, 24, "金銭"}, {30, 36, "城下"}, {41, 51, "従属"}, {52, 60, "武将"},
+      {2, {{10, 15, "当主"}, {30, 37, "石高"}, {41, 50, "国数"}, {52, 60, "城数"}, {63, 74, "動員率"}}},
+      {22, {{0, 4, "家格"}, {12, 17, "官位"}, {30, 37, "鉱山"}, {41, 51, "同盟"}, {52, 61, "軍団"}, {63, 71, "兵数"}}},
+      {42, {{0, 8, "威信"}, {10, 16, "ＣＰ"}, {18, 24, "金銭"}, {30, 36, "城下"}, {41, 51, "従属"}, {52, 60, "武将"},
             {63, 71, "鉄砲"}}},
   };
   for (const auto& line : lines)
     for (const FieldLabel& l : line.labels) {
-      const LabelPlace p = place_field_label(kClanInfoMargin, line.y + 2, l);
+      const LabelPlace p = place_field_label(kClanInfoMargin, line.y, l);
       draw_text(img, p.x, p.y, l.text, p.px, shade(kTintRed, 3));
     }
   bevel(img, 0, 0, w, 88, shade(kPaper, 7), shade(kPaper, 2));

@@ -12,12 +12,13 @@
 
 // ---- Pixel numbers and names --------------------------------------------------------
 // The lines are 78 bytes, 624 pixels of the 16-pixel face: the window is wider by a
-// margin on each side so that no figure touches its border.
+// margin on each side so that no figure touches its border; the lines start there.
 inline constexpr int DAIM_INFO_MARGIN = 4;
 inline constexpr TSize DAIM_INFO_CLIENT{624 + 2 * DAIM_INFO_MARGIN, 88};
 inline constexpr int DAIM_INFO_LINES = 4;  // 0..2 drawn, 3 the heading of the message line
 inline constexpr int DAIM_INFO_TEXT = 160;
-inline constexpr int DAIM_INFO_LINE_Y[3] = {0, 20, 40};
+// The lines stand 2 pixels below the top as well, clear of the picture's edge.
+inline constexpr int DAIM_INFO_LINE_Y[3] = {2, 22, 42};
 inline constexpr const char* DAIM_INFO_BG = ".\\Gf\\DInfoBg.bmp";
 inline constexpr const char* DAIM_INFO_BG_FAIL = "Gf\\DInfoBg.bmp";
 inline constexpr int DAIM_INFO_BUTTONS = 4;
