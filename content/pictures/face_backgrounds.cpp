@@ -100,15 +100,15 @@ Image8 castle_report_background() {
   Image8 img(260, 131);
   ink_ground(img, 0, 0, 260, 131, 3201);
   img.fill_rect(0, 0, 260, 1, shade(kGold, 5));
-  // Each label ends at least 6 pixels before its figure's first cell and clear of the
-  // figure before it at full width.
+  // Each label ends at least 4 pixels before its figure's first cell and stays clear
+  // of the figure before it at full width.
   const Index gold = shade(kGold, 6);
-  draw_text_shadowed(img, 180, 2, "防御", 16, gold, kBlack);   // "+%2d" at 220
-  draw_text_shadowed(img, 2, 22, "規模", 12, gold, kBlack);    // "%2d/%2d" at 30
+  draw_text_shadowed(img, 180, 2, "防御", 16, gold, kBlack);     // "+%2d" at 220
+  draw_text_shadowed(img, 2, 22, "規模", 12, gold, kBlack);      // "%2d/%2d" at 30
   draw_text_shadowed(img, 84, 20, "兵糧(%)", 16, gold, kBlack);  // "%3d" at 148
   draw_text_shadowed(img, 180, 20, "町", 16, gold, kBlack);      // "%3d/%-3d" at 202
-  draw_text_shadowed(img, 50, 38, "兵数", 16, gold, kBlack);   // "%5u" at 90
-  draw_text_shadowed(img, 170, 38, "鉄砲", 16, gold, kBlack);  // "%5u" at 210
+  draw_text_shadowed(img, 50, 38, "兵数", 16, gold, kBlack);     // "%5u" at 90
+  draw_text_shadowed(img, 170, 38, "鉄砲", 16, gold, kBlack);    // "%5u" at 210
   img.fill_rect(2, 56, 256, 1, shade(kGold, 2));
   return img;
 }

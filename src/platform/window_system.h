@@ -120,7 +120,7 @@ inline constexpr int kSmallCaptionPercent = 58;
 // whatever share of a normal caption it asks for.
 inline constexpr int kSmallCaptionFace = 12;
 inline constexpr int kCaptionTextMargin = 1;
-int SmallCaptionHeight(int percent);
+int SmallCaptionHeight(int percent);  // of a caption asking for that share
 inline constexpr int kThickFrame = 4;
 inline constexpr int kDialogFrame = 3;
 inline constexpr int kBorder = 1;

@@ -3,8 +3,9 @@
 // border and of the labels the picture carries.
 //
 //   EXPECT_TRUE(textfit::CaptionShowsWhole(frame));
-//   const Surface bare = textfit::PictureOnly(*client->Background(), client->GetSurface().width, ...);
-//   EXPECT_TRUE(textfit::TextClearOfBorderAndLabels(client->GetSurface(), bare, {2, 22, 42}));
+//   const Surface& painted = client->GetSurface();
+//   const Surface bare = textfit::PictureOnly(*client->Background(), {painted.width, painted.height});
+//   EXPECT_TRUE(textfit::TextClearOfBorderAndLabels(painted, bare, {2, 22, 42}));
 #pragma once
 #include <gtest/gtest.h>
 
@@ -105,8 +106,9 @@ inline int Luminance(uint32_t p) { return int((p >> 16 & 0xFF) * 3 + (p >> 8 & 0
 // The text of painted (its pixels that differ from the bare picture) on the lines
 // starting at the tops given, each lineHeight tall:
 // - keeps `border` pixels clear of every edge of the surface;
-// - keeps more than `gap` pixels clear, across the line, of the picture's labels:
-//   its pixels standing out from the line's ground (far from its middle brightness).
+// - keeps at least `gap` pixels clear, across the line, of the picture's labels:
+//   its pixels standing out from the line's ground (far from its middle brightness),
+//   of which every line must hold some.
 inline ::testing::AssertionResult TextClearOfBorderAndLabels(const Surface& painted, const Surface& bare,
                                                              const std::vector<int>& lineTops,
                                                              int lineHeight = 16, int border = 2, int gap = 4) {
@@ -130,6 +132,8 @@ inline ::testing::AssertionResult TextClearOfBorderAndLabels(const Surface& pain
         if (painted.At(x, y) != bare.At(x, y)) text[size_t(x)] = true;
         if (std::abs(Luminance(bare.At(x, y)) - ground) > 64) label[size_t(x)] = true;
       }
+    if (std::find(label.begin(), label.end(), true) == label.end())
+      return ::testing::AssertionFailure() << "no label found on the line at y " << top;
     for (int x = 0; x < w; ++x) {
       if (!text[size_t(x)]) continue;
       for (int d = -gap; d <= gap; ++d)
