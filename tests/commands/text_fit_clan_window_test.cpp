@@ -1,28 +1,16 @@
 // The clan information window over its generated picture, for a clan whose
 // figures fill their fields: its caption shows whole, and no figure runs into a
 // label or the window's border. Writes <build>/screenshots/text_fit_clan_window.png.
-#include <cstring>
 #include <string>
 
 #include "info_fixture.h"
 #include "support/text_fit.h"
 #include "ui/question.h"
-#include "world/text.h"
 
 namespace {
 
 TEST_F(InfoTest, ClanWindowFiguresStandClearOfLabelsAndBorder) {
-  // The player's clan holds every castle, leads big armies and has a full purse.
-  for (uint16_t c = 0; c < SIRO_MAX; ++c)
-    if (S[c].owner == NONE8) tw::own(c, USR);
-  for (KUNI_DATA& k : K) k.koku = 900, k.mine = 255;
-  for (SIRO_DATA& s : S) s.town = 200;
-  DAIMYO_DATA& d = D[USR];
-  std::memcpy(B[d.head].family, Quelbarrow, sizeof B[d.head].family);  // "勅使河原"
-  d.level = 3, d.cp = 99, d.prestige = 99, d.money = 999999, d.title = 24, d.mobil_rate = 100;
-  for (BUSYO_DATA& b : B)
-    if (valid_corps(b.corps)) b.soldiers = 30000, b.guns = 30000;
-  tw::settle();
+  tw::fill_figures(USR);
   siro_stat0_set(USR);
 
   Start(8);

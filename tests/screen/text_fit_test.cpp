@@ -24,28 +24,10 @@
 #include "ui/ui_hooks.h"
 #include "world/queries.h"
 #include "world/tables.h"
-#include "world/text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The standard world grown until the player's figures fill their fields: every
-// province's castles the player's, big armies and full purses.
-void FillFields() {
-  tw::build_fixture();
-  for (uint16_t c = 0; c < SIRO_MAX; ++c)
-    if (S[c].owner == NONE8 || S[c].owner == 1) tw::own(c, 1);
-  for (KUNI_DATA& k : K) k.koku = 900, k.koku_max = 990, k.mine = 255, k.mine_max = 255, k.harvest = 100, k.sentiment = 100, k.quality = 100;
-  for (SIRO_DATA& s : S)
-    s.level = 15, s.level_max = 20, s.defence = 99, s.town = 250, s.town_max = 255, s.provisions = 100;
-  DAIMYO_DATA& d = D[1];
-  std::memcpy(B[d.head].family, Quelbarrow, sizeof B[d.head].family);  // "勅使河原"
-  d.level = 3, d.cp = 99, d.prestige = 99, d.money = 999999, d.title = 24, d.mobil_rate = 100;
-  for (BUSYO_DATA& b : B)
-    if (valid_corps(b.corps)) b.soldiers = 30000, b.guns = 30000;
-  tw::settle();
-}
 
 class TextFitTest : public ::testing::Test {
  protected:
@@ -55,7 +37,8 @@ class TextFitTest : public ::testing::Test {
     user_ = fs::temp_directory_path() / ("orvane_text_fit_" + std::to_string(::getpid()));
     fs::create_directories(user_);
     SetFileRoots(game, user_);
-    FillFields();
+    tw::build_fixture();
+    tw::fill_figures(1);
     USR = DAIMYO = 1;
     KUNI_CSR0 = 0;
     PHASE = 2;
@@ -139,7 +122,7 @@ TEST_F(TextFitTest, CastleReportFiguresStandClearOfLabelsAndBorder) {
   SiroDataPal->Create();
   driver_.Run();
   EXPECT_STREQ(c->InfoText(1), "15/20");
-  EXPECT_STREQ(c->InfoText(3), "250/255");
+  EXPECT_STREQ(c->InfoText(3), "200/255");
   EXPECT_EQ(std::strlen(c->InfoText(5)), 5u);
   ASSERT_NE(c->Background(), nullptr);
   const Surface& painted = c->GetSurface();
