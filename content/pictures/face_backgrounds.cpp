@@ -100,14 +100,15 @@ Image8 castle_report_background() {
   Image8 img(260, 131);
   ink_ground(img, 0, 0, 260, 131, 3201);
   img.fill_rect(0, 0, 260, 1, shade(kGold, 5));
+  // Each label ends at least 4 pixels before its figure's first cell and stays clear
+  // of the figure before it at full width.
   const Index gold = shade(kGold, 6);
-  draw_text_shadowed(img, 188, 2, "防御", 16, gold, kBlack);   // "+%2d" at 220
-  draw_text_shadowed(img, 4, 22, "規模", 12, gold, kBlack);    // "%2d/%2d" at 30
-  draw_text_shadowed(img, 120, 22, "兵糧", 12, gold, kBlack);  // "%3d" at 148
-  draw_text_shadowed(img, 173, 20, "%", 16, gold, kBlack);
-  draw_text_shadowed(img, 184, 20, "町", 16, gold, kBlack);    // "%3d/%-3d" at 202
-  draw_text_shadowed(img, 54, 38, "兵数", 16, gold, kBlack);   // "%5u" at 90
-  draw_text_shadowed(img, 174, 38, "鉄砲", 16, gold, kBlack);  // "%5u" at 210
+  draw_text_shadowed(img, 180, 2, "防御", 16, gold, kBlack);     // "+%2d" at 220
+  draw_text_shadowed(img, 2, 22, "規模", 12, gold, kBlack);      // "%2d/%2d" at 30
+  draw_text_shadowed(img, 84, 20, "兵糧(%)", 16, gold, kBlack);  // "%3d" at 148
+  draw_text_shadowed(img, 180, 20, "町", 16, gold, kBlack);      // "%3d/%-3d" at 202
+  draw_text_shadowed(img, 50, 38, "兵数", 16, gold, kBlack);     // "%5u" at 90
+  draw_text_shadowed(img, 170, 38, "鉄砲", 16, gold, kBlack);    // "%5u" at 210
   img.fill_rect(2, 56, 256, 1, shade(kGold, 2));
   return img;
 }
@@ -125,19 +126,30 @@ Image8 corps_report_background() {
   return img;
 }
 
+// The clan and province palettes' lines start at x 4, y 2 / 22 / 42; each label stands
+// in the blanks before its figure (see the lines' formats).
+namespace {
+void field_labels_on_paper(Image8& img, int y, std::initializer_list<FieldLabel> l) {
+  for (const FieldLabel& a : l) {
+    const LabelPlace p = place_field_label(col(0), y, a);
+    draw_text(img, p.x, p.y, a.text, p.px, shade(kLacquer, 3));
+  }
+}
+}  // namespace
+
 Image8 clan_background() {
   Image8 img = paper_lines(368, 60, 3401);
-  labels_on_paper(img, {{34, 2, "威信"},
-                        {0, 22, "石高"}, {11, 22, "行動"}, {19, 22, "資金"}, {37, 22, "鉱山"},
-                        {0, 42, "動員"}, {10, 42, "軍団"}, {19, 42, "兵数"}, {34, 42, "鉄砲"}});
+  field_labels_on_paper(img, 2, {{32, 38, "威信"}});
+  field_labels_on_paper(img, 22, {{0, 4, "石高"}, {8, 15, "行動"}, {17, 23, "資金"}, {30, 41, "鉱山"}});
+  field_labels_on_paper(img, 42, {{0, 5, "動員"}, {8, 14, "軍団"}, {17, 23, "兵数"}, {30, 38, "鉄砲"}});
   return img;
 }
 
 Image8 province_background() {
   Image8 img = paper_lines(272, 60, 3501);
-  labels_on_paper(img, {{24, 2, "石高"},
-                        {0, 22, "支配"}, {12, 22, "収穫"}, {24, 22, "鉱山"},
-                        {0, 42, "民忠"}, {12, 42, "兵質"}, {24, 42, "城数"}});
+  field_labels_on_paper(img, 2, {{20, 28, "石高"}});
+  field_labels_on_paper(img, 22, {{0, 5, "支配"}, {8, 16, "収穫"}, {19, 28, "鉱山"}});
+  field_labels_on_paper(img, 42, {{0, 5, "民忠"}, {8, 16, "兵質"}, {19, 28, "城数"}});
   return img;
 }
 

@@ -29,6 +29,22 @@ int text_width(std::string_view sjis, int px);
 void draw_caption(Image8& img, int x0, int x1, int y, std::string_view sjis, Index ink,
                   std::optional<Index> shadow = std::nullopt);
 
+// The label of a figure in a line of 8-pixel columns: the blanks before the figure run
+// from column `from` to the figure's first column `field`.
+struct FieldLabel {
+  int from, field;
+  const char* text;
+};
+// Where the label stands in a line drawn from x0 at y: in the 16-pixel face one clear
+// column before the figure when that leaves a clear column after the figure before it
+// too (none is needed at the start of the line); otherwise in the 12-pixel face, 8 pixels
+// before the figure, centred on the line's height and never left of the blanks. A full
+// field then never runs into its label.
+struct LabelPlace {
+  int x, y, px;
+};
+LabelPlace place_field_label(int x0, int y, const FieldLabel& l);
+
 // Characters written top to bottom, centred on column cx, starting at y, one cell per
 // double-byte character and half a cell per single byte.
 void draw_column(Image8& img, int cx, int y, std::string_view sjis, int px, Index ink, Index shadow);

@@ -13,11 +13,9 @@ namespace {
 
 std::string res(int id) { return resource_path({}, id).generic_string(); }
 
-// A label at byte column c (8 pixels a byte) of a line drawn from x 0.
-struct Label {
-  int c, y;
-  const char* text;
-};
+// The clan information window's lines are 78 bytes, 624 pixels: the window is wider by
+// this much on each side so that no figure touches its border.
+constexpr int kClanInfoMargin = 4;
 
 Image8 cell_highlight() {
   Image8 img(146, 18);
@@ -27,17 +25,28 @@ Image8 cell_highlight() {
 }
 
 Image8 clan_info_background() {
-  // The three lines of figures start at x 0, y 0 / 20 / 40; the labels fill the gaps
-  // between them, the buttons sit at y 64.
-  Image8 img(624, 88);
-  fill_paper(img, 0, 0, 624, 88, 4102);
-  for (int x = 2; x < 622; x += 2) img.set(x, 60, shade(kPaper, 3));
-  const Label labels[] = {{10, 0, "当主"}, {31, 0, "石高"}, {42, 0, "国数"}, {53, 0, "城数"}, {64, 0, "動員率"},
-                          {0, 20, "家格"}, {12, 20, "官位"}, {31, 20, "鉱山"}, {43, 20, "同盟"}, {53, 20, "軍団"},
-                          {64, 20, "兵数"}, {2, 40, "威信"}, {11, 40, "ＣＰ"}, {19, 40, "金銭"}, {30, 40, "城下"},
-                          {44, 40, "従属"}, {53, 40, "武将"}, {64, 40, "鉄砲"}};
-  for (const Label& l : labels) draw_text(img, 8 * l.c, l.y + 2, l.text, 16, shade(kTintRed, 3));
-  bevel(img, 0, 0, 624, 88, shade(kPaper, 7), shade(kPaper, 2));
+  // The three lines of figures start at x 4, y 2 / 22 / 42, a margin from each side;
+  // each label stands in the blanks before its figure (see the lines' formats). The
+  // buttons sit at y 64.
+  const int w = 624 + 2 * kClanInfoMargin;
+  Image8 img(w, 88);
+  fill_paper(img, 0, 0, w, 88, 4102);
+  for (int x = 2; x < w - 2; x += 2) img.set(x, 60, shade(kPaper, 3));
+  const struct {
+    int y;
+    std::initializer_list<FieldLabel> labels;
+  } lines[] = {
+      {2, {{10, 15, "当主"}, {30, 37, "石高"}, {41, 50, "国数"}, {52, 60, "城数"}, {63, 74, "動員率"}}},
+      {22, {{0, 4, "家格"}, {12, 17, "官位"}, {30, 37, "鉱山"}, {41, 51, "同盟"}, {52, 61, "軍団"}, {63, 71, "兵数"}}},
+      {42, {{0, 8, "威信"}, {10, 16, "ＣＰ"}, {18, 24, "金銭"}, {30, 36, "城下"}, {41, 51, "従属"}, {52, 60, "武将"},
+            {63, 71, "鉄砲"}}},
+  };
+  for (const auto& line : lines)
+    for (const FieldLabel& l : line.labels) {
+      const LabelPlace p = place_field_label(kClanInfoMargin, line.y, l);
+      draw_text(img, p.x, p.y, l.text, p.px, shade(kTintRed, 3));
+    }
+  bevel(img, 0, 0, w, 88, shade(kPaper, 7), shade(kPaper, 2));
   return img;
 }
 
@@ -105,7 +114,7 @@ void add_report_faces(std::vector<FacePicture>& v) {
   for (const Header& h : kHeaders)
     pair(h.id, h.w, 44, h.label, std::string("general list header ") + h.label, Ground::Lacquer);
   add("GF/DListC.bmp", 146, 18, "clan grid: the cell under the mouse", cell_highlight);
-  add("GF/DInfoBg.bmp", 624, 88, "clan information window", clan_info_background);
+  add("GF/DInfoBg.bmp", 624 + 2 * kClanInfoMargin, 88, "clan information window", clan_info_background);
   add("GF/BListC1.bmp", 608, 21, "general list row", [] { return row_plate(608, 21, false, 4103); });
   add("GF/BListC2.bmp", 608, 21, "general list row under the mouse", [] { return row_plate(608, 21, true, 4104); });
   add("GF/GListC1.bmp", 640, 45, "corps list row, empty", [] { return row_plate(640, 45, true, 4105); });

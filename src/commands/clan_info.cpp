@@ -51,7 +51,7 @@ void DaimInfoClient::EndClicked() { close_report(GetParent()); }
 
 void DaimInfoClient::PaintText(TDC& dc) {
   dc.SetTextColor(TColor::Black);
-  for (int i = 0; i < 3; ++i) dc.TextOut(0, DAIM_INFO_LINE_Y[i], lines_[i]);
+  for (int i = 0; i < 3; ++i) dc.TextOut(DAIM_INFO_MARGIN, DAIM_INFO_LINE_Y[i], lines_[i]);
 }
 
 LRESULT DaimInfoClient::EvCommand(UINT id, HWND ctl, UINT notifyCode) {

@@ -11,15 +11,20 @@
 #include "ui/controls.h"
 
 // ---- Pixel numbers and names --------------------------------------------------------
-inline constexpr TSize DAIM_INFO_CLIENT{624, 88};
+// The lines are 78 bytes, 624 pixels of the 16-pixel face: the window is wider by a
+// margin on each side so that no figure touches its border; the lines start there.
+inline constexpr int DAIM_INFO_MARGIN = 4;
+inline constexpr TSize DAIM_INFO_CLIENT{624 + 2 * DAIM_INFO_MARGIN, 88};
 inline constexpr int DAIM_INFO_LINES = 4;  // 0..2 drawn, 3 the heading of the message line
 inline constexpr int DAIM_INFO_TEXT = 160;
-inline constexpr int DAIM_INFO_LINE_Y[3] = {0, 20, 40};
+// The lines stand 2 pixels below the top as well, clear of the picture's edge.
+inline constexpr int DAIM_INFO_LINE_Y[3] = {2, 22, 42};
 inline constexpr const char* DAIM_INFO_BG = ".\\Gf\\DInfoBg.bmp";
 inline constexpr const char* DAIM_INFO_BG_FAIL = "Gf\\DInfoBg.bmp";
 inline constexpr int DAIM_INFO_BUTTONS = 4;
 inline constexpr int DAIM_INFO_ID = 100;  // 100 own, 101 allies, 102 bonds, 103 end
-inline constexpr int DAIM_INFO_BUTTON_X[DAIM_INFO_BUTTONS] = {220, 324, 428, 116};
+inline constexpr int DAIM_INFO_BUTTON_X[DAIM_INFO_BUTTONS] = {DAIM_INFO_MARGIN + 220, DAIM_INFO_MARGIN + 324,
+                                                             DAIM_INFO_MARGIN + 428, DAIM_INFO_MARGIN + 116};
 inline constexpr int DAIM_INFO_BUTTON_Y = 64, DAIM_INFO_BUTTON_W = 100, DAIM_INFO_BUTTON_H = 24;
 inline constexpr const char* DAIM_INFO_CAPTION[DAIM_INFO_BUTTONS] = {"自国領", "同盟国", "従属国", "終了"};
 inline constexpr const char* DAIM_INFO_OVERLORD_CAPTION = "主家国";

@@ -1,6 +1,8 @@
 // The window frame in the look of Windows 95: grey 3D borders, a navy caption
 // bar with white bold text and the caption buttons.
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 #include "platform/frame.h"
 #include "platform/gfx/gdi.h"
@@ -34,8 +36,6 @@ void Ring(Surface& s, const TRect& r, uint32_t light, uint32_t dark) {
   HLine(s, r.left, r.right, r.bottom - 1, dark);
   VLine(s, r.right - 1, r.top, r.bottom, dark);
 }
-
-int SmallCaption() { return (kCaption * kSmallCaptionPercent + 50) / 100; }
 
 struct Buttons {
   TRect close, max, min;
@@ -144,15 +144,12 @@ void Draw(TWindow& w) {
   DrawButton(s, b.max, 1, false, !(w.Attr.Style & WS_MAXIMIZEBOX));
   DrawButton(s, b.min, 2, false, !(w.Attr.Style & WS_MINIMIZEBOX));
   // The title, bold, cut before the buttons.
-  const bool small = cap < kCaption;
-  static const TFont normalFont(kFaceFixedGothic, 16, 0, 0, 0, FW_BOLD);
-  static const TFont smallFont(kFaceFixedGothic, 12, 0, 0, 0, FW_BOLD);
-  const TFont& font = small ? smallFont : normalFont;
   TRect textBox = bar;
   textBox.left += 2;
   const TRect leftmost = !b.min.IsEmpty() ? b.min : b.close;
-  if (!leftmost.IsEmpty()) textBox.right = leftmost.left - 2;
+  textBox.right = leftmost.IsEmpty() ? bar.right - 2 : leftmost.left - 2;
   if (textBox.IsEmpty()) return;
+  const TFont& font = CaptionFont(bar.Height(), textBox.Width(), w.GetCaption());
   TDC dc(s, {0, 0}, textBox);
   dc.SelectObject(font);
   dc.SetBkMode(TRANSPARENT);
@@ -161,9 +158,24 @@ void Draw(TWindow& w) {
   dc.TextOut(textBox.left, y, w.GetCaption());
 }
 
+int SmallCaptionHeight(int percent) {
+  return std::max((kCaption * percent + 50) / 100, kSmallCaptionFace + 2 * kCaptionTextMargin + 1);
+}
+
+const TFont& CaptionFont(int barHeight, int width, const char* title) {
+  static const TFont faces[] = {TFont(kFaceFixedGothic, 16, 0, 0, 0, FW_BOLD),
+                                TFont(kFaceFixedGothic, 14, 0, 0, 0, FW_BOLD),
+                                TFont(kFaceFixedGothic, kSmallCaptionFace, 0, 0, 0, FW_BOLD)};
+  const int bytes = int(std::strlen(title ? title : ""));
+  for (const TFont& f : faces)
+    if (f.GetHeight() + 2 * kCaptionTextMargin <= barHeight && bytes * f.CellWidth() <= width) return f;
+  return faces[std::size(faces) - 1];
+}
+
 }  // namespace chrome
 
 int TWindow::CaptionHeight() const {
   if ((Attr.Style & WS_CAPTION) != WS_CAPTION) return 0;
-  return (Attr.ExStyle & WS_EX_TOOLWINDOW) ? chrome::SmallCaption() : chrome::kCaption;
+  return (Attr.ExStyle & WS_EX_TOOLWINDOW) ? chrome::SmallCaptionHeight(chrome::kSmallCaptionPercent)
+                                            : chrome::kCaption;
 }

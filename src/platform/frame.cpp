@@ -61,7 +61,7 @@ TFloatingFrame::TFloatingFrame(TWindow* parent, const char* title, TWindow* clie
 
 int TFloatingFrame::CaptionHeight() const {
   if ((Attr.Style & WS_CAPTION) != WS_CAPTION) return 0;
-  return (chrome::kCaption * captionPercent_ + 50) / 100;
+  return chrome::SmallCaptionHeight(captionPercent_);
 }
 
 // ---- Menu bar and commands ---------------------------------------------------------------

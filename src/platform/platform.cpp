@@ -60,7 +60,7 @@ int GetSystemMetrics(int index) {
     case SM_CXFRAME:
     case SM_CYFRAME: return chrome::kThickFrame;
     case SM_CYCAPTION: return chrome::kCaption;
-    case SM_CYSMCAPTION: return (chrome::kCaption * chrome::kSmallCaptionPercent + 50) / 100;
+    case SM_CYSMCAPTION: return chrome::SmallCaptionHeight(chrome::kSmallCaptionPercent);
     default: return 0;
   }
 }

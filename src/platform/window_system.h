@@ -111,10 +111,18 @@ void TrackWindowScroll(TWindow& w, TPoint windowPoint, bool release);
 void RepeatWindowScroll(TWindow& w);
 void DrawWindowScrollBars(TWindow& w);
 
+class TFont;
+
 // Frame metrics of the Windows 95 look.
 namespace chrome {
 inline constexpr int kCaption = 20;         // normal caption bar
 inline constexpr int kSmallCaptionPercent = 58;
+// A title keeps a row clear above and below it; the smallest face is 12 px, so
+// a small caption is never lower than 12 + 2 rows of bar and its bottom line,
+// whatever share of a normal caption it asks for.
+inline constexpr int kSmallCaptionFace = 12;
+inline constexpr int kCaptionTextMargin = 1;
+int SmallCaptionHeight(int percent);  // of a caption asking for that share
 inline constexpr int kThickFrame = 4;
 inline constexpr int kDialogFrame = 3;
 inline constexpr int kBorder = 1;
@@ -126,6 +134,10 @@ enum class Hit { None, Client, Caption, Close, Frame, MenuBar, HScroll, VScroll 
 Hit HitTest(const TWindow& w, TPoint screen);
 TRect CloseBoxRect(const TWindow& w);  // window coordinates; empty without one
 void Draw(TWindow& w);
+// The bold face a title is drawn in: the largest whose cell fits a bar of that
+// height with a clear row above and below and whose text fits the width; the
+// smallest (cut at the width) when none does.
+const TFont& CaptionFont(int barHeight, int width, const char* title);
 // Win95 raised 3D edge inside r.
 void Bevel(Surface& s, const TRect& r, bool raised, bool deep = true);
 void Fill(Surface& s, const TRect& r, uint32_t pixel);

@@ -1,6 +1,7 @@
 // The confirm box and the yes/no question.
 #include "ui/question.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "flow/sequencer.h"
@@ -53,13 +54,25 @@ void McSelectYN::Set(const char* text, int okFace, int okPressedFace, int cancel
   std::memcpy(faces_, faces, sizeof faces_);
 }
 
+const TFont& McSelectYN::LineFont() const {
+  static const TFont narrower[] = {TFont(kFaceFixedGothic, 14), TFont(kFaceFixedGothic, 12)};
+  size_t longest = 0;
+  for (int i = 0; i <= breaks_; ++i) longest = std::max(longest, std::strlen(lines_[i]));
+  auto fits = [&](const TFont& f) { return int(longest) * f.CellWidth() + 2 * kYnTextMargin <= kYnClientSize.cx; };
+  if (fits(GameFont())) return GameFont();
+  for (const TFont& f : narrower)
+    if (fits(f)) return f;
+  return narrower[1];
+}
+
 TPoint McSelectYN::LinePos(int i) const {
-  return {kYnClientSize.cx / 2 - 4 * int(std::strlen(lines_[i])), kYnTop[breaks_] + kYnLineStep * i};
+  const int width = int(std::strlen(lines_[i])) * LineFont().CellWidth();
+  return {kYnClientSize.cx / 2 - width / 2, kYnTop[breaks_] + kYnLineStep * i};
 }
 
 void McSelectYN::Paint(TDC& dc, bool erase, TRect& rect) {
   TWindow::Paint(dc, erase, rect);
-  dc.SelectObject(GameFont());
+  dc.SelectObject(LineFont());
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(TColor::White);
   for (int i = 0; i <= breaks_; ++i) {

@@ -7,6 +7,7 @@
 #include "platform/owner_draw.h"
 
 class MButton;
+class TFont;
 
 // Confirm box layout.
 inline constexpr TSize kYnClientSize{320, 100};
@@ -15,6 +16,7 @@ inline constexpr TPoint kYnOkAt{34, 70}, kYnCancelAt{198, 70};
 inline constexpr TSize kYnButtonSize{88, 24};
 inline constexpr int kYnLineBytes = 159;  // longest line shown
 inline constexpr int kYnLineStep = 20;
+inline constexpr int kYnTextMargin = 8;  // kept clear at either side of the lines
 // Button faces: confirm normal and pressed, cancel normal and pressed.
 inline constexpr int kYnFaces[4] = {309, 310, 311, 312};
 
@@ -33,7 +35,11 @@ class McSelectYN : public TWindow {
   void Set(const char* text, int okFace, int okPressedFace, int cancelFace, int cancelPressedFace);
   int LineCount() const { return breaks_ + 1; }
   const char* LineText(int i) const { return lines_[i]; }
-  // Where line i is drawn.
+  // The face of the lines: the game's 16-pixel face when the longest line
+  // keeps the margin at both sides, else the first narrower face that does
+  // (the narrowest when none does).
+  const TFont& LineFont() const;
+  // Where line i is drawn: centred across the box in that face.
   TPoint LinePos(int i) const;
 
   void OkClicked() { CloseWindow(1); }

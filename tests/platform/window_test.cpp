@@ -23,7 +23,7 @@ TEST(Windows, ClientAreaByStyle) {
       {WS_POPUP | WS_DLGFRAME, 0, {3, 3, 197, 97}},
       {WS_POPUP | WS_CAPTION, 0, {3, 23, 197, 97}},
       {WS_OVERLAPPEDWINDOW, 0, {4, 24, 196, 96}},
-      {WS_POPUP | WS_CAPTION | WS_EX_TOOLWINDOW, WS_EX_TOOLWINDOW, {3, 15, 197, 97}},
+      {WS_POPUP | WS_CAPTION | WS_EX_TOOLWINDOW, WS_EX_TOOLWINDOW, {3, 18, 197, 97}},
   };
   for (const Case& c : cases) {
     TWindow w(nullptr);
@@ -35,14 +35,22 @@ TEST(Windows, ClientAreaByStyle) {
   }
 }
 
-TEST(Windows, FloatingFrameCaptionIs58PercentOfANormalOne) {
+// A floating frame's caption is its share of a normal one, but never lower than
+// the 12-pixel face needs with a clear row above and below and the bar's line.
+TEST(Windows, FloatingFrameCaptionIsItsShareButHoldsTheSmallFace) {
   TestDriver d;
+  const struct {
+    int percent, height;
+  } cases[] = {{58, 15}, {75, 15}, {100, 20}, {150, 30}};
+  for (const auto& c : cases) {
+    TFloatingFrame palette(nullptr, "メッセージ", nullptr, false, c.percent);
+    EXPECT_EQ(palette.CaptionHeight(), c.height) << c.percent;
+  }
   TFloatingFrame palette(nullptr, "メッセージ");
   palette.Attr.Style &= ~WS_THICKFRAME;
-  EXPECT_EQ(palette.CaptionHeight(), (GetSystemMetrics(SM_CYCAPTION) * 58 + 50) / 100);
-  EXPECT_EQ(palette.CaptionHeight(), 12);
+  EXPECT_EQ(palette.CaptionHeight(), GetSystemMetrics(SM_CYSMCAPTION));
   // A 634 x 20 client: the frame adds the dialog border and the small caption.
-  EXPECT_EQ(palette.WindowSizeForClient({634, 20}), TSize(640, 20 + 6 + 12));
+  EXPECT_EQ(palette.WindowSizeForClient({634, 20}), TSize(640, 20 + 6 + 15));
 }
 
 TEST(Windows, OwnedPopupsStayAboveTheirOwner) {

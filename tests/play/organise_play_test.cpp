@@ -99,15 +99,16 @@ run
 
 TEST_F(OrganisePlay, AGeneralLeadsANewCorpsAndTheTurnKeepsIt) {
   const size_t plain = PlayerCorps(UserRootIn(Play("plain", "", "")) / "DP2").size();
-  // The list's first corps goes from 甲斐 to 南信濃: the country map's click
-  // below the list window moves the castle map there, the click on one of its
-  // castles asks, and 決定 moves it. The list ends with its own 終了.
+  // The list's first corps goes from 甲斐 to 南信濃: the country map's click on
+  // the province's first row below the list window moves the castle map there,
+  // the click on one of its castles asks, and 決定 moves it. The list ends with
+  // its own 終了.
   const fs::path run = Play("organised", kOrganise, U8(u8R"(press 政略ｺﾏﾝﾄﾞ 103
 run
 expect 軍団一覧(領内移動)
 clickin CommandListClient 100 32
 run
-clickin McMainMapClient 418 322
+clickin McMainMapClient 418 323
 run
 clickin McSubMapClient 138 185
 run

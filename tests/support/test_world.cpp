@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "world/queries.h"
+#include "world/text.h"
 #include "world/updates.h"
 #include "world/validate.h"
 
@@ -274,6 +275,22 @@ Fixture build_fixture() {
   add_link(7, 8, 9, true);
   settle();
   return f;
+}
+
+void fill_figures(uint8_t clan) {
+  for (uint16_t c = 0; c < SIRO_MAX; ++c)
+    if (S[c].owner == NONE8) own(c, clan);
+  for (KUNI_DATA& k : K)
+    k.koku = 900, k.koku_max = 990, k.mine = 255, k.mine_max = 255, k.harvest = 100, k.sentiment = 100,
+    k.quality = 100;
+  for (SIRO_DATA& s : S)
+    s.level = 15, s.level_max = 20, s.defence = 99, s.town = 200, s.town_max = 255, s.provisions = 100;
+  for (BUSYO_DATA& b : B)
+    if (valid_corps(b.corps)) b.soldiers = 30000, b.guns = 30000;
+  DAIMYO_DATA& d = D[clan];
+  std::memcpy(B[d.head].family, Quelbarrow, sizeof B[d.head].family);
+  d.level = 3, d.cp = 99, d.prestige = 99, d.money = 999999, d.title = 24, d.mobil_rate = 100;
+  settle();
 }
 
 ::testing::AssertionResult world_consistent() {

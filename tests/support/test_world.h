@@ -70,6 +70,12 @@ struct Fixture {
 };
 Fixture build_fixture();
 
+// The world grown until the windows' figures of the clan fill their fields: every
+// castle nobody holds is the clan's, every province rich, every castle built up,
+// every general in a corps with a great army, the clan's head of the family name
+// "勅使河原" (shown eight bytes wide), its purse, points, prestige and title full.
+void fill_figures(uint8_t clan);
+
 // Success when the consistency checker finds nothing; else every finding.
 ::testing::AssertionResult world_consistent();
 

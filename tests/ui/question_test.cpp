@@ -2,9 +2,11 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "flow/sequencer.h"
 #include "platform/app.h"
+#include "platform/gfx/gdi.h"
 #include "platform/input.h"
 #include "ui/controls.h"
 #include "ui_fixture.h"
@@ -169,10 +171,32 @@ TEST(QuestionText, SplitsIntoAtMostThreeLinesPlacedByTheirCount) {
       EXPECT_EQ(box.LinePos(i).y, c.ys[size_t(i)]) << c.text;
     }
   }
-  McSelectYN box(nullptr);
-  box.Set("一二三四五六七八九十\n一二三四五六七八九十一二三四五六七八九十", 309, 310, 311, 312);
-  EXPECT_EQ(box.LinePos(0).x, 80) << "20 bytes";
-  EXPECT_EQ(box.LinePos(1).x, 0) << "40 bytes";
+}
+
+// Lines are centred in the game's face while the longest keeps 8 pixels clear
+// at both sides, else in the 14- or the 12-pixel face; a line too long for any
+// is centred in the narrowest and cut at both sides.
+TEST(QuestionText, LinesTooWideForTheFaceTakeANarrowerOne) {
+  TestDriver d;
+  const std::string ten = "一二三四五六七八九十";
+  struct Case {
+    std::string text;
+    int face;
+    std::vector<int> xs;
+  } cases[] = {
+      {ten, 16, {80}},
+      {ten + ten.substr(0, 18), 16, {8}},                  // 38 bytes: 304 pixels
+      {ten + ten, 14, {20}},                               // 40 bytes, as the save dialog asks
+      {ten + "\n" + ten + ten, 14, {90, 20}},               // the longest line decides
+      {ten + ten + ten.substr(0, 8), 12, {16}},            // 48 bytes
+      {ten + ten + ten, 12, {-20}},                        // 60 bytes
+  };
+  for (const Case& c : cases) {
+    McSelectYN box(nullptr);
+    box.Set(c.text.c_str(), 309, 310, 311, 312);
+    EXPECT_EQ(box.LineFont().GetHeight(), c.face) << c.text;
+    for (int i = 0; i < box.LineCount(); ++i) EXPECT_EQ(box.LinePos(i).x, c.xs[size_t(i)]) << c.text;
+  }
 }
 
 }  // namespace
