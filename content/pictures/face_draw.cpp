@@ -44,7 +44,6 @@ void draw_text_shadowed(Image8& img, int x, int y, std::string_view sjis, int px
 
 int text_width(std::string_view sjis, int px) { return int(sjis.size()) * (px / 2); }
 
-<<<<<<< HEAD
 void draw_caption(Image8& img, int x0, int x1, int y, std::string_view sjis, Index ink, std::optional<Index> shadow) {
   const int px = text_width(sjis, 16) + 2 <= x1 - x0 ? 16 : 12;
   const int x = x0 + (x1 - x0 - text_width(sjis, px)) / 2, top = y + (16 - px) / 2;
@@ -52,7 +51,8 @@ void draw_caption(Image8& img, int x0, int x1, int y, std::string_view sjis, Ind
     draw_text_shadowed(img, x, top, sjis, px, ink, *shadow);
   else
     draw_text(img, x, top, sjis, px, ink);
-=======
+}
+
 LabelPlace place_field_label(int x0, int y, const FieldLabel& l) {
   constexpr int kColumn = 8, kLine = 16, kSmall = 12;
   const int bytes = int(std::string_view(l.text).size());
@@ -60,7 +60,6 @@ LabelPlace place_field_label(int x0, int y, const FieldLabel& l) {
   if (c >= (l.from > 0 ? l.from + 1 : 0)) return {x0 + kColumn * c, y, kLine};
   const int x = std::max(x0 + kColumn * l.from, x0 + kColumn * (l.field - 1) - text_width(l.text, kSmall));
   return {x, y + (kLine - kSmall) / 2, kSmall};
->>>>>>> i27-text
 }
 
 int column_height(std::string_view sjis, int px) {
