@@ -41,6 +41,8 @@ Image8 game_icon();
 void add_report_faces(std::vector<FacePicture>& v);
 // The battle's and the list palettes' faces (battle_pictures.cpp).
 void add_battle_faces(std::vector<FacePicture>& v);
+// The player's windows of the field battle (field_window_pictures.cpp).
+void add_field_window_pictures(std::vector<FacePicture>& v);
 // The list palettes' grounds and the organisation window's (list_grounds.cpp).
 void add_list_grounds(std::vector<FacePicture>& v);
 // The endings' doors and scenes (ending_pictures.cpp).

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "battle/battle_client.h"
+#include "battle/field_board.h"
 #include "battle/siege_rules.h"
 #include "platform/gfx/gdi.h"
 #include "ui/r7bitmap.h"
@@ -92,11 +93,37 @@ void KojoText(TDC& dc, const char* line0, const char* line1) {
     dc.TextOut(321 - int(std::strlen(t)) * 4, 190, t);
   }
 }
+
+// The field: the ground under the board (the band between the panel strips
+// in the field view), the board, then the panels' texts.
+void paint_field(BattleClient& c, TDC& dc, TRect& rect) {
+  R7BitMap& canvas = *c.canvas;
+  if (c.paint_mode == 1)
+    canvas.boxf(0, 68, 633, 369, kBasicGreen);
+  else
+    canvas.boxf(0, 0, 639, 439, kBasicGreen);
+  c.board->Display();
+  canvas.Display(dc, rect);
+  if (c.paint_mode != 1) return;
+  dc.SetBkMode(TRANSPARENT);
+  dc.SelectObject(small_font());
+  for (int p = 0; p < 10; ++p) {
+    const int x = (p % 5) * 128, y = p < 5 ? 0 : 370;
+    const MsButaiPanelText& t = c.panel_text[p];
+    text_at(dc, x + 8, y + 7, t.text[0], t.color ? kLightRed : TColor::White);
+    text_at(dc, x + 8, y + 36, t.text[1], TColor::White);
+    text_at(dc, x + 8, y + 50, t.text[2], TColor::White);
+  }
+}
 }  // namespace
 
 void BattleClient::Paint(TDC& dc, bool, TRect& rect) {
   if (paint_mode == 0 || canvas == nullptr) return;
   RealizeGlobalPalette(dc);
+  if ((paint_mode == 1 || paint_mode == 4) && board) {
+    paint_field(*this, dc, rect);
+    return;
+  }
   canvas->Display(dc, rect);
   if (paint_mode != 2) return;
   dc.SetBkMode(TRANSPARENT);

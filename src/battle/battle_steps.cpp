@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "battle/battle_client.h"
+#include "battle/field_board.h"
 #include "flow/command.h"
 #include "ui/bitmap8.h"
 #include "ui/r7bitmap.h"
@@ -146,6 +147,7 @@ void BattleClient::BeginFieldOperations() {
     canvas->EntryBasicPalette();
   }
   if (K_STATUS != KS_FIELD) return;
+  if (!board) board = new McAfp(canvas);
   SetPaintMode(4);
   SetButtonMode(0);
 }
@@ -154,6 +156,8 @@ void BattleClient::EndFieldOperations() {
   if (K_LEVEL == 0) return;
   delete background;
   background = nullptr;
+  delete board;
+  board = nullptr;
 }
 
 void BattleClient::BeginCastleOperations() {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "battle/battle_client.h"
+#include "battle/field_board.h"
 #include "platform/owner_draw.h"
 #include "ui/bitmap8.h"
 #include "ui/palette.h"
@@ -84,6 +85,8 @@ BattleClient::~BattleClient() {
   }
   delete board_picture;
   delete background;
+  delete board;
+  board = nullptr;
   delete canvas;
   board_picture = background = nullptr;
   canvas = nullptr;
@@ -239,8 +242,6 @@ void BattleClient::EnableAllUnitCmdBtn() {
 
 void BattleClient::AllForwardClicked() { DisableAllUnitCmdBtn(); EnableAllUnitCmdBtn(); }
 void BattleClient::AllBackwardClicked() { DisableAllUnitCmdBtn(); EnableAllUnitCmdBtn(); }
-void BattleClient::UnitClicked() { DisableAllUnitCmdBtn(); EnableAllUnitCmdBtn(); }
-void BattleClient::ForceClicked() { DisableAllUnitCmdBtn(); EnableAllUnitCmdBtn(); }
 
 void BattleClient::FRetreatClicked() {
   DisableAllUnitCmdBtn();

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "battle/battle_client.h"
+#include "battle/field_board.h"
 #include "battle/battle_record.h"
 #include "world/queries.h"
 #include "world/text.h"
@@ -155,6 +156,7 @@ void BattleClient::phase_8620(int side) {
 }
 
 void BattleClient::phase_863() {
+  if (board) board->SetMode(1);
   std::memset(SJM, BT_NONE, sizeof SJM);
   std::memset(SJM_OLD, BT_NONE, sizeof SJM_OLD);
   for (int side : {int(DEF), int(ATK)}) {
@@ -163,7 +165,12 @@ void BattleClient::phase_863() {
     else
       phase_8631(side);
   }
+  if (board) board->SetMode(0);
   if (K_LEVEL == 0) return;
+  for (int k = 0; k < FRONT_UNITS; ++k) {
+    disp_butai_panel(0, k);
+    disp_butai_panel(1, k);
+  }
   SetPaintMode(1);
   SetButtonMode(1);
   DisableAllUnitCmdBtn();
