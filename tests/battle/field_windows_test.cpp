@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "battle/field_board.h"
 #include "battle/field_windows.h"
@@ -16,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "ui/controls.h"
+#include "ui/r7bitmap.h"
 #include "world/queries.h"
 
 namespace {
@@ -54,7 +56,15 @@ class FieldWindows : public ::testing::Test {
     client_ = static_cast<BattleClient*>(frame_->GetClientWindow());
     client_->sequencer.Stop();
     client_->SetButtonMode(1);
-    client_->board = new McAfp(nullptr);
+    // A canvas in the board's basic colours, so that screenshots show the field.
+    auto* canvas = new R7BitMap(BATTLE_CLIENT_W, BATTLE_CLIENT_H);
+    for (int i = 0; i < 8; ++i) canvas->SetPalette(146 + i, kBasicRgb[i].r, kBasicRgb[i].g, kBasicRgb[i].b);
+    canvas->EntryBasicPalette();
+    client_->canvas = canvas;
+    client_->board = new McAfp(canvas);
+    client_->SetPaintMode(1);
+    shots_ = game.parent_path() / "screenshots";
+    fs::create_directories(shots_);
     BattleClientPointer = client_;
   }
   void TearDown() override {
@@ -68,9 +78,14 @@ class FieldWindows : public ::testing::Test {
     fs::remove_all(user_);
   }
   McAfp& board() { return *client_->board; }
+  // A picture of the screen as it stands, <build>/screenshots/field_<name>.png.
+  void Shot(const std::string& name) {
+    client_->Invalidate(false);
+    d.Screenshot(shots_ / ("field_" + name + ".png"));
+  }
 
   TestDriver d;
-  fs::path user_;
+  fs::path user_, shots_;
   std::unique_ptr<BattlePalette> frame_;
   BattleClient* client_ = nullptr;
 };
@@ -91,6 +106,7 @@ TEST_F(FieldWindows, TheFormationIsPreviewedAndChosenWithDecide) {
   d.Then([&] {
     unit1 = board().At(0, 2, 6), unit3 = board().At(0, 4, 6), unit2 = board().At(0, 3, 7);
     unit0 = board().At(0, 1, 5), unit4 = board().At(0, 5, 5);
+    Shot("formation");
     d.Press("SelZin", 105);
   });
   SelZin zin(client_, 0);
@@ -123,6 +139,7 @@ TEST_F(FieldWindows, PostingMansEachPostWithTheGeneralClicked) {
   });
   d.Then([&] {
     asked[1] = client()->CurrentUnit();
+    Shot("posting");
     post(2);   // already posted: nothing
   });
   d.Then([&] { post(7); });  // an empty entry: nothing
@@ -164,7 +181,10 @@ TEST_F(FieldWindows, TheSortieSendsAFreshReserveGeneralIntoAFreeUnit) {
     for (int k = 0; k < 6; ++k) states[k] = enabled(static_cast<FieldWindow*>(d.Find("SelUnitClient"))->Button(100 + k));
     d.Press("SelUnit", 103);  // 第四部隊
   });
-  d.Then([&] { d.ClickIn("SelBClient", panel_point(1, 32)); });  // has acted: not taken
+  d.Then([&] {
+    Shot("general_choice");
+    d.ClickIn("SelBClient", panel_point(1, 32));  // has acted: not taken
+  });
   d.Then([&] { d.ClickIn("SelBClient", panel_point(0, 32)); });  // in the field: not taken
   d.Then([&] { d.ClickIn("SelBClient", panel_point(2, 32)); });
   client_->UnitClicked();
@@ -211,11 +231,13 @@ TEST_F(FieldWindows, ThePlayersTurnAttacksTheTargetHeClicks) {
   d.Then([&] { d.ClickIn("BattleClient", cell_point(3, 5)); });
   d.Then([&] {
     for (int i = 0; i < 6; ++i) buttons[i] = enabled(static_cast<FieldWindow*>(d.Find("McComWinT1"))->Button(100 + i));
+    Shot("command_window");
     d.Press("McComWinT1", 100);
   });
   d.Then([&] {
     acting = board().At(0, 3, 5).marker;
     for (int r : {2, 3, 4}) targets += board().At(0, r, 4).marker == 1;
+    Shot("targets");
     d.Click(client_->MapToScreen(cell_point(4, 4)), true);  // cancel
   });
   d.Then([&] {
