@@ -151,6 +151,7 @@ std::vector<FacePicture> build() {
   b.add("RES/ICO1001.BMP", 32, 32, "icon of the main frame and the castle map", game_icon);
   add_report_faces(b.v);
   add_battle_faces(b.v);
+  add_field_window_pictures(b.v);
   add_list_grounds(b.v);
   add_ending_pictures(b.v);
   return std::move(b.v);

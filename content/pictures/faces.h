@@ -47,6 +47,8 @@ void add_report_faces(std::vector<FacePicture>& v);
 Image8 siege_background();
 // The battle's and the list palettes' faces (battle_pictures.cpp).
 void add_battle_faces(std::vector<FacePicture>& v);
+// The player's windows of the field battle (field_window_pictures.cpp).
+void add_field_window_pictures(std::vector<FacePicture>& v);
 // The list palettes' grounds and the organisation window's (list_grounds.cpp).
 void add_list_grounds(std::vector<FacePicture>& v);
 // The endings' doors and scenes (ending_pictures.cpp).

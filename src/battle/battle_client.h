@@ -138,6 +138,13 @@ class BattleClient : public TWindow {
   void run_but_com2(int side, int unit, int eside, uint16_t target, int command);
   FieldLoss calc_battle(int command, int side, int unit, int eside, int target) const;
   void fusyo_check(int side, int unit, uint32_t loss);
+  // The player's commands for one unit: its command window, the target, the deed.
+  void select_butai_com(uint8_t code);
+  void open_butai_com_wind(uint8_t code);
+  int run_butai_com(uint8_t code, int command);
+  uint16_t select_attack_target(int unit, int command);
+  // The player's choice of a reserve general for a swap, BT_NONE when none.
+  uint8_t choose_reserve();
   // The computer's tactics.
   uint64_t busyo_power(int side, int entry) const;
   uint64_t side_force(int side) const;  // the sum of busyo_power over the side

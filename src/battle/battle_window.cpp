@@ -4,6 +4,7 @@
 
 #include "battle/battle_board.h"
 #include "battle/battle_client.h"
+#include "battle/battle_board.h"
 #include "platform/owner_draw.h"
 #include "ui/bitmap8.h"
 #include "ui/palette.h"
@@ -213,8 +214,6 @@ void BattleClient::SetButtonMode(int mode) {
 
 // ---- buttons -------------------------------------------------------------------------------
 
-void BattleClient::UnitClicked() { DisableAllUnitCmdBtn(); EnableAllUnitCmdBtn(); }
-void BattleClient::ForceClicked() { DisableAllUnitCmdBtn(); EnableAllUnitCmdBtn(); }
 
 // ---- texts ---------------------------------------------------------------------------------
 

@@ -253,9 +253,9 @@ void BattleClient::run_but_com2(int s, int t, int e, uint16_t et, int command) {
     return;
   }
   if (command == UC_SWAP) {
-    // The reserve general with the most spirit takes over; the player's choice
-    // of him comes with the field windows.
-    const uint8_t n = best_reserve(s);
+    // The player picks the reserve general who takes over; the computer sends
+    // the one with the most spirit.
+    const uint8_t n = DW[s].clan == USR && valid_clan(USR) ? choose_reserve() : best_reserve(s);
     if (n == BT_NONE) return;
     const int col = u.col - facing(s);
     g->unit = UNIT_RESERVE;

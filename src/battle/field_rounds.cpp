@@ -8,6 +8,7 @@
 
 #include "battle/battle_board.h"
 #include "battle/battle_client.h"
+#include "battle/battle_board.h"
 #include "battle/battle_record.h"
 #include "world/queries.h"
 #include "world/text.h"

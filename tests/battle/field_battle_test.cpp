@@ -404,23 +404,40 @@ TEST_F(SeasonFieldBattle, TwoComputerClansFightAFieldBattleOfARealSeason) {
 }
 
 
-// The same battle with the attacking clan the player's, his side given the
-// computer's choices: its history record holds the date, both sides as they
-// set out, the castle and the fallen, and is appended to the history log when
-// it is worth keeping.
+// The same battle with the attacking clan the player's, who plays his side
+// through its windows: he takes the first formation, posts his generals in
+// the order of their panels and ends every turn with 命令終了. Its history
+// record holds the date, both sides as they set out, the castle and the
+// fallen, and is appended to the history log when it is worth keeping.
 TEST_F(SeasonFieldBattle, ThePlayersFieldBattleOfARealSeasonIsRecorded) {
-  TestDriver d;  // the player's battle shows its notices and waits for him, in virtual time
-  // When a siege follows, the player calls the attack off at his first command
-  // (the siege's retreat button is enabled only while it waits for one).
-  BattleClient* sieged = nullptr;
-  std::function<void()> call_off = [&] {
-    if (sieged == nullptr) return;
-    if (sieged->kojo_com == -1 && !(sieged->button(109)->Attr.Style & WS_DISABLED)) {
-      sieged->CRetreatClicked();
+  TestDriver d;  // the player's battle shows its windows and waits for him, in virtual time
+  // The player at each window as it comes; when a siege follows, he calls the
+  // attack off at his first command (the siege's retreat button is enabled
+  // only while it waits for one).
+  BattleClient* fighting = nullptr;
+  bool sieging = false;
+  int panel = 0, turns = 0;
+  bool chose = false;
+  std::function<void()> player = [&] {
+    if (fighting == nullptr) return;
+    if (d.Expect("SelZin")) {
+      d.Press("SelZin", 100);  // 横陣
+      d.Press("SelZin", 105);  // 決定
+      chose = true;
+    } else if (d.Expect("PostBClient")) {
+      // Each panel in turn; a posted or empty one is not taken, and the
+      // window closes by itself with the last post.
+      d.ClickIn("PostBClient", {8 + 127 * (panel % 4) + 60, 33 + 68 * (panel % 8 / 4) + 30});
+      ++panel;
+    } else if (sieging && fighting->kojo_com == -1 && !(fighting->button(109)->Attr.Style & WS_DISABLED)) {
+      fighting->CRetreatClicked();
       return;
+    } else if (!sieging && COM_END == 1 && fighting->lclick_flag == 1) {
+      fighting->CmdEndClicked();
+      ++turns;
     }
     d.Advance(100);
-    d.ThenNext(call_off);
+    d.ThenNext(player);
   };
   FieldBattleOfSeasons probe;
   probe.watch = [](BattleClient& c, uint16_t) {
@@ -445,9 +462,14 @@ TEST_F(SeasonFieldBattle, ThePlayersFieldBattleOfARealSeasonIsRecorded) {
     const uint8_t level = S[castle].level;
     const uint16_t year = NENDO;
     const uint8_t season = KISETU;
+    fighting = &c;
+    d.Then(player);
     ASSERT_TRUE(c.RunBattleStep(0x05000000u));
     ASSERT_TRUE(c.RunBattleStep(0x06000000u));
     const int16_t field = K_STATUS;
+    EXPECT_TRUE(chose) << "the player is asked for his formation";
+    EXPECT_GT(panel, 0) << "and posts his generals";
+    EXPECT_GT(turns, 0) << "and has his turns";
     // The field's fallen are those its removal took off the sides.
     Snapshot after;
     after.take();
@@ -456,10 +478,10 @@ TEST_F(SeasonFieldBattle, ThePlayersFieldBattleOfARealSeasonIsRecorded) {
       for (uint16_t g : collected.general[s])
         if (g != BS_NONE && after.find(s, g) < 0 && B[g].status != 2 && B[g].status != 9)
           fallen[s].push_back(std::string(B[g].family, 12).c_str());
-    sieged = &c;
-    d.Then(call_off);
+    sieging = true;
+    d.Then(player);
     ASSERT_TRUE(c.RunBattleStep(0x08000000u));
-    sieged = nullptr;
+    fighting = nullptr;
     const int16_t siege = K_STATUS;
     for (uint32_t step : {0x09000000u, 0x0A000000u, 0x0F000000u}) ASSERT_TRUE(c.RunBattleStep(step));
     const BtlHistory& r = BattleHistory;

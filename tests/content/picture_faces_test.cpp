@@ -41,6 +41,7 @@ const FaceRun kFaceRuns[] = {
     {287, 6, 144, 24},   // list palettes: confirm, cancel, end
     {347, 18, 94, 27},   {365, 18, 83, 27}, {383, 9, 71, 35}, {392, 3, 44, 35},  // battle commands
     {395, 4, 88, 24},    {423, 8, 88, 24},  {431, 2, 200, 24}, {437, 2, 88, 24},  // battle questions
+    {315, 12, 112, 35},  {327, 18, 44, 28}, {345, 2, 134, 27},  // formations, unit commands
 };
 
 struct Background {
@@ -59,6 +60,8 @@ const Background kBackgrounds[] = {
     {"GF/CSListBg.bmp", 360, 276}, {"GF/CKListBg.bmp", 296, 276}, {"GF/OrgBg.bmp", 376, 384},
     {"ENDING/FUSUMAL.BMP", 212, 256}, {"ENDING/FUSUMAR.BMP", 212, 256}, {"ENDING/KANPAKU.BMP", 480, 264},
     {"ENDING/ENDSIRO.BMP", 480, 264}, {"ENDING/RAKUJYO.BMP", 480, 360},
+    {"GF/SZinBg.bmp", 580, 100}, {"GF/PUnitBg.bmp", 524, 242}, {"GF/SelBBg.bmp", 524, 242},
+    {"GF/SelUBg.bmp", 261, 85},  {"GF/FComBg1.bmp", 144, 95}, {"GF/FComBg2.bmp", 144, 164},
 };
 
 TEST(PictureFaces, EveryPictureTheWindowsLoadHasItsSize) {
@@ -191,6 +194,11 @@ const std::vector<Fields>& written_fields() {
       {"GF/GListC3.bmp", false, corps_row_fields()},
       {"GF/GListC4.bmp", true, corps_row_fields()},
       {"GF/COpBg.bmp", true, siege_fields()},
+      // The field battle's windows write their questions in white across the heading band:
+      // the 20-pixel face (ten pixels a byte) in the posting and general choice, 16 in the sortie.
+      {"GF/PUnitBg.bmp", true, {{200, 10, 30}}},
+      {"GF/SelBBg.bmp", true, {{144, 10, 40}}},
+      {"GF/SelUBg.bmp", true, {{26, 6, 26}}},
   };
   return f;
 }

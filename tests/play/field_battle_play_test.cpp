@@ -2,8 +2,10 @@
 // the corps of 龍堂 against the castle next to it, whose garrison takes the
 // field. The battle window shows the weather's announcement over the field
 // where the armies form up, then the board with both sides' pieces between the
-// panel strips, and in each combat the two combat strips. Screenshots every
-// 400 ms are looked through for each view; the ones found are written to
+// panel strips, and in each combat the two combat strips. The player chooses
+// his formation, posts his generals, fires one unit's guns in his turn and at
+// the next withdraws his army. Screenshots every 400 ms are looked through for
+// each view; the ones found, and the player's windows, are written to
 // <build>/screenshots/field_*.png.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -23,7 +25,6 @@ std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 // The battle client's origin on the screen, and its size in the field view.
 constexpr int kX = 7, kY = 66, kW = 635, kH = 438;
-constexpr int kShots = 45;
 
 uint32_t rgb(const Surface& s, int x, int y) { return s.At(kX + x, kY + y) & 0xFFFFFF; }
 
@@ -92,11 +93,57 @@ await 作戦ｺﾏﾝﾄﾞ
 press 作戦ｺﾏﾝﾄﾞ 100
 run
 )") + AttackScript(100, 52, 208, 245) + "windows battle.txt\n";
-  for (int i = 0; i < kShots; ++i) script += "advance 400\nscreenshot shot" + std::to_string(i) + ".png\n";
-  script += "quit\n";
+  // Screenshots every 400 ms while nobody is asked, shot<n>.png.
+  int taken = 0;
+  auto shots = [&](int n) {
+    for (int i = 0; i < n; ++i, ++taken) script += "advance 400\nscreenshot shot" + std::to_string(taken) + ".png\n";
+  };
+  shots(4);
+  // The player takes 横陣 and 決定, then posts his two generals by their panels;
+  // the posting closes by itself with the last.
+  script += U8(u8R"(await SelZin
+press SelZin 100
+run 500
+screenshot formation.png
+press SelZin 105
+await PostBClient
+screenshot posting.png
+clickin PostBClient 68 63
+run 500
+clickin PostBClient 195 63
+run 500
+windows posted.txt
+)");
+  // The enemy's turn first; at his own, the player clicks his second unit on
+  // the panel strip and fires its guns at the enemy in front, then ends the turn.
+  shots(42);
+  script += U8(u8R"(clickin BattleClient 187 400
+run 500
+windows command.txt
+screenshot command.png
+press McComWinT1 102
+run 500
+screenshot guns.png
+press BattlePalette 105
+)");
+  // At his next turn he withdraws the whole army, and the battle is over.
+  shots(9);
+  script += U8(u8R"(screenshot turn.png
+press BattlePalette 102
+run 500
+windows retreat.txt
+screenshot retreat.png
+press McSelectYN 100
+)");
+  shots(15);
+  script += "windows after.txt\nquit\n";
   const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR);
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(ShowsWindow(dir / "battle.txt", U8(u8"0 BattlePalette 0 \"合戦\"")));
+  EXPECT_FALSE(ShowsWindow(dir / "posted.txt", "0 PostBPalette")) << "the posting closes with the last general";
+  EXPECT_TRUE(ShowsWindow(dir / "command.txt", "0 McComWinT1")) << "the unit's command window";
+  EXPECT_TRUE(ShowsWindow(dir / "retreat.txt", "0 McSelectYN")) << "the retreat is asked to be confirmed";
+  EXPECT_FALSE(ShowsWindow(dir / "after.txt", "0 BattlePalette")) << "the battle ends with the retreat";
   const fs::path out = fs::path(ORVANE_GAME_DIR).parent_path() / "screenshots";
   fs::create_directories(out);
   struct View {
@@ -104,7 +151,7 @@ run
     bool (*shows)(const Surface&);
     int found = -1;
   } views[] = {{"field_weather", announcement}, {"field_board", panels}, {"field_combat", strips}};
-  for (int i = 0; i < kShots; ++i) {
+  for (int i = 0; i < taken; ++i) {
     const fs::path f = dir / ("shot" + std::to_string(i) + ".png");
     if (!fs::exists(f)) continue;
     const Surface s = ReadPng(f);
@@ -116,6 +163,11 @@ run
   }
   for (const View& v : views) EXPECT_GE(v.found, 0) << v.name;
   EXPECT_LT(views[0].found, views[1].found) << "the weather is announced first";
+  // The player's windows as he met them.
+  for (const char* f : {"formation", "posting", "command", "guns", "turn", "retreat"})
+    if (fs::exists(dir / (std::string(f) + ".png")))
+      fs::copy_file(dir / (std::string(f) + ".png"), out / ("field_" + std::string(f) + ".png"),
+                    fs::copy_options::overwrite_existing);
   fs::remove_all(dir);
 }
 
