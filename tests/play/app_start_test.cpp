@@ -84,14 +84,7 @@ const std::string kNewGame = NewGameScript(420, 320);
 // The player ends the armament, policy and operations turns of one season. Computer
 // clans' turns, season events and battles come between the player's turns: each is
 // awaited on the running clock.
-const std::string kSeason = U8(u8R"(await 軍備ｺﾏﾝﾄﾞ
-press 軍備ｺﾏﾝﾄﾞ 110
-run
-await 政略ｺﾏﾝﾄﾞ
-press 政略ｺﾏﾝﾄﾞ 112
-run
-await 作戦ｺﾏﾝﾄﾞ
-press 作戦ｺﾏﾝﾄﾞ 105
+const std::string kSeason = ToOperationsScript() + U8(u8R"(press 作戦ｺﾏﾝﾄﾞ 105
 run
 )");
 
@@ -206,7 +199,7 @@ quit
 // attacker: his money, which the siege screen shows only to an attacking
 // player, stands in its box.
 TEST_F(AppStart, FieldOperationsSendTheCorpsIntoASiege) {
-  const std::string toOperations = kSeason.substr(0, kSeason.find(U8(u8"press 作戦ｺﾏﾝﾄﾞ 105")));
+  const std::string toOperations = ToOperationsScript();
   const std::string script = kNewGame + toOperations + U8(u8"press 作戦ｺﾏﾝﾄﾞ 100\nrun\nwindows list.txt\n") +
                              AttackScript(100, 92, 188, 301) + "windows siege.txt\nscreenshot siege.png\nquit\n";
   ASSERT_EQ(Run(script), 0) << err_;

@@ -83,14 +83,7 @@ TEST(FieldBattlePlay, TheBattleWindowShowsTheWeatherTheBoardAndTheCombat) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   ASSERT_TRUE(fs::is_directory(fs::path(ORVANE_GAME_DIR) / "RES")) << "no generated content";
-  std::string script = NewGameScript(420, 320) + U8(u8R"(await 軍備ｺﾏﾝﾄﾞ
-press 軍備ｺﾏﾝﾄﾞ 110
-run
-await 政略ｺﾏﾝﾄﾞ
-press 政略ｺﾏﾝﾄﾞ 112
-run
-await 作戦ｺﾏﾝﾄﾞ
-press 作戦ｺﾏﾝﾄﾞ 100
+  std::string script = NewGameScript(420, 320) + ToOperationsScript() + U8(u8R"(press 作戦ｺﾏﾝﾄﾞ 100
 run
 )") + AttackScript(100, 52, 208, 245) + "windows battle.txt\n";
   // Screenshots every 400 ms while nobody is asked, shot<n>.png.

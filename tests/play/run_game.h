@@ -66,6 +66,13 @@ inline GameRun RunScript(const std::filesystem::path& dir, const std::string& sc
   return RunGame(dir, args);
 }
 
+// From the player's armament turn of a season to his operations turn, the armament and the
+// policy turns ended as they come (computer clans, events and battles between them awaited).
+inline std::string ToOperationsScript() {
+  return reinterpret_cast<const char*>(u8"await 軍備ｺﾏﾝﾄﾞ\npress 軍備ｺﾏﾝﾄﾞ 110\nrun\nawait 政略ｺﾏﾝﾄﾞ\n"
+                                       u8"press 政略ｺﾏﾝﾄﾞ 112\nrun\nawait 作戦ｺﾏﾝﾄﾞ\n");
+}
+
 // From the start dialog to the player's first armament turn in a new game of the third
 // scenario, at the first level, as the clan picked on the province map at (x, y).
 inline std::string NewGameScript(int x, int y) {
