@@ -57,14 +57,7 @@ LRESULT BattlePopup::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     } else {
       return 1;
     }
-    try {
-      BitMap8 pic(nullptr, face);
-      RealizeGlobalPalette(*item.hDC);
-      const TRect& r = item.rcItem;
-      pic.Display(*item.hDC, 0, 0, pic.Width() - 1, pic.Height() - 1, r.left, r.top, r.right - 1, r.bottom - 1);
-    } catch (...) {
-      // A missing face leaves the button plain.
-    }
+    DrawButtonFacePicture(item, face);
   }
   return 1;
 }

@@ -7,6 +7,7 @@
 #include "battle/battle_board.h"
 #include "platform/owner_draw.h"
 #include "ui/bitmap8.h"
+#include "ui/controls.h"
 #include "ui/palette.h"
 #include "ui/question.h"
 #include "ui/r7bitmap.h"
@@ -157,14 +158,7 @@ void BattleClient::DrawButtonFace(UINT id, const DRAWITEMSTRUCT& item) {
     face = b->faces[(item.itemState & ODS_SELECTED) ? 2 : 0];
   else
     return;
-  try {
-    BitMap8 pic(nullptr, face);
-    RealizeGlobalPalette(*item.hDC);
-    const TRect& r = item.rcItem;
-    pic.Display(*item.hDC, 0, 0, pic.Width() - 1, pic.Height() - 1, r.left, r.top, r.right - 1, r.bottom - 1);
-  } catch (...) {
-    // A missing face leaves the button plain.
-  }
+  DrawButtonFacePicture(item, face);
 }
 
 void BattleClient::EvLButtonUp(UINT, const TPoint& point) {

@@ -72,14 +72,7 @@ LRESULT FieldWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     else if (item.itemAction == ODA_SELECT && (item.itemState & ODS_SELECTED))
       face = faces_[i].faces[2];
     if (face == 0) return 1;  // no face for that state: nothing drawn
-    try {
-      BitMap8 pic(nullptr, face);
-      RealizeGlobalPalette(*item.hDC);
-      const TRect& r = item.rcItem;
-      pic.Display(*item.hDC, 0, 0, pic.Width() - 1, pic.Height() - 1, r.left, r.top, r.right - 1, r.bottom - 1);
-    } catch (...) {
-      // A missing face leaves the button plain.
-    }
+    DrawButtonFacePicture(item, face);
   }
   return 1;
 }

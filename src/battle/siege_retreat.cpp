@@ -130,15 +130,7 @@ void Retreat::EvDrawItem(UINT ctlId, const DRAWITEMSTRUCT& item) {
   // Rows show their normal face when disabled; the closing buttons show nothing.
   const int face = state == 2 ? faces[1] : state == 1 && i >= 3 ? 0 : faces[0];
   const TRect& r = item.rcItem;
-  if (face != 0) {
-    try {
-      BitMap8 pic(nullptr, face);
-      RealizeGlobalPalette(*item.hDC);
-      pic.Display(*item.hDC, 0, 0, pic.Width() - 1, pic.Height() - 1, r.left, r.top, r.right - 1, r.bottom - 1);
-    } catch (...) {
-      // A missing face leaves the button plain.
-    }
-  }
+  if (face != 0) DrawButtonFacePicture(item, face);
   if (i < 3) {
     TDC& dc = *item.hDC;
     dc.SelectObject(GameFont());

@@ -4,6 +4,7 @@
 #include "flow/command.h"
 #include "platform/dc.h"
 #include "ui/bitmap8.h"
+#include "ui/controls.h"
 #include "ui/ui_hooks.h"
 
 CmdButtonClient::CmdButtonClient(TWindow* parent, const char* title, TModule* module, bool vertical,
@@ -73,15 +74,7 @@ int CmdButtonClient::DrawnFace(UINT ctlId, const DRAWITEMSTRUCT& item) const {
 void CmdButtonClient::EvDrawItem(UINT ctlId, const DRAWITEMSTRUCT& item) {
   const int face = DrawnFace(ctlId, item);
   if (!face || !item.hDC) return;
-  // Each face is read for this one drawing.
-  try {
-    BitMap8 pic(nullptr, face);
-    RealizeGlobalPalette(*item.hDC);
-    const TRect& r = item.rcItem;
-    pic.Display(*item.hDC, 0, 0, pic.Width() - 1, pic.Height() - 1, r.left, r.top, r.right - 1, r.bottom - 1);
-  } catch (...) {
-    // A missing face leaves the button as it was.
-  }
+  DrawButtonFacePicture(item, face);
 }
 
 void CmdButtonClient::SetCommandEnabled(int index, bool enable) {

@@ -15,6 +15,13 @@ class MButton : public TButton {
   void EvKillFocus(HWND) override {}
 };
 
+struct DRAWITEMSTRUCT;
+
+// Paints bitmap resource `face` stretched over the owner-drawn button of `item`, in the
+// game's palette. The face is read for this one drawing; one that cannot be read leaves
+// the button as it is.
+void DrawButtonFacePicture(const DRAWITEMSTRUCT& item, int face);
+
 class MScrollBar : public TScrollBar {
  public:
   MScrollBar(TWindow* parent, int id, int x, int y, int w, int h, bool isHorizontal, TModule* module = nullptr)

@@ -113,15 +113,7 @@ void McSelectYN::EvDrawItem(UINT ctlId, const DRAWITEMSTRUCT& item) {
   } else {
     return;
   }
-  // The face is read for this one drawing.
-  try {
-    BitMap8 pic(nullptr, face);
-    RealizeGlobalPalette(*item.hDC);
-    const TRect& r = item.rcItem;
-    pic.Display(*item.hDC, 0, 0, pic.Width() - 1, pic.Height() - 1, r.left, r.top, r.right - 1, r.bottom - 1);
-  } catch (...) {
-    // A missing face leaves the button plain.
-  }
+  DrawButtonFacePicture(item, face);
 }
 
 void McSelectYN::EvSysKeyDown(UINT key, UINT, UINT) {
