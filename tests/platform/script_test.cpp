@@ -81,4 +81,31 @@ TEST(Scripts, RunAndAdvanceMoveTheVirtualClock) {
   EXPECT_EQ(d.Now(), 1250u);  // nothing runs after quit
 }
 
+// await with a control: the clock runs on until the control of the window is
+// enabled, not merely until the window shows.
+TEST(Scripts, AwaitingAControlWaitsUntilItIsEnabled) {
+  TestDriver d;
+  QuestionApp app;
+  app.InitMainWindow();
+  app.main->Create();
+  Log log;
+  Probe* button = new Probe(log, "button", {10, 10, 60, 30}, app.main, WS_CHILD | WS_VISIBLE | WS_DISABLED);
+  button->Attr.Id = 7;
+  button->Create();
+  uint32_t enabledAt = 0;
+  app.main->SetTimer(1, 100);
+  app.main->onTimer = [&](UINT) {
+    if (app.main->ticks == 20) {
+      button->EnableWindow(true);
+      enabledAt = d.Now();
+    }
+  };
+  const Outcome o = RunScript(app, d, "await main\nexpect main\nawait main 7\nquit\n");
+  EXPECT_EQ(o.code, 0);
+  EXPECT_TRUE(o.errors.empty());
+  EXPECT_EQ(enabledAt, 2000u);
+  EXPECT_GE(d.Now(), enabledAt);
+  EXPECT_LT(d.Now(), enabledAt + 300) << "the script goes on once the control is enabled";
+}
+
 }  // namespace

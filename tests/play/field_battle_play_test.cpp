@@ -1,16 +1,26 @@
-// A field battle on the real executable: in the first spring the player sends
-// the corps of 龍堂 against the castle next to it, whose garrison takes the
-// field. The battle window shows the weather's announcement over the field
-// where the armies form up, then the board with both sides' pieces between the
-// panel strips, and in each combat the two combat strips. The player chooses
-// his formation, posts his generals, fires one unit's guns in his turn and at
-// the next withdraws his army. Screenshots every 400 ms are looked through for
-// each view; the ones found, and the player's windows, are written to
+// Field battles on the real executable.
+//
+// As the attacker: in the first spring the player sends the corps of 龍堂
+// against the castle next to it, whose garrison takes the field. The battle
+// window shows the weather's announcement over the field where the armies form
+// up, then the board with both sides' pieces between the panel strips, and in
+// each combat the two combat strips. The player chooses his formation, posts
+// his generals, fires one unit's guns in his turn and at the next withdraws his
+// army. Screenshots every 400 ms are looked through for each view.
+//
+// As the defender: in the same spring a stronger clan marches on 梅谷城 of the
+// player's 勅使河原家. He takes the field, advances until the armies meet,
+// attacks with the unit that has three enemies in front (the targets marked on
+// the board, one clicked), then withdraws; the attacker has won the field and
+// lays siege to the castle in the same window.
+//
+// The views found, and the player's windows, are written to
 // <build>/screenshots/field_*.png.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/gfx/dib.h"
@@ -78,10 +88,29 @@ bool strips(const Surface& s) {
          rgb(s, 218, 21) != rgb(s, 218, 391);
 }
 
-TEST(FieldBattlePlay, TheBattleWindowShowsTheWeatherTheBoardAndTheCombat) {
-  const fs::path dir = fs::temp_directory_path() / ("orvane_field_play_" + std::to_string(getpid()));
+// Pixels of the colour on the board (between the panel strips).
+int on_board(const Surface& s, uint32_t colour) {
+  int n = 0;
+  for (int y = 75; y < 370; ++y) n += count(s, y, 0, kW, colour);
+  return n;
+}
+
+fs::path shots_folder() {
+  const fs::path out = fs::path(ORVANE_GAME_DIR).parent_path() / "screenshots";
+  fs::create_directories(out);
+  return out;
+}
+
+// A folder of its own for one run of the game.
+fs::path run_folder(const char* name) {
+  const fs::path dir = fs::temp_directory_path() / (std::string(name) + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
+  return dir;
+}
+
+TEST(FieldBattlePlay, TheBattleWindowShowsTheWeatherTheBoardAndTheCombat) {
+  const fs::path dir = run_folder("orvane_field_play_");
   ASSERT_TRUE(fs::is_directory(fs::path(ORVANE_GAME_DIR) / "RES")) << "no generated content";
   std::string script = NewGameScript(420, 320) + ToOperationsScript() + U8(u8R"(press 作戦ｺﾏﾝﾄﾞ 100
 run
@@ -137,8 +166,7 @@ press McSelectYN 100
   EXPECT_TRUE(ShowsWindow(dir / "command.txt", "0 McComWinT1")) << "the unit's command window";
   EXPECT_TRUE(ShowsWindow(dir / "retreat.txt", "0 McSelectYN")) << "the retreat is asked to be confirmed";
   EXPECT_FALSE(ShowsWindow(dir / "after.txt", "0 BattlePalette")) << "the battle ends with the retreat";
-  const fs::path out = fs::path(ORVANE_GAME_DIR).parent_path() / "screenshots";
-  fs::create_directories(out);
+  const fs::path out = shots_folder();
   struct View {
     const char* name;
     bool (*shows)(const Surface&);
@@ -161,6 +189,114 @@ press McSelectYN 100
     if (fs::exists(dir / (std::string(f) + ".png")))
       fs::copy_file(dir / (std::string(f) + ".png"), out / ("field_" + std::string(f) + ".png"),
                     fs::copy_options::overwrite_existing);
+  fs::remove_all(dir);
+}
+
+// "visible enabled" of the first window of a `windows` list whose line begins with `line`.
+std::string visible_enabled(const fs::path& list, const std::string& line) {
+  std::ifstream in(list);
+  for (std::string l; std::getline(in, l);)
+    if (l.rfind(line, 0) == 0 && l.size() >= 3) return l.substr(l.size() - 3);
+  return "none";
+}
+
+// The marker colours on the board: the acting unit's outline and a target's.
+constexpr uint32_t kActingMarker = 0xD0D000, kTargetMarker = 0xD05050;
+
+TEST(FieldBattlePlay, TheDefenderMarksHisTargetWithdrawsAndTheSiegeFollows) {
+  const fs::path dir = run_folder("orvane_field_siege_play_");
+  ASSERT_TRUE(fs::is_directory(fs::path(ORVANE_GAME_DIR) / "RES")) << "no generated content";
+  // The first spring as 勅使河原家, the armament, policy and operations ended as they come.
+  std::string script = NewGameScript(500, 250) + ToOperationsScript() + U8(u8R"(press 作戦ｺﾏﾝﾄﾞ 105
+await Phase840Win
+screenshot sally.png
+press Phase840Win 100
+await SelZin
+press SelZin 100
+run 500
+press SelZin 105
+await PostBClient
+clickin PostBClient 68 63
+run 500
+clickin PostBClient 195 63
+run 500
+clickin PostBClient 322 63
+run 500
+clickin PostBClient 449 63
+run 500
+)");
+  // Three turns the whole army advances and ends its turn; the enemy's turns
+  // come between, and the armies meet.
+  for (int turn = 0; turn < 3; ++turn)
+    script += U8(u8R"(await BattlePalette 105
+press BattlePalette 100
+run 500
+press BattlePalette 105
+)");
+  // At the fourth, the second unit attacks: three enemies stand in front of
+  // it, each marked, and the player clicks the middle one.
+  script += U8(u8R"(await BattlePalette 105
+screenshot turn.png
+clickin BattleClient 187 400
+run 500
+screenshot command.png
+press McComWinT1 100
+run 500
+windows targets.txt
+screenshot markers.png
+clickin BattleClient 343 166
+)");
+  for (int i = 0; i < 6; ++i) script += "advance 200\nscreenshot blow" + std::to_string(i) + ".png\n";
+  // Then he withdraws the whole army: the enemy has won the field and lays
+  // siege to the castle, where the player's corps stays; he does not ask for
+  // terms when the siege has gone against him, and the castle falls.
+  script += U8(u8R"(await BattlePalette 105
+windows attacked.txt
+press BattlePalette 102
+run 500
+press McSelectYN 100
+await Retreat
+windows siege.txt
+screenshot siege_retreat.png
+press Retreat 103
+await McSelectYN
+windows terms.txt
+screenshot siege.png
+press McSelectYN 101
+run
+windows after.txt
+await 軍備ｺﾏﾝﾄﾞ
+quit
+)");
+  const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR);
+  ASSERT_EQ(r.code, 0) << r.err;
+  // The marks: the unit waits for its target (the army's orders stay open
+  // meanwhile), its own cell outlined in yellow, the targets in red.
+  EXPECT_TRUE(ShowsWindow(dir / "targets.txt", U8(u8"2 MButton 105 \"命令終了\"")));
+  const Surface before = ReadPng(dir / "turn.png"), marked = ReadPng(dir / "markers.png");
+  EXPECT_EQ(on_board(before, kActingMarker), 0);
+  EXPECT_GT(on_board(marked, kActingMarker), 150) << "the acting unit's cell";
+  EXPECT_GT(on_board(marked, kTargetMarker) - on_board(before, kTargetMarker), 3 * 150) << "three targets";
+  int blow = -1;
+  for (int i = 0; i < 6 && blow < 0; ++i)
+    if (strips(ReadPng(dir / ("blow" + std::to_string(i) + ".png")))) blow = i;
+  EXPECT_GE(blow, 0) << "the attack shows both combat strips";
+  EXPECT_FALSE(ShowsWindow(dir / "attacked.txt", "0 McComWinT1"));
+  // The siege in the battle window: the siege's view, its four commands, and
+  // the retreat choice of the castle's corps, then the question of terms.
+  EXPECT_TRUE(ShowsWindow(dir / "siege.txt", U8(u8"0 Retreat 0 \"退却選択\"")));
+  EXPECT_TRUE(ShowsWindow(dir / "siege.txt", U8(u8"1 BattleClient 0 \"合戦\" 7 66 640 395")));
+  // The attacker's commands are shown, and closed to the defending player.
+  for (const char8_t* button : {u8"106 \"強襲\"", u8"107 \"内応\"", u8"108 \"包囲\"", u8"109 \"退却\""})
+    EXPECT_EQ(visible_enabled(dir / "terms.txt", "2 MButton " + U8(button)), "1 0") << U8(button);
+  EXPECT_TRUE(ShowsWindow(dir / "terms.txt", "0 McSelectYN"));
+  EXPECT_FALSE(ShowsWindow(dir / "after.txt", "0 BattlePalette")) << "the battle is over";
+  const fs::path out = shots_folder();
+  auto keep = [&](const fs::path& f, const std::string& name) {
+    if (fs::exists(f)) fs::copy_file(f, out / ("field_" + name + ".png"), fs::copy_options::overwrite_existing);
+  };
+  for (const char* f : {"sally", "markers", "siege_retreat", "siege"}) keep(dir / (std::string(f) + ".png"), f);
+  if (blow >= 0) keep(dir / ("blow" + std::to_string(blow) + ".png"), "attack");
   fs::remove_all(dir);
 }
 

@@ -181,10 +181,24 @@ bool TestDriver::ClickIn(const std::string& window, TPoint client) {
   return true;
 }
 
-bool TestDriver::Press(const std::string& window, int id) {
+namespace {
+// The topmost visible top-level window of the title or class.
+TWindow* TopLevel(const std::string& window) {
   TWindow* w = nullptr;
-  for (TWindow* t : AllTopLevelWindows())  // the topmost match
+  for (TWindow* t : AllTopLevelWindows())
     if (t->IsWindowVisible() && (Title(*t) == window || t->GetClassName() == window)) w = t;
+  return w;
+}
+}  // namespace
+
+bool TestDriver::Enabled(const std::string& window, int id) const {
+  TWindow* w = TopLevel(window);
+  TWindow* c = w ? w->ChildWithId(id) : nullptr;
+  return c && c->IsWindowVisible() && c->IsWindowEnabled();
+}
+
+bool TestDriver::Press(const std::string& window, int id) {
+  TWindow* w = TopLevel(window);
   if (!w) {
     Fail("no top-level window \"" + SjisToUtf8(window) + "\"");
     return false;

@@ -100,6 +100,9 @@ class TestDriver {
   // A window by title (Shift-JIS) or class name; visible ones first.
   TWindow* Find(const std::string& titleOrClass) const;
   bool Expect(const std::string& titleOrClass) const;
+  // Whether the topmost visible top-level window of that title or class has
+  // control id shown and enabled (the window that Press would click in).
+  bool Enabled(const std::string& window, int id) const;
   // The window tree, one line per window: depth, class, id, title (UTF-8),
   // x y w h on the screen, visible 0/1, enabled 0/1.
   std::string WindowTree() const;

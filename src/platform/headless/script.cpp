@@ -11,19 +11,21 @@
 #include "platform/gfx/png.h"
 
 namespace {
-// Runs the clock on until a visible window of the name shows, looking again
-// before any later command; fails after kAwaitLooks runs of the pump. Each run
-// is short, so a window that stays up only a moment of the running clock (a
-// battle that needs nobody's input) is seen too.
+// Runs the clock on until a visible window of the name shows (with a control
+// id, until that control of it is enabled too), looking again before any later
+// command; fails after kAwaitLooks runs of the pump. Each run is short, so a
+// window that stays up only a moment of the running clock (a battle that needs
+// nobody's input) is seen too.
 constexpr uint32_t kAwaitSliceMs = 250;
 constexpr int kAwaitLooks = 48000;  // 200 minutes of the clock
-void Await(TestDriver& driver, const std::string& window, int looks) {
-  if (driver.Expect(window)) return;
+void Await(TestDriver& driver, const std::string& window, int id, int looks) {
+  if (id < 0 ? driver.Expect(window) : driver.Enabled(window, id)) return;
   if (looks >= kAwaitLooks) {
-    driver.Fail("no visible window \"" + SjisToUtf8(window) + "\" came");
+    driver.Fail(id < 0 ? "no visible window \"" + SjisToUtf8(window) + "\" came"
+                       : "control " + std::to_string(id) + " of \"" + SjisToUtf8(window) + "\" was never enabled");
     return;
   }
-  driver.ThenNext([&driver, window, looks] { Await(driver, window, looks + 1); });
+  driver.ThenNext([&driver, window, id, looks] { Await(driver, window, id, looks + 1); });
   driver.ThenNext([&driver] { driver.Run(kAwaitSliceMs); });
 }
 }  // namespace
@@ -54,7 +56,7 @@ void QueueScript(TestDriver& driver, const std::vector<ScriptCommand>& commands,
       } else if (c.name == "answer") {
         driver.Answer(ScriptAnswerId(a[0]));
       } else if (c.name == "await") {
-        Await(driver, a[0], 0);
+        Await(driver, a[0], a.size() > 1 ? num(1) : -1, 0);
       } else if (c.name == "expect") {
         if (!driver.Expect(a[0])) driver.Fail("no visible window \"" + SjisToUtf8(a[0]) + "\"");
       } else if (c.name == "windows") {

@@ -9,7 +9,8 @@
 //   key NAME            Return, Escape, F1, F4, Alt+F4, a letter or a digit
 //   answer ANSWER       the next message box gets ok, cancel, yes or no
 //   expect WINDOW       fails unless a visible window of that title or class exists
-//   await WINDOW        runs the clock on until such a window shows (fails if none comes)
+//   await WINDOW [ID]   runs the clock on until such a window shows (fails if none comes);
+//                       with ID, until its control ID is shown and enabled as well
 //   windows FILE        writes the window tree
 //   screenshot FILE     writes the virtual screen as a PNG
 //   quit                ends the program

@@ -85,7 +85,9 @@ bool ParseScript(const std::vector<std::string>& lines, std::vector<ScriptComman
       cmd.args = rest;
     } else {
       const bool negative = cmd.name == "click" || cmd.name == "rclick" || cmd.name == "clickin";
-      const size_t nums = (shape->optional && rest.empty()) ? 0 : size_t(shape->numbers);
+      size_t nums = (shape->optional && rest.empty()) ? 0 : size_t(shape->numbers);
+      // await's control id: a number after the window's name.
+      if (cmd.name == "await") nums = rest.size() >= 2 && IsNumber(rest.back(), false) ? 1 : 0;
       if (rest.size() < nums) return bad("needs " + std::to_string(shape->numbers) + " numbers");
       for (size_t i = rest.size() - nums; i < rest.size(); ++i)
         if (!IsNumber(rest[i], negative)) return bad("\"" + rest[i] + "\" is not a number");
