@@ -9,7 +9,8 @@
 // army. Screenshots every 400 ms are looked through for each view.
 //
 // As the defender: in the same spring a stronger clan marches on 梅谷城 of the
-// player's 勅使河原家. He takes the field, advances until the armies meet,
+// player's 勅使河原家. He takes the field, looks at both sides' forces,
+// advances until the armies meet,
 // attacks with the unit that has three enemies in front (the targets marked on
 // the board, one clicked), then withdraws; the attacker has won the field and
 // lays siege to the castle in the same window.
@@ -225,6 +226,17 @@ run 500
 clickin PostBClient 449 63
 run 500
 )");
+  // At his first turn he looks at both sides' forces (the army's orders wait
+  // while the list is open) and closes the list by its caption.
+  script += U8(u8R"(await BattlePalette 105
+press BattlePalette 104
+run 500
+windows forces.txt
+screenshot forces.png
+click 584 43
+run 500
+windows forces_closed.txt
+)");
   // Three turns the whole army advances and ends its turn; the enemy's turns
   // come between, and the armies meet.
   for (int turn = 0; turn < 3; ++turn)
@@ -270,6 +282,12 @@ quit
 )");
   const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR);
   ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(ShowsWindow(dir / "forces.txt", U8(u8"0 ForcePalette 0 \"戦力一覧\"")));
+  EXPECT_EQ(visible_enabled(dir / "forces.txt", U8(u8"2 MButton 105 \"命令終了\"")), "1 0");
+  EXPECT_EQ(visible_enabled(dir / "forces_closed.txt", "0 ForcePalette"), "none");
+  EXPECT_EQ(visible_enabled(dir / "forces_closed.txt", U8(u8"2 MButton 105 \"命令終了\"")), "1 1");
+  // All four generals are posted: no reserve to send out.
+  EXPECT_EQ(visible_enabled(dir / "forces_closed.txt", U8(u8"2 MButton 103 \"予備出陣\"")), "1 0");
   // The marks: the unit waits for its target (the army's orders stay open
   // meanwhile), its own cell outlined in yellow, the targets in red.
   EXPECT_TRUE(ShowsWindow(dir / "targets.txt", U8(u8"2 MButton 105 \"命令終了\"")));
@@ -295,9 +313,9 @@ quit
   auto keep = [&](const fs::path& f, const std::string& name) {
     if (fs::exists(f)) fs::copy_file(f, out / ("field_" + name + ".png"), fs::copy_options::overwrite_existing);
   };
-  for (const char* f : {"sally", "markers", "siege_retreat", "siege"}) keep(dir / (std::string(f) + ".png"), f);
+  for (const char* f : {"sally", "forces", "markers", "siege_retreat", "siege"}) keep(dir / (std::string(f) + ".png"), f);
   if (blow >= 0) keep(dir / ("blow" + std::to_string(blow) + ".png"), "attack");
-  fs::remove_all(dir);
+  if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 }  // namespace
