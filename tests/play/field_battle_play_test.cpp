@@ -260,8 +260,8 @@ clickin BattleClient 343 166
 )");
   for (int i = 0; i < 6; ++i) script += "advance 200\nscreenshot blow" + std::to_string(i) + ".png\n";
   // Then he withdraws the whole army: the enemy has won the field and lays
-  // siege to the castle, where the player's corps stays; he does not ask for
-  // terms when the siege has gone against him, and the castle falls.
+  // siege to the castle, where the player's corps stays; when the siege has
+  // gone against him he does not ask for terms.
   script += U8(u8R"(await BattlePalette 105
 windows attacked.txt
 press BattlePalette 102
@@ -275,7 +275,10 @@ await McSelectYN
 windows terms.txt
 screenshot siege.png
 press McSelectYN 101
-run
+)");
+  // The castle falls, its generals flee one by one.
+  for (int i = 0; i < 10; ++i) script += "advance 300\nwindows fall" + std::to_string(i) + ".txt\n";
+  script += U8(u8R"(run
 windows after.txt
 await 軍備ｺﾏﾝﾄﾞ
 quit
@@ -308,6 +311,12 @@ quit
   for (const char8_t* button : {u8"106 \"強襲\"", u8"107 \"内応\"", u8"108 \"包囲\"", u8"109 \"退却\""})
     EXPECT_EQ(visible_enabled(dir / "terms.txt", "2 MButton " + U8(button)), "1 0") << U8(button);
   EXPECT_TRUE(ShowsWindow(dir / "terms.txt", "0 McSelectYN"));
+  bool fled = false;
+  for (int i = 0; i < 10 && !fled; ++i) {
+    std::ifstream in(dir / ("fall" + std::to_string(i) + ".txt"));
+    for (std::string l; std::getline(in, l) && !fled;) fled = l.find(U8(u8"は城から落ち延びました")) != std::string::npos;
+  }
+  EXPECT_TRUE(fled) << "the castle has fallen";
   EXPECT_FALSE(ShowsWindow(dir / "after.txt", "0 BattlePalette")) << "the battle is over";
   const fs::path out = shots_folder();
   auto keep = [&](const fs::path& f, const std::string& name) {
