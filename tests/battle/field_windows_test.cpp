@@ -1,7 +1,8 @@
 // The player's windows of the field battle on the headless machine: the
 // formation choice and its preview, the posting of generals, the sortie of a
-// reserve, and the player's turn with the command window, the target markers
-// and the choice of a target.
+// reserve, the list of both sides' forces, and the player's turn with the
+// command window, the target markers, the choice of a target and the choice
+// of the general who takes over a unit.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,13 +12,18 @@
 #include <string>
 
 #include "battle/battle_board.h"
+#include "battle/field_view.h"
 #include "battle/field_windows.h"
 #include "field_fixture.h"
 #include "flow/command.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/window_system.h"
+#include "support/text_fit.h"
+#include "ui/bitmap8.h"
 #include "ui/controls.h"
 #include "ui/r7bitmap.h"
+#include "ui/ui_hooks.h"
 #include "world/queries.h"
 
 namespace {
@@ -32,6 +38,39 @@ TPoint cell_point(int row, int col, int drop = 0) {
 TPoint panel_point(int a, int top) { return {8 + 127 * (a % 4) + 60, top + 68 * (a / 4) + 30}; }
 
 bool enabled(const MButton* b) { return b && (b->Attr.Style & WS_DISABLED) == 0; }
+
+// A click on the close box of a frame.
+void close_box(TestDriver& d, const TWindow& frame) {
+  d.Click(frame.GetWindowRect().TopLeft() + chrome::CloseBoxRect(frame).TopLeft() + TPoint(3, 3));
+}
+
+// The run of pixels of colour c on row y of s, from x to the right.
+int run_at(const Surface& s, int x, int y, TColor c) {
+  int n = 0;
+  while (x + n < s.width && s.At(x + n, y) == c.Pixel()) ++n;
+  return n;
+}
+
+// s shows text at p in the font given: every pixel of the text's ink is of colour c.
+::testing::AssertionResult shows_text(const Surface& s, TPoint p, const std::string& text, TColor c,
+                                      const TFont& font = PanelFont()) {
+  Surface alone(int(text.size()) * font.CellWidth() + 4, font.GetHeight() + 4);
+  {
+    TDC dc(alone);
+    dc.SelectObject(font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(TColor::White);
+    dc.TextOut(0, 0, text.c_str());
+  }
+  const textfit::Ink ink = textfit::InkOf(alone, alone.Bounds(), 0xFFFFFF);
+  if (ink.points.empty()) return ::testing::AssertionFailure() << "no ink for the text";
+  for (const TPoint& q : ink.points) {
+    const int x = p.x + ink.box.left + q.x, y = p.y + ink.box.top + q.y;
+    if (x < 0 || y < 0 || x >= s.width || y >= s.height || s.At(x, y) != c.Pixel())
+      return ::testing::AssertionFailure() << "the text is not there: pixel " << x << "," << y;
+  }
+  return ::testing::AssertionSuccess();
+}
 
 class FieldWindows : public ::testing::Test {
  protected:
@@ -283,6 +322,261 @@ TEST_F(FieldWindows, AUnitThatHasActedOffersOnlyTheEnd) {
   EXPECT_TRUE(end);
   EXPECT_EQ(GlobalVariable, -1);
   EXPECT_EQ(BT[0][2].col, 5);
+}
+
+// 戦力一覧 lists the twelve entries of each side: the enemy's in the upper
+// three rows from (16, 28), the player's in the lower ones from (16, 256),
+// 127 x 68 pixels apart. Each panel shows the general's name and what he
+// leads by, his soldiers and guns in bars (one pixel per 50 men or guns, from
+// the first pixel) and in tens of men, and his spirit over its ceiling; an
+// empty entry leaves the background bare. The list hides nothing in fog: the
+// enemy's detached unit is off the board but on the list. The window has no
+// input of its own, closes with its close box, and leaves the battle as it was.
+TEST_F(FieldWindows, TheForceListShowsBothSidesAndChangesNothing) {
+  CommonBg = LoadPattern(".\\GF\\CmnBg.bmp", nullptr);
+  ASSERT_NE(CommonBg, nullptr);
+  ff::put(0, 2, 0, 5, 80);  // 100 soldiers, 20 guns
+  ff::put(1, 2, 0, 3, 60);  // 100 soldiers, no guns
+  sf::group(1, 1, {{250, 40}});
+  ff::put(1, 5, 4, 2, 90);  // the enemy's detached unit
+  BS[1][4].spirit = 60, BS[1][4].acted = 1;
+  BS[0][2].spirit = BS[0][2].spirit_max = 45;
+  char own0[40], enemy0[40], enemy4[40], own2[40];
+  busyo_name(0, 0, own0, sizeof own0);
+  busyo_name(1, 0, enemy0, sizeof enemy0);
+  busyo_name(1, 4, enemy4, sizeof enemy4);
+  busyo_name(0, 2, own2, sizeof own2);
+  struct Shown {
+    const char* who;
+    TPoint at;                  // the panel's corner in the window
+    int soldiers, guns;         // the bars' pixels
+    int spirit, spiritMax;      // yellow pixels, then red to the ceiling
+    std::string name;           // in white, or in light red for one who has acted
+    bool acted;
+    const char* counts;
+  };
+  char line[80];
+  auto name_line = [&](const char* name, const char* unit) {
+    std::snprintf(line, sizeof line, "%14s %2s", name, unit);
+    return std::string(line);
+  };
+  const Shown shown[] = {
+      {"enemy entry 0 leading unit 2", {16, 28}, 21, 0, 21, 21, name_line(enemy0, "参"), false, "兵士1000  鉄砲   0"},
+      {"enemy entry 4, the detached unit", {16, 96}, 51, 9, 21, 31, name_line(enemy4, "別"), true,
+       "兵士2500  鉄砲 400"},
+      {"own entry 0 leading unit 2", {16, 256}, 21, 5, 27, 27, name_line(own0, "参"), false, "兵士1000  鉄砲 200"},
+      {"own entry 2 in reserve", {270, 256}, 13, 0, 16, 16, name_line(own2, "予"), false, "兵士 600  鉄砲   0"},
+  };
+  const TPoint empty[] = {{397, 28}, {143, 96}, {397, 164}, {397, 256}, {16, 324}, {397, 392}};
+  const TColor lightRed{255, 0, 0}, lightGreen{0, 255, 0}, lightCyan{0, 255, 255}, lightYellow{255, 255, 0};
+
+  struct Weather {
+    const char* name;
+    uint8_t tenki;
+  };
+  for (const Weather& w : {Weather{"clear", TENKI_FAIR}, Weather{"fog", TENKI_FOG}}) {
+    SCOPED_TRACE(w.name);
+    TENKI = w.tenki;
+    client_->move_all_butai(1);
+    client_->EnableAllUnitCmdBtn();
+    client_->Invalidate(false);
+    d.Run();
+    BS_DATA bs[2][BS_MAX];
+    BT_DATA bt[2][BT_MAX];
+    uint8_t sjm[SJM_ROWS][SJM_COLS];
+    std::memcpy(bs, BS, sizeof bs);
+    std::memcpy(bt, BT, sizeof bt);
+    std::memcpy(sjm, SJM, sizeof sjm);
+    const Surface field = client_->GetSurface();
+    bool buttonsWhileOpen = true, openAfterClick = false, whole = false;
+    TRect frameRect, clientRect;
+    Surface painted;
+    d.Then([&] {
+      TWindow* frame = d.Find("ForcePalette");
+      ASSERT_NE(frame, nullptr);
+      whole = textfit::CaptionShowsWhole(*frame);
+      frameRect = frame->GetWindowRect();
+      clientRect = d.Find("ForceClient")->GetClientRect();
+      painted = d.Find("ForceClient")->GetSurface();
+      buttonsWhileOpen = false;
+      for (int id = 100; id <= 105; ++id) buttonsWhileOpen = buttonsWhileOpen || enabled(client_->button(id));
+      d.ClickIn("ForceClient", {16 + 60, 256 + 30});  // on the player's first panel
+    });
+    d.Then([&] {
+      openAfterClick = d.Expect("ForcePalette");
+      if (w.tenki == TENKI_FOG) d.Screenshot(shots_ / "field_force_list.png");
+      close_box(d, *d.Find("ForcePalette"));
+    });
+    ASSERT_TRUE(d.Press("BattlePalette", 104));
+
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(clientRect.Width(), 540);
+    EXPECT_EQ(clientRect.Height(), 480);
+    const TRect battle = client_->GetWindowRect();
+    EXPECT_NEAR(frameRect.left + frameRect.right, battle.left + battle.right, 1) << "centred across";
+    EXPECT_NEAR(frameRect.top + frameRect.bottom, battle.top + battle.bottom, 1) << "centred down";
+    EXPECT_FALSE(buttonsWhileOpen) << "the battle's buttons wait while the list is open";
+    EXPECT_TRUE(openAfterClick) << "a click in the list does nothing";
+    EXPECT_FALSE(d.Expect("ForcePalette"));
+    EXPECT_TRUE(enabled(client_->button(104)));
+
+    ASSERT_EQ(painted.width, 540);
+    ASSERT_EQ(painted.height, 480);
+    Surface bare(540, 480);
+    {
+      TDC dc(bare);
+      dc.FillRect(bare.Bounds(), TColor(128, 128, 128));
+      DisplayCommonBg(dc, bare.Bounds());
+    }
+    for (const Shown& p : shown) {
+      SCOPED_TRACE(p.who);
+      const int x = p.at.x, y = p.at.y;
+      EXPECT_EQ(run_at(painted, x + 9, y + 22, lightGreen), p.soldiers);
+      EXPECT_EQ(run_at(painted, x + 9, y + 27, lightCyan), p.guns);
+      EXPECT_EQ(run_at(painted, x + 9, y + 32, lightYellow), p.spirit);
+      EXPECT_EQ(run_at(painted, x + 9 + p.spirit, y + 32, lightRed), p.spiritMax - p.spirit);
+      EXPECT_TRUE(shows_text(painted, {x + 8, y + 7}, p.name, p.acted ? lightRed : TColor::White));
+      EXPECT_TRUE(shows_text(painted, {x + 8, y + 50}, p.counts, TColor::Black));
+    }
+    for (const TPoint& at : empty) {
+      const TRect r{at.x, at.y, at.x + 127, at.y + 68};
+      EXPECT_EQ(textfit::Part(painted, r).pixels, textfit::Part(bare, r).pixels) << "entry at " << at.x << "," << at.y;
+    }
+
+    EXPECT_EQ(std::memcmp(bs, BS, sizeof bs), 0);
+    EXPECT_EQ(std::memcmp(bt, BT, sizeof bt), 0);
+    EXPECT_EQ(std::memcmp(sjm, SJM, sizeof sjm), 0);
+    EXPECT_EQ(WIN_COL, 1);
+    client_->Invalidate(false);
+    d.Run();
+    EXPECT_EQ(client_->GetSurface().pixels, field.pixels) << "the board and the panels are as they were";
+  }
+  delete CommonBg;
+  CommonBg = nullptr;
+}
+
+// 交替 of the player's unit 2: he is asked who takes over, among the fresh
+// reserve generals; one on the field or one beaten (no spirit) is not taken.
+// The one he picks goes in even if another has more spirit; the unit steps
+// one column back with him and the general it had goes into the reserve,
+// both counted as having acted. Closing the choice swaps nobody, and the unit
+// may still act this turn.
+TEST_F(FieldWindows, ThePlayerPicksWhoTakesOverHisUnit) {
+  ff::put(0, 2, 0, 5, 80);
+  ff::put(1, 2, 0, 2, 60);  // far off: nothing in front
+  BS[0][1].spirit = BS[0][1].spirit_max = 50;
+  BS[0][2].spirit = BS[0][2].spirit_max = 70;
+  sf::group(0, 1, {{40}}, 0);  // entry 4: in the reserve, beaten
+  BS_DATA bs[BS_MAX];
+  std::memcpy(bs, BS[0], sizeof bs);
+  struct Case {
+    const char* name;
+    int pick;  // the panel clicked last, -1: the close box
+    int leader, col;
+  };
+  const Case cases[] = {
+      {"the weaker of two picked", 1, 1, 6},
+      {"the choice closed", -1, 0, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::memcpy(BS[0], bs, sizeof bs);
+    ff::clear_board();
+    ff::put(0, 2, 0, 5, 80);
+    ff::put(1, 2, 0, 2, 60);
+    client_->move_all_butai(1);
+    bool swapOffered = false, asked = false, openAfterIgnored = false;
+    d.Then([&] {
+      swapOffered = enabled(static_cast<FieldWindow*>(d.Find("McComWinT1"))->Button(105));
+      d.Press("McComWinT1", 105);
+    });
+    d.Then([&] {
+      const Surface& face = d.Find("SelBClient")->GetSurface();
+      asked = shows_text(face, {144, 8}, "交替する武将を選んで下さい", TColor::White, TFont(kFaceFixedGothic, 20));
+      d.ClickIn("SelBClient", panel_point(0, 32));  // on the field
+    });
+    d.Then([&] { d.ClickIn("SelBClient", panel_point(4, 32)); });  // beaten
+    d.Then([&] {
+      openAfterIgnored = d.Expect("SelBClient");
+      if (c.pick < 0)
+        close_box(d, *d.Find("SelBPalette"));
+      else
+        d.ClickIn("SelBClient", panel_point(c.pick, 32));
+    });
+    client_->select_butai_com(2);
+    EXPECT_TRUE(swapOffered);
+    EXPECT_TRUE(asked) << "the question of the swap";
+    EXPECT_TRUE(openAfterIgnored);
+    EXPECT_FALSE(d.Expect("McComWinT1")) << "the unit's choice is over";
+    EXPECT_EQ(BT[0][2].entry, c.leader);
+    EXPECT_EQ(BT[0][2].row, 3);
+    EXPECT_EQ(BT[0][2].col, c.col);
+    EXPECT_EQ(SJM[3][c.col], 2);
+    EXPECT_EQ(board().CellAt(0, 3, c.col).code, 2) << "the piece stands where the unit is";
+    EXPECT_EQ(board().CellAt(0, 3, c.col == 6 ? 5 : 6).code, -1);
+    EXPECT_TRUE(ff::grid_consistent());
+    const bool swapped = c.pick >= 0;
+    EXPECT_EQ(BS[0][0].unit, swapped ? UNIT_RESERVE : 2);
+    EXPECT_EQ(BS[0][0].acted, swapped ? 1 : 0);
+    if (swapped) {
+      EXPECT_EQ(BS[0][1].unit, 2);
+      EXPECT_EQ(BS[0][1].acted, 1);
+      char name[40];
+      busyo_name(0, 1, name, sizeof name);
+      EXPECT_STREQ(client_->panel_text[7].text[0], name) << "the unit's panel names its new general";
+      EXPECT_EQ(client_->panel_text[7].color, kPanelInkLightRed);
+    } else {
+      EXPECT_EQ(std::memcmp(&BS[0][1], &bs[1], sizeof(BS_DATA) * (BS_MAX - 1)), 0) << "nobody else moved";
+    }
+    EXPECT_EQ(BS[0][2].unit, UNIT_RESERVE) << "the stronger reserve stays out";
+    EXPECT_EQ(BS[0][2].acted, 0);
+    EXPECT_EQ(BS[0][4].unit, UNIT_RESERVE);
+  }
+}
+
+// The computer's swap asks nobody (a window would leave the driver waiting):
+// its fresh reserve general with the most spirit, the first of equals, takes
+// over, and the unit steps one column back towards its own edge. With nobody
+// fresh in reserve nothing changes.
+TEST_F(FieldWindows, TheComputerSendsItsStrongestFreshReserve) {
+  sf::group(1, 1, {{50}, {50}});  // entries 4 and 5
+  struct Case {
+    const char* name;
+    int16_t spirit[3];  // entries 1, 4, 5
+    uint8_t acted[3];
+    int leader;         // -1: no swap
+  };
+  const Case cases[] = {
+      {"the most spirit", {40, 75, 60}, {0, 0, 0}, 4},
+      {"the first of equals", {75, 75, 60}, {0, 0, 0}, 1},
+      {"one who has acted is passed over", {40, 30, 90}, {0, 0, 1}, 1},
+      {"a beaten one is passed over", {0, 20, 0}, {0, 0, 0}, 4},
+      {"nobody fresh", {0, 50, 60}, {0, 1, 1}, -1},
+  };
+  const int entries[3] = {1, 4, 5};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ff::clear_board();
+    ff::put(1, 2, 0, 3, 60);
+    ff::put(0, 2, 0, 6, 80);
+    BS[1][0].acted = 0;
+    for (int i = 0; i < 3; ++i) {
+      BS_DATA& e = BS[1][entries[i]];
+      e.unit = UNIT_RESERVE, e.spirit = e.spirit_max = c.spirit[i], e.acted = c.acted[i];
+    }
+    client_->run_but_com2(1, 2, 0, 2, UC_SWAP);
+    const bool swapped = c.leader >= 0;
+    EXPECT_EQ(BT[1][2].entry, swapped ? c.leader : 0);
+    EXPECT_EQ(BT[1][2].col, swapped ? 2 : 3);
+    EXPECT_EQ(BS[1][0].unit, swapped ? UNIT_RESERVE : 2);
+    EXPECT_EQ(BS[1][0].acted, swapped ? 1 : 0);
+    for (int i = 0; i < 3; ++i) {
+      const int e = entries[i];
+      EXPECT_EQ(BS[1][e].unit, e == c.leader ? 2 : UNIT_RESERVE) << "entry " << e;
+      EXPECT_EQ(BS[1][e].acted, e == c.leader ? 1 : c.acted[i]) << "entry " << e;
+    }
+    EXPECT_TRUE(ff::grid_consistent());
+  }
 }
 
 }  // namespace
