@@ -330,11 +330,14 @@ TEST_F(FieldWindows, AUnitThatHasActedOffersOnlyTheEnd) {
 // leads by, his soldiers and guns in bars (one pixel per 50 men or guns, from
 // the first pixel) and in tens of men, and his spirit over its ceiling; an
 // empty entry leaves the background bare. The list hides nothing in fog: the
-// enemy's detached unit is off the board but on the list. The window has no
-// input of its own, closes with its close box, and leaves the battle as it was.
+// enemy's unit 2, out of sight on the board then, is listed as on a clear
+// day. The window has no input of its own, closes with its close box, and
+// leaves the battle as it was.
 TEST_F(FieldWindows, TheForceListShowsBothSidesAndChangesNothing) {
-  CommonBg = LoadPattern(".\\GF\\CmnBg.bmp", nullptr);
-  ASSERT_NE(CommonBg, nullptr);
+  const std::unique_ptr<BitMap8> bg(LoadPattern(".\\GF\\CmnBg.bmp", nullptr));
+  ASSERT_NE(bg, nullptr);
+  CommonBg = bg.get();
+  const std::shared_ptr<void> unset(nullptr, [](void*) { CommonBg = nullptr; });
   ff::put(0, 2, 0, 5, 80);  // 100 soldiers, 20 guns
   ff::put(1, 2, 0, 3, 60);  // 100 soldiers, no guns
   sf::group(1, 1, {{250, 40}});
@@ -374,13 +377,15 @@ TEST_F(FieldWindows, TheForceListShowsBothSidesAndChangesNothing) {
     const char* name;
     uint8_t tenki;
   };
-  for (const Weather& w : {Weather{"clear", TENKI_FAIR}, Weather{"fog", TENKI_FOG}}) {
+  // Fog first: within a battle fog may lift, but never comes down.
+  for (const Weather& w : {Weather{"fog", TENKI_FOG}, Weather{"clear", TENKI_FAIR}}) {
     SCOPED_TRACE(w.name);
     TENKI = w.tenki;
     client_->move_all_butai(1);
     client_->EnableAllUnitCmdBtn();
     client_->Invalidate(false);
     d.Run();
+    EXPECT_EQ(board().CellAt(0, 3, 3).code, w.tenki == TENKI_FOG ? -1 : unit_code(1, 2));
     BS_DATA bs[2][BS_MAX];
     BT_DATA bt[2][BT_MAX];
     uint8_t sjm[SJM_ROWS][SJM_COLS];
@@ -451,8 +456,6 @@ TEST_F(FieldWindows, TheForceListShowsBothSidesAndChangesNothing) {
     d.Run();
     EXPECT_EQ(client_->GetSurface().pixels, field.pixels) << "the board and the panels are as they were";
   }
-  delete CommonBg;
-  CommonBg = nullptr;
 }
 
 // 交替 of the player's unit 2: he is asked who takes over, among the fresh
@@ -462,8 +465,6 @@ TEST_F(FieldWindows, TheForceListShowsBothSidesAndChangesNothing) {
 // both counted as having acted. Closing the choice swaps nobody, and the unit
 // may still act this turn.
 TEST_F(FieldWindows, ThePlayerPicksWhoTakesOverHisUnit) {
-  ff::put(0, 2, 0, 5, 80);
-  ff::put(1, 2, 0, 2, 60);  // far off: nothing in front
   BS[0][1].spirit = BS[0][1].spirit_max = 50;
   BS[0][2].spirit = BS[0][2].spirit_max = 70;
   sf::group(0, 1, {{40}}, 0);  // entry 4: in the reserve, beaten
@@ -483,7 +484,7 @@ TEST_F(FieldWindows, ThePlayerPicksWhoTakesOverHisUnit) {
     std::memcpy(BS[0], bs, sizeof bs);
     ff::clear_board();
     ff::put(0, 2, 0, 5, 80);
-    ff::put(1, 2, 0, 2, 60);
+    ff::put(1, 2, 0, 2, 60);  // far off: nothing in front
     client_->move_all_butai(1);
     bool swapOffered = false, asked = false, openAfterIgnored = false;
     d.Then([&] {
