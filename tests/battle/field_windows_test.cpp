@@ -39,6 +39,9 @@ TPoint panel_point(int a, int top) { return {8 + 127 * (a % 4) + 60, top + 68 * 
 
 bool enabled(const MButton* b) { return b && (b->Attr.Style & WS_DISABLED) == 0; }
 
+// A name of his own for the general of BS entry `entry` of the side.
+void rename(int side, int entry, const char* given) { tw::set_name(B[sf::gen(side, entry)].given, given); }
+
 // A click on the close box of a frame.
 void close_box(TestDriver& d, const TWindow& frame) {
   d.Click(frame.GetWindowRect().TopLeft() + chrome::CloseBoxRect(frame).TopLeft() + TPoint(3, 3));
@@ -344,6 +347,7 @@ TEST_F(FieldWindows, TheForceListShowsBothSidesAndChangesNothing) {
   ff::put(1, 5, 4, 2, 90);  // the enemy's detached unit
   BS[1][4].spirit = 60, BS[1][4].acted = 1;
   BS[0][2].spirit = BS[0][2].spirit_max = 45;
+  rename(0, 0, "一郎"), rename(0, 2, "三郎"), rename(1, 0, "四郎"), rename(1, 4, "五郎");
   char own0[40], enemy0[40], enemy4[40], own2[40];
   busyo_name(0, 0, own0, sizeof own0);
   busyo_name(1, 0, enemy0, sizeof enemy0);
@@ -468,6 +472,7 @@ TEST_F(FieldWindows, ThePlayerPicksWhoTakesOverHisUnit) {
   BS[0][1].spirit = BS[0][1].spirit_max = 50;
   BS[0][2].spirit = BS[0][2].spirit_max = 70;
   sf::group(0, 1, {{40}}, 0);  // entry 4: in the reserve, beaten
+  rename(0, 0, "一郎"), rename(0, 1, "次郎");
   BS_DATA bs[BS_MAX];
   std::memcpy(bs, BS[0], sizeof bs);
   struct Case {
