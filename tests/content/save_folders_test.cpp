@@ -1,5 +1,6 @@
 // The empty save folders and the default window layout as the generator writes them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,7 @@ std::vector<uint8_t> read_bytes(const std::filesystem::path& p) {
 }
 
 TEST(SaveFolders, ElevenEmptySlotsAndADefaultLayoutOnTheScreen) {
-  const auto out = std::filesystem::temp_directory_path() / "orvane_save_folders_test";
+  const auto out = std::filesystem::temp_directory_path() / ("orvane_save_folders_test_" + std::to_string(::getpid()));
   std::filesystem::remove_all(out);
   content::make_save_folders(out);
   for (const char* dir : {"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "DP2", "DP3", "DP4"}) {

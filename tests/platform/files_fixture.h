@@ -1,6 +1,7 @@
 // A throw-away game folder: a data root and a user root under one temporary folder.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,7 @@ class GameFolderTest : public ::testing::Test {
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     base = std::filesystem::temp_directory_path() /
-           ("orvane_files_" + std::string(info->test_suite_name()) + "_" + info->name());
+           ("orvane_files_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
     std::filesystem::remove_all(base);
     data = base / "data";
     user = base / "user";

@@ -1,6 +1,7 @@
 // Music and effect requests on the recording device: what is opened, when, and what
 // happens when a piece ends by itself or is stopped.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -48,7 +49,8 @@ class SoundRequests : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = std::filesystem::temp_directory_path() /
-            ("orvane_sound_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("orvane_sound_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root_);
     for (const char* name : {"KASSEN.MID", "KOUSHIN.MID", "GOUZOKU.MID"}) Put("SOUND/" + std::string(name), ShortMidi());
     for (const char* name : {"ERROR.WAV", "FAIL.WAV"}) Put("SOUND/" + std::string(name), ShortWave(200));

@@ -1,6 +1,7 @@
 // The BMP reader refuses damaged and hostile files with a typed error and
 // reads back exactly what the writer writes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -139,7 +140,7 @@ TEST(BmpReader, TurnsTopDownFilesBottomUp) {
 }
 
 TEST(BmpFile, WritesAndReadsThroughTheFileSystem) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orvane_bmp_test";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orvane_bmp_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const TDib dib = SmallPicture();
   dib.WriteFile(dir / "small.bmp");

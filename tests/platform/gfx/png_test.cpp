@@ -1,5 +1,6 @@
 // Surfaces through PNG files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,7 +10,7 @@
 namespace {
 
 TEST(Png, RoundTripsEveryPixel) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orvane_png_test";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orvane_png_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   Surface s(3, 2);
   const uint32_t colours[] = {0x000000, 0xFFFFFF, 0x123456, 0xFF0000, 0x00FF00, 0x0000FF};
