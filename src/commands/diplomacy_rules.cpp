@@ -44,42 +44,12 @@ void DownKanjo(uint16_t corps, uint8_t province) {
 
 uint16_t lend_corps(uint8_t t) {
   if (!valid_clan(t) || !valid_clan(USR)) return NONE16;
-  uint16_t lent = NONE16;
-  for (uint16_t c : D[t].corps) {
-    if (!corps_filled(c) || !valid_general(G[c].members[0]) || B[G[c].members[0]].status != 0) continue;
-    if (lent == NONE16 || gundan_heisi(c) > gundan_heisi(lent)) lent = c;
-  }
-  const uint16_t head = D[USR].head;
-  const uint16_t headCorps = valid_general(head) ? B[head].corps : NONE16;
-  const uint16_t home = valid_corps(headCorps) ? G[headCorps].castle : NONE16;
-  const uint16_t f = emp_gund(USR);
-  const int entry = planner::free_corps_entry(USR);
-  // The command is offered only with a free record, a free list entry and
-  // room in the head's castle; without them the vassal has nothing to send.
-  if (lent == NONE16 || !valid_corps(f) || entry < 0 || !valid_castle(home) ||
-      S[home].garrison[CASTLE_SLOTS - 1] != NONE16)
-    return NONE16;
+  // The command is offered only when the head's castle has room; should it have
+  // none after all, the vassal has nothing to send.
+  const uint16_t lent = lendable_corps(t);
+  if (lent == NONE16) return NONE16;
   const uint16_t commander = G[lent].members[0];
-  const uint16_t from = G[lent].castle;
-  const uint16_t t_entry = daim_gund(t, lent);
-  if (t_entry < CLAN_CORPS_MAX) D[t].corps[t_entry] = NONE16;
-  if (valid_castle(from)) {
-    const uint16_t slot = sgund_pos(from, lent);
-    if (slot < CASTLE_SLOTS) S[from].garrison[slot] = NONE16;
-    siro_gund_sort(from);
-  }
-  swap(&G[lent], &G[f], sizeof(GUNDAN_DATA));
-  D[USR].corps[entry] = f;
-  S[home].garrison[CASTLE_SLOTS - 1] = f;
-  siro_gund_sort(home);
-  GUNDAN_DATA& g = G[f];
-  g.castle = home;
-  g.flags &= uint8_t(~GF_ACTED);
-  g.home_clan = t;
-  g.target = NONE16;
-  for (uint16_t m : g.members)
-    if (valid_general(m)) B[m].corps = f;
-  return commander;
+  return lend_gundan(t, lent, USR) != NONE16 ? commander : NONE16;
 }
 
 unsigned envoy_gain(uint16_t envoy) {

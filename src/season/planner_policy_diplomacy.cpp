@@ -60,26 +60,6 @@ bool free_records(unsigned want) {
   return n >= want;
 }
 
-// Moves corps `from` into the free record `to`, which the clan takes into its
-// list entry `entry`; the old record is left free.
-void move_record(uint16_t from, uint16_t to, uint8_t clan, int entry) {
-  G[to] = G[from];
-  G[from] = GUNDAN_DATA{{NONE16, NONE16, NONE16, NONE16}, 0, 0, NONE16, NONE16, 0, NONE8};
-  D[clan].corps[entry] = to;
-  for (uint16_t m : G[to].members)
-    if (valid_general(m)) B[m].corps = to;
-}
-
-// The vassal's corps with the most soldiers whose leader is a retainer.
-uint16_t lendable_corps(uint8_t clan) {
-  uint16_t best = NONE16;
-  for (uint16_t g : D[clan].corps) {
-    if (!valid_corps(g) || !valid_general(G[g].members[0]) || B[G[g].members[0]].status != 0) continue;
-    if (best == NONE16 || gundan_heisi(g) > gundan_heisi(best)) best = g;
-  }
-  return best;
-}
-
 // Shown through ConvertName on the whole line, as the envoy's notices are.
 void show_converted(const char* format, uint8_t clan) {
   char line[160];
@@ -113,12 +93,7 @@ void phase_322() {
   const uint8_t a = acting_clan();
   if (d.plan_mode == 2 || d.level < 2 || d.targets[0] == NONE8) return;
   for (uint8_t v : d.courted) {
-    if (!valid_general(d.head) || !valid_corps(B[d.head].corps)) return;
-    const uint16_t home = G[B[d.head].corps].castle;
-    if (!valid_castle(home) || S[home].garrison[CASTLE_SLOTS - 1] != NONE16) continue;
-    const int entry = planner::free_corps_entry(a);
-    const uint16_t record = emp_gund(a);
-    if (entry < 0 || record == NONE16) continue;
+    if (lent_corps_castle(a) == NONE16) continue;
     if (!valid_clan(v) || v == a || D[v].overlord != a || d.relation[v] < 45) continue;
     const uint16_t lent = lendable_corps(v);
     if (lent == NONE16 || rinsetu(a, v) != 0) continue;
@@ -129,22 +104,7 @@ void phase_322() {
                     planner::clan_name(a).c_str(), planner::general_name(G[lent].members[0]).c_str());
       yes = player_says_yes(text);
     }
-    if (yes) {
-      const uint16_t old_castle = G[lent].castle;
-      const uint16_t slot = valid_castle(old_castle) ? sgund_pos(old_castle, lent) : NONE16;
-      if (slot != NONE16) S[old_castle].garrison[slot] = NONE16;
-      if (valid_castle(old_castle)) siro_gund_sort(old_castle);
-      const uint16_t pos = daim_gund(v, lent);
-      if (pos != NONE16) D[v].corps[pos] = NONE16;
-      move_record(lent, record, a, entry);
-      S[home].garrison[CASTLE_SLOTS - 1] = record;
-      siro_gund_sort(home);
-      GUNDAN_DATA& g = G[record];
-      g.castle = home;
-      g.flags &= uint8_t(~GF_ACTED);
-      g.home_clan = v;
-      g.target = NONE16;
-    }
+    if (yes) lend_gundan(v, lent, a);
     planner::relation_fall(a, v, 5 + rnd(5));
   }
 }

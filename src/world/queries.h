@@ -39,6 +39,14 @@ uint8_t siro_to_kuni(uint16_t castle);                   // province of the cast
 uint16_t siro_numb(uint16_t link);                       // castle of a link word
 uint16_t daimyo_domei(uint8_t clan_a, uint8_t clan_b);   // slot of B in A's partner list
 
+// A vassal's corps lent to its overlord. The corps that goes: the one with the
+// most soldiers led by a retainer (status 0), the earlier one on ties.
+uint16_t lendable_corps(uint8_t vassal);
+// Where the overlord takes it in: the castle of its head's corps, when that
+// castle's last garrison slot is free and the clan has a free corps record and
+// a free list entry. 0xFFFF when there is no room.
+uint16_t lent_corps_castle(uint8_t overlord);
+
 // ---- soldiers and guns (units of 10) ---------------------------------------------------
 
 uint16_t gundan_heisi(uint16_t corps);

@@ -19,6 +19,15 @@ void gund_busyo_sort(uint16_t corps);
 // garrison slot or an index is out of range.
 bool gundan_move(uint16_t corps, uint16_t from, uint16_t to);
 
+// Lends the vassal's corps to the overlord: the corps leaves the vassal's list
+// and its castle (slots packed) for a free record of the overlord's side, which
+// takes the first free entry of the overlord's list and the last garrison slot
+// of lent_corps_castle (packed). It arrives not acted, without a target, with the
+// vassal as its home clan; its generals follow it and the old record is left
+// free. Returns the new record, or 0xFFFF, changing nothing, when the corps is
+// not in the vassal's list or the overlord has no room.
+uint16_t lend_gundan(uint8_t vassal, uint16_t corps, uint8_t overlord);
+
 // Takes a general out of his corps and out of play. The corps is not re-sorted:
 // follow with gund_busyo_sort and, when the corps is then free, del_gundan.
 void del_busyo(uint16_t general);
