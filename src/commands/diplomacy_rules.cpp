@@ -17,13 +17,6 @@ bool partner_list_full(uint8_t clan) { return daimyo_domei(clan, NONE8) >= PARTN
 
 }  // namespace
 
-void drop_partner(uint8_t clan, uint8_t other) {
-  const uint16_t i = daimyo_domei(clan, other);
-  if (i >= PARTNERS_MAX) return;
-  D[clan].partners[i] = NONE8;
-  D[clan].partner_kind[i] = NONE8;
-}
-
 void fall_to_one(uint8_t& value, unsigned loss) { value = value > loss ? uint8_t(value - loss) : 1; }
 
 void pay_money(uint8_t clan, uint32_t cost) {

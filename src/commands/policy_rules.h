@@ -11,8 +11,6 @@
 
 // The clan pays `cost` from its money (never below 0).
 void pay_money(uint8_t clan, uint32_t cost);
-// `other` leaves the clan's partner list (slot and kind emptied), when it is there.
-void drop_partner(uint8_t clan, uint8_t other);
 // A loyalty or relation falls by `loss`, to 1 when it is not larger.
 void fall_to_one(uint8_t& value, unsigned loss);
 

@@ -29,24 +29,8 @@ std::string two_clans(const char* format, uint8_t first, uint8_t second) {
   return line;
 }
 
-int free_partner_slot(uint8_t clan) {
-  for (int i = 0; i < PARTNERS_MAX; ++i)
-    if (D[clan].partners[i] == NONE8) return i;
-  return -1;
-}
-
-int partner_slot(uint8_t clan, uint8_t other) {
-  for (int i = 0; i < PARTNERS_MAX; ++i)
-    if (D[clan].partners[i] == other) return i;
-  return -1;
-}
-
-void drop_partner(uint8_t clan, uint8_t other) {
-  const int i = partner_slot(clan, other);
-  if (i < 0) return;
-  D[clan].partners[i] = NONE8;
-  D[clan].partner_kind[i] = NONE8;
-}
+// The clan's first free partner slot, PARTNERS_MAX or more when its list is full.
+uint16_t free_partner_slot(uint8_t clan) { return daimyo_domei(clan, NONE8); }
 
 bool head_leads(uint8_t clan) {
   return clan_alive(clan) && valid_general(D[clan].head) && B[D[clan].head].corps != NONE16;
@@ -163,8 +147,9 @@ void phase_32a() {
   const uint8_t a = acting_clan();
   if (d.overlord != a) return;
   for (uint8_t e : d.courted) {
-    if (free_partner_slot(a) < 0) return;
-    if (!valid_clan(e) || e == a || D[e].overlord != e || free_partner_slot(e) < 0 || partner_slot(a, e) >= 0)
+    if (free_partner_slot(a) >= PARTNERS_MAX) return;
+    if (!valid_clan(e) || e == a || D[e].overlord != e || free_partner_slot(e) >= PARTNERS_MAX ||
+        daimyo_domei(a, e) < PARTNERS_MAX)
       continue;
     if (!head_leads(e) || D[e].diplomacy_mark != 0) continue;
     bool yes;
@@ -180,7 +165,7 @@ void phase_32a() {
       continue;
     }
     D[e].diplomacy_mark = 1;
-    const int sa = free_partner_slot(a), se = free_partner_slot(e);
+    const uint16_t sa = free_partner_slot(a), se = free_partner_slot(e);
     D[a].partners[sa] = e;
     D[a].partner_kind[sa] = PARTNER_ALLY;
     D[e].partners[se] = a;

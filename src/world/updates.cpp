@@ -20,6 +20,13 @@ void pack(void* slots, int n) {
 
 }  // namespace
 
+void drop_partner(uint8_t clan, uint8_t other) {
+  const uint16_t i = daimyo_domei(clan, other);
+  if (i >= PARTNERS_MAX) return;
+  D[clan].partners[i] = NONE8;
+  D[clan].partner_kind[i] = NONE8;
+}
+
 void siro_gund_sort(uint16_t castle) {
   if (!valid_castle(castle)) return;
   pack(S[castle].garrison, CASTLE_SLOTS);

@@ -28,6 +28,9 @@ bool gundan_move(uint16_t corps, uint16_t from, uint16_t to);
 // not in the vassal's list or the overlord has no room.
 uint16_t lend_gundan(uint8_t vassal, uint16_t corps, uint8_t overlord);
 
+// `other` leaves the clan's partner list (slot and kind emptied), when it is there.
+void drop_partner(uint8_t clan, uint8_t other);
+
 // Takes a general out of his corps and out of play. The corps is not re-sorted:
 // follow with gund_busyo_sort and, when the corps is then free, del_gundan.
 void del_busyo(uint16_t general);
