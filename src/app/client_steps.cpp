@@ -6,6 +6,7 @@
 
 #include "app/main_client.h"
 #include "app/start_dialog.h"
+#include "flow/command.h"
 #include "flow/data_check.h"
 #include "platform/msgbox.h"
 #include "ui/r7bitmap.h"
@@ -26,6 +27,7 @@ void TR7MDIClient::system_init() {
   MainFlow::system_init();
   music_init();
   LEVEL_TILE = 0;
+  disp_amap_wind();  // every province plain
 }
 
 void TR7MDIClient::system_endinit() { CloseMain(); }

@@ -3,6 +3,7 @@
 #include "app/clan_choice.h"
 #include "app/level_dialog.h"
 #include "app/load_dialog.h"
+#include "app/map_steps.h"
 #include "app/newdata_dialog.h"
 #include "flow/main_steps.h"
 #include "screen/castlemap.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-int32_t KeptLeft = LCLICK_NONE, KeptRight = RCLICK_NONE;
+MapClickModes KeptAcrossLoad;
 
 int run_load_dialog(const char* const* texts, const bool* enabled, int rows, bool saveMode) {
   LoadDlg dlg(MainWin, saveMode);
@@ -32,10 +33,8 @@ int run_new_game_dialog(const char* const* texts, int rows) {
 
 void before_load(bool newGame) {
   if (!MainMapC) return;
-  KeptLeft = MainMapC->LeftClickMode;
-  KeptRight = MainMapC->RightClickMode;
-  MainMapC->LeftClickMode = LCLICK_NONE;
-  MainMapC->RightClickMode = RCLICK_NONE;
+  KeptAcrossLoad = KeepMapClickModes();
+  PutBackMapClickModes({});
   if (!newGame) return;
   if (MainWin && MainWin->GetParent()) MainWin->GetParent()->ShowWindow(SW_SHOW);
   if (MainMap)
@@ -44,13 +43,8 @@ void before_load(bool newGame) {
 }
 
 void after_load() {
-  if (MainMapC) {
-    MainMapC->LeftClickMode = KeptLeft;
-    MainMapC->RightClickMode = KeptRight;
-  }
-  if (USR < DAIMYO_MAX) siro_stat0_set(USR);
-  if (SubMapC) SubMapC->ReDrawK(KUNI_CSR0);
-  if (MainMapC) MainMapC->MoveMap();
+  if (MainMapC) PutBackMapClickModes(KeptAcrossLoad);
+  CentreMapsForPlayer();
 }
 
 void end_running_game() {

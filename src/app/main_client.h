@@ -68,6 +68,13 @@ class TR7MDIClient : public TMDIClient, public SeasonFlow {
   void system_init() override;
   void system_endinit() override;
   int StartGame() override;
+  // The castle icons stamped into the castle map (map_steps.cpp).
+  void InitGame() override;
+  // Around the battle phase: the country map's click modes kept and put back,
+  // then both maps brought back to the player's province (map_steps.cpp).
+  void SaveMapModes() override;
+  void RestoreMapModes() override;
+  void RedrawMapsAfterBattles() override;
   void StepFailed() override;
   // The battle at the castle the march phase sent corps against.
   void phase_8(uint16_t castle) override;

@@ -15,3 +15,8 @@ void GetExePath(std::string_view root);
 // ExePath followed by the name, as given (".\SOUND\KASSEN.MID" style names keep
 // their backslashes for the mapper).
 std::string GetFilePath(std::string_view name);
+
+// A developer's trace: appends the text to "debag.txt" in the player's save
+// folder (never the game's own folder); nothing when it cannot be written. The
+// game itself makes no call to it.
+void DebagFileOut(const char* text);

@@ -1,9 +1,15 @@
 // Numbers and names in their display forms (all texts here are Shift-JIS bytes).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "platform/files.h"
 #include "support/test_world.h"
 #include "world/paths.h"
 #include "world/text.h"
@@ -145,6 +151,27 @@ TEST(Paths, FolderKeepsOneTrailingSeparatorAndAnyLength) {
   }
   GetExePath("/data/game");
   EXPECT_EQ(GetFilePath("SOUND\\KASSEN.MID"), "/data/game/SOUND\\KASSEN.MID");
+}
+
+// The developer's trace goes to the save folder, one append after another,
+// and never into the game's own folder.
+TEST(Paths, TheTraceIsAppendedInTheSaveFolder) {
+  const std::filesystem::path base = std::filesystem::temp_directory_path() / ("orvane_trace_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(base);
+  std::filesystem::create_directories(base / "data");
+  std::filesystem::create_directories(base / "user");
+  SetFileRoots(base / "data", base / "user");
+  DebagFileOut("first\n");
+  DebagFileOut("second\n");
+  DebagFileOut(nullptr);
+  std::ifstream in(base / "user" / "debag.txt");
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, "first\nsecond\n");
+  EXPECT_FALSE(std::filesystem::exists(base / "data" / "debag.txt"));
+  // A save folder that cannot be written to: nothing happens.
+  std::filesystem::remove_all(base / "user");
+  EXPECT_NO_THROW(DebagFileOut("lost\n"));
+  std::filesystem::remove_all(base);
 }
 
 }  // namespace
