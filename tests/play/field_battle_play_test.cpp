@@ -140,7 +140,8 @@ windows posted.txt
   // The enemy's turn first; at his own, the player clicks his second unit on
   // the panel strip and fires its guns at the enemy in front, then ends the turn.
   shots(42);
-  script += U8(u8R"(clickin BattleClient 187 400
+  script += U8(u8R"(await BattlePalette 105
+clickin BattleClient 187 400
 run 500
 windows command.txt
 screenshot command.png
@@ -151,7 +152,8 @@ press BattlePalette 105
 )");
   // At his next turn he withdraws the whole army, and the battle is over.
   shots(9);
-  script += U8(u8R"(screenshot turn.png
+  script += U8(u8R"(await BattlePalette 105
+screenshot turn.png
 press BattlePalette 102
 run 500
 windows retreat.txt
