@@ -43,7 +43,7 @@ void before_load(bool newGame) {
 }
 
 void after_load() {
-  if (MainMapC) PutBackMapClickModes(KeptAcrossLoad);
+  PutBackMapClickModes(KeptAcrossLoad);
   CentreMapsForPlayer();
 }
 

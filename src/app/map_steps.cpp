@@ -1,3 +1,5 @@
+// The maps between the steps: the click modes kept, both maps re-centred, the
+// castle icons stamped when a game starts.
 #include "app/map_steps.h"
 
 #include "app/main_client.h"
