@@ -21,8 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
-
 // Record sizes and the byte offsets the arrangement reads and writes.
 constexpr int kClans = 61, kClanSize = 280, kCastles = 431, kCastleSize = 48, kProvinces = 68, kProvinceSize = 48;
 constexpr int kCorpsSize = 16, kGeneralSize = 32;

@@ -32,8 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
-
 // The battle client's origin on the screen, and its size in the field view.
 constexpr int kX = 7, kY = 66, kW = 635, kH = 438;
 

@@ -21,8 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
-
 class OrganisePlay : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// A UTF-8 literal as the bytes a script or a window list holds.
+inline std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
 struct GameRun {
   int code = -1;    // exit code, or 128 + signal
   std::string err;  // what it wrote to standard error
@@ -69,8 +72,8 @@ inline GameRun RunScript(const std::filesystem::path& dir, const std::string& sc
 // From the player's armament turn of a season to his operations turn, the armament and the
 // policy turns ended as they come (computer clans, events and battles between them awaited).
 inline std::string ToOperationsScript() {
-  return reinterpret_cast<const char*>(u8"await 軍備ｺﾏﾝﾄﾞ\npress 軍備ｺﾏﾝﾄﾞ 110\nrun\nawait 政略ｺﾏﾝﾄﾞ\n"
-                                       u8"press 政略ｺﾏﾝﾄﾞ 112\nrun\nawait 作戦ｺﾏﾝﾄﾞ\n");
+  return U8(u8"await 軍備ｺﾏﾝﾄﾞ\npress 軍備ｺﾏﾝﾄﾞ 110\nrun\nawait 政略ｺﾏﾝﾄﾞ\n"
+            u8"press 政略ｺﾏﾝﾄﾞ 112\nrun\nawait 作戦ｺﾏﾝﾄﾞ\n");
 }
 
 // From the start dialog to the player's first armament turn in a new game of the third
@@ -89,8 +92,8 @@ inline std::string AttackScript(int rowX, int rowY, int castleX, int castleY) {
     return std::string("clickin ") + window + ' ' + std::to_string(x) + ' ' + std::to_string(y) + "\nrun\n";
   };
   return click("CommandListClient", rowX, rowY) + click("McSubMapClient", castleX, castleY) +
-         reinterpret_cast<const char*>(u8"press McSelectYN 100\nrun\npress 作戦行動 104\nrun\n"
-                                       u8"press 作戦ｺﾏﾝﾄﾞ 105\nawait 合戦\n");
+         U8(u8"press McSelectYN 100\nrun\npress 作戦行動 104\nrun\n"
+            u8"press 作戦ｺﾏﾝﾄﾞ 105\nawait 合戦\n");
 }
 
 // Whether the list written by a script's `windows` step holds a shown window whose line

@@ -19,7 +19,6 @@ namespace {
 
 // Scripts, the tree file and the messages are UTF-8, while this file's narrow
 // literals are the game's Shift-JIS: Japanese text here is written u8"".
-std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 class ScriptRun : public ::testing::Test {
  protected:

@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
-
 using Files = std::map<std::string, std::string>;  // path inside the data root -> bytes
 
 Files ReadTree(const fs::path& root) {
@@ -44,20 +42,7 @@ class SeedScript : public ::testing::Test {
   Files Play(const std::string& name, const std::string& seed) {
     const fs::path run = dir_ / name;
     fs::create_directories(run);
-    const GameRun r = RunScript(run, U8(u8R"(run
-press StartDlg 101
-run
-press NewDataDlg 103
-run
-clickin McMainMapClient 420 320
-run
-press SelDaimyou 101
-run
-press McSelectYN 100
-run
-press Level 102
-run
-await 軍備ｺﾏﾝﾄﾞ
+    const GameRun r = RunScript(run, NewGameScript(420, 320) + U8(u8R"(await 軍備ｺﾏﾝﾄﾞ
 press 軍備ｺﾏﾝﾄﾞ 110
 run
 await 政略ｺﾏﾝﾄﾞ
