@@ -1,11 +1,16 @@
-// A whole save slot through the load: the input is cut into the folder's files in
-// the order the load reads them, each at its size (a short input leaves the last
-// file cut and the later ones missing), the rest being the history log. A world the
-// load takes in then goes through the consistency checker.
+// A whole save slot through the load: the input is cut into the folder's files, the
+// summary, the seven tables, the game state and the layout, each at its size (a short
+// input leaves the last file cut and the later ones missing), the rest being the history
+// log. A world the load takes in must be sound: the consistency checker finds nothing in
+// it and the player's clan stands.
+//
+// A slot saved by the game itself is the seed worth starting from (fuzz/slot_seed.sh
+// writes one into the corpus); a mutation of it gets past the sizes to every check.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +18,7 @@
 #include "world/file_access.h"
 #include "world/game_files.h"
 #include "world/game_folders.h"
+#include "world/queries.h"
 #include "world/tables.h"
 #include "world/validate.h"
 
@@ -47,6 +53,7 @@ void Put(const fs::path& file, const uint8_t*& data, size_t& left, size_t size) 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fs::path slot = MakeRoot() / "D0";
   size_t left = size;
+  Put(slot / SYSTEM_BIN, data, left, sizeof(SYSTEM_DATA));
   for (const TableFile& t : table_files()) Put(slot / t.name, data, left, size_t(t.size));
   Put(slot / SYSDAT_BIN, data, left, SYSDAT_SIZE);
   Put(slot / SYSCFG_SCF, data, left, sizeof(SYSCFG_DATA));
@@ -57,7 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (int) {
     return 0;  // refused, with its message
   }
-  // The load does not yet refuse an inconsistent world: the checker must only get through it.
-  (void)describe(check_world());
+  const Findings found = check_world();
+  if (!found.empty() || !clan_alive(USR)) {
+    std::fprintf(stderr, "a slot the load took in is not sound: USR %d; %s\n", USR, describe(found).c_str());
+    std::abort();
+  }
   return 0;
 }
