@@ -25,12 +25,21 @@
 namespace fs = std::filesystem;
 
 namespace {
-fs::path MakeRoot() {
-  const fs::path root = fs::temp_directory_path() / ("orvane_fuzz_slot_" + std::to_string(getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root / "D0");
-  SetFileRoots(root, root);
+const fs::path& Root() {
+  static const fs::path root = fs::temp_directory_path() / ("orvane_fuzz_slot_" + std::to_string(getpid()));
   return root;
+}
+
+// The folder is made afresh for the run and goes with it.
+fs::path MakeRoot() {
+  fs::remove_all(Root());
+  fs::create_directories(Root() / "D0");
+  SetFileRoots(Root(), Root());
+  std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(Root(), ec);
+  });
+  return Root();
 }
 
 // Writes the next `size` bytes (fewer at the end of the input) as the file; none left: no file.
