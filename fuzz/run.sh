@@ -12,6 +12,8 @@ fi
 CXX=clang++ cmake -S "$root/fuzz" -B "$build" -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 half=$(( (seconds + 1) / 2 ))
+# The slot target starts from a slot the game itself saved.
+"$root/fuzz/slot_seed.sh" "$build/corpus/slot/saved_game"
 for reader in tables sysdat system title syscfg kanime bmp sound script help ending slot; do
   corpus="$build/corpus/$reader"
   mkdir -p "$corpus"

@@ -83,9 +83,11 @@ HFILE OpenFile(const char* gamePath, OFSTRUCT* of, uint32_t style) {
 
   auto parts = SplitGamePath(gamePath);
   if (!parts || parts->empty()) return Fail(of, ERROR_INVALID_NAME);
-  const auto [dataRoot, userRoot] = Roots();
-  const auto inUser = ResolveIn(userRoot, *parts);
-  const auto found = inUser ? inUser : ResolveIn(dataRoot, *parts);
+  const Entry entry = FindEntry(*parts);
+  // A link out of its root opens nothing, in any mode.
+  if (entry.what == Entry::Outside) return Fail(of, ERROR_ACCESS_DENIED);
+  const std::optional<fs::path> found = entry.what == Entry::Found ? std::optional(entry.path) : std::nullopt;
+  const bool inUser = found && entry.inUserRoot;
 
   if (style & OF_EXIST) {
     return found && IsRegularFile(*found) ? kExistHandle : Fail(of, ERROR_FILE_NOT_FOUND);
@@ -104,7 +106,7 @@ HFILE OpenFile(const char* gamePath, OFSTRUCT* of, uint32_t style) {
     if (!found) return Fail(of, ERROR_FILE_NOT_FOUND);
     if (!IsRegularFile(*found)) return Fail(of, ERROR_ACCESS_DENIED);
     if (inUser) {
-      target = *inUser;
+      target = *found;
     } else {
       auto userPath = files_detail::UserPathFor(*parts);
       if (!userPath || !MakeUserParents(*userPath, *parts) || !CopyIntoUserRoot(*found, *userPath))
@@ -119,10 +121,13 @@ HFILE OpenFile(const char* gamePath, OFSTRUCT* of, uint32_t style) {
     target = *found;
   }
 
-  const int fd = ::open(target.c_str(), flags | O_CLOEXEC, 0644);
+  // Opened without waiting, so that a pipe with no writer under a file's name cannot hold
+  // the game up; only a regular file is kept, and it is read and written as usual.
+  const int fd = ::open(target.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
   if (fd < 0) return Fail(of, ErrorFromErrno(errno));
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const int status = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return Fail(of, ERROR_ACCESS_DENIED);
   }

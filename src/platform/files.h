@@ -5,7 +5,7 @@
 // the game folder, and every part is matched without regard to case. Paths are Shift-JIS
 // bytes, so the second byte of a double-byte character is never taken for a separator.
 // A path that could leave the game folder (an absolute path, a drive letter, a "..") is
-// refused.
+// refused, and so is a symbolic link that leads out of the root it lies in.
 //
 // Two roots make the game folder: the data root, never written, and the user root, where
 // every write goes and which is read first when it holds the file. Both may be one folder.
@@ -40,12 +40,30 @@ bool MakeUserRoot(const std::filesystem::path& userRoot, const std::filesystem::
 bool IsGamePathSafe(std::string_view gamePath);
 
 // The host file a read of the game path finds: the user root's if it has one, else the
-// data root's; nullopt when neither holds it or the path is refused.
+// data root's; nullopt when neither holds it or the path is refused. A link of the user
+// root that leads out of it is refused, and the data root's copy does not show through it.
 std::optional<std::filesystem::path> FindGameFile(std::string_view gamePath);
+
+// What a read of the game path would find, looked at without opening anything, so that
+// a pipe or a device under a file's name holds nothing up.
+enum class GameFileKind : uint8_t {
+  Missing,  // neither root has it
+  File,     // a regular file
+  Folder,
+  Other,    // a pipe, a socket, a device
+  Outside,  // a link that leads out of its root, or a path that could leave the game folder
+};
+struct GameFileInfo {
+  GameFileKind kind = GameFileKind::Missing;
+  uint64_t size = 0;        // of a file, in bytes
+  bool inUserRoot = false;  // the user root holds it (whatever it is)
+};
+GameFileInfo InspectGameFile(std::string_view gamePath);
 
 // Where a write of the game path goes: inside the user root, its existing parts matched
 // without regard to case and the missing ones spelt as the data root (or the game) spells
-// them. nullopt when the path is refused or is the game folder itself.
+// them. nullopt when the path is refused, leads out of the user root through a link, or
+// is the game folder itself.
 std::optional<std::filesystem::path> UserPathFor(std::string_view gamePath);
 
 // ---- Files read once ----------------------------------------------------------------------
@@ -114,7 +132,8 @@ struct OFSTRUCT {
 // open an existing file for writing (a file that only the data root holds is first copied
 // into the user root); OF_CREATE creates or truncates the file in the user root, for reading
 // and writing; OF_EXIST only tests that the file exists and returns a non-error value.
-// OF_PROMPT changes nothing here. Returns HFILE_ERROR on failure, with of->nErrCode set.
+// OF_PROMPT changes nothing here. Only a regular file opens, and the open never waits (on a
+// pipe with no writer, say). Returns HFILE_ERROR on failure, with of->nErrCode set.
 HFILE OpenFile(const char* gamePath, OFSTRUCT* of, uint32_t style);
 
 // Reads up to count bytes; fewer at the end of the file. HFILE_ERROR on a bad handle,
@@ -164,9 +183,18 @@ void CloseAllGameFiles();
 namespace files_detail {
 // The parts of a game path, "." and empty parts dropped; nullopt when the path is refused.
 std::optional<std::vector<std::string>> SplitGamePath(std::string_view gamePath);
-// The existing entry the parts name under root, each part matched without regard to case.
+// The existing entry the parts name under root, each part matched without regard to case;
+// nullopt also when a link on the way leads out of the root.
 std::optional<std::filesystem::path> ResolveIn(const std::filesystem::path& root,
                                                const std::vector<std::string>& parts);
+// What a read of the parts finds: the user root's entry when it has one (also a link out
+// of it, which is refused), else the data root's.
+struct Entry {
+  enum { Found, Missing, Outside } what = Missing;
+  std::filesystem::path path;  // when found
+  bool inUserRoot = false;
+};
+Entry FindEntry(const std::vector<std::string>& parts);
 // Where the parts go in the user root (see UserPathFor above).
 std::optional<std::filesystem::path> UserPathFor(const std::vector<std::string>& parts);
 // Makes the parent folder of a user-root path when the data root has that folder.

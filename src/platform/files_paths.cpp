@@ -13,6 +13,7 @@
 #include <system_error>
 
 namespace fs = std::filesystem;
+using files_detail::Entry;
 
 namespace {
 
@@ -64,6 +65,43 @@ std::optional<std::string> MatchPart(const fs::path& dir, const std::string& par
   return best;
 }
 
+bool IsLink(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_symlink(fs::symlink_status(p, ec));
+}
+
+// True when `inner` is `outer` or lies inside it, both without links or dots.
+bool Within(const fs::path& inner, const fs::path& outer) {
+  return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
+// Whether `at`, reached from `root` through a link, still lies inside it. `at` need not
+// exist past its last existing part (a file about to be written).
+bool StaysIn(const fs::path& root, const fs::path& at) {
+  std::error_code ec;
+  const fs::path home = fs::canonical(root, ec);
+  if (ec) return false;
+  const fs::path real = fs::weakly_canonical(at, ec);
+  return !ec && Within(real, home);
+}
+
+// The parts under root: found, missing, or reached through a link that leads out of it.
+Entry Resolve(const fs::path& root, const std::vector<std::string>& parts) {
+  fs::path at = root;
+  for (const auto& part : parts) {
+    if (!IsDirectory(at)) return {};
+    auto name = MatchPart(at, part);
+    if (!name) return {};
+    at /= *name;
+    if (IsLink(at)) {
+      std::error_code ec;
+      if (!fs::exists(at, ec)) return {};  // a link to nothing
+      if (!StaysIn(root, at)) return {Entry::Outside, {}, false};
+    }
+  }
+  return {Entry::Found, at, false};
+}
+
 }  // namespace
 
 namespace files_detail {
@@ -104,14 +142,19 @@ std::optional<std::vector<std::string>> SplitGamePath(std::string_view gamePath)
 }
 
 std::optional<fs::path> ResolveIn(const fs::path& root, const std::vector<std::string>& parts) {
-  fs::path at = root;
-  for (const auto& part : parts) {
-    if (!IsDirectory(at)) return std::nullopt;
-    auto name = MatchPart(at, part);
-    if (!name) return std::nullopt;
-    at /= *name;
+  Entry e = Resolve(root, parts);
+  if (e.what != Entry::Found) return std::nullopt;
+  return std::move(e.path);
+}
+
+Entry FindEntry(const std::vector<std::string>& parts) {
+  const auto [data, user] = Roots();
+  Entry e = Resolve(user, parts);
+  if (e.what != Entry::Missing) {
+    e.inUserRoot = true;
+    return e;
   }
-  return at;
+  return Resolve(data, parts);
 }
 
 std::optional<fs::path> UserPathFor(const std::vector<std::string>& parts) {
@@ -120,6 +163,7 @@ std::optional<fs::path> UserPathFor(const std::vector<std::string>& parts) {
   fs::path at = user;
   fs::path inData = data;
   bool dataFollows = true;  // the data root holds every part so far
+  bool linked = false;      // a part of the user root on the way is a link
   for (const auto& part : parts) {
     std::string spelling = part;
     if (dataFollows) {
@@ -133,7 +177,9 @@ std::optional<fs::path> UserPathFor(const std::vector<std::string>& parts) {
     }
     auto u = IsDirectory(at) ? MatchPart(at, part) : std::nullopt;
     at /= u ? *u : spelling;
+    linked = linked || (u && IsLink(at));
   }
+  if (linked && !StaysIn(user, at)) return std::nullopt;
   return at;
 }
 
@@ -198,7 +244,7 @@ bool MakeUserRoot(const fs::path& user, const fs::path& data, std::string& why) 
     return false;
   }
   // Nothing is ever written into the data root.
-  if (!inData.empty() && std::mismatch(inData.begin(), inData.end(), at.begin(), at.end()).first == inData.end()) {
+  if (!inData.empty() && Within(at, inData)) {
     why = "is the data folder or lies inside it";
     return false;
   }
@@ -219,9 +265,27 @@ bool IsGamePathSafe(std::string_view gamePath) { return SplitGamePath(gamePath).
 std::optional<fs::path> FindGameFile(std::string_view gamePath) {
   auto parts = SplitGamePath(gamePath);
   if (!parts) return std::nullopt;
-  const auto [data, user] = Roots();
-  if (auto p = ResolveIn(user, *parts)) return p;
-  return ResolveIn(data, *parts);
+  Entry e = FindEntry(*parts);
+  if (e.what != Entry::Found) return std::nullopt;
+  return std::move(e.path);
+}
+
+GameFileInfo InspectGameFile(std::string_view gamePath) {
+  auto parts = SplitGamePath(gamePath);
+  if (!parts) return {GameFileKind::Outside, 0, false};
+  const Entry e = FindEntry(*parts);
+  GameFileInfo info;
+  info.inUserRoot = e.inUserRoot;
+  if (e.what == Entry::Outside) info.kind = GameFileKind::Outside;
+  struct stat st {};
+  if (e.what != Entry::Found || ::stat(e.path.c_str(), &st) != 0) return info;
+  if (S_ISREG(st.st_mode)) {
+    info.kind = GameFileKind::File;
+    info.size = uint64_t(st.st_size);
+  } else {
+    info.kind = S_ISDIR(st.st_mode) ? GameFileKind::Folder : GameFileKind::Other;
+  }
+  return info;
 }
 
 std::optional<fs::path> UserPathFor(std::string_view gamePath) {

@@ -61,12 +61,16 @@ int scenario_check();
 
 // Runs the new-game (mode 0) or load (mode 1) dialog and loads the chosen folder.
 // 1 when cancelled, 0 after a load; raises FILE_FAILED when the chosen folder could not
-// be loaded (after its message; the world is unchanged).
+// be loaded (after its message; the world is unchanged). A damaged slot's row can be
+// chosen: its load says what is wrong with it.
 int load_data(int mode);
 
 // Loads folder 0..17 into the world. Raises FILE_FAILED after a message when any file
-// is missing, short, long or fails its check; the world, the history log and the
-// layout are then exactly as before.
+// is missing, short, long or fails its check, is not a regular file (nothing else is
+// opened) or lies outside the game's folders through a link; when a save folder's
+// summary is damaged or its player's clan is gone. The world, the history log and the
+// layout are then exactly as before. A save folder that the save folder holds is read
+// from there alone.
 void load_data_sub(int folder);
 
 // Runs the save dialog and saves into the chosen slot: -1 cancelled, 0 saved,
@@ -91,6 +95,8 @@ int disp_file_panel(int row, char* out);
 
 // Reads the SYSTEM.BIN of folder r into FD[r]. False (the row left as an empty slot)
 // when the file is missing or damaged (then FD_DAMAGED[r]); no prompt, no exception.
+// A slot of the save folder that is not a folder, or lacks its summary, is damaged;
+// only a regular file of the summary's size is opened.
 bool read_summary_row(int row);
 
 // Appends this season's territory snapshot to ".\KANIME.BIN" (skipped when the log

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <optional>
 
 #include "platform/messages.h"
@@ -37,6 +36,9 @@ const char kReadFailed[] = "%sの読込みに失敗しました(2)";
 // Why a file is refused, as the player reads it.
 const char kWrongSize[] = "ファイルの大きさが違います";
 const char kNotAFile[] = "ファイルではありません";
+const char kNotAFolder[] = "フォルダではありません";
+const char kMissingFile[] = "ファイルがありません";
+const char kOutside[] = "フォルダの外を指しています";
 const char kDamaged[] = "データが壊れています";
 const char kInconsistent[] = "データに不整合があります";
 const char kNoClan[] = "プレイヤーの大名家がありません";
@@ -50,19 +52,49 @@ const char kNoClan[] = "プレイヤーの大名家がありません";
   throw FILE_FAILED;
 }
 
-// Something other than a file (a folder) under a file's name is refused as a damaged
-// file; a missing one is left to the read and its prompt.
-void require_file(const std::string& path) {
-  std::error_code ec;
-  if (auto host = FindGameFile(path); host && !std::filesystem::is_regular_file(*host, ec))
-    refuse(path, kNotAFile, "not a regular file");
+bool is_save_folder(int folder) { return folder >= 0 && folder < SCENARIO_FIRST; }
+
+// What a read of the folder's file finds, without opening it. A save folder that the save
+// folder holds is the slot, whole: none of its files is taken from the game folder's copy
+// of the empty slot.
+GameFileInfo folder_file(int folder, const char* name) {
+  const GameFileInfo info = InspectGameFile(dir_path(folder, name));
+  if (!info.inUserRoot && is_save_folder(folder) && InspectGameFile(D_DIR[folder]).inUserRoot) return {};
+  return info;
+}
+
+// The folder itself must be a folder of the game's; a missing one is left to its files.
+void require_folder(int folder) {
+  const GameFileInfo dir = InspectGameFile(D_DIR[folder]);
+  if (dir.kind == GameFileKind::Outside) refuse(D_DIR[folder], kOutside, "a link out of the game's folders");
+  if (dir.kind == GameFileKind::File || dir.kind == GameFileKind::Other) refuse(D_DIR[folder], kNotAFolder, "not a folder");
+}
+
+// The folder's file, looked at before it is opened: a regular file inside the game's
+// folders, whose size comes back. A missing one is asked for (the prompt to put it back);
+// anything else under its name is refused.
+uint64_t require_file(int folder, const char* name) {
+  const std::string path = dir_path(folder, name);
+  GameFileInfo info = folder_file(folder, name);
+  if (info.kind == GameFileKind::Missing) {
+    f_check(path.c_str());  // raises when the player gives up
+    info = folder_file(folder, name);
+  }
+  switch (info.kind) {
+    case GameFileKind::File: return info.size;
+    case GameFileKind::Missing: refuse(path, kMissingFile, "missing from the slot");
+    case GameFileKind::Outside: refuse(path, kOutside, "a link out of the game's folders");
+    case GameFileKind::Folder:
+    case GameFileKind::Other: break;
+  }
+  refuse(path, kNotAFile, "not a regular file");
 }
 
 // Exactly `size` bytes of the file: a shorter or longer file is refused.
-std::vector<uint8_t> load_exact(const std::string& path, int32_t size) {
-  require_file(path);
-  const int32_t n = get_file_size(path.c_str());
-  if (n != size) refuse(path, kWrongSize, std::to_string(n) + " bytes, not " + std::to_string(size));
+std::vector<uint8_t> load_exact(int folder, const char* name, int32_t size) {
+  const std::string path = dir_path(folder, name);
+  const uint64_t n = require_file(folder, name);
+  if (n != uint64_t(size)) refuse(path, kWrongSize, std::to_string(n) + " bytes, not " + std::to_string(size));
   std::vector<uint8_t> buf(static_cast<size_t>(size));
   f_load(path.c_str(), buf.data(), size);
   return buf;
@@ -96,15 +128,29 @@ SYSCFG_DATA default_layout() {
   return default_syscfg();
 }
 
+// The file a table is read from, by the name the checks give the table.
+const char* file_of(const std::string& table) {
+  for (const TableFile& t : table_files())
+    if (table == t.table_name) return t.name;
+  return table_files()[0].name;
+}
+
 Staged stage_folder(int folder) {
   Staged st;
-  auto files = table_files();
-  for (size_t i = 0; i < files.size(); ++i) {
-    std::string path = dir_path(folder, files[i].name);
-    st.tables.push_back(load_exact(path, files[i].size));
+  require_folder(folder);
+  if (is_save_folder(folder)) {
+    // The summary the slot row is made of comes first, as the dialog reads it: a slot
+    // whose summary is damaged was not written whole.
+    const std::string path = dir_path(folder, SYSTEM_BIN);
+    auto summary = load_exact(folder, SYSTEM_BIN, sizeof(SYSTEM_DATA));
+    std::string why = check_system(summary);
+    if (why.empty() && read_system(summary)->year == 0xFFFF) why = "the summary of an empty slot";
+    if (!why.empty()) refuse(path, kDamaged, why);
   }
+  auto files = table_files();
+  for (size_t i = 0; i < files.size(); ++i) st.tables.push_back(load_exact(folder, files[i].name, files[i].size));
   std::string sysdat_path = dir_path(folder, SYSDAT_BIN);
-  auto sysdat = load_exact(sysdat_path, SYSDAT_SIZE);
+  auto sysdat = load_exact(folder, SYSDAT_BIN, SYSDAT_SIZE);
 
   // Tables whose fields are sound may still disagree with each other (a corps its
   // castle does not hold): such a world is refused as well. Named by the file of the
@@ -116,17 +162,17 @@ Staged stage_folder(int folder) {
     found = check_world(image);
     reason = kInconsistent;
   }
-  if (!found.empty()) {
-    const char* file = files[0].name;
-    for (const TableFile& t : files)
-      if (found.front().table == t.table_name) file = t.name;
-    refuse(dir_path(folder, file), reason, describe({found.front()}));
-  }
+  if (!found.empty()) refuse(dir_path(folder, file_of(found.front().table)), reason, describe({found.front()}));
   std::string why = check_sysdat(sysdat);
   if (!why.empty()) refuse(sysdat_path, kDamaged, why);
   st.state = *decode_sysdat(sysdat);
-  // Only a scenario starts without the player's clan; a saved game always has one.
-  if (folder < SCENARIO_FIRST && st.state.usr == NONE8) refuse(sysdat_path, kNoClan, "the game names no player clan");
+  // Only a scenario starts without the player's clan; a saved game always has one, and
+  // it still stands (a game without the player would play on by itself).
+  if (is_save_folder(folder)) {
+    if (st.state.usr == NONE8) refuse(sysdat_path, kNoClan, "the game names no player clan");
+    if (image.d[st.state.usr].head == NONE16)
+      refuse(dir_path(folder, file_of("D")), kNoClan, "the player's clan " + std::to_string(st.state.usr) + " has no head");
+  }
 
   if (folder >= SCENARIO_FIRST) {
     uint16_t year = st.state.nendo;
@@ -136,12 +182,14 @@ Staged stage_folder(int folder) {
     st.layout = default_layout();
   } else {
     std::string log_path = dir_path(folder, KANIME_BIN);
-    require_file(log_path);
+    const uint64_t log_size = require_file(folder, KANIME_BIN);
+    if (log_size > uint64_t(FILE_COPY_LIMIT))
+      refuse(log_path, kWrongSize, std::to_string(log_size) + " bytes, more than " + std::to_string(FILE_COPY_LIMIT));
     st.history = f_load_all(log_path.c_str(), FILE_COPY_LIMIT);
     why = check_history(st.history);
     if (!why.empty()) refuse(log_path, kDamaged, why);
     std::string cfg_path = dir_path(folder, SYSCFG_SCF);
-    auto cfg = load_exact(cfg_path, sizeof(SYSCFG_DATA));
+    auto cfg = load_exact(folder, SYSCFG_SCF, sizeof(SYSCFG_DATA));
     why = check_syscfg(cfg);
     if (!why.empty()) refuse(cfg_path, kDamaged, why);
     st.layout = *read_syscfg(cfg);
@@ -225,15 +273,22 @@ bool read_summary_row(int row) {
   if (row < 0 || row >= D_DIR_COUNT) return false;
   FD[row] = empty_summary();
   FD_DAMAGED[row] = false;
-  std::string path = dir_path(row, SYSTEM_BIN);
-  if (!file_exists(path.c_str())) return false;
-  try {
-    auto bytes = f_load_all(path.c_str(), 4096);
-    if (auto sys = read_system(bytes)) {
-      FD[row] = *sys;
-      return sys->year != 0xFFFF;
+  const GameFileInfo file = folder_file(row, SYSTEM_BIN);
+  // A folder with nothing there is an empty slot; a slot of the save folder without its
+  // summary, or with anything but a summary in its place, is a damaged one. Nothing but
+  // a file of the summary's size is opened.
+  if (file.kind == GameFileKind::Missing && !(is_save_folder(row) && InspectGameFile(D_DIR[row]).inUserRoot))
+    return false;
+  if (file.kind == GameFileKind::File && file.size == sizeof(SYSTEM_DATA)) {
+    try {
+      std::vector<uint8_t> bytes(sizeof(SYSTEM_DATA));
+      f_load(dir_path(row, SYSTEM_BIN).c_str(), bytes.data(), int32_t(bytes.size()));
+      if (auto sys = read_system(bytes)) {
+        FD[row] = *sys;
+        return sys->year != 0xFFFF;
+      }
+    } catch (int) {
     }
-  } catch (int) {
   }
   FD_DAMAGED[row] = true;
   return false;
@@ -250,7 +305,8 @@ int load_data(int mode) {
   bool enabled[SAVE_FOLDER_COUNT];
   for (int i = 0; i < rows; ++i) {
     read_summary_row(first + i);
-    enabled[i] = disp_file_panel(first + i, texts[i]) == 1;
+    // A damaged slot can be chosen too: its load tells the player what is wrong with it.
+    enabled[i] = disp_file_panel(first + i, texts[i]) == 1 || (!new_game && FD_DAMAGED[first + i]);
     text_ptrs[i] = texts[i];
   }
   int result = 0;

@@ -1,4 +1,6 @@
 // OpenFile, _hread, _hwrite, _llseek and _lclose over a temporary game folder.
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "files_fixture.h"
@@ -151,6 +153,17 @@ TEST_F(FileCalls, HandlesRefuseWhatTheyWereNotOpenedFor) {
   EXPECT_EQ(_hread(reader, buf, 1), HFILE_ERROR);
   EXPECT_EQ(_llseek(reader, 0, FILE_BEGIN), HFILE_ERROR);
   EXPECT_EQ(_hread(HFILE_ERROR, buf, 1), HFILE_ERROR);
+}
+
+// A pipe with no writer under a file's name: no open waits for it, in any mode, and
+// nothing is written into it.
+TEST_F(FileCalls, APipeIsNeverOpened) {
+  ASSERT_EQ(::mkfifo((user / "PIPE.BIN").c_str(), 0600), 0);
+  for (uint32_t style : {OF_READ, OF_WRITE, OF_READWRITE, OF_CREATE, OF_EXIST}) {
+    OFSTRUCT of;
+    EXPECT_EQ(OpenFile(".\\PIPE.BIN", &of, style), HFILE_ERROR) << style;
+  }
+  EXPECT_TRUE(fs::is_fifo(user / "PIPE.BIN"));
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 // How the game's DOS-style paths find files in the data root and the user root.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "files_fixture.h"
 
 namespace fs = std::filesystem;
@@ -110,6 +113,83 @@ TEST_F(GamePaths, OneFolderCanBeBothRoots) {
   _lclose(h);
   EXPECT_TRUE(fs::exists(data / "KANIME.BIN"));
   EXPECT_EQ(Found(".\\kanime.bin"), "data/KANIME.BIN");
+}
+
+// What a read would find, told without opening anything: a pipe with no writer is named
+// for what it is, and a file's size is not cut to 32 bits.
+TEST_F(GamePaths, WhatAReadWouldFindIsToldWithoutOpeningIt) {
+  Put(base / "x", "outside");
+  Put(user / "D1" / "SYSTEM.BIN", "user slot");
+  ASSERT_EQ(::mkfifo((user / "PIPE.BIN").c_str(), 0600), 0);
+  std::ofstream(user / "HUGE.BIN").put('x');
+  ASSERT_EQ(::truncate((user / "HUGE.BIN").c_str(), off_t(5) << 30), 0);
+  fs::create_symlink("D1/SYSTEM.BIN", user / "IN.BIN");
+  fs::create_symlink(base / "x", user / "OUT.BIN");
+  fs::create_symlink("../x", data / "OUT2.BIN");
+  fs::create_symlink(base / "nothing", user / "DANGLING.BIN");
+  fs::create_symlink(base, user / "UP");
+  // A link of the user root out of it hides the data root's copy instead of letting it through.
+  fs::create_symlink(base / "x", user / "MAP");
+  struct Case {
+    const char* gamePath;
+    GameFileKind kind;
+    uint64_t size;
+    bool inUserRoot;
+  } cases[] = {
+      {".\\MAP\\MAP000.BMP", GameFileKind::Outside, 0, true},
+      {".\\GF\\newbg.bmp", GameFileKind::File, 2, false},
+      {".\\d1\\system.bin", GameFileKind::File, 9, true},
+      {".\\D0\\SYSTEM.BIN", GameFileKind::File, 9, false},
+      {".\\GF", GameFileKind::Folder, 0, false},
+      {".\\D1", GameFileKind::Folder, 0, true},
+      {".\\PIPE.BIN", GameFileKind::Other, 0, true},
+      {".\\HUGE.BIN", GameFileKind::File, uint64_t(5) << 30, true},
+      {".\\IN.BIN", GameFileKind::File, 9, true},
+      {".\\OUT.BIN", GameFileKind::Outside, 0, true},
+      {".\\OUT2.BIN", GameFileKind::Outside, 0, false},
+      {".\\UP\\x", GameFileKind::Outside, 0, true},
+      {".\\DANGLING.BIN", GameFileKind::Missing, 0, false},
+      {".\\NOPE.BIN", GameFileKind::Missing, 0, false},
+      {"..\\x", GameFileKind::Outside, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gamePath);
+    const GameFileInfo info = InspectGameFile(c.gamePath);
+    EXPECT_EQ(int(info.kind), int(c.kind));
+    EXPECT_EQ(info.size, c.size);
+    EXPECT_EQ(info.inUserRoot, c.inUserRoot);
+    // What cannot be read is not found either.
+    EXPECT_EQ(FindGameFile(c.gamePath).has_value(), c.kind != GameFileKind::Missing && c.kind != GameFileKind::Outside);
+  }
+}
+
+// A link that leads out of its root is neither read nor written through, in any mode;
+// one that stays inside is followed.
+TEST_F(GamePaths, LinksOutOfTheirRootAreNeitherReadNorWritten) {
+  Put(base / "x", "outside");
+  fs::create_directories(base / "elsewhere");
+  fs::create_symlink(base / "x", user / "KANIME.BIN");
+  fs::create_symlink(base / "elsewhere", user / "D2");
+  fs::create_directories(user / "D3");
+  fs::create_symlink("D3", user / "D4");
+  for (const char* p : {".\\KANIME.BIN", ".\\D2\\SYSTEM.BIN"}) {
+    SCOPED_TRACE(p);
+    EXPECT_FALSE(UserPathFor(p));
+    for (uint32_t style : {OF_READ, OF_WRITE, OF_READWRITE, OF_CREATE, OF_EXIST}) {
+      OFSTRUCT of;
+      EXPECT_EQ(OpenFile(p, &of, style), HFILE_ERROR) << style;
+    }
+  }
+  EXPECT_EQ(Get(base / "x"), "outside");
+  EXPECT_TRUE(fs::is_empty(base / "elsewhere"));
+
+  OFSTRUCT of;
+  HFILE h = OpenFile(".\\D4\\SYSTEM.BIN", &of, OF_CREATE);
+  ASSERT_NE(h, HFILE_ERROR);
+  EXPECT_EQ(_hwrite(h, "in", 2), 2);
+  _lclose(h);
+  EXPECT_EQ(Get(user / "D3" / "SYSTEM.BIN"), "in");
+  EXPECT_EQ(Found(".\\D4\\SYSTEM.BIN"), "user/D3/SYSTEM.BIN");  // through the link
 }
 
 }  // namespace

@@ -1,0 +1,208 @@
+// Save slots spoilt on the disk rather than in their bytes: a pipe, a folder or a link in
+// a file's place, a slot that is no folder or an empty one, files of gigabytes, a game
+// whose player's clan is gone. The load dialog offers each slot, and choosing it gets one
+// box naming the file and the reason; the running game stays exactly as it was.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "files/game_folders_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSlot = 2;
+constexpr char kDamagedRow[] = "----年 -- ---- 破損データ -------- ----万石";
+
+class HostileSlots : public GameFoldersTest {
+ protected:
+  fs::path good, outside;
+
+  // Slot 3 (folder D2) holds a game saved from the first scenario.
+  void SetUp() override {
+    GameFoldersTest::SetUp();
+    put_empty_slots();
+    put_scenario("DA");
+    tw::blank_world();
+    load_data_sub(11);
+    ASSERT_TRUE(save_data_sub(kSlot));
+    good = base / "good";
+    outside = base / "outside";
+    fs::copy(slot_dir(kSlot), good);
+    fs::copy(slot_dir(kSlot), outside);
+    record_flow_hooks();
+    dialog_answer = 1000 + kSlot;
+    boxes() = BoxLog{};
+  }
+
+  // The slot put back as saved, with nothing left of the last case.
+  void restore() {
+    fs::remove_all(slot_dir(kSlot));
+    fs::copy(good, slot_dir(kSlot));
+  }
+
+  // Continues a game from the slot through the load dialog: what the dialog showed for
+  // the slot's row, and whether the load went through.
+  struct Pick {
+    std::string row;
+    bool enabled = false;
+    bool loaded = false;
+  };
+  Pick pick_slot() {
+    dialog_rows.clear();
+    dialog_enabled.clear();
+    Pick p;
+    try {
+      p.loaded = load_data(1) == 0;
+    } catch (int) {
+    }
+    if (dialog_rows.size() > size_t(kSlot)) {
+      p.row = dialog_rows[kSlot];
+      p.enabled = dialog_enabled[kSlot];
+    }
+    return p;
+  }
+};
+
+void make_pipe(const fs::path& p) {
+  fs::remove_all(p);
+  ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0) << p;
+}
+
+// A file of 5 GB that takes no room on the disk.
+void make_huge(const fs::path& p) {
+  fs::remove_all(p);
+  std::ofstream(p, std::ios::binary).put('\x01');
+  ASSERT_EQ(::truncate(p.c_str(), off_t(5) << 30), 0) << p;
+}
+
+void link_to(const fs::path& p, const fs::path& target) {
+  fs::remove_all(p);
+  fs::create_symlink(target, p);
+}
+
+TEST_F(HostileSlots, EachIsOfferedAndRefusedWithItsReasonAndTheGameGoesOnUntouched) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& slot, const fs::path& outside)> spoil;
+    const char* named;  // under ".\D2\": the file the box names, "" for the slot folder
+    const char* reason;
+    bool damagedRow;    // the row shows a damaged slot, else the saved game
+  };
+  const size_t headAt = sizeof(DAIMYO_DATA) * 1 + offsetof(DAIMYO_DATA, head);
+  const Case cases[] = {
+      {"the player's clan gone",
+       [&](const fs::path& s, const fs::path&) {
+         auto d = Bytes(s / "DAIMYO.BIN");
+         d[headAt] = d[headAt + 1] = 0xFF;
+         Put(s / "DAIMYO.BIN", d);
+       },
+       "DAIMYO.BIN", kNoClan, false},
+      {"a pipe in place of the summary", [](auto& s, auto&) { make_pipe(s / "SYSTEM.BIN"); }, "SYSTEM.BIN",
+       kNotAFile, true},
+      {"a pipe in place of a table", [](auto& s, auto&) { make_pipe(s / "GUNDAN.BIN"); }, "GUNDAN.BIN", kNotAFile,
+       false},
+      {"a pipe in place of the history", [](auto& s, auto&) { make_pipe(s / "KANIME.BIN"); }, "KANIME.BIN",
+       kNotAFile, false},
+      {"a folder in place of the summary",
+       [](auto& s, auto&) {
+         fs::remove(s / "SYSTEM.BIN");
+         fs::create_directories(s / "SYSTEM.BIN");
+       },
+       "SYSTEM.BIN", kNotAFile, true},
+      {"an empty slot folder",
+       [](auto& s, auto&) {
+         fs::remove_all(s);
+         fs::create_directories(s);
+       },
+       "SYSTEM.BIN", kMissingFile, true},
+      {"a slot without its summary", [](auto& s, auto&) { fs::remove(s / "SYSTEM.BIN"); }, "SYSTEM.BIN",
+       kMissingFile, true},
+      {"a plain file for the slot",
+       [](auto& s, auto&) {
+         fs::remove_all(s);
+         Put(s, std::string(16, '\0'));
+       },
+       "", kNotAFolder, true},
+      {"a table linked out of the save folder", [](auto& s, auto& o) { link_to(s / "BUSYO.BIN", o / "BUSYO.BIN"); },
+       "BUSYO.BIN", kOutside, false},
+      {"the summary linked out of the save folder",
+       [](auto& s, auto& o) { link_to(s / "SYSTEM.BIN", o / "SYSTEM.BIN"); }, "SYSTEM.BIN", kOutside, true},
+      {"the slot linked out of the save folder", [](auto& s, auto& o) { link_to(s, o); }, "", kOutside, true},
+      {"a table of 5 GB", [](auto& s, auto&) { make_huge(s / "SIROB.BIN"); }, "SIROB.BIN", kWrongSize, false},
+      {"a history of 5 GB", [](auto& s, auto&) { make_huge(s / "KANIME.BIN"); }, "KANIME.BIN", kWrongSize, false},
+      {"a summary of 5 GB", [](auto& s, auto&) { make_huge(s / "SYSTEM.BIN"); }, "SYSTEM.BIN", kWrongSize, true},
+      {"a summary one byte short", [](auto& s, auto&) { Put(s / "SYSTEM.BIN", std::string(15, '\0')); },
+       "SYSTEM.BIN", kWrongSize, true},
+      {"a summary of season 9",
+       [](auto& s, auto&) {
+         auto b = Bytes(s / "SYSTEM.BIN");
+         b[2] = 9;
+         Put(s / "SYSTEM.BIN", b);
+       },
+       "SYSTEM.BIN", kDamaged, true},
+  };
+  // The slot as saved loads.
+  const Pick sound = pick_slot();
+  ASSERT_TRUE(sound.loaded);
+  ASSERT_TRUE(sound.enabled);
+  ASSERT_NE(sound.row, kDamagedRow);
+  ASSERT_TRUE(boxes().texts.empty()) << boxes().all();
+  // The game goes on from it, so that a load that got through would show.
+  K[1].koku = 321;
+  PHASE = 5;
+  create_kanime();
+  const std::string world_before = world_bytes();
+  const std::string log_before = Get(user / "KANIME.BIN");
+  const std::string outside_before = folder_bytes(outside);
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restore();
+    c.spoil(slot_dir(kSlot), outside);
+    boxes() = BoxLog{};
+    const Pick p = pick_slot();
+    EXPECT_FALSE(p.loaded);
+    EXPECT_TRUE(p.enabled);
+    EXPECT_EQ(p.row, c.damagedRow ? kDamagedRow : sound.row);
+    ASSERT_EQ(boxes().texts.size(), 1u) << boxes().all();
+    EXPECT_EQ(boxes().texts[0], std::string(".\\D2\\") + c.named + "の読込みに失敗しました(2)\n" + c.reason);
+    EXPECT_EQ(flow.back(), "after");  // the player has his screen back
+    EXPECT_TRUE(world_bytes() == world_before);
+    EXPECT_EQ(Get(user / "KANIME.BIN"), log_before);
+    EXPECT_TRUE(seq.on);
+    EXPECT_EQ(AppQuitFlag, 1);
+  }
+  fs::remove_all(slot_dir(kSlot));
+  EXPECT_EQ(folder_bytes(outside), outside_before);  // a link's target is never written
+}
+
+// Links are refused for leaving the save folder, not for being links: one that stays in
+// it is followed.
+TEST_F(HostileSlots, LinksThatStayInTheSaveFolderAreFollowed) {
+  const fs::path kept = user / "kept";
+  fs::copy(good, kept);
+  ASSERT_TRUE(pick_slot().loaded);
+  const std::string saved_world = world_bytes();
+  const std::function<void()> cases[] = {
+      [&] { link_to(slot_dir(kSlot) / "BUSYO.BIN", kept / "BUSYO.BIN"); },
+      [&] { link_to(slot_dir(kSlot) / "SYSTEM.BIN", "../kept/SYSTEM.BIN"); },
+      [&] { link_to(slot_dir(kSlot), kept); },
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    restore();
+    cases[i]();
+    K[1].koku = 321;
+    boxes() = BoxLog{};
+    const Pick p = pick_slot();
+    EXPECT_TRUE(p.loaded);
+    EXPECT_NE(p.row, kDamagedRow);
+    EXPECT_TRUE(boxes().texts.empty()) << boxes().all();
+    EXPECT_TRUE(world_bytes() == saved_world);
+  }
+}
+
+}  // namespace
