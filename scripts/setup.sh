@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, then configures and builds one build folder.
-#   scripts/setup.sh BUILD_DIR [cmake options...]
+# Installs what is missing, then configures and builds one build folder: everything, or
+# only the targets named.
+#   scripts/setup.sh BUILD_DIR [--target NAME]... [cmake options...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1; shift
+targets=()
+while [ $# -gt 0 ] && [ "$1" = --target ]; do
+  targets+=(--target "$2"); shift 2
+done
 missing=()
 while read -r pkg; do
   case "$pkg" in ''|'#'*) continue ;; esac
@@ -18,4 +23,4 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$root" -B "$build" "$@"
-cmake --build "$build" -j "$jobs"
+cmake --build "$build" -j "$jobs" "${targets[@]}"

@@ -1,5 +1,5 @@
 // The ending: its words, the door geometry, the history replay and the window
-// itself played on the headless clock. Writes <build>/screenshots/ending.png.
+// itself played on the headless clock. Writes <build>/screenshots/<Suite>.<Test>/ending.png.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,6 +13,7 @@
 #include "app/ending_window.h"
 #include "app_fixture.h"
 #include "platform/msgbox.h"
+#include "support/test_folders.h"
 #include "ui/message.h"
 #include "world/game_files.h"
 #include "world/queries.h"
@@ -218,9 +219,7 @@ TEST_F(EndingWindow, TheLastYearShowsTheClosingLineOverTheMapAndClosesByItself) 
   driver.Then([&] { driver.Advance(1500); });
   driver.Then([&] {
     sawLine = Shows(win, "1600年 春、長すぎた戦国の世は暮れていきます");
-    const std::filesystem::path shot =
-        std::filesystem::path(ORVANE_GAME_DIR).parent_path() / "screenshots" / "ending.png";
-    std::filesystem::create_directories(shot.parent_path());
+    const std::filesystem::path shot = ScreenshotFolder() / "ending.png";
     driver.Screenshot(shot);
   });
   EXPECT_EQ(win.Execute(), 0);

@@ -1,7 +1,7 @@
 // The corps organisation of the first armament turn in the game: the button
 // opens the castle list, a castle opens the organisation window over the
 // main screen, a general moves to a new corps and 中止 takes it back. Writes
-// <build>/screenshots/organise.png to look at.
+// <build>/screenshots/<Suite>.<Test>/organise.png to look at.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +11,7 @@
 #include "app/playing_fixture.h"
 #include "commands/list_window.h"
 #include "commands/organise_window.h"
+#include "support/test_folders.h"
 #include "world/tables.h"
 
 
@@ -54,9 +55,7 @@ TEST_F(PlayingApp, TheOrganisationWindowOverTheArmamentTurn) {
   });
   Do([click] { click(from); });  // picked again, for the picture
   Do([this] {
-    const std::filesystem::path shot =
-        std::filesystem::path(ORVANE_GAME_DIR).parent_path() / "screenshots" / "organise.png";
-    std::filesystem::create_directories(shot.parent_path());
+    const std::filesystem::path shot = ScreenshotFolder() / "organise.png";
     driver.Screenshot(shot);
     EXPECT_TRUE(driver.Press("OrganizePalette", ORG_CANCEL_ID));
   });

@@ -1,6 +1,6 @@
 // The player's envoy in the policy turn of a played game: the command's
 // button opens the corps list, an accepted envoy the clan grid of the
-// command, pictured in <build>/screenshots/envoy_clan_grid.png to look at.
+// command, pictured in <build>/screenshots/<Suite>.<Test>/envoy_clan_grid.png to look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include "app/playing_fixture.h"
 #include "commands/clan_grid.h"
 #include "commands/list_commands.h"
+#include "support/test_folders.h"
 #include "world/queries.h"
 
 namespace {
@@ -32,9 +33,7 @@ TEST_F(PlayingApp, TheEnvoyButtonOpensTheCorpsListThenTheClanGrid) {
   Do([this] {
     ASSERT_TRUE(driver.Expect("大名一覧(使者派遣)")) << driver.WindowTree();
     EXPECT_EQ(RunCommandNo, 36);
-    const std::filesystem::path shot =
-        std::filesystem::path(ORVANE_GAME_DIR).parent_path() / "screenshots" / "envoy_clan_grid.png";
-    std::filesystem::create_directories(shot.parent_path());
+    const std::filesystem::path shot = ScreenshotFolder() / "envoy_clan_grid.png";
     driver.Screenshot(shot);
     // Closing the grid gives the corps list back.
     delete DaimListPal;

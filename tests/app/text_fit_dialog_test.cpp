@@ -1,6 +1,6 @@
 // The start dialog's caption and the save dialog's question, as the player sees
 // them: the caption shows whole in its bar, the question's text keeps a margin
-// from the box's edges. Writes <build>/screenshots/text_fit_*.png to look at.
+// from the box's edges. Writes <build>/screenshots/<Suite>.<Test>/text_fit_*.png to look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,7 +30,7 @@ TEST(TextFitDialogs, StartDialogCaptionShowsWhole) {
 TEST(TextFitDialogs, SaveQuestionKeepsAMarginAroundItsText) {
   namespace fs = std::filesystem;
   const fs::path game = ORVANE_GAME_DIR;
-  if (!fs::exists(game / "GF" / "CmnBg.bmp")) GTEST_SKIP() << "the content has not been generated into " << game;
+  ASSERT_TRUE(fs::exists(game / "GF" / "CmnBg.bmp")) << "no generated content in " << game;
   SetFileRoots(game, fs::temp_directory_path());
   CommonBg = LoadPattern(COMMON_BG_FILE, nullptr);
   ASSERT_NE(CommonBg, nullptr);

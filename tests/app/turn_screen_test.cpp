@@ -1,7 +1,7 @@
 // The main screen as the player first sees his armament turn: the frame, the
 // country and castle maps, the information palettes, the message line, the
 // armament palette with its buttons and the intelligence palette. Writes
-// <build>/screenshots/armament_turn.png to look at.
+// <build>/screenshots/<Suite>.<Test>/armament_turn.png to look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "screen/subcmd_palette.h"
 #include "season/event_window.h"
 #include "platform/surface.h"
+#include "support/test_folders.h"
 #include "ui/bitmap8.h"
 #include "ui/message.h"
 
@@ -40,9 +41,7 @@ TEST_F(PlayingApp, TheArmamentTurnScreen) {
     }
     EXPECT_TRUE(client->ChildWithId(kGunbiCmd.EndId())->IsWindowEnabled());
     EXPECT_TRUE(client->ChildWithId(kGunbiCmd.InfoId())->IsWindowEnabled());
-    const std::filesystem::path shot =
-        std::filesystem::path(ORVANE_GAME_DIR).parent_path() / "screenshots" / "armament_turn.png";
-    std::filesystem::create_directories(shot.parent_path());
+    const std::filesystem::path shot = ScreenshotFolder() / "armament_turn.png";
     driver.Screenshot(shot);
   });
   ASSERT_TRUE(Play());
@@ -50,7 +49,7 @@ TEST_F(PlayingApp, TheArmamentTurnScreen) {
 
 // An event announced during the turn: for each picture set at each place,
 // the picture stays clear of the message line and on the screen. Writes
-// <build>/screenshots/event_<set>_<place>.png.
+// <build>/screenshots/<Suite>.<Test>/event_<set>_<place>.png.
 TEST_F(PlayingApp, TheEventPictureLeavesTheMessageLineInSight) {
   struct Case {
     const char* name;
@@ -97,9 +96,7 @@ TEST_F(PlayingApp, TheEventPictureLeavesTheMessageLineInSight) {
           << msg.bottom;
       EXPECT_GE(pic.top, 0);
       EXPECT_LE(pic.bottom, ScreenSize().cy);
-      const std::filesystem::path shot = std::filesystem::path(ORVANE_GAME_DIR).parent_path() / "screenshots" /
-                                         (std::string("event_") + c.name + ".png");
-      std::filesystem::create_directories(shot.parent_path());
+      const std::filesystem::path shot = ScreenshotFolder() / (std::string("event_") + c.name + ".png");
       driver.Screenshot(shot);
       ev_window_destroy();
     });

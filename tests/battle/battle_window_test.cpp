@@ -1,6 +1,6 @@
 // The battle window on the headless machine: one step per idle call when the
 // player takes part, the button modes, Alt+F4, and a picture of the siege view
-// written to <build>/screenshots/battle.png.
+// written to <build>/screenshots/<Suite>.<Test>/battle.png.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +8,7 @@
 
 #include "battle/battle.h"
 #include "battle/battle_popups.h"
+#include "support/test_folders.h"
 #include "world/file_access.h"
 #include "battle_fixture.h"
 #include "battle/battle_board.h"
@@ -37,7 +38,7 @@ class BattleWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     game_ = ORVANE_GAME_DIR;
-    if (!fs::exists(game_ / "GF" / "CmnBg.bmp")) GTEST_SKIP() << "no generated content in " << game_;
+    ASSERT_TRUE(fs::exists(game_ / "GF" / "CmnBg.bmp")) << "no generated content in " << game_;
     user_ = fs::temp_directory_path() / ("orvane_battle_window_" + std::to_string(::getpid()));
     fs::create_directories(user_);
     SetFileRoots(game_, user_);
@@ -240,8 +241,7 @@ TEST_F(BattleWindow, SiegeViewScreenshot) {
   EXPECT_EQ(c->GetClientRect().Width(), 640);
   EXPECT_EQ(c->GetPaintMode(), 2);
   EXPECT_EQ(c->GetButtonMode(), 2);
-  const fs::path shot = game_.parent_path() / "screenshots" / "battle.png";
-  fs::create_directories(shot.parent_path());
+  const fs::path shot = ScreenshotFolder() / "battle.png";
   d.Screenshot(shot);
   EXPECT_TRUE(fs::exists(shot));
   EXPECT_TRUE(d.Failures().empty()) << d.Failures().front();

@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/window_system.h"
+#include "support/test_folders.h"
 #include "support/text_fit.h"
 #include "ui/bitmap8.h"
 #include "ui/controls.h"
@@ -79,7 +80,7 @@ class FieldWindows : public ::testing::Test {
  protected:
   void SetUp() override {
     const fs::path game = ORVANE_GAME_DIR;
-    if (!fs::exists(game / "GF" / "SZinBg.bmp")) GTEST_SKIP() << "no generated content in " << game;
+    ASSERT_TRUE(fs::exists(game / "GF" / "SZinBg.bmp")) << "no generated content in " << game;
     user_ = fs::temp_directory_path() / ("orvane_field_windows_" + std::to_string(::getpid()));
     fs::create_directories(user_);
     SetFileRoots(game, user_);
@@ -105,8 +106,7 @@ class FieldWindows : public ::testing::Test {
     client_->canvas = canvas;
     client_->board = new McAfp(nullptr, canvas);
     client_->SetPaintMode(1);
-    shots_ = game.parent_path() / "screenshots";
-    fs::create_directories(shots_);
+    shots_ = ScreenshotFolder();
     BattleClientPointer = client_;
   }
   void TearDown() override {
@@ -120,7 +120,7 @@ class FieldWindows : public ::testing::Test {
     fs::remove_all(user_);
   }
   McAfp& board() { return *client_->board; }
-  // A picture of the screen as it stands, <build>/screenshots/field_<name>.png.
+  // A picture of the screen as it stands, <build>/screenshots/<Suite>.<Test>/field_<name>.png.
   void Shot(const std::string& name) {
     client_->Invalidate(false);
     d.Screenshot(shots_ / ("field_" + name + ".png"));

@@ -51,7 +51,7 @@ class InfoTest : public ::testing::Test {
   void SetUp() override {
     namespace fs = std::filesystem;
     const fs::path game = ORVANE_GAME_DIR;
-    if (!fs::exists(game / "GF" / "DListC.bmp")) GTEST_SKIP() << "the content has not been generated into " << game;
+    ASSERT_TRUE(fs::exists(game / "GF" / "DListC.bmp")) << "no generated content in " << game;
     user_ = fs::temp_directory_path() / ("orvane_info_" + std::to_string(::getpid()));
     fs::create_directories(user_);
     SetFileRoots(game, user_);

@@ -1,6 +1,6 @@
 // The information commands in the player's first armament turn of a real
 // game, started from the intelligence palette's buttons. Writes
-// <build>/screenshots/reports.png: the clan grid and the general list.
+// <build>/screenshots/<Suite>.<Test>/reports.png: the clan grid and the general list.
 #include <filesystem>
 
 #include "app/palette_group.h"
@@ -11,6 +11,7 @@
 #include "commands/general_report.h"
 #include "commands/info_commands.h"
 #include "screen/subcmd_palette.h"
+#include "support/test_folders.h"
 #include "ui/message.h"
 #include "world/tables.h"
 
@@ -60,9 +61,7 @@ TEST_F(InfoTurn, ReportsFromTheIntelligencePalette) {
     BListPal->MoveWindow(360, 330, BListPal->Attr.W, BListPal->Attr.H);
   });
   Do([this] {
-    const std::filesystem::path dir = std::filesystem::path(ORVANE_BINARY).parent_path() / "screenshots";
-    std::filesystem::create_directories(dir);
-    driver.Screenshot(dir / "reports.png");
+    driver.Screenshot(ScreenshotFolder() / "reports.png");
     delete BListPal;
   });
   // The corps list: a row click goes to the castle and ends the command.

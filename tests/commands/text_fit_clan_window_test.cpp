@@ -1,6 +1,6 @@
 // The clan information window over its generated picture, for a clan whose
 // figures fill their fields: its caption shows whole, and no figure runs into a
-// label or the window's border. Writes <build>/screenshots/text_fit_clan_window.png.
+// label or the window's border. Writes <build>/screenshots/<Suite>.<Test>/text_fit_clan_window.png.
 #include <string>
 
 #include "info_fixture.h"

@@ -25,19 +25,7 @@ namespace {
 class AppStart : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("orvane_app_play_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     ASSERT_TRUE(fs::is_directory(fs::path(ORVANE_GAME_DIR) / "RES")) << "no generated content";
-  }
-  void TearDown() override {
-    // A read-only game folder is made writable again, to be removed.
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir_, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-      fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
   }
 
   // Runs the game on the script; returns the exit code, stderr in err_.
@@ -53,7 +41,7 @@ class AppStart : public ::testing::Test {
     return out;
   }
 
-  fs::path dir_;
+  TestFolder dir_;
   std::string err_;
 };
 
@@ -76,8 +64,9 @@ TEST_F(AppStart, EscapeAtTheStartDialogEndsTheProgram) {
   EXPECT_FALSE(fs::exists(dir_ / "late.txt"));
 }
 
-// From the start dialog to the player's first turn in a new game of the third scenario.
-const std::string kNewGame = NewGameScript(420, 320);
+// From the start dialog to the player's first turn in a new game of the third scenario,
+// as the first clan of 南信濃.
+std::string NewGame() { return NewGameScriptIn("南信濃"); }
 
 // The player ends the armament, policy and operations turns of one season. Computer
 // clans' turns, season events and battles come between the player's turns: each is
@@ -86,19 +75,11 @@ const std::string kSeason = ToOperationsScript() + U8(u8R"(press 作戦ｺﾏﾝ
 run
 )");
 
-// The date a save folder's summary holds: the year and the season (0 spring .. 3 winter).
-std::pair<int, int> SavedDate(const fs::path& folder) {
-  std::ifstream in(folder / "SYSTEM.BIN", std::ios::binary);
-  unsigned char b[3] = {0xFF, 0xFF, 0xFF};
-  in.read(reinterpret_cast<char*>(b), 3);
-  return {b[0] | (b[1] << 8), b[2]};
-}
-
 // A new game of the third scenario through the dialogs and the map, then the
 // player ends every phase of a year: the seasons turn, and the automatic save
 // of the next spring's armament shows the new year.
 TEST_F(AppStart, ANewGamePlaysAYearOfPhases) {
-  std::string script = kNewGame;
+  std::string script = NewGame();
   for (int i = 0; i < 4; ++i) script += kSeason;
   script += U8(u8"await 軍備ｺﾏﾝﾄﾞ\npress 軍備ｺﾏﾝﾄﾞ 110\nrun\nawait 政略ｺﾏﾝﾄﾞ\nquit\n");
   ASSERT_EQ(Run(script), 0) << err_;
@@ -165,7 +146,7 @@ run
 expect 軍備ｺﾏﾝﾄﾞ
 quit
 )");
-  ASSERT_EQ(Run(kNewGame + kSeason + save, data), 0) << err_;
+  ASSERT_EQ(Run(NewGame() + kSeason + save, data), 0) << err_;
   EXPECT_EQ(SavedDate(user / "D0"), std::make_pair(1553, 1));
   EXPECT_TRUE(fs::is_regular_file(user / "KANIME.BIN"));
   EXPECT_FALSE(fs::exists(user / "D0_NEW"));  // the slot was renamed into place whole
@@ -198,8 +179,8 @@ quit
 // player, stands in its box.
 TEST_F(AppStart, FieldOperationsSendTheCorpsIntoASiege) {
   const std::string toOperations = ToOperationsScript();
-  const std::string script = kNewGame + toOperations + U8(u8"press 作戦ｺﾏﾝﾄﾞ 100\nrun\nwindows list.txt\n") +
-                             AttackScript(100, 92, 188, 301) + "windows siege.txt\nscreenshot siege.png\nquit\n";
+  const std::string script = NewGame() + toOperations + U8(u8"press 作戦ｺﾏﾝﾄﾞ 100\nrun\nwindows list.txt\n") +
+                             AttackScript(ListRow(3, 100), {188, 301}) + "windows siege.txt\nscreenshot siege.png\nquit\n";
   ASSERT_EQ(Run(script), 0) << err_;
   EXPECT_TRUE(ShowsWindow(dir_ / "list.txt", U8(u8"0 ListPalette 0 \"作戦行動\"")));
   EXPECT_TRUE(ShowsWindow(dir_ / "siege.txt", U8(u8"0 BattlePalette 0 \"合戦\"")));

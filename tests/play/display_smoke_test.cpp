@@ -2,14 +2,13 @@
 // of the display shows the game's window in the Windows 95 look; a second
 // start raises the first and exits 0.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <set>
 
 #include "platform/gfx/png.h"
+#include "play/run_game.h"
 
 namespace fs = std::filesystem;
 
@@ -28,40 +27,10 @@ std::string Which(const char* program) {
   return "";
 }
 
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-int WaitFor(pid_t pid, int seconds) {
-  for (int i = 0; i < seconds * 20; ++i) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    usleep(50000);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -2;
-}
-
-void Stop(pid_t pid) {
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-}
-
 TEST(Display, TheGameShowsItsWindowOnAnXDisplay) {
   const std::string xvfb = Which("Xvfb"), import = Which("import");
   if (xvfb.empty() || import.empty()) GTEST_SKIP() << "needs Xvfb and ImageMagick's import";
-  const fs::path dir = fs::temp_directory_path() / ("orvane_display_" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  const TestFolder dir;
   // Appended: GCC 12 warns falsely (-Wrestrict) of a literal put before a temporary string.
   const std::string display = std::string(":").append(std::to_string(50 + getpid() % 200));
   const pid_t x = Spawn({xvfb, display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
@@ -70,15 +39,15 @@ TEST(Display, TheGameShowsItsWindowOnAnXDisplay) {
   ASSERT_TRUE(fs::exists(socket)) << "Xvfb did not start";
 
   const std::vector<std::string> env = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
-                                        "XDG_RUNTIME_DIR=" + dir.string()};
+                                        "XDG_RUNTIME_DIR=" + dir.path().string()};
   const std::vector<std::string> game = {ORVANE_BINARY, "--data", ORVANE_GAME_DIR, "--user",
                                          (dir / "user").string()};
-  const pid_t first = Spawn(game, env);
+  const pid_t first = Spawn(game, {{}, env, {}});
   sleep(3);
-  ASSERT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the game ended by itself";
+  ASSERT_TRUE(StillRunning(first)) << "the game ended by itself";
 
   // A second start finds the first, asks it to come forward and ends with 0.
-  EXPECT_EQ(WaitFor(Spawn(game, env), 20), 0);
+  EXPECT_EQ(WaitFor(Spawn(game, {{}, env, {}}), 20), 0);
 
   // A loaded machine takes a while to draw the window: the display is captured until it
   // shows, for at most half a minute.
@@ -105,7 +74,6 @@ TEST(Display, TheGameShowsItsWindowOnAnXDisplay) {
   EXPECT_GT(colourCount, 8u) << "the capture is blank";
   EXPECT_TRUE(face);
   EXPECT_TRUE(caption);
-  fs::remove_all(dir);
 }
 
 }  // namespace

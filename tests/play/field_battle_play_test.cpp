@@ -15,8 +15,8 @@
 // the board, one clicked), then withdraws; the attacker has won the field and
 // lays siege to the castle in the same window.
 //
-// The views found, and the player's windows, are written to
-// <build>/screenshots/field_*.png.
+// The views found, and the player's windows, are written to field_*.png in the test's
+// screenshot folder, <build>/screenshots/<Suite>.<Test>/.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -94,26 +94,12 @@ int on_board(const Surface& s, uint32_t colour) {
   return n;
 }
 
-fs::path shots_folder() {
-  const fs::path out = fs::path(ORVANE_GAME_DIR).parent_path() / "screenshots";
-  fs::create_directories(out);
-  return out;
-}
-
-// A folder of its own for one run of the game.
-fs::path run_folder(const char* name) {
-  const fs::path dir = fs::temp_directory_path() / (std::string(name) + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
 TEST(FieldBattlePlay, TheBattleWindowShowsTheWeatherTheBoardAndTheCombat) {
-  const fs::path dir = run_folder("orvane_field_play_");
+  const TestFolder dir;
   ASSERT_TRUE(fs::is_directory(fs::path(ORVANE_GAME_DIR) / "RES")) << "no generated content";
-  std::string script = NewGameScript(420, 320) + ToOperationsScript() + U8(u8R"(press 作戦ｺﾏﾝﾄﾞ 100
+  std::string script = NewGameScriptIn("南信濃") + ToOperationsScript() + U8(u8R"(press 作戦ｺﾏﾝﾄﾞ 100
 run
-)") + AttackScript(100, 52, 208, 245) + "windows battle.txt\n";
+)") + AttackScript(ListRow(1, 100), {208, 245}) + "windows battle.txt\n";
   // Screenshots every 400 ms while nobody is asked, shot<n>.png.
   int taken = 0;
   auto shots = [&](int n) {
@@ -167,7 +153,7 @@ press McSelectYN 100
   EXPECT_TRUE(ShowsWindow(dir / "command.txt", "0 McComWinT1")) << "the unit's command window";
   EXPECT_TRUE(ShowsWindow(dir / "retreat.txt", "0 McSelectYN")) << "the retreat is asked to be confirmed";
   EXPECT_FALSE(ShowsWindow(dir / "after.txt", "0 BattlePalette")) << "the battle ends with the retreat";
-  const fs::path out = shots_folder();
+  const fs::path out = ScreenshotFolder();
   struct View {
     const char* name;
     bool (*shows)(const Surface&);
@@ -190,7 +176,6 @@ press McSelectYN 100
     if (fs::exists(dir / (std::string(f) + ".png")))
       fs::copy_file(dir / (std::string(f) + ".png"), out / ("field_" + std::string(f) + ".png"),
                     fs::copy_options::overwrite_existing);
-  fs::remove_all(dir);
 }
 
 // "visible enabled" of the first window of a `windows` list whose line begins with `line`.
@@ -205,10 +190,10 @@ std::string visible_enabled(const fs::path& list, const std::string& line) {
 constexpr uint32_t kActingMarker = 0xD0D000, kTargetMarker = 0xD05050;
 
 TEST(FieldBattlePlay, TheDefenderMarksHisTargetWithdrawsAndTheSiegeFollows) {
-  const fs::path dir = run_folder("orvane_field_siege_play_");
+  const TestFolder dir;
   ASSERT_TRUE(fs::is_directory(fs::path(ORVANE_GAME_DIR) / "RES")) << "no generated content";
   // The first spring as 勅使河原家, the armament, policy and operations ended as they come.
-  std::string script = NewGameScript(500, 250) + ToOperationsScript() + U8(u8R"(press 作戦ｺﾏﾝﾄﾞ 105
+  std::string script = NewGameScriptIn("下野") + ToOperationsScript() + U8(u8R"(press 作戦ｺﾏﾝﾄﾞ 105
 await Phase840Win
 screenshot sally.png
 press Phase840Win 100
@@ -318,13 +303,12 @@ quit
   }
   EXPECT_TRUE(fled) << "the castle has fallen";
   EXPECT_FALSE(ShowsWindow(dir / "after.txt", "0 BattlePalette")) << "the battle is over";
-  const fs::path out = shots_folder();
+  const fs::path out = ScreenshotFolder();
   auto keep = [&](const fs::path& f, const std::string& name) {
     if (fs::exists(f)) fs::copy_file(f, out / ("field_" + name + ".png"), fs::copy_options::overwrite_existing);
   };
   for (const char* f : {"sally", "forces", "markers", "siege_retreat", "siege"}) keep(dir / (std::string(f) + ".png"), f);
   if (blow >= 0) keep(dir / ("blow" + std::to_string(blow) + ".png"), "attack");
-  if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 }  // namespace

@@ -23,12 +23,6 @@ namespace {
 
 class OrganisePlay : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("orvane_organise_play_" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Plays a new game through its first armament turn with the script's steps
   // for that turn and for the policy turn after it; the saves land under
@@ -38,14 +32,14 @@ class OrganisePlay : public ::testing::Test {
     const fs::path data = run / "game";
     fs::create_directories(run);
     fs::copy(ORVANE_GAME_DIR, data, fs::copy_options::recursive);
-    const std::string script = NewGameScript(420, 320) + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + armament +
+    const std::string script = NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + armament +
                                U8(u8"press 軍備ｺﾏﾝﾄﾞ 110\nrun\nawait 政略ｺﾏﾝﾄﾞ\n") + policy +
                                U8(u8"press 政略ｺﾏﾝﾄﾞ 112\nrun\nawait 作戦ｺﾏﾝﾄﾞ\nquit\n");
     const GameRun r = RunScript(run, script, data);
     EXPECT_EQ(r.code, 0) << r.err;
     return run;
   }
-  fs::path dir_;
+  TestFolder dir_;
 };
 
 struct Corps {
@@ -54,27 +48,12 @@ struct Corps {
 
 // The player's corps records (0..63) filled in a save folder, by record.
 std::map<int, Corps> PlayerCorps(const fs::path& folder) {
-  std::ifstream in(folder / "GUNDAN.BIN", std::ios::binary);
-  const std::vector<unsigned char> g((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<GUNDAN_DATA> g = ReadTable<GUNDAN_DATA>(folder / "GUNDAN.BIN");
   std::map<int, Corps> out;
-  for (int c = 0; c < 64 && size_t(16 * c + 16) <= g.size(); ++c) {
-    const unsigned char* r = &g[size_t(16 * c)];
-    if (!(r[0] == 0xFF && r[1] == 0xFF)) out[c] = {r[9], unsigned(r[10] | (r[11] << 8))};
-  }
+  for (int c = PLAYER_CORPS_FIRST; c <= PLAYER_CORPS_LAST && size_t(c) < g.size(); ++c)
+    if (g[c].members[0] != NONE16) out[c] = {g[c].fatigue, g[c].castle};
   return out;
 }
-
-// The province of a castle in a save folder, -1 for none.
-int ProvinceOf(const fs::path& folder, unsigned castle) {
-  std::ifstream in(folder / "KUNI.BIN", std::ios::binary);
-  const std::vector<unsigned char> k((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (size_t p = 0; 48 * p + 32 <= k.size(); ++p) {
-    const unsigned char* r = &k[48 * p];
-    if (castle >= unsigned(r[28] | (r[29] << 8)) && castle <= unsigned(r[30] | (r[31] << 8))) return int(p);
-  }
-  return -1;
-}
-constexpr int kKai = 20, kSouthShinano = 22;
 
 // The castle list's first castle, its first corps' second general, the second
 // corps' first place; 終了, then the list's own end.
@@ -101,13 +80,13 @@ TEST_F(OrganisePlay, AGeneralLeadsANewCorpsAndTheTurnKeepsIt) {
   // the province's first row below the list window moves the castle map there,
   // the click on one of its castles asks, and 決定 moves it. The list ends with
   // its own 終了.
-  const fs::path run = Play("organised", kOrganise, U8(u8R"(press 政略ｺﾏﾝﾄﾞ 103
-run
-expect 軍団一覧(領内移動)
-clickin CommandListClient 100 32
-run
-clickin McMainMapClient 418 323
-run
+  const std::vector<KUNI_DATA> k0 = ReadTable<KUNI_DATA>(ThirdScenario() / "KUNI.BIN");
+  constexpr int kBelowTheList = 323;  // the list window covers the country map's rows above
+  const fs::path run =
+      Play("organised", kOrganise,
+           U8(u8"press 政略ｺﾏﾝﾄﾞ 103\nrun\nexpect 軍団一覧(領内移動)\n") + ClickIn("CommandListClient", ListRow(0, 100)) +
+               "run\n" + ClickIn("McMainMapClient", ProvincePoint(ProvinceNamed(k0, "南信濃"), ORVANE_GAME_DIR, kBelowTheList)) +
+               U8(u8R"(run
 clickin McSubMapClient 138 185
 run
 press McSelectYN 100
@@ -116,6 +95,8 @@ press 軍団一覧(領内移動) 104
 run
 )"));
   const std::map<int, Corps> organised = PlayerCorps(UserRootIn(run) / "DP2");
+  const std::vector<KUNI_DATA> k = ReadTable<KUNI_DATA>(UserRootIn(run) / "DP3" / "KUNI.BIN");
+  const int kai = ProvinceNamed(k, "甲斐"), southShinano = ProvinceNamed(k, "南信濃");
   ASSERT_GT(plain, 0u);
   EXPECT_EQ(organised.size(), plain + 1);
   EXPECT_TRUE(fs::exists(run / "organise.png"));
@@ -133,8 +114,8 @@ run
     }
     ++changed;
     EXPECT_GT(after.fatigue, before.fatigue) << c;
-    EXPECT_EQ(ProvinceOf(UserRootIn(run) / "DP3", before.castle), kKai) << c;
-    EXPECT_EQ(ProvinceOf(UserRootIn(run) / "DP3", after.castle), kSouthShinano) << c;
+    EXPECT_EQ(ProvinceOfCastle(k, int(before.castle)), kai) << c;
+    EXPECT_EQ(ProvinceOfCastle(k, int(after.castle)), southShinano) << c;
   }
   EXPECT_EQ(changed, 1);
 }

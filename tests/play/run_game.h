@@ -1,18 +1,85 @@
 // Runs the real executable in a folder of its own, as a player's shell would,
 // with standard error kept for the test.
 #pragma once
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "data/castle_xy.h"
+#include "data/country_boxes.h"
+#include "pictures/palette.h"
+#include "platform/gfx/dib.h"
+#include "support/test_folders.h"
+#include "world/game_files.h"
+#include "world/tables.h"
 
 // A UTF-8 literal as the bytes a script or a window list holds.
 inline std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+// How a program is started: its working folder, its environment ("NAME=value" to set,
+// "NAME" to unset) and the file its standard error goes to; empty: the test's own.
+struct Launch {
+  std::filesystem::path dir;
+  std::vector<std::string> env;
+  std::filesystem::path err;
+};
+
+// Starts args[0] with args; returns its process id.
+inline pid_t Spawn(std::vector<std::string> args, const Launch& how = {}) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!how.err.empty() && !std::freopen(how.err.c_str(), "w", stderr)) _exit(120);
+    if (!how.dir.empty() && chdir(how.dir.c_str()) != 0) _exit(120);
+    for (const std::string& e : how.env) {
+      const size_t eq = e.find('=');
+      if (eq == std::string::npos ? unsetenv(e.c_str()) != 0
+                                  : setenv(e.substr(0, eq).c_str(), e.c_str() + eq + 1, 1) != 0)
+        _exit(122);
+    }
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(121);
+  }
+  return pid;
+}
+
+// The exit code of a status, or 128 + the signal that ended the program.
+inline int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+// Whether the program has not ended yet.
+inline bool StillRunning(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
+
+// Waits at most `seconds` for the program to end: its exit code, or -1 when it had to be killed.
+inline int WaitFor(pid_t pid, int seconds) {
+  for (int i = 0; i < seconds * 20; ++i) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return ExitCode(status);
+    usleep(50000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+// Ends a program that is left running.
+inline void Stop(pid_t pid) {
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
 
 struct GameRun {
   int code = -1;    // exit code, or 128 + signal
@@ -25,25 +92,11 @@ inline GameRun RunGame(const std::filesystem::path& dir, std::vector<std::string
                        const std::vector<std::string>& env = {}) {
   args.insert(args.begin(), ORVANE_BINARY);
   const std::filesystem::path errFile = dir / "stderr.txt";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (!std::freopen(errFile.c_str(), "w", stderr) || chdir(dir.c_str()) != 0) _exit(120);
-    for (const std::string& e : env) {
-      const size_t eq = e.find('=');
-      if (eq == std::string::npos ? unsetenv(e.c_str()) != 0
-                                  : setenv(e.substr(0, eq).c_str(), e.c_str() + eq + 1, 1) != 0)
-        _exit(122);
-    }
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(121);
-  }
+  const pid_t pid = Spawn(std::move(args), {dir, env, errFile});
   int status = 0;
   waitpid(pid, &status, 0);
   GameRun r;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.code = ExitCode(status);
   std::stringstream ss;
   ss << std::ifstream(errFile).rdbuf();
   r.err = ss.str();
@@ -68,6 +121,23 @@ inline GameRun RunScript(const std::filesystem::path& dir, const std::string& sc
   args.insert(args.end(), extra.begin(), extra.end());
   return RunGame(dir, args);
 }
+
+// A point in a window's client, as the script's clicks take it.
+struct MapPoint {
+  int x, y;
+};
+
+// The script line "clickin WINDOW X Y" at a point of the window's client.
+inline std::string ClickIn(const std::string& window, MapPoint at) {
+  return "clickin " + window + ' ' + std::to_string(at.x) + ' ' + std::to_string(at.y) + "\n";
+}
+
+// The middle of row r (0 the first shown) of a list window's client (CommandListClient and
+// the lists of the diplomacy commands), x from its left edge: rows of 20 pixels from y 22.
+inline MapPoint ListRow(int row, int x = 20) { return {x, 32 + 20 * row}; }
+
+// The cell of a clan in the clan grid of the policy commands (大名一覧): four clans a row.
+inline MapPoint ClanGridCell(int clan) { return {152 * (clan % 4) + 18, 20 * (clan / 4) + 4}; }
 
 // From the player's armament turn of a season to his operations turn, the armament and the
 // policy turns ended as they come (computer clans, events and battles between them awaited).
@@ -96,6 +166,10 @@ inline std::string AttackScript(int rowX, int rowY, int castleX, int castleY) {
             u8"press 作戦ｺﾏﾝﾄﾞ 105\nawait 合戦\n");
 }
 
+inline std::string AttackScript(MapPoint row, MapPoint castle) {
+  return AttackScript(row.x, row.y, castle.x, castle.y);
+}
+
 // Whether the list written by a script's `windows` step holds a shown window whose line
 // begins with `line` (depth, class, id and title).
 inline bool ShowsWindow(const std::filesystem::path& list, const std::string& line) {
@@ -103,4 +177,110 @@ inline bool ShowsWindow(const std::filesystem::path& list, const std::string& li
   for (std::string l; std::getline(in, l);)
     if (l.rfind(line, 0) == 0 && !l.empty() && l.back() == '1') return true;
   return false;
+}
+
+// ---- the world's tables in a scenario or save folder ------------------------------------
+
+// The third scenario's folder in a data root: the scenario NewGameScript plays.
+inline std::filesystem::path ThirdScenario(const std::filesystem::path& data = ORVANE_GAME_DIR) {
+  return data / "DC";
+}
+
+// The records of a table file of a scenario or save folder (KUNI.BIN as KUNI_DATA, SIROB.BIN
+// as SIRO_DATA, DAIMYO.BIN, GUNDAN.BIN, BUSYO.BIN), in the world's own layout: the files are
+// the byte images of the tables. Empty when the file is missing.
+template <class Record>
+std::vector<Record> ReadTable(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<Record> out(bytes.size() / sizeof(Record));
+  std::memcpy(static_cast<void*>(out.data()), bytes.data(), out.size() * sizeof(Record));
+  return out;
+}
+template <class Record>
+void WriteTable(const std::filesystem::path& file, const std::vector<Record>& records) {
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(records.data()), std::streamsize(records.size() * sizeof(Record)));
+}
+
+// The summary of a save folder (its SYSTEM.BIN): the year and the season (0 spring .. 3 winter).
+inline std::pair<int, int> SavedDate(const std::filesystem::path& folder) {
+  const std::vector<SYSTEM_DATA> summary = ReadTable<SYSTEM_DATA>(folder / "SYSTEM.BIN");
+  if (summary.empty()) return {0xFFFF, 0xFF};
+  return {summary[0].year, summary[0].season};
+}
+
+// The province of the name in a province table, -1 for none. The name is Shift-JIS, as the
+// table and this build's narrow literals hold it; the table's field is right-aligned in blanks.
+inline int ProvinceNamed(const std::vector<KUNI_DATA>& k, const char* name) {
+  for (size_t p = 0; p < k.size(); ++p) {
+    std::string field(k[p].name, strnlen(k[p].name, sizeof k[p].name));
+    field.erase(0, field.find_first_not_of(' '));
+    if (field == name) return int(p);
+  }
+  return -1;
+}
+
+// The province whose run of castles holds the castle, -1 for none.
+inline int ProvinceOfCastle(const std::vector<KUNI_DATA>& k, int castle) {
+  for (size_t p = 0; p < k.size(); ++p)
+    if (castle >= k[p].castle_first && castle <= k[p].castle_last) return int(p);
+  return -1;
+}
+
+// ---- points on the maps -----------------------------------------------------------------
+
+// A point on the country map that a click picks the province by, as the map itself tests
+// a click: inside the province's box where its outline picture (set 0) inks and no province
+// before it claims the point. Of those, one deep inside the province, nearest its middle;
+// at or below the map's row fromY where a window over the map covers the rows above.
+inline MapPoint ProvincePoint(int province, const std::filesystem::path& data = ORVANE_GAME_DIR, int fromY = 0) {
+  auto outline = [&](int p) {
+    char file[32];
+    std::snprintf(file, sizeof file, "MAP%d_%02d.BMP", 0, p);
+    return TDib(data / "MAP" / file);
+  };
+  auto inks = [](const TDib& pic, const geo::Box& b, int x, int y) {
+    return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h && pic.PixelAt(x - b.x, y - b.y) != content::kOverlayKey;
+  };
+  std::vector<std::pair<geo::Box, TDib>> before;
+  const geo::Box& own = geo::kCountryBox[province];
+  for (int q = 0; q < province; ++q) {
+    const geo::Box& b = geo::kCountryBox[q];
+    if (b.x < own.x + own.w && own.x < b.x + b.w && b.y < own.y + own.h && own.y < b.y + b.h)
+      before.emplace_back(b, outline(q));
+  }
+  const TDib pic = outline(province);
+  auto picks = [&](int x, int y) {
+    if (!inks(pic, own, x, y)) return false;
+    for (const auto& [b, other] : before)
+      if (inks(other, b, x, y)) return false;
+    return true;
+  };
+  // The square of half-width `depth` around the point is the province's: as deep as it goes.
+  MapPoint best{-1, -1};
+  for (int depth = 3; depth >= 0 && best.x < 0; --depth) {
+    long bestDistance = 0;
+    for (int y = std::max(own.y, fromY); y < own.y + own.h; ++y)
+      for (int x = own.x; x < own.x + own.w; ++x) {
+        bool deep = true;
+        for (int dy = -depth; dy <= depth && deep; ++dy)
+          for (int dx = -depth; dx <= depth && deep; ++dx) deep = picks(x + dx, y + dy);
+        if (!deep) continue;
+        const long ex = 2 * x - (2 * own.x + own.w), ey = 2 * y - (2 * own.y + own.h);
+        if (best.x < 0 || ex * ex + ey * ey < bestDistance) best = {x, y}, bestDistance = ex * ex + ey * ey;
+      }
+  }
+  if (best.x < 0) throw std::runtime_error("no point picks the province");
+  return best;
+}
+
+// From the start dialog to the player's first armament turn in a new game of the third
+// scenario, at the first level, as the first clan of the named province (Shift-JIS) in the
+// clan choice; the country map stands at its corner then.
+inline std::string NewGameScriptIn(const char* province, const std::filesystem::path& data = ORVANE_GAME_DIR) {
+  const int p = ProvinceNamed(ReadTable<KUNI_DATA>(ThirdScenario(data) / "KUNI.BIN"), province);
+  if (p < 0) throw std::runtime_error(std::string("no province ") + province);
+  const MapPoint at = ProvincePoint(p, data);
+  return NewGameScript(at.x, at.y);
 }

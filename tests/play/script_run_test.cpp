@@ -22,20 +22,13 @@ namespace {
 
 class ScriptRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("orvane_play_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "data");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { fs::create_directories(dir_ / "data"); }
 
   // Runs the game on a script with extra options, on the generated content.
   GameRun Run(const std::string& script, std::vector<std::string> extra = {}) {
     return RunScript(dir_, script, ORVANE_GAME_DIR, extra);
   }
-  fs::path dir_;
+  TestFolder dir_;
 };
 
 TEST_F(ScriptRun, ScreenshotShowsTheStartDialogWithItsJapaneseTitle) {

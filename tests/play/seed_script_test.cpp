@@ -30,19 +30,12 @@ Files ReadTree(const fs::path& root) {
 
 class SeedScript : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("orvane_play_seed_" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // A new game on the first map clan, its armament turn ended (the automatic save
   // and the computer clans' turns) with a save folder of its own; that folder after.
   Files Play(const std::string& name, const std::string& seed) {
     const fs::path run = dir_ / name;
     fs::create_directories(run);
-    const GameRun r = RunScript(run, NewGameScript(420, 320) + U8(u8R"(await 軍備ｺﾏﾝﾄﾞ
+    const GameRun r = RunScript(run, NewGameScriptIn("南信濃") + U8(u8R"(await 軍備ｺﾏﾝﾄﾞ
 press 軍備ｺﾏﾝﾄﾞ 110
 run
 await 政略ｺﾏﾝﾄﾞ
@@ -52,7 +45,7 @@ quit
     EXPECT_EQ(r.code, 0) << r.err;
     return ReadTree(run / "user");
   }
-  fs::path dir_;
+  TestFolder dir_;
 };
 
 TEST_F(SeedScript, TheSameSeedSavesTheSameBytesAndAnotherSeedDoesNot) {

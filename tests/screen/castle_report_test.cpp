@@ -6,6 +6,7 @@
 #include <string>
 
 #include "castlemap_fixture.h"
+#include "support/test_folders.h"
 #include "world/queries.h"
 #include "world/text.h"
 
@@ -188,7 +189,7 @@ TEST_F(CastleMapTest, ReportsOpenBesideTheProvinceIntelligencePalette) {
 // and a corps report, for looking at.
 TEST_F(CastleMapTest, ScreenshotOverTheGameContent) {
   const std::filesystem::path game = ORVANE_GAME_DIR;
-  if (!std::filesystem::exists(game / "MAP" / "SubMapS.bmp")) GTEST_SKIP() << "no generated content";
+  ASSERT_TRUE(std::filesystem::exists(game / "MAP" / "SubMapS.bmp")) << "no generated content in " << game;
   std::filesystem::create_directories(pictures_ / "user");
   SetFileRoots(game, pictures_ / "user");  // the generated content is only read
   S[4].icon = 1, S[5].icon = 2, S[7].attackers[0] = f_.corps2[0];
@@ -203,13 +204,11 @@ TEST_F(CastleMapTest, ScreenshotOverTheGameContent) {
   const TRect at = GunDataPal->GetWindowRect();
   GunDataPal->MoveWindow(300, 520, at.Width(), at.Height());  // both reports in view
   d.Run();
-  const auto out = std::filesystem::path(ORVANE_GAME_DIR).parent_path() / "screenshots";
-  std::filesystem::create_directories(out);
-  d.Screenshot(out / "castle_map_reports.png");
+  d.Screenshot(ScreenshotFolder() / "castle_map_reports.png");
   KUNI_CSR0 = 1;  // the new map centres on the cursor province
   SetSubMapViewMode(0);
   d.Run();
-  d.Screenshot(out / "castle_map_full.png");
+  d.Screenshot(ScreenshotFolder() / "castle_map_full.png");
 }
 
 }  // namespace

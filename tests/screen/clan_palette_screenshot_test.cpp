@@ -1,7 +1,7 @@
 // The main screen of the first scenario with the country map, the clan, the
 // province and the year palettes open, on the generated content: the
 // palettes' backgrounds carry their labels where the figures fall. Writes
-// <build>/screenshots/info_palettes.png to look at.
+// <build>/screenshots/<Suite>.<Test>/info_palettes.png to look at.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 #include "screen/countrymap.h"
 #include "screen/province_palette.h"
 #include "screen/year_palette.h"
+#include "support/test_folders.h"
 #include "ui/message.h"
 #include "ui/ui_hooks.h"
 #include "world/game_files.h"
@@ -46,7 +47,7 @@ bool LoadFirstScenario(const fs::path& game) {
 
 TEST(InfoPaletteScreen, MainScreenWithAllThreeOpen) {
   const fs::path game = ORVANE_GAME_DIR;
-  if (!fs::exists(game / "GF" / "DaimBg.bmp")) GTEST_SKIP() << "the content has not been generated into " << game;
+  ASSERT_TRUE(fs::exists(game / "GF" / "DaimBg.bmp")) << "no generated content in " << game;
   const fs::path user = fs::temp_directory_path() / ("orvane_screen_shot_" + std::to_string(::getpid()));
   fs::create_directories(user);
   SetFileRoots(game, user);
@@ -79,8 +80,7 @@ TEST(InfoPaletteScreen, MainScreenWithAllThreeOpen) {
   EXPECT_EQ(KuniPal->Client()->Background() != nullptr, true);
   EXPECT_EQ(YearPal->Client()->Background() != nullptr, true);
   EXPECT_TRUE(driver.Failures().empty()) << driver.Failures().front();
-  const fs::path shot = game.parent_path() / "screenshots" / "info_palettes.png";
-  fs::create_directories(shot.parent_path());
+  const fs::path shot = ScreenshotFolder() / "info_palettes.png";
   driver.Screenshot(shot);
   EXPECT_TRUE(fs::exists(shot));
 

@@ -1,6 +1,6 @@
 // The armament palette in both layouts and the intelligence palette in both
 // over the generated content, some commands usable and some not, the clan a
-// vassal. Writes <build>/screenshots/command_palettes.png to look at.
+// vassal. Writes <build>/screenshots/<Suite>.<Test>/command_palettes.png to look at.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 #include "platform/window.h"
 #include "screen/command_palette.h"
 #include "screen/subcmd_palette.h"
+#include "support/test_folders.h"
 #include "support/test_world.h"
 #include "ui/ui_hooks.h"
 #include "world/tables.h"
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 
 TEST(CommandPaletteScreen, ArmamentAndIntelligencePalettesInBothLayouts) {
   const fs::path game = ORVANE_GAME_DIR;
-  if (!fs::exists(game / "GF" / "P2VBG.bmp")) GTEST_SKIP() << "the content has not been generated into " << game;
+  ASSERT_TRUE(fs::exists(game / "GF" / "P2VBG.bmp")) << "no generated content in " << game;
   const fs::path user = fs::temp_directory_path() / ("orvane_cmd_shot_" + std::to_string(::getpid()));
   fs::create_directories(user);
   SetFileRoots(game, user);
@@ -62,8 +63,7 @@ TEST(CommandPaletteScreen, ArmamentAndIntelligencePalettesInBothLayouts) {
   EXPECT_NE(horizontal->Client()->Background(), nullptr);
   EXPECT_NE(subVertical->Client()->Background(), nullptr);
   EXPECT_TRUE(driver.Failures().empty()) << driver.Failures().front();
-  const fs::path shot = game.parent_path() / "screenshots" / "command_palettes.png";
-  fs::create_directories(shot.parent_path());
+  const fs::path shot = ScreenshotFolder() / "command_palettes.png";
   driver.Screenshot(shot);
   EXPECT_TRUE(fs::exists(shot));
 

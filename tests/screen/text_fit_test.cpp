@@ -1,7 +1,7 @@
 // The palettes of the main screen and the castle report over the generated
 // pictures, on a test world whose figures fill their fields: every small caption
 // shows whole, and no figure runs into a label or the window's border. Writes
-// <build>/screenshots/text_fit_*.png to look at.
+// <build>/screenshots/<Suite>.<Test>/text_fit_*.png to look at.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -33,7 +33,7 @@ class TextFitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const fs::path game = ORVANE_GAME_DIR;
-    if (!fs::exists(game / "GF" / "DaimBg.bmp")) GTEST_SKIP() << "the content has not been generated into " << game;
+    ASSERT_TRUE(fs::exists(game / "GF" / "DaimBg.bmp")) << "no generated content in " << game;
     user_ = fs::temp_directory_path() / ("orvane_text_fit_" + std::to_string(::getpid()));
     fs::create_directories(user_);
     SetFileRoots(game, user_);

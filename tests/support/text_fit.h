@@ -21,6 +21,7 @@
 #include "platform/surface.h"
 #include "platform/window.h"
 #include "platform/window_system.h"
+#include "support/test_folders.h"
 #include "ui/bitmap8.h"
 #include "ui/ui_hooks.h"
 
@@ -145,11 +146,7 @@ inline ::testing::AssertionResult TextClearOfBorderAndLabels(const Surface& pain
   return ::testing::AssertionSuccess();
 }
 
-// Where the screenshots of these tests go: <build>/screenshots/<name>.
-inline std::filesystem::path ShotFile(const char* name) {
-  const std::filesystem::path f = std::filesystem::path(ORVANE_GAME_DIR).parent_path() / "screenshots" / name;
-  std::filesystem::create_directories(f.parent_path());
-  return f;
-}
+// Where the screenshots of these tests go: <build>/screenshots/<Suite>.<Test>/<name>.
+inline std::filesystem::path ShotFile(const char* name) { return ScreenshotFolder() / name; }
 
 }  // namespace textfit
