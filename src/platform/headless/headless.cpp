@@ -8,7 +8,9 @@
 
 #include "platform/app.h"
 #include "platform/gfx/png.h"
+#include "platform/frame.h"
 #include "platform/input.h"
+#include "platform/menu_loop.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -61,13 +63,16 @@ bool HeadlessBackend::Wait(const WaitInfo& info) {
   if (IsQuitting()) return false;
   if (info.messageBox && info.modalWindow != inputBox_) {
     // A box takes the next answer at once; a box nobody expected fails the run.
-    if (answers_.empty()) {
+    if (answers_.empty() && !boxesByInput_) {
       const BoxSeen& b = boxes_.empty() ? BoxSeen{"", "", 0} : boxes_.back();
       fail("unexpected message box \"" + SjisToUtf8(b.caption) + "\": " + SjisToUtf8(b.text));
       return false;
     }
-    const int a = answers_.front();
-    answers_.pop_front();
+    int a = 0;
+    if (!answers_.empty()) {
+      a = answers_.front();
+      answers_.pop_front();
+    }
     if (a == 0) {  // answered by the steps that follow, like any window
       inputBox_ = info.modalWindow;
     } else {
@@ -252,6 +257,61 @@ void TestDriver::AnswerByInput() { backend_.answers_.push_back(0); }
 
 void TestDriver::Then(std::function<void()> step) { backend_.steps_.push_back(std::move(step)); }
 void TestDriver::ThenNext(std::function<void()> step) { backend_.steps_.push_front(std::move(step)); }
+
+bool TestDriver::CanChoose(UINT command) const {
+  if (ModalDepth() != 0 || OpenMessageBox() || MenuLoop::Active()) return false;
+  TApplication* app = TApplication::Current();
+  auto* frame = app ? dynamic_cast<TFrameWindow*>(app->GetMainWindow()) : nullptr;
+  if (!frame || !frame->IsWindowVisible() || !frame->IsWindowEnabled() || !frame->GetMenu()) return false;
+  const TMenu::Item* item = frame->GetMenu()->FindCommand(command);
+  if (!item) return false;
+  TCommandEnabler ce(command);
+  frame->EvCommandEnable(ce);
+  return ce.GetHandled() ? ce.IsEnabled() : !(item->state & (MF_GRAYED | MF_DISABLED));
+}
+
+void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
+  if (const HWND box = OpenMessageBox()) {
+    for (int a : {IDCANCEL, IDNO, IDOK})
+      if (AnswerMessageBox(box, a)) return;
+  }
+  if (!MenuLoop::Active())
+    for (const Closer& c : closers) {
+      const TWindow* top = TopLevel(c.window);
+      if (c.control >= 0 && top && top->IsWindowEnabled() && Enabled(c.window, c.control)) {
+        Press(c.window, c.control);
+        return;
+      }
+    }
+  Key(VK_ESCAPE);
+  if (ModalDepth() != 0) return;
+  for (const Closer& c : closers)
+    if (c.control < 0)
+      if (TWindow* w = Find(c.window); w && w->IsWindowVisible() && w->IsWindowEnabled())
+        Click(w->MapToScreen(c.at), true);
+}
+
+namespace {
+// The controls a click could reach under w: shown, enabled child windows
+// without children of their own.
+void Controls(const TWindow& w, std::vector<const TWindow*>& out) {
+  for (const TWindow* c : w.Children()) {
+    if (!c->IsChild() || !c->IsWindow() || !c->IsWindowVisible() || !c->IsWindowEnabled()) continue;
+    const size_t before = out.size();
+    Controls(*c, out);
+    if (out.size() == before) out.push_back(c);
+  }
+}
+}  // namespace
+
+void TestDriver::Poke(unsigned n) {
+  std::vector<const TWindow*> controls;
+  for (const TWindow* t : AllTopLevelWindows())
+    if (t->IsWindowVisible() && t->IsWindowEnabled()) Controls(*t, controls);
+  if (controls.empty()) return;
+  const TRect r = controls[n % controls.size()]->GetWindowRect();
+  Click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
 
 namespace {
 TWindow* FindIn(TWindow* w, const std::string& name, bool visibleOnly) {
