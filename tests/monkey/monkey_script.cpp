@@ -110,7 +110,15 @@ void Closers(Writer& w) {
   w.Line("closer McSelectYN 101");  // a question of the game: 中止
   w.Line("closer ListPalette 103");  // a command's list: 中止
   w.Line("closer ListPalette 104");  // a command's list with only its end button: 終了
+  w.Line("closer Phase840Win 101");  // take the field? いいえ
+  w.Line("closer Phase840Win 102");  // no field battle possible: 確認
+  w.Line("closer Phase850Win 100");  // too few to take the field: 確認
+  w.Line("closer Retreat 103");      // the retreat from a siege: 決定
+  w.Line("closer Retreat 104");      // 確認
   w.Line("closer 合戦 105");         // the field battle: the player's orders for the round are ended
+  w.Line("closer DaimListPalette 0");  // the clan grid, by its close box
+  w.Line("closer DaimInfoPalette 0");  // a clan's information
+  w.Line("closer HelpWindow 0");
   w.Line("rcloser McMainMapClient 300 200");  // a command waiting for a province: cancelled
 }
 
@@ -118,8 +126,10 @@ void SaveAndLoad(Writer& w, int slot) {
   w.Line("unwind " + std::to_string(kSaveCommand));
   w.Line("boxes strict");
   w.Line("windows before-save.txt");
-  w.Line("key Alt+F");
-  w.Line("key S");
+  // ﾌｧｲﾙ on the menu bar, then its third item シナリオ保存 (the frame never moves).
+  w.Line("click 20 32");
+  w.Line("run");
+  w.Line("click 40 91");
   w.Line("run");
   w.Line("await 保存シナリオ");
   w.Line("press 保存シナリオ " + std::to_string(101 + slot));
@@ -127,8 +137,9 @@ void SaveAndLoad(Writer& w, int slot) {
   w.Line("press McSelectYN 100");
   w.Line("run");
   w.Line("unwind " + std::to_string(kSaveCommand));
-  w.Line("key Alt+F");
-  w.Line("key O");
+  w.Line("click 20 32");  // ﾌｧｲﾙ → シナリオを開く, its second item
+  w.Line("run");
+  w.Line("click 40 73");
   w.Line("run");
   w.Line("await 保存シナリオ");
   w.Line("press 保存シナリオ " + std::to_string(101 + slot));

@@ -275,14 +275,29 @@ void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
     for (int a : {IDCANCEL, IDNO, IDOK})
       if (AnswerMessageBox(box, a)) return;
   }
-  if (!MenuLoop::Active())
-    for (const Closer& c : closers) {
-      const TWindow* top = TopLevel(c.window);
-      if (c.control >= 0 && top && top->IsWindowEnabled() && Enabled(c.window, c.control)) {
-        Press(c.window, c.control);
-        return;
-      }
+  // A control is pressed only where no other window covers it (a click there
+  // reaches it); the innermost modal window's own closer comes first.
+  auto press = [this](TWindow* top, int id) {
+    if (!top || !top->IsWindowVisible() || !top->IsWindowEnabled()) return false;
+    if (id == 0) {  // the close box
+      top->PostMessage(WM_SYSCOMMAND, SC_CLOSE);
+      return true;
     }
+    const TWindow* control = top->ChildWithId(id);
+    if (!control || !control->IsWindowVisible() || !control->IsWindowEnabled()) return false;
+    const TRect r = control->GetWindowRect();
+    const TPoint at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    if (WindowFromPoint(at) != control) return false;
+    Click(at);
+    return true;
+  };
+  if (!MenuLoop::Active()) {
+    if (TWindow* m = InnermostModalWindow())
+      for (const Closer& c : closers)
+        if (c.control >= 0 && (Title(*m) == c.window || m->GetClassName() == c.window) && press(m, c.control)) return;
+    for (const Closer& c : closers)
+      if (c.control >= 0 && press(TopLevel(c.window), c.control)) return;
+  }
   Key(VK_ESCAPE);
   if (ModalDepth() != 0) return;
   for (const Closer& c : closers)

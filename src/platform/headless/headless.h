@@ -119,7 +119,7 @@ class TestDriver {
   // that waits for a click on a map).
   struct Closer {
     std::string window;  // title or class
-    int control = -1;    // a control to press, or -1 for a right click at `at`
+    int control = -1;    // a control to press, 0 the close box, -1 a right click at `at`
     TPoint at{};
   };
   void ShutInnermost(const std::vector<Closer>& closers);
