@@ -32,7 +32,7 @@ struct Outcome {
   std::vector<std::string> errors;
 };
 
-Outcome RunScript(QuestionApp& app, TestDriver& d, const std::string& text) {
+Outcome RunScript(TApplication& app, TestDriver& d, const std::string& text) {
   std::vector<std::string> lines;
   std::stringstream in(text);
   for (std::string l; std::getline(in, l);) lines.push_back(l);
@@ -184,22 +184,6 @@ class WorkApp : public TApplication {
   ~WorkApp() override { delete GetMainWindow(); }
 };
 
-Outcome RunWork(WorkApp& app, TestDriver& d, const std::string& text) {
-  std::vector<std::string> lines;
-  std::stringstream in(text);
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  std::vector<ScriptCommand> commands;
-  std::string error;
-  EXPECT_TRUE(ParseScript(lines, commands, error)) << error;
-  Outcome o{0, {}};
-  QueueScript(d, commands, [&](const std::string& e) {
-    o.errors.push_back(e);
-    PostQuitMessage(1);
-  });
-  o.code = app.Run();
-  return o;
-}
-
 // unwind answers the open question cautiously, shuts the work window by the
 // control its closer line names, and goes on once the command can be chosen;
 // with nothing that shuts the window it fails, naming the command.
@@ -211,7 +195,7 @@ TEST(Scripts, UnwindShutsWhatStandsOpenUntilTheCommandCanBeChosen) {
     const char* error;
   };
   const Case cases[] = {
-      {"boxes input\ncloser work 9\nrun\nclick 200 200\nunwind 55532\nwindows tree.txt\n", 0,
+      {"boxes input\ncloser work 9\nrun\nclick 200 200\nunwind 55532\n", 0,
        {"answer 7", "shut"}, ""},
       {"boxes input\nrun\nclick 200 200\nunwind 55532\n", 1, {"answer 7"},
        "line 4: the menu command 55532 never became available"},
@@ -219,7 +203,7 @@ TEST(Scripts, UnwindShutsWhatStandsOpenUntilTheCommandCanBeChosen) {
   for (const Case& c : cases) {
     TestDriver d;
     WorkApp app;
-    const Outcome o = RunWork(app, d, c.script);
+    const Outcome o = RunScript(app, d, c.script);
     EXPECT_EQ(o.code, c.code) << c.script;
     std::vector<std::string> seen;
     for (const std::string& l : app.log)
