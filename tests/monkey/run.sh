@@ -36,6 +36,7 @@ while [ $# -gt 0 ]; do
     *) echo "run.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
+build=$(cd "$build" 2>/dev/null && pwd) || { echo "run.sh: no build folder" >&2; exit 2; }
 game="$build/orvane"
 gen="$build/tests/monkey_script"
 for f in "$game" "$gen"; do
