@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/headless/script.h"
+#include "platform/mdi.h"
 #include "platform/msgbox.h"
 #include "window_probe.h"
 
@@ -31,7 +32,7 @@ struct Outcome {
   std::vector<std::string> errors;
 };
 
-Outcome RunScript(QuestionApp& app, TestDriver& d, const std::string& text) {
+Outcome RunScript(TApplication& app, TestDriver& d, const std::string& text) {
   std::vector<std::string> lines;
   std::stringstream in(text);
   for (std::string l; std::getline(in, l);) lines.push_back(l);
@@ -106,6 +107,145 @@ TEST(Scripts, AwaitingAControlWaitsUntilItIsEnabled) {
   EXPECT_EQ(enabledAt, 2000u);
   EXPECT_GE(d.Now(), enabledAt);
   EXPECT_LT(d.Now(), enabledAt + 300) << "the script goes on once the control is enabled";
+}
+
+// With `boxes input` a box nobody announced waits for the input that follows,
+// as a player's box does; `boxes strict` puts back the rule that it fails the run.
+TEST(Scripts, BoxesCanBeLeftToTheInputThatFollows) {
+  struct Case {
+    const char* script;
+    int code;
+    int answer;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"boxes input\nclick 100 100\nkey N\nexpect main\n", 0, IDNO, ""},
+      {"boxes input\nclick 100 100\nkey Return\nexpect main\n", 0, IDYES, ""},  // the default button
+      {"boxes input\nrun\nboxes strict\nclick 100 100\n", 1, IDNO, "line 4: unexpected message box"},
+  };
+  for (const Case& c : cases) {
+    TestDriver d;
+    QuestionApp app;
+    const Outcome o = RunScript(app, d, c.script);
+    EXPECT_EQ(o.code, c.code) << c.script;
+    EXPECT_EQ(app.answer, c.answer) << c.script;
+    if (*c.error) {
+      ASSERT_EQ(o.errors.size(), 1u) << c.script;
+      EXPECT_EQ(o.errors[0].rfind(c.error, 0), 0u) << o.errors[0];
+    } else {
+      EXPECT_TRUE(o.errors.empty()) << c.script;
+    }
+  }
+}
+
+// A frame whose menu command 55532 can be chosen only when no work window is
+// up; the work window asks a question when its body is clicked and goes away
+// by its button 9 alone (Escape does nothing to it).
+constexpr UINT kSaveCommand = 55532;
+const MenuEntry kSaveMenu[] = {
+    {MENU_POPUP, 0, "ﾌｧｲﾙ(&F)"}, {MENU_ITEM, kSaveCommand, "保存(&S)"}, {MENU_END}};
+
+class SaveClient : public TMDIClient {
+ public:
+  std::function<bool()> allowed;
+  void EvCommandEnable(TCommandEnabler& ce) override {
+    if (ce.GetId() == kSaveCommand) ce.Enable(allowed());
+    else TMDIClient::EvCommandEnable(ce);
+  }
+};
+
+class WorkApp : public TApplication {
+ public:
+  Log log;
+  SaveClient* client = nullptr;
+  Probe* work = nullptr;
+  void InitMainWindow() override {
+    RegisterMenuResource(300, kSaveMenu);
+    client = new SaveClient;
+    client->allowed = [this] { return !work->IsWindowVisible(); };
+    auto* frame = new TMDIFrame("main", 300, *client);
+    frame->Attr.X = 0, frame->Attr.Y = 0, frame->Attr.W = 640, frame->Attr.H = 480;
+    SetMainWindow(frame);
+    work = new Probe(log, "work", {100, 100, 300, 250}, frame);
+    work->onLButtonDown = [this] {
+      log.push_back("answer " + std::to_string(work->MessageBox("やめますか？", "質問", MB_YESNO)));
+    };
+    auto* button = new Probe(log, "button", {10, 10, 40, 20}, work, WS_CHILD | WS_VISIBLE);
+    button->Attr.Id = 9;
+    button->onLButtonDown = [this] {
+      log.push_back("shut");
+      work->ShowWindow(SW_HIDE);
+    };
+  }
+  void InitInstance() override {
+    TApplication::InitInstance();
+    work->Create();
+  }
+  ~WorkApp() override { delete GetMainWindow(); }
+};
+
+// unwind answers the open question cautiously, shuts the work window by the
+// control its closer line names, and goes on once the command can be chosen;
+// with nothing that shuts the window it fails, naming the command.
+TEST(Scripts, UnwindShutsWhatStandsOpenUntilTheCommandCanBeChosen) {
+  struct Case {
+    const char* script;
+    int code;
+    std::vector<std::string> log;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"boxes input\ncloser work 9\nrun\nclick 200 200\nunwind 55532\n", 0,
+       {"answer 7", "shut"}, ""},
+      {"boxes input\nrun\nclick 200 200\nunwind 55532\n", 1, {"answer 7"},
+       "line 4: the menu command 55532 never became available"},
+  };
+  for (const Case& c : cases) {
+    TestDriver d;
+    WorkApp app;
+    const Outcome o = RunScript(app, d, c.script);
+    EXPECT_EQ(o.code, c.code) << c.script;
+    std::vector<std::string> seen;
+    for (const std::string& l : app.log)
+      if (l.rfind("answer", 0) == 0 || l == "shut") seen.push_back(l);
+    EXPECT_EQ(seen, c.log) << c.script;
+    if (*c.error) {
+      ASSERT_EQ(o.errors.size(), 1u) << c.script;
+      EXPECT_EQ(o.errors[0].rfind(c.error, 0), 0u) << o.errors[0];
+    } else {
+      EXPECT_TRUE(o.errors.empty()) << (o.errors.empty() ? "" : o.errors[0]);
+      EXPECT_TRUE(d.CanChoose(kSaveCommand));
+    }
+  }
+}
+
+// poke clicks the controls a click could reach, counted modulo their number:
+// hidden or disabled ones, and those of a disabled window, are never counted.
+TEST(Scripts, PokeClicksAmongTheControlsAPlayerCouldClick) {
+  TestDriver d;
+  QuestionApp app;
+  app.InitMainWindow();
+  app.main->Create();
+  Log log;
+  auto control = [&](const char* name, int x, uint32_t style, TWindow* parent) {
+    auto* p = new Probe(log, name, {x, 10, x + 20, 30}, parent, WS_CHILD | style);
+    p->Create();
+    return p;
+  };
+  control("a", 10, WS_VISIBLE, app.main);
+  control("hidden", 40, 0, app.main);
+  control("b", 70, WS_VISIBLE, app.main);
+  control("off", 100, WS_VISIBLE | WS_DISABLED, app.main);
+  Probe* other = new Probe(log, "other", {300, 200, 380, 250}, nullptr, WS_POPUP | WS_VISIBLE | WS_DISABLED);
+  other->Create();
+  control("behind", 10, WS_VISIBLE, other);
+  const Outcome o = RunScript(app, d, "poke 0\npoke 3\npoke 4\nquit\n");
+  EXPECT_EQ(o.code, 0) << (o.errors.empty() ? "" : o.errors[0]);
+  std::vector<std::string> downs;
+  for (const std::string& l : log)
+    if (l.find(":down") != std::string::npos) downs.push_back(l.substr(0, l.find(':')));
+  EXPECT_EQ(downs, (std::vector<std::string>{"a", "b", "a"}));
+  delete other;
 }
 
 }  // namespace

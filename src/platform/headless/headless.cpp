@@ -8,7 +8,9 @@
 
 #include "platform/app.h"
 #include "platform/gfx/png.h"
+#include "platform/frame.h"
 #include "platform/input.h"
+#include "platform/menu_loop.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -61,13 +63,16 @@ bool HeadlessBackend::Wait(const WaitInfo& info) {
   if (IsQuitting()) return false;
   if (info.messageBox && info.modalWindow != inputBox_) {
     // A box takes the next answer at once; a box nobody expected fails the run.
-    if (answers_.empty()) {
+    if (answers_.empty() && !boxesByInput_) {
       const BoxSeen& b = boxes_.empty() ? BoxSeen{"", "", 0} : boxes_.back();
       fail("unexpected message box \"" + SjisToUtf8(b.caption) + "\": " + SjisToUtf8(b.text));
       return false;
     }
-    const int a = answers_.front();
-    answers_.pop_front();
+    int a = 0;
+    if (!answers_.empty()) {
+      a = answers_.front();
+      answers_.pop_front();
+    }
     if (a == 0) {  // answered by the steps that follow, like any window
       inputBox_ = info.modalWindow;
     } else {
@@ -252,6 +257,76 @@ void TestDriver::AnswerByInput() { backend_.answers_.push_back(0); }
 
 void TestDriver::Then(std::function<void()> step) { backend_.steps_.push_back(std::move(step)); }
 void TestDriver::ThenNext(std::function<void()> step) { backend_.steps_.push_front(std::move(step)); }
+
+bool TestDriver::CanChoose(UINT command) const {
+  if (ModalDepth() != 0 || OpenMessageBox() || MenuLoop::Active()) return false;
+  TApplication* app = TApplication::Current();
+  auto* frame = app ? dynamic_cast<TFrameWindow*>(app->GetMainWindow()) : nullptr;
+  if (!frame || !frame->IsWindowVisible() || !frame->IsWindowEnabled() || !frame->GetMenu()) return false;
+  const TMenu::Item* item = frame->GetMenu()->FindCommand(command);
+  if (!item) return false;
+  TCommandEnabler ce(command);
+  frame->EvCommandEnable(ce);
+  return ce.GetHandled() ? ce.IsEnabled() : !(item->state & (MF_GRAYED | MF_DISABLED));
+}
+
+void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
+  if (const HWND box = OpenMessageBox()) {
+    for (int a : {IDCANCEL, IDNO, IDOK})
+      if (AnswerMessageBox(box, a)) return;
+  }
+  // A control is pressed only where no other window covers it (a click there
+  // reaches it); the innermost modal window's own closer comes first.
+  auto press = [this](TWindow* top, int id) {
+    if (!top || !top->IsWindowVisible() || !top->IsWindowEnabled()) return false;
+    if (id == 0) {  // the close box
+      top->PostMessage(WM_SYSCOMMAND, SC_CLOSE);
+      return true;
+    }
+    const TWindow* control = top->ChildWithId(id);
+    if (!control || !control->IsWindowVisible() || !control->IsWindowEnabled()) return false;
+    const TRect r = control->GetWindowRect();
+    const TPoint at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    if (WindowFromPoint(at) != control) return false;
+    Click(at);
+    return true;
+  };
+  if (!MenuLoop::Active()) {
+    if (TWindow* m = InnermostModalWindow())
+      for (const Closer& c : closers)
+        if (c.control >= 0 && (Title(*m) == c.window || m->GetClassName() == c.window) && press(m, c.control)) return;
+    for (const Closer& c : closers)
+      if (c.control >= 0 && press(TopLevel(c.window), c.control)) return;
+  }
+  Key(VK_ESCAPE);
+  if (ModalDepth() != 0) return;
+  for (const Closer& c : closers)
+    if (c.control < 0)
+      if (TWindow* w = Find(c.window); w && w->IsWindowVisible() && w->IsWindowEnabled())
+        Click(w->MapToScreen(c.at), true);
+}
+
+namespace {
+// The controls a click could reach under w: shown, enabled child windows
+// without children of their own.
+void Controls(const TWindow& w, std::vector<const TWindow*>& out) {
+  for (const TWindow* c : w.Children()) {
+    if (!c->IsChild() || !c->IsWindow() || !c->IsWindowVisible() || !c->IsWindowEnabled()) continue;
+    const size_t before = out.size();
+    Controls(*c, out);
+    if (out.size() == before) out.push_back(c);
+  }
+}
+}  // namespace
+
+void TestDriver::Poke(unsigned n) {
+  std::vector<const TWindow*> controls;
+  for (const TWindow* t : AllTopLevelWindows())
+    if (t->IsWindowVisible() && t->IsWindowEnabled()) Controls(*t, controls);
+  if (controls.empty()) return;
+  const TRect r = controls[n % controls.size()]->GetWindowRect();
+  Click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
 
 namespace {
 TWindow* FindIn(TWindow* w, const std::string& name, bool visibleOnly) {

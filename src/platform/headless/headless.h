@@ -41,6 +41,7 @@ class HeadlessBackend : public Backend {
   uint32_t now_;
   std::optional<uint32_t> runUntil_, advanceTo_, starveStart_;
   std::deque<int> answers_;  // 0: the box is answered by input from steps
+  bool boxesByInput_ = false;  // every box without an answer waits for the steps' input
   HWND inputBox_ = 0;
   std::deque<std::function<void()>> steps_;
   std::function<void(const std::string&)> fail_;
@@ -91,6 +92,10 @@ class TestDriver {
   // The next message box is expected and answered by the input of the steps
   // that follow (keys, presses), like any other window.
   void AnswerByInput();
+  // From now on (or no longer) every message box that has no answer given is
+  // answered by the input of the steps, as a player answers it: a box nobody
+  // expected no longer fails the run.
+  void AnswerAllByInput(bool on) { backend_.boxesByInput_ = on; }
   // A step for the innermost loop to run when it has nothing to do.
   void Then(std::function<void()> step);
   // The same, before the steps already queued (a step that waits for
@@ -103,6 +108,26 @@ class TestDriver {
   // Whether the topmost visible top-level window of that title or class has
   // control id shown and enabled (the window that Press would click in).
   bool Enabled(const std::string& window, int id) const;
+  // Whether the main frame's menu command can be chosen now: no modal loop,
+  // message box or open menu in the way, and the command's enablers agree.
+  bool CanChoose(UINT command) const;
+  // Shuts the innermost thing that stands open, as a player who wants his game
+  // back would: a message box gets its cautious answer (cancel, no, OK); a
+  // shown window named by a closer with a control, that control enabled, gets
+  // it pressed; else comes an Escape, and a right click at the client point of
+  // each shown window named by a closer with a point (the cancel of a command
+  // that waits for a click on a map).
+  struct Closer {
+    std::string window;  // title or class
+    int control = -1;    // a control to press, 0 the close box, -1 a right click at `at`
+    TPoint at{};
+  };
+  void ShutInnermost(const std::vector<Closer>& closers);
+  // A click on one of the controls the player could click now (shown and
+  // enabled, in a shown and enabled top-level window): the n-th of them, n
+  // taken modulo their count.
+  void Poke(unsigned n);
+
   // The window tree, one line per window: depth, class, id, title (UTF-8),
   // x y w h on the screen, visible 0/1, enabled 0/1.
   std::string WindowTree() const;

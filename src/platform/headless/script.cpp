@@ -28,16 +28,38 @@ void Await(TestDriver& driver, const std::string& window, int id, int looks) {
   driver.ThenNext([&driver, window, id, looks] { Await(driver, window, id, looks + 1); });
   driver.ThenNext([&driver] { driver.Run(kAwaitSliceMs); });
 }
+
+// Shuts what stands open and runs the clock on, a slice at a time, until the
+// frame's menu command can be chosen; fails after kUnwindLooks looks.
+constexpr int kUnwindLooks = 4000;  // with kAwaitSliceMs: 1000 s of the clock
+void Unwind(TestDriver& driver, UINT command, std::shared_ptr<const std::vector<TestDriver::Closer>> closers,
+            int looks) {
+  if (driver.CanChoose(command)) return;
+  if (looks >= kUnwindLooks) {
+    // The window in the way, for the one who reads the failure.
+    const TWindow* w = InnermostModalWindow();
+    if (!w)
+      for (const TWindow* t : AllTopLevelWindows())
+        if (t->IsWindowVisible() && t->IsWindowEnabled()) w = t;
+    driver.Fail("the menu command " + std::to_string(command) + " never became available" +
+                (w ? " (in the way: \"" + SjisToUtf8(w->GetCaption()) + "\" " + w->GetClassName() + ")" : ""));
+    return;
+  }
+  driver.ThenNext([&driver, command, closers, looks] { Unwind(driver, command, closers, looks + 1); });
+  driver.ThenNext([&driver] { driver.Run(kAwaitSliceMs); });
+  driver.ShutInnermost(*closers);
+}
 }  // namespace
 
 void QueueScript(TestDriver& driver, const std::vector<ScriptCommand>& commands,
                  std::function<void(const std::string&)> onError) {
   auto current = std::make_shared<int>(0);
+  auto closers = std::make_shared<std::vector<TestDriver::Closer>>();
   driver.OnFailure([current, onError](const std::string& what) {
     onError(*current ? "line " + std::to_string(*current) + ": " + what : what);
   });
   for (const ScriptCommand& c : commands) {
-    driver.Then([&driver, current, c] {
+    driver.Then([&driver, current, closers, c] {
       *current = c.line;
       const auto& a = c.args;
       auto num = [&](size_t i) { return std::atoi(a[i].c_str()); };
@@ -55,6 +77,16 @@ void QueueScript(TestDriver& driver, const std::vector<ScriptCommand>& commands,
         driver.Key(a[0]);
       } else if (c.name == "answer") {
         driver.Answer(ScriptAnswerId(a[0]));
+      } else if (c.name == "boxes") {
+        driver.AnswerAllByInput(a[0] == "input");
+      } else if (c.name == "closer") {
+        closers->push_back({a[0], num(1), {}});
+      } else if (c.name == "rcloser") {
+        closers->push_back({a[0], -1, {num(1), num(2)}});
+      } else if (c.name == "unwind") {
+        Unwind(driver, UINT(num(0)), closers, 0);
+      } else if (c.name == "poke") {
+        driver.Poke(unsigned(num(0)));
       } else if (c.name == "await") {
         Await(driver, a[0], a.size() > 1 ? num(1) : -1, 0);
       } else if (c.name == "expect") {

@@ -11,6 +11,15 @@
 //   expect WINDOW       fails unless a visible window of that title or class exists
 //   await WINDOW [ID]   runs the clock on until such a window shows (fails if none comes);
 //                       with ID, until its control ID is shown and enabled as well
+//   boxes input|strict  from now on every message box without an `answer` waits for the
+//                       input that follows (input), or fails the run (strict, the default)
+//   poke N              a click on the N-th (modulo their count) control a click could reach
+//   closer WINDOW ID    `unwind` shuts a shown WINDOW by its control ID (0: its close box)
+//   rcloser WINDOW X Y  `unwind` right-clicks at the client point X Y of a shown WINDOW along
+//                       with its Escapes (the cancel of a command waiting for a map click)
+//   unwind ID           shuts what stands open (message boxes answered cancel, no or OK;
+//                       closer windows; else Escape) and runs the clock on until the main
+//                       frame's menu command ID can be chosen
 //   windows FILE        writes the window tree
 //   screenshot FILE     writes the virtual screen as a PNG
 //   quit                ends the program

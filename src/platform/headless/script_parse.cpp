@@ -17,7 +17,8 @@ const Shape kShapes[] = {
     {"run", 1, false, true, false},     {"advance", 1, false, false, false}, {"click", 2, false, false, false},
     {"rclick", 2, false, false, false}, {"clickin", 2, true, false, false},  {"press", 1, true, false, false},
     {"key", 0, false, false, true},     {"answer", 0, false, false, true},   {"expect", 0, true, false, false},
-    {"await", 0, true, false, false},
+    {"await", 0, true, false, false},   {"boxes", 0, false, false, true},    {"closer", 1, true, false, false},
+    {"rcloser", 2, true, false, false}, {"unwind", 1, false, false, false}, {"poke", 1, false, false, false},
     {"windows", 0, false, false, true}, {"screenshot", 0, false, false, true}, {"quit", 0, false, false, false},
 };
 
@@ -82,6 +83,7 @@ bool ParseScript(const std::vector<std::string>& lines, std::vector<ScriptComman
     if (shape->word) {
       if (rest.size() != 1) return bad("needs one word");
       if (cmd.name == "answer" && !ScriptAnswerId(rest[0])) return bad("answer is ok, cancel, yes or no");
+      if (cmd.name == "boxes" && rest[0] != "input" && rest[0] != "strict") return bad("boxes is input or strict");
       cmd.args = rest;
     } else {
       const bool negative = cmd.name == "click" || cmd.name == "rclick" || cmd.name == "clickin";

@@ -1,0 +1,180 @@
+// monkey_script: writes the script of one random-input run of the game.
+//
+//   monkey_script SEED [STEPS] [SLOT]
+//
+// From the seed alone (the same seed writes the same script): a new game of one
+// of the seven scenarios (seed % 7) as a clan picked on the map, then STEPS
+// random clicks, right clicks, presses of the controls a player could reach and
+// keys over the whole screen, with the clock running between them; then the
+// game is brought back to the player's turn (questions answered cautiously,
+// windows shut) and saved through the menu into slot SLOT, and that save is
+// opened again through the menu. Lines starting with "# mark" name the files
+// the runner looks at: before-save.txt (written as the save starts) and
+// after-load.txt (the window list after the load).
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace {
+
+// The menu command ファイル → シナリオ保存, which needs the player's turn with no
+// command running.
+constexpr int kSaveCommand = 55532;
+
+// A province each scenario has a clan in, as a client point of the country map.
+struct ScenarioStart {
+  int row;  // the scenario's row in the new-game dialog (101..107)
+  int x, y;
+};
+constexpr ScenarioStart kStarts[7] = {
+    {101, 420, 320}, {102, 420, 320}, {103, 420, 320}, {104, 420, 320},
+    {105, 420, 320}, {106, 420, 320}, {107, 420, 320},
+};
+
+// Keys a player's fingers find: the ones windows and boxes answer to, arrows,
+// letters, digits, function keys and the menus' mnemonics. Left out: Alt+F4,
+// Alt alone and Alt+F, which lead to the ends of the game; the monkey is to
+// play, not to leave.
+constexpr const char* kKeys[] = {
+    "Return", "Escape", "Space", "Tab", "Up", "Down", "Left", "Right", "Y", "N", "F1", "F2",
+    "F5", "F10", "Alt+O", "Alt+W", "Alt+H", "A", "B", "C", "E", "H", "S", "X", "Z",
+    "0", "1", "2", "3", "4", "5", "9",
+};
+
+// Parts of the screen no monkey click goes to: the frame's system menu and its
+// caption buttons (the close box ends the game), and the menu bar's ファイル.
+struct Zone {
+  int left, top, right, bottom;
+};
+constexpr Zone kOutOfBounds[] = {
+    {0, 0, 28, 22},       // system menu
+    {960, 0, 1024, 22},   // minimise, maximise, close
+    {0, 22, 60, 42},      // ﾌｧｲﾙ(&F)
+};
+
+bool OutOfBounds(int x, int y) {
+  for (const Zone& z : kOutOfBounds)
+    if (x >= z.left && x < z.right && y >= z.top && y < z.bottom) return true;
+  return false;
+}
+
+class Writer {
+ public:
+  explicit Writer(uint32_t seed) : rng_(seed) {}
+  int Below(int n) { return int(rng_() % uint32_t(n)); }
+  void Line(const std::string& s) { out_ += s + '\n'; }
+  const std::string& Text() const { return out_; }
+
+ private:
+  std::mt19937 rng_;
+  std::string out_;
+};
+
+void NewGame(Writer& w, const ScenarioStart& s, int level) {
+  w.Line("run");
+  w.Line("press StartDlg 101");
+  w.Line("run");
+  w.Line("press NewDataDlg " + std::to_string(s.row));
+  w.Line("run");
+  w.Line("clickin McMainMapClient " + std::to_string(s.x) + " " + std::to_string(s.y));
+  w.Line("run");
+  w.Line("press SelDaimyou 101");
+  w.Line("run");
+  w.Line("press McSelectYN 100");
+  w.Line("run");
+  w.Line("press Level " + std::to_string(101 + level));
+  w.Line("run");
+}
+
+// One thing the monkey does, and the clock it lets run after it.
+void RandomStep(Writer& w) {
+  const int kind = w.Below(100);
+  if (kind < 45 || kind >= 100) {
+    int x, y;
+    do x = w.Below(1024), y = w.Below(768);
+    while (OutOfBounds(x, y));
+    w.Line(std::string(kind < 35 ? "click " : "rclick ") + std::to_string(x) + " " + std::to_string(y));
+  } else if (kind < 75) {
+    w.Line("poke " + std::to_string(w.Below(1 << 20)));
+  } else {
+    w.Line(std::string("key ") + kKeys[w.Below(int(std::size(kKeys)))]);
+  }
+  constexpr int kRuns[] = {200, 1000, 1000, 5000, 60000};
+  w.Line("run " + std::to_string(kRuns[w.Below(int(std::size(kRuns)))]));
+}
+
+// Windows that shut only by a control of their own, in the order they are tried.
+void Closers(Writer& w) {
+  w.Line("closer McSelectYN 101");  // a question of the game: 中止
+  w.Line("closer ListPalette 103");  // a command's list: 中止
+  w.Line("closer ListPalette 104");  // a command's list with only its end button: 終了
+  w.Line("closer Phase840Win 101");  // take the field? いいえ
+  w.Line("closer Phase840Win 102");  // no field battle possible: 確認
+  w.Line("closer Phase850Win 100");  // too few to take the field: 確認
+  w.Line("closer Retreat 103");      // the retreat from a siege: 決定
+  w.Line("closer Retreat 104");      // 確認
+  w.Line("closer 合戦 105");         // the field battle: the player's orders for the round are ended
+  w.Line("closer DaimListPalette 0");  // the clan grid, by its close box
+  w.Line("closer DaimInfoPalette 0");  // a clan's information
+  w.Line("closer HelpWindow 0");
+  w.Line("rcloser McMainMapClient 300 200");  // a command waiting for a province: cancelled
+}
+
+void SaveAndLoad(Writer& w, int slot) {
+  w.Line("unwind " + std::to_string(kSaveCommand));
+  w.Line("boxes strict");
+  w.Line("windows before-save.txt");
+  // ﾌｧｲﾙ on the menu bar, then its third item シナリオ保存 (the frame never moves).
+  w.Line("click 20 32");
+  w.Line("run");
+  w.Line("click 40 91");
+  w.Line("run");
+  w.Line("await 保存シナリオ");
+  w.Line("press 保存シナリオ " + std::to_string(101 + slot));
+  w.Line("run");
+  w.Line("press McSelectYN 100");
+  w.Line("run");
+  w.Line("unwind " + std::to_string(kSaveCommand));
+  w.Line("click 20 32");  // ﾌｧｲﾙ → シナリオを開く, its second item
+  w.Line("run");
+  w.Line("click 40 73");
+  w.Line("run");
+  w.Line("await 保存シナリオ");
+  w.Line("press 保存シナリオ " + std::to_string(101 + slot));
+  w.Line("run");
+  w.Line("unwind " + std::to_string(kSaveCommand));
+  w.Line("windows after-load.txt");
+  w.Line("quit");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 4) {
+    std::fputs("usage: monkey_script SEED [STEPS] [SLOT]\n", stderr);
+    return 2;
+  }
+  const uint32_t seed = uint32_t(std::strtoul(argv[1], nullptr, 10));
+  const int steps = argc > 2 ? std::atoi(argv[2]) : 200;
+  const int slot = argc > 3 ? std::atoi(argv[3]) : 7;
+  if (steps < 0 || slot < 0 || slot > 7) {
+    std::fputs("monkey_script: STEPS is 0 or more, SLOT 0 to 7\n", stderr);
+    return 2;
+  }
+  Writer w(seed);
+  const ScenarioStart& start = kStarts[seed % 7];
+  w.Line("# monkey seed " + std::to_string(seed) + ", scenario " + std::to_string(seed % 7 + 1) + ", " +
+         std::to_string(steps) + " steps, slot " + std::to_string(slot));
+  NewGame(w, start, w.Below(3));
+  // The questions of the first season's update (a general who arrives) are
+  // answered cautiously up to the player's first turn.
+  w.Line("boxes input");
+  Closers(w);
+  w.Line("unwind " + std::to_string(kSaveCommand));
+  for (int i = 0; i < steps; ++i) RandomStep(w);
+  SaveAndLoad(w, slot);
+  std::fputs(w.Text().c_str(), stdout);
+  return 0;
+}
