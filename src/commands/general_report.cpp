@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "commands/list_rows.h"
 #include "flow/command.h"
 #include "platform/app.h"

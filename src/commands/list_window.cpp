@@ -5,7 +5,7 @@
 #include <cstring>
 #include <set>
 
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "commands/info_windows.h"
 #include "platform/app.h"
 #include "platform/gfx/gdi.h"

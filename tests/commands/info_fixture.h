@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "app/command_screen.h"
-#include "app/palette_group.h"
+#include "commands/command_screen.h"
+#include "screen/palette_group.h"
 #include "commands/clan_grid.h"
 #include "commands/commands.h"
 #include "commands/clan_info.h"

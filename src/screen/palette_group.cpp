@@ -1,5 +1,5 @@
 // Opening, showing, hiding and closing the main screen's group of windows.
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 
 #include "platform/mdi.h"
 #include "screen/castle_report.h"
@@ -15,6 +15,7 @@
 #include "ui/ui_hooks.h"
 #include "world/tables.h"
 
+TRect MainWindowRect, MainMapRect, SubMapRect;
 uint8_t ListPalFlag = 0;
 TPoint ListPalPos;
 uint8_t ListPalFlag2 = 0;

@@ -3,7 +3,8 @@
 // and saving a game.
 #include <algorithm>
 
-#include "app/palette_group.h"
+#include "app/palette_layout.h"
+#include "battle/battle_state.h"
 #include "platform/platform.h"
 #include "platform/window.h"
 #include "screen/castle_report.h"
@@ -20,7 +21,6 @@
 #include "world/tables.h"
 
 int32_t EvPositionNo = 0;
-TRect MainWindowRect, MainMapRect, SubMapRect;
 
 namespace {
 
