@@ -165,6 +165,9 @@ void reset_command_state() {
   CancelOkFlag = 1;
   DisableCommandFlag = 0;
 }
+namespace {
+const bool kResetRegistered = (add_state_reset(reset_command_state), true);
+}  // namespace
 
 void com_win_put() {
   switch (PHASE) {

@@ -29,6 +29,17 @@ uint8_t BListPalFlag = 0;
 TPoint BListPalPos;
 
 namespace {
+// Program start: the windows of the group without a header of their own
+// closed and without a place, the main screen's rectangles not yet taken.
+void ResetGroup() {
+  ListPalFlag = ListPalFlag2 = DaimListPalFlag = DaimInfoPalFlag = GunListPalFlag = BListPalFlag = 0;
+  ListPalPos = DaimListPalPos = DaimInfoPalPos = GunListPalPos = BListPalPos = TPoint();
+  MainWindowRect = MainMapRect = SubMapRect = TRect();
+}
+const bool kResetRegistered = (add_state_reset(ResetGroup), true);
+}  // namespace
+
+namespace {
 
 // Where the castle map goes when the layout has no place for it.
 constexpr TPoint kSubMapDefaultAt{16, 16};

@@ -56,7 +56,6 @@ class InfoTest : public ::testing::Test {
     fs::create_directories(user_);
     SetFileRoots(game, user_);
     NewWorld();
-    reset_command_state();
     install_info_commands();
     DaimListPalPos = DaimInfoPalPos = BListPalPos = GunListPalPos = TPoint();
     SORT_TYPE = SORT_NONE;
