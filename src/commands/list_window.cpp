@@ -13,6 +13,7 @@
 #include "platform/msgbox.h"
 #include "screen/castlemap.h"
 #include "ui/ui_hooks.h"
+#include "world/tables.h"
 
 ListPalette* ListPal = nullptr;
 ListPalette* ListPal2 = nullptr;
