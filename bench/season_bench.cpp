@@ -12,12 +12,10 @@
 #include <vector>
 
 #include "baseline.h"
+#include "support/soak_run.h"
 #include "flow/command.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
-#include "platform/mdi.h"
-#include "screen/countrymap.h"
-#include "screen/kuni_color.h"
 #include "season/clan_services.h"
 #include "season/season_flow.h"
 #include "world/game_files.h"
@@ -44,36 +42,6 @@ double TablesCopyNanos() {
     benchmark::DoNotOptimize(copy.data());
   });
 }
-
-// The whole-country map in its frame, painted by the pump, coloured through
-// the season's and the commands' hooks as in the game.
-class DrawnMap {
- public:
-  DrawnMap() {
-    auto* client = new TMDIClient;
-    frame_ = std::make_unique<TMDIFrame>("main", 0, *client);
-    frame_->Attr.X = 0, frame_->Attr.Y = 0, frame_->Attr.W = 1024, frame_->Attr.H = 768;
-    new McMainMap(*client);
-    frame_->Create();
-    season_hooks().kuni_color_set = kuni_color_set;
-    CommandScreen.kuni_color_set = kuni_color_set;
-    CommandScreen.kuni_put = [](int p, int code) {
-      if (MainMapC) MainMapC->kuni_put(p, code);
-    };
-  }
-  ~DrawnMap() {
-    season_hooks().kuni_color_set = nullptr;
-    CommandScreen = CommandScreenHooks{};
-    frame_.reset();
-  }
-  // What the pump does when it has nothing else to do.
-  void Paint() {
-    if (MainMapC) MainMapC->UpdateWindow();
-  }
-
- private:
-  std::unique_ptr<TMDIFrame> frame_;
-};
 
 // The season loop with no player's clan: the end checks would end such a game
 // at once (the player's clan holds no corps), so they are left out.
@@ -111,23 +79,23 @@ struct Game {
   }
   int Season() const { return NENDO * 4 + KISETU; }
   // Idle passes until the next step is `main`; false when it never comes.
-  bool RunTo(uint32_t main, DrawnMap* map) {
+  bool RunTo(uint32_t main, soak::DrawnMap* map) {
     for (int i = 0; i < kPassLimit && GAME_END == 1; ++i) {
       if ((flow.Sequencer().GetNext() & 0xFF000000u) == main) return true;
       flow.BranchMainCommand();
-      if (map) map->Paint();
+      if (map) soak::DrawnMap::Paint();
     }
     return false;
   }
   // From one armament phase to the next: the three phases, the battles and
   // the next season's update. Out of line, so that callgrind can count it
   // alone (--toggle-collect='*RunSeason*').
-  [[gnu::noinline]] bool RunSeason(DrawnMap* map) {
+  [[gnu::noinline]] bool RunSeason(soak::DrawnMap* map) {
     const int start = Season();
     for (int i = 0; i < kPassLimit && GAME_END == 1; ++i) {
       if (Season() != start && (flow.Sequencer().GetNext() & 0xFF000000u) == STEP_ARMAMENT) return true;
       flow.BranchMainCommand();
-      if (map) map->Paint();
+      if (map) soak::DrawnMap::Paint();
     }
     return false;
   }
@@ -140,7 +108,7 @@ void BM_Season(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto game = std::make_unique<Game>(scenario);
-    auto map = drawn ? std::make_unique<DrawnMap>() : nullptr;
+    auto map = drawn ? std::make_unique<soak::DrawnMap>() : nullptr;
     if (!game->RunTo(STEP_ARMAMENT, map.get())) {
       state.SkipWithError("the first armament phase never came");
       break;

@@ -12,8 +12,8 @@
 
 #include "castle_map.h"
 #include "data/castle_links.h"
-#include "data/castle_xy.h"
-#include "data/country_boxes.h"
+#include "world/castle_xy.h"
+#include "world/country_boxes.h"
 #include "geography.h"
 
 namespace content {
@@ -306,7 +306,7 @@ CastlePlan committed_plan() {
   return plan;
 }
 
-void write_plan_tables(const CastlePlan& plan, const std::filesystem::path& data_dir) {
+void write_plan_tables(const CastlePlan& plan, const std::filesystem::path& root) {
   auto open = [](const std::filesystem::path& f) {
     std::ofstream out(f, std::ios::trunc);
     if (!out) throw std::runtime_error("cannot write " + f.string());
@@ -314,7 +314,7 @@ void write_plan_tables(const CastlePlan& plan, const std::filesystem::path& data
   };
   char buf[128];
   {
-    std::ofstream out = open(data_dir / "castle_xy.h");
+    std::ofstream out = open(root / "src" / "world" / "castle_xy.h");
     out << "// Where the castles stand: the top-left corner of each castle's 24 x 24 icon on the full-size\n"
            "// castle map (4738 x 3522; halve for the half-size map), in castle order; and the run of\n"
            "// castles each province holds (first, last). Made by plan_castles() from the drawn ground;\n"
@@ -331,7 +331,7 @@ void write_plan_tables(const CastlePlan& plan, const std::filesystem::path& data
     }
     out << "};\n\n}  // namespace geo\n";
   }
-  std::ofstream out = open(data_dir / "castle_links.h");
+  std::ofstream out = open(root / "content" / "data" / "castle_links.h");
   out << "// The ways of the country. Per province up to eight neighbouring provinces (255 = none), by\n"
          "// shared border or strait; per castle up to five links, each the word neighbour castle\n"
          "// (bits 0-8) | march cost (bits 9-14) | sea route (bit 15), 0xFFFF = none; links run both\n"

@@ -28,10 +28,11 @@ inline constexpr std::int32_t kFixedCastle[5][3] = {
 
 // Places the castles on the drawn ground and links them. Deterministic.
 CastlePlan plan_castles();
-// The plan the game is built with (content/data/castle_*.h).
+// The plan the game is built with (src/world/castle_xy.h, content/data/castle_links.h).
 CastlePlan committed_plan();
-// Writes the plan as the C++ tables content/data/castle_xy.h and content/data/castle_links.h.
-void write_plan_tables(const CastlePlan& plan, const std::filesystem::path& data_dir);
+// Writes the plan as the C++ tables src/world/castle_xy.h (the game's map window draws the
+// castles by it) and content/data/castle_links.h, under the project's root folder.
+void write_plan_tables(const CastlePlan& plan, const std::filesystem::path& root);
 
 inline std::uint16_t link_word(int castle, int cost, bool sea) {
   return std::uint16_t(castle | (cost << 9) | (sea ? 0x8000 : 0));

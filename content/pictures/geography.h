@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/country_boxes.h"
+#include "world/country_boxes.h"
 
 namespace content {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "data/castle_links.h"
-#include "data/castle_xy.h"
+#include "world/castle_xy.h"
 #include "data/province_names.h"
 #include "scenario/builder.h"
 #include "scenario/land.h"

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "data/castle_xy.h"
+#include "world/castle_xy.h"
 #include "rng.h"
 
 namespace content::scenario {

@@ -18,9 +18,9 @@ while read -r x y w h; do
   f=$(printf '%s/MAP/MAP%d_%02d.BMP' "$root" $((p % 4)) "$p")
   args+=( \( "$f" -transparent '#FF00FF' \) -geometry "+$x+$y" -composite )
   p=$((p + 1))
-done < <(grep -o '{[0-9]*, [0-9]*, [0-9]*, [0-9]*}' "$here/data/country_boxes.h" | tr -d '{},')
+done < <(grep -o '{[0-9]*, [0-9]*, [0-9]*, [0-9]*}' "$here/../src/world/country_boxes.h" | tr -d '{},')
 convert "$root/MAP/MAP000.BMP" "${args[@]}" -scale 200% "$out/looks.png"
-draw=$(grep -o '{[0-9]*, [0-9]*},  // [0-9]*' "$here/data/castle_xy.h" | head -431 |
+draw=$(grep -o '{[0-9]*, [0-9]*},  // [0-9]*' "$here/../src/world/castle_xy.h" | head -431 |
        awk -F'[{}, ]+' '{x=int($2/2); y=int($3/2); printf "rectangle %d,%d %d,%d ", x, y, x+11, y+11}')
 convert "$root/MAP/SubMapS.bmp" -fill white -stroke black -draw "$draw" "$out/castles.png"
 convert \( "$root/RES/BMP0009.BMP" -scale 400% \) \( "$root/RES/BMP0008.BMP" -scale 400% \) +append "$out/icons.png"

@@ -3,7 +3,7 @@
 // remaining calls on the screen.
 #include "app/ending_window.h"
 #include "app/main_client.h"
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "platform/app.h"
 #include "ui/question.h"
 #include "ui/wait.h"

@@ -1,13 +1,13 @@
 #include "app/main_client.h"
 #include "app/season_screen.h"
-#include "app/command_screen.h"
+#include "commands/command_screen.h"
 
 #include <array>
 #include <memory>
 
 #include "app/file_dlg_hooks.h"
 #include "app/global_palette.h"
-#include "app/palette_group.h"
+#include "app/palette_layout.h"
 #include "battle/battle.h"
 #include "commands/commands.h"
 #include "platform/app.h"

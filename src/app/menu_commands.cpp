@@ -6,7 +6,7 @@
 
 #include "app/main_client.h"
 #include "app/menu100.h"
-#include "app/palette_group.h"
+#include "app/palette_layout.h"
 #include "flow/command.h"
 #include "platform/msgbox.h"
 #include "screen/castlemap.h"

@@ -1,6 +1,6 @@
 #include "app/season_screen.h"
 
-#include "app/palette_group.h"
+#include "app/palette_layout.h"
 #include "screen/clan_palette.h"
 #include "screen/kuni_color.h"
 #include "screen/province_palette.h"

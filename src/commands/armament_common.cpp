@@ -2,13 +2,14 @@
 // rows of the open list drawn again, and the parent of their questions.
 #include <algorithm>
 
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "commands/armament_commands.h"
 #include "commands/list_rows.h"
 #include "commands/list_window.h"
 #include "flow/command.h"
 #include "ui/message.h"
 #include "ui/sound.h"
+#include "world/tables.h"
 
 uint16_t arm_refuse(const char* text) {
   disp_err_msg(text);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "platform/dc.h"
 #include "platform/gfx/gdi.h"
 #include "platform/msgbox.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "commands/clan_grid.h"
 #include "commands/info_commands.h"
 #include "flow/command.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "commands/check_reasons.h"
 #include "commands/list_commands.h"
 #include "commands/operations.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "commands/general_report.h"
 #include "commands/list_rows.h"
 #include "flow/command.h"
@@ -43,14 +43,7 @@ void glist_row_rect(int row, TRect& r) {
             GLIST_ROW_BOTTOM + GLIST_ROW_PITCH * row);
 }
 
-int glist_row_at(int x, int y) {
-  for (int i = 0; i < GLIST_ROWS; ++i) {
-    TRect r;
-    glist_row_rect(i, r);
-    if (r.left <= x && x <= r.right && r.top <= y && y <= r.bottom) return i;
-  }
-  return -1;
-}
+int glist_row_at(int x, int y) { return report_row_at(GLIST_ROWS, glist_row_rect, x, y); }
 
 TColor glist_row_color(int code) {
   switch (code) {
@@ -122,36 +115,23 @@ void loop_rewrite() { disp_gundan_rep(); }
 GunListClient::GunListClient(TWindow* parent, const char* title, TModule* module) : TWindow(parent, title, module) {
   scroll_ = new MScrollBar(this, GLIST_SCROLL_ID, GLIST_SCROLL.left, GLIST_SCROLL.top, GLIST_SCROLL.Width(),
                            GLIST_SCROLL.Height(), false);
-  for (int i = 0; i < 4; ++i) {
-    pictures_[i] = LoadPattern(GLIST_PICTURE[i], nullptr);
-    if (!pictures_[i]) {
-      ::MessageBox(0, GLIST_PICTURE_FAIL, "No file find!!", MB_OK | MB_ICONINFORMATION);
-      break;
-    }
-  }
+  load_report_pictures(pictures_, 4, GLIST_PICTURE, GLIST_PICTURE_FAIL);
 }
 
 GunListClient::~GunListClient() {
   Destroy();
-  for (BitMap8*& p : pictures_) {
-    delete p;
-    p = nullptr;
-  }
+  free_report_pictures(pictures_, 4);
 }
 
 void GunListClient::RepaintRow(int row) {
-  if (!created_ || !IsWindow()) return;
   TRect r;
   glist_row_rect(row, r);
-  InvalidateRect(TRect(r.left, r.top, r.right + 1, r.bottom + 1), false);
+  repaint_report_row(*this, created_, r);
 }
 
 void GunListClient::Item(int row, int line, const char* text, uint8_t code) {
-  if (row < 0 || row >= GLIST_ROWS || line < 0 || line > 1 || !text || std::strlen(text) >= size_t(GLIST_TEXT)) {
-    TApplication* app = TApplication::Current();
-    ::MessageBox(0, GLIST_ITEM_ERROR, app ? app->GetName() : "", MB_OK);
-    return;
-  }
+  const bool inList = row >= 0 && row < GLIST_ROWS && line >= 0 && line <= 1;
+  if (!report_line_fits(inList, text, GLIST_TEXT, GLIST_ITEM_ERROR)) return;
   std::strcpy(rows_[row].line[line], text);
   rows_[row].color = glist_row_color(code);
   RepaintRow(row);

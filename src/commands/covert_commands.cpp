@@ -3,7 +3,7 @@
 // list, or goes to the court (42).
 #include <cstdio>
 
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "commands/check_reasons.h"
 #include "commands/list_commands.h"
 #include "commands/policy_commands.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "commands/check_reasons.h"
 #include "commands/list_commands.h"
 #include "commands/policy_commands.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "commands/list_rows.h"
 #include "flow/command.h"
 #include "platform/app.h"
@@ -34,14 +34,7 @@ void blist_row_rect(int row, TRect& r) {
             BLIST_ROW_BOTTOM + BLIST_ROW_PITCH * row);
 }
 
-int blist_row_at(int x, int y) {
-  for (int i = 0; i < BLIST_ROWS; ++i) {
-    TRect r;
-    blist_row_rect(i, r);
-    if (r.left <= x && x <= r.right && r.top <= y && y <= r.bottom) return i;
-  }
-  return -1;
-}
+int blist_row_at(int x, int y) { return report_row_at(BLIST_ROWS, blist_row_rect, x, y); }
 
 void disp_busyo_rep(int count, uint8_t* shown, uint8_t flags) {
   char lines[BLIST_ROWS][BLIST_TEXT] = {};
@@ -62,36 +55,22 @@ BListClient::BListClient(TWindow* parent, const char* title, TModule* module) : 
     headers_[i] = new MButton(this, BLIST_HEADER_ID + i, h.caption, h.x, BLIST_HEADER_Y, h.w, BLIST_HEADER_H);
     headers_[i]->Attr.Style = (headers_[i]->Attr.Style & ~BS_TYPEMASK) | BS_OWNERDRAW;
   }
-  for (int i = 0; i < 2; ++i) {
-    pictures_[i] = LoadPattern(BLIST_PICTURE[i], nullptr);
-    if (!pictures_[i]) {
-      ::MessageBox(0, BLIST_PICTURE_FAIL, "No file find!!", MB_OK | MB_ICONINFORMATION);
-      break;
-    }
-  }
+  load_report_pictures(pictures_, 2, BLIST_PICTURE, BLIST_PICTURE_FAIL);
 }
 
 BListClient::~BListClient() {
   Destroy();
-  for (BitMap8*& p : pictures_) {
-    delete p;
-    p = nullptr;
-  }
+  free_report_pictures(pictures_, 2);
 }
 
 void BListClient::RepaintRow(int row) {
-  if (!created_ || !IsWindow()) return;
   TRect r;
   blist_row_rect(row, r);
-  InvalidateRect(TRect(r.left, r.top, r.right + 1, r.bottom + 1), false);
+  repaint_report_row(*this, created_, r);
 }
 
 void BListClient::Item(int row, const char* text) {
-  if (row < 0 || row >= BLIST_ROWS || !text || std::strlen(text) >= size_t(BLIST_TEXT)) {
-    TApplication* app = TApplication::Current();
-    ::MessageBox(0, BLIST_ITEM_ERROR, app ? app->GetName() : "", MB_OK);
-    return;
-  }
+  if (!report_line_fits(row >= 0 && row < BLIST_ROWS, text, BLIST_TEXT, BLIST_ITEM_ERROR)) return;
   std::strcpy(rows_[row].text, text);
   RepaintRow(row);
 }

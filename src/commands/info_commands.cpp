@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "commands/clan_grid.h"
 #include "commands/clan_info.h"
 #include "commands/corps_report.h"

@@ -1,4 +1,4 @@
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "commands/clan_grid.h"
 #include "commands/commands.h"
 #include "commands/corps_report.h"

@@ -1,11 +1,53 @@
 #include "commands/info_windows.h"
 
+#include <cstring>
+
+#include "platform/app.h"
 #include "platform/gfx/gdi.h"
+#include "platform/msgbox.h"
 #include "ui/bitmap8.h"
 #include "ui/ui_hooks.h"
 
 namespace {
 constexpr UINT kMiddleButton = 0x0010;
+}
+
+void load_report_pictures(BitMap8** pictures, int count, const char* const* files, const char* failText) {
+  for (int i = 0; i < count; ++i) {
+    pictures[i] = LoadPattern(files[i], nullptr);
+    if (!pictures[i]) {
+      ::MessageBox(0, failText, "No file find!!", MB_OK | MB_ICONINFORMATION);
+      return;
+    }
+  }
+}
+
+void free_report_pictures(BitMap8** pictures, int count) {
+  for (int i = 0; i < count; ++i) {
+    delete pictures[i];
+    pictures[i] = nullptr;
+  }
+}
+
+int report_row_at(int rows, void (*rowRect)(int row, TRect& r), int x, int y) {
+  for (int i = 0; i < rows; ++i) {
+    TRect r;
+    rowRect(i, r);
+    if (r.left <= x && x <= r.right && r.top <= y && y <= r.bottom) return i;
+  }
+  return -1;
+}
+
+void repaint_report_row(TWindow& client, bool created, const TRect& row) {
+  if (!created || !client.IsWindow()) return;
+  client.InvalidateRect(TRect(row.left, row.top, row.right + 1, row.bottom + 1), false);
+}
+
+bool report_line_fits(bool placeInList, const char* text, int size, const char* errorText) {
+  if (placeInList && text && std::strlen(text) < size_t(size)) return true;
+  TApplication* app = TApplication::Current();
+  ::MessageBox(0, errorText, app ? app->GetName() : "", MB_OK);
+  return false;
 }
 
 void close_report(TWindow* frame) {

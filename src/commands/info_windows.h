@@ -1,7 +1,7 @@
 // What the report windows of the information commands share: a floating
 // palette that deletes itself when it is closed (by its close box, or by its
-// client asking through close_report), and the owner-drawn button faces read
-// from bitmap resources.
+// client asking through close_report), the owner-drawn button faces read
+// from bitmap resources, and the pictures, rows and lines of the list clients.
 #pragma once
 #include "platform/messages.h"
 #include "platform/owner_draw.h"
@@ -33,6 +33,21 @@ void close_report(TWindow* frame);
 void draw_button_face(const DRAWITEMSTRUCT& item, int normalFace, int pressedFace);
 // True when the mouse keys of a move message hold any button.
 bool mouse_button_held(UINT modKeys);
+
+class BitMap8;
+
+// The client's pictures, in order. The first that cannot be loaded is told to
+// the player (failText) and the rest are not tried; their pointers stay null.
+void load_report_pictures(BitMap8** pictures, int count, const char* const* files, const char* failText);
+void free_report_pictures(BitMap8** pictures, int count);
+// The row under client point (x, y), edges included; -1 for none.
+int report_row_at(int rows, void (*rowRect)(int row, TRect& r), int x, int y);
+// The row's rectangle, its right and bottom edges included, repainted without
+// erasing once the client's window exists.
+void repaint_report_row(TWindow& client, bool created, const TRect& row);
+// Whether a line fits its place: the place is in the list and the text, with
+// its NUL, within `size` bytes. When not, the player is told (errorText).
+bool report_line_fits(bool placeInList, const char* text, int size, const char* errorText);
 
 // A report's pointer moved over row `row` (-1: none): the highlight moves
 // there, and the two rows whose look changed are repainted. Nothing while a

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "flow/command.h"
 #include "flow/command_entries.h"
 #include "platform/messages.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <set>
 
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "commands/info_windows.h"
 #include "platform/app.h"
 #include "platform/gfx/gdi.h"
@@ -13,6 +13,7 @@
 #include "platform/msgbox.h"
 #include "screen/castlemap.h"
 #include "ui/ui_hooks.h"
+#include "world/tables.h"
 
 ListPalette* ListPal = nullptr;
 ListPalette* ListPal2 = nullptr;

@@ -1,7 +1,7 @@
 // The move within the territory (32) on the maps: the provinces holding a
 // castle within reach, the country map moving the castle map while a corps
 // is to move, and the maps put back after each move and at the end.
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "commands/develop_commands.h"
 #include "commands/list_window.h"
 #include "flow/command.h"

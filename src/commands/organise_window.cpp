@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "commands/list_rows.h"
 #include "commands/list_window.h"
 #include "commands/organise_rules.h"

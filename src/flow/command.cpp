@@ -29,17 +29,14 @@ void call(void (*hook)(A...), B... args) {
 constexpr int kAutoSaveFolderOfPhase0 = 6;
 
 // Command 5: the player's turn ends; phases 2 to 4 keep their automatic save.
-// A save that fails (reported or thrown) never ends the game.
+// A save that fails never ends the game: the file layer has told the player.
 void phase_end() {
   PHASE_END = 0;
   if (PHASE >= 2 && PHASE <= 4) {
-    bool saved = false;
     try {
-      saved = save_data_sub(kAutoSaveFolderOfPhase0 + PHASE);
+      save_data_sub(kAutoSaveFolderOfPhase0 + PHASE);
     } catch (...) {
-      saved = false;
     }
-    if (!saved) call(CommandScreen.save_failed);
   }
   EndCommand();
 }
@@ -165,6 +162,9 @@ void reset_command_state() {
   CancelOkFlag = 1;
   DisableCommandFlag = 0;
 }
+namespace {
+const bool kResetRegistered = (add_state_reset(reset_command_state), true);
+}  // namespace
 
 void com_win_put() {
   switch (PHASE) {

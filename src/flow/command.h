@@ -52,7 +52,6 @@ struct CommandScreenHooks {
   void (*disp_msg_wind)() = nullptr;            // message line emptied
   void (*close_window)(CommandWindow w) = nullptr;
   void (*list_click_repeat)() = nullptr;        // press-and-hold repeat, when a list is open
-  void (*save_failed)() = nullptr;              // the phase's automatic save could not be written
 };
 extern CommandScreenHooks CommandScreen;
 

@@ -1,14 +1,9 @@
 #include "flow/command_entries.h"
 
-#include <initializer_list>
-
 #include "flow/command.h"
 #include "world/tables.h"
 
 namespace {
-
-// A command whose window is not built yet ends as soon as it starts.
-void not_ready() { EndCommand(); }
 
 // The common end of the map commands: the player's colours back, the cursor
 // province highlighted, province choice again.
@@ -31,14 +26,10 @@ namespace {
 
 void start(int n) {
   if (auto e = command_set().entry[n]) e();
-  else not_ready();
 }
 
-// The phase's check, then every command of the phase without an entry refused.
-void check(int phase, std::initializer_list<int> commands) {
+void check(int phase) {
   if (auto c = command_set().check[phase]) c();
-  for (int n : commands)
-    if (!command_set().entry[n]) COM_CHK[n] = COM_NOT_READY;
 }
 
 template <typename... A>
@@ -100,9 +91,9 @@ void com_32_select_kuni(TPoint& p) {
   if (auto f = command_set().com_32_select_kuni) f(p);
 }
 
-void com_check_2() { check(2, {12, 13, 16, 17, 18, 19, 20, 21, 24, 25}); }
-void com_check_3() { check(3, {28, 29, 30, 32, 33, 36, 37, 38, 39, 40, 41, 42}); }
-void com_check_4() { check(4, {44, 48, 52, 53, 54}); }
+void com_check_2() { check(2); }
+void com_check_3() { check(3); }
+void com_check_4() { check(4); }
 
 void disp_list_wind() {
   if (auto f = command_set().disp_list_wind) f();

@@ -4,19 +4,14 @@
 //
 // The commands themselves live above the dispatcher (their list windows and
 // reports are windows of the main screen) and install their functions into
-// command_set(). A command without an entry keeps its button disabled (the
-// phase's check refuses it with COM_NOT_READY) and, started anyway, ends at
-// once, so the dispatcher is never left waiting for it.
+// command_set() when the game starts: every command has its entry.
 #pragma once
 #include <cstdint>
 
 #include "flow/command.h"
 #include "platform/geometry.h"
 
-// COM_CHK value of a command that cannot be used yet.
-inline constexpr uint8_t COM_NOT_READY = 255;
-
-// What the commands install; an empty entry keeps the behaviour described above.
+// What the commands install.
 struct CommandSet {
   void (*entry[COM_MAX])() = {};  // the start of command n
   void (*check[5])() = {};     // [2], [3], [4]: the availability checks of the phase

@@ -17,6 +17,13 @@
 SiroDataPalette* SiroDataPal = nullptr;
 uint8_t SiroDataPalFlag = 0;
 TPoint SiroDataPalPos;
+namespace {
+// Program start: closed and without a place.
+const bool kResetRegistered = (add_state_reset([] {
+                                 SiroDataPalFlag = 0, SiroDataPalPos = TPoint();
+                               }),
+                               true);
+}  // namespace
 bool (*KuniInfoPalPlace)(TPoint& pos) = nullptr;
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "data/castle_xy.h"
+#include "world/castle_xy.h"
 #include "platform/dialog.h"
 #include "platform/gfx/gdi.h"
 #include "platform/msgbox.h"

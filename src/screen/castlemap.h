@@ -13,6 +13,7 @@
 
 #include "platform/mdi.h"
 #include "platform/tooltip.h"
+#include "screen/map_frame.h"
 #include "screen/screen_hooks.h"
 
 class BitMap8;
@@ -152,7 +153,7 @@ class McSubMapClient : public TWindow {
   std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
-class McSubMap : public TMDIChild {
+class McSubMap : public MapFrame {
  public:
   // With no client it makes a new McSubMapClient of the view mode. Sets
   // SubMap and SubMapC.
@@ -160,9 +161,6 @@ class McSubMap : public TMDIChild {
            bool shrinkToClient = false, TModule* module = nullptr);
   ~McSubMap() override;
 
-  bool Create() override;
-  void EvGetMinMaxInfo(MINMAXINFO& info) override;
-  void EvSysCommand(UINT cmdType, const TPoint& point) override;
   void EvWindowPosChanging(WINDOWPOS& windowPos) override;
 };
 

@@ -7,9 +7,8 @@
 
 McSubMap::McSubMap(TMDIClient& parent, int viewMode, const char* title, TWindow* client, bool shrinkToClient,
                    TModule* module)
-    : TMDIChild(parent, title, client ? client : new McSubMapClient(nullptr, viewMode, module), shrinkToClient,
-                module) {
-  Attr.Style &= ~WS_MAXIMIZEBOX;
+    : MapFrame(parent, title, client ? client : new McSubMapClient(nullptr, viewMode, module), shrinkToClient, module,
+               SubMapWSize, SubMapHSize) {
   const TSize size = WindowSizeForClient({SUB_MAP_W, SUB_MAP_H});
   Attr.W = size.cx, Attr.H = size.cy;
   SetIconSm(module, SUB_MAP_ICON);
@@ -21,24 +20,8 @@ McSubMap::~McSubMap() {
   if (SubMap == this) SubMap = nullptr, SubMapC = nullptr;
 }
 
-bool McSubMap::Create() {
-  if (!TMDIChild::Create()) return false;
-  if (TMenu* menu = GetSystemMenu()) menu->EnableMenuItem(6, MF_BYPOSITION | MF_GRAYED);
-  return true;
-}
-
-void McSubMap::EvGetMinMaxInfo(MINMAXINFO& info) {
-  const TSize most = WindowSizeForClient({SubMapWSize, SubMapHSize});
-  info.ptMaxTrackSize = TPoint(most.cx, most.cy);
-}
-
-void McSubMap::EvSysCommand(UINT cmdType, const TPoint& point) {
-  if ((cmdType & 0xFFF0) == SC_CLOSE) return;
-  TMDIChild::EvSysCommand(cmdType, point);
-}
-
 void McSubMap::EvWindowPosChanging(WINDOWPOS& windowPos) {
-  TMDIChild::EvWindowPosChanging(windowPos);
+  MapFrame::EvWindowPosChanging(windowPos);
   if (SOUND & 4)
     windowPos.flags &= ~SWP_NOZORDER;
   else

@@ -8,6 +8,13 @@
 LST_DATA LST[LST_ROWS];
 uint16_t LST_TOP = 0;
 CastleListHooks CastleListHook;
+namespace {
+const bool kResetRegistered = (add_state_reset([] {
+                                 for (LST_DATA& row : LST) row = LST_DATA{};
+                                 LST_TOP = 0;
+                               }),
+                               true);
+}  // namespace
 
 int list_row_castle(int32_t clickMode, uint16_t id) {
   uint16_t corps = NONE16;

@@ -7,6 +7,13 @@
 DaimPalette* DaimPal = nullptr;
 uint8_t DaimPalFlag = 0;
 TPoint DaimPalPos;
+namespace {
+// Program start: closed and without a place.
+const bool kResetRegistered = (add_state_reset([] {
+                                 DaimPalFlag = 0, DaimPalPos = TPoint();
+                               }),
+                               true);
+}  // namespace
 
 DaimClient::DaimClient(TWindow* parent, const char* title, TModule* module)
     : PaletteClient(parent, title, module, kDaimBackground, "GF\\DaimBg.bmp no find!!", "構築ｴﾗｰ(DaimClient)") {

@@ -14,6 +14,13 @@
 GunDataPalette* GunDataPal = nullptr;
 uint8_t GunDataPalFlag = 0;
 TPoint GunDataPalPos;
+namespace {
+// Program start: closed and without a place.
+const bool kResetRegistered = (add_state_reset([] {
+                                 GunDataPalFlag = 0, GunDataPalPos = TPoint();
+                               }),
+                               true);
+}  // namespace
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "data/country_boxes.h"
+#include "world/country_boxes.h"
 #include "platform/files.h"
 #include "platform/gfx/gdi.h"
 #include "platform/msgbox.h"

@@ -9,6 +9,7 @@
 
 #include "platform/mdi.h"
 #include "platform/tooltip.h"
+#include "screen/map_frame.h"
 
 class BitMap8;
 class TDib;
@@ -128,16 +129,13 @@ class McMainMapClient : public TWindow {
   int tipProvince_ = -1;
 };
 
-class McMainMap : public TMDIChild {
+class McMainMap : public MapFrame {
  public:
   // With no client it makes a new McMainMapClient. Sets MainMap and MainMapC.
   McMainMap(TMDIClient& parent, const char* title = MAIN_MAP_TITLE, TWindow* client = nullptr,
             bool shrinkToClient = false, TModule* module = nullptr);
   ~McMainMap() override;
 
-  bool Create() override;
-  void EvGetMinMaxInfo(MINMAXINFO& info) override;
-  void EvSysCommand(UINT cmdType, const TPoint& point) override;
   void EvWindowPosChanging(WINDOWPOS& windowPos) override;
 };
 

@@ -3,8 +3,8 @@
 
 McMainMap::McMainMap(TMDIClient& parent, const char* title, TWindow* client, bool shrinkToClient,
                      TModule* module)
-    : TMDIChild(parent, title, client ? client : new McMainMapClient(nullptr, module), shrinkToClient, module) {
-  Attr.Style &= ~WS_MAXIMIZEBOX;
+    : MapFrame(parent, title, client ? client : new McMainMapClient(nullptr, module), shrinkToClient, module,
+               MainMapWSize, MainMapHSize) {
   MainMapInitSize = WindowSizeForClient({MAIN_MAP_W, MAIN_MAP_H});
   Attr.W = MainMapInitSize.cx, Attr.H = MainMapInitSize.cy;
   SetIconSm(module, MAIN_MAP_ICON);
@@ -17,23 +17,7 @@ McMainMap::~McMainMap() {
   MainMapC = nullptr;
 }
 
-bool McMainMap::Create() {
-  if (!TMDIChild::Create()) return false;
-  if (TMenu* menu = GetSystemMenu()) menu->EnableMenuItem(6, MF_BYPOSITION | MF_GRAYED);
-  return true;
-}
-
-void McMainMap::EvGetMinMaxInfo(MINMAXINFO& info) {
-  const TSize most = WindowSizeForClient({MainMapWSize, MainMapHSize});
-  info.ptMaxTrackSize = TPoint(most.cx, most.cy);
-}
-
-void McMainMap::EvSysCommand(UINT cmdType, const TPoint& point) {
-  if ((cmdType & 0xFFF0) == SC_CLOSE) return;
-  TMDIChild::EvSysCommand(cmdType, point);
-}
-
 void McMainMap::EvWindowPosChanging(WINDOWPOS& windowPos) {
-  TMDIChild::EvWindowPosChanging(windowPos);
+  MapFrame::EvWindowPosChanging(windowPos);
   windowPos.flags &= ~SWP_NOZORDER;
 }

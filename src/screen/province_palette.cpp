@@ -10,6 +10,14 @@ TPoint KuniPalPos;
 KuniInfoPalette* KuniInfoPal = nullptr;
 uint8_t KuniInfoPalFlag = 0;
 TPoint KuniInfoPalPos;
+namespace {
+// Program start: closed and without a place.
+const bool kResetRegistered = (add_state_reset([] {
+                                 KuniPalFlag = KuniInfoPalFlag = 0;
+                                 KuniPalPos = KuniInfoPalPos = TPoint();
+                               }),
+                               true);
+}  // namespace
 
 KuniLinesClient::KuniLinesClient(TWindow* parent, const char* title, TModule* module)
     : PaletteClient(parent, title, module, kKuniBackground, "GF\\KuniBg.bmp no find!!", "構築ｴﾗｰ(KuniClient)") {

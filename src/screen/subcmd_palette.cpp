@@ -10,6 +10,13 @@ uint8_t SubCmdPalFlag = 0;
 TPoint SubCmdPalPos;
 uint8_t SubCmdPalViewMode = 0;
 McSubCmdPalette* SubCmdPal = nullptr;
+namespace {
+// Program start: closed and without a place.
+const bool kResetRegistered = (add_state_reset([] {
+                                 SubCmdPalFlag = SubCmdPalViewMode = 0, SubCmdPalPos = TPoint();
+                               }),
+                               true);
+}  // namespace
 
 namespace {
 

@@ -8,6 +8,13 @@
 YearPalette* YearPal = nullptr;
 uint8_t YearPalFlag = 0;
 TPoint YearPalPos;
+namespace {
+// Program start: closed and without a place.
+const bool kResetRegistered = (add_state_reset([] {
+                                 YearPalFlag = 0, YearPalPos = TPoint();
+                               }),
+                               true);
+}  // namespace
 
 YearClient::YearClient(TWindow* parent, const char* title, TModule* module)
     : PaletteClient(parent, title, module, kYearBackground, "GF\\YearBg.bmp no find!!", "構築ｴﾗｰ(YearClient)") {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "../../content/scenario/roles.h"
+#include "world/roles.h"
 #include "season/events_common.h"
 #include "season/rule_notice.h"
 #include "ui/message.h"
@@ -151,7 +151,7 @@ uint8_t ev10_sub(uint8_t p, uint8_t first, int kind) {
     b.stipend = 0;
     soldier_rules(b, p, false);
     unsigned guns = level >= 2 ? level - 1 : 0;
-    if (leaders[i] == content::roles::kSectLeader) guns *= 3;
+    if (leaders[i] == roles::kSectLeader) guns *= 3;
     b.guns = uint16_t(guns > b.soldiers ? b.soldiers : guns);
   }
   set_owner(target, NONE8);

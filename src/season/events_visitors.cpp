@@ -4,7 +4,7 @@
 // sheet, the one list of them the scenarios are checked against.
 #include <cstdio>
 
-#include "../../content/scenario/roles.h"
+#include "world/roles.h"
 #include "season/events_common.h"
 #include "ui/message.h"
 #include "world/queries.h"
@@ -14,7 +14,7 @@ namespace {
 using namespace ev;
 
 // The sword masters, three for each period.
-constexpr auto& EV22_TBL = content::roles::kSwordMasters;
+constexpr auto& EV22_TBL = roles::kSwordMasters;
 constexpr int kLastProvince = KUNI_MAX - 1;
 constexpr int kPlain = 4;
 
@@ -55,7 +55,7 @@ void event_physician() {
   visit(
       EV_PHYSICIAN,
       [](uint8_t p) {
-        std::snprintf(MBUFF, sizeof MBUFF, "名医の%10sが、%4s国を訪れました", content::roles::kPhysicians[period()],
+        std::snprintf(MBUFF, sizeof MBUFF, "名医の%10sが、%4s国を訪れました", roles::kPhysicians[period()],
                       K[p].name);
       },
       [](BUSYO_DATA& b) {
@@ -79,7 +79,7 @@ void event_strategy_lecture() {
       EV_STRATEGY_LECTURE,
       [](uint8_t p) {
         std::snprintf(MBUFF, sizeof MBUFF, "兵法家の%10sが、%6s国で兵法書を講じました",
-                      content::roles::kScholars[period()], K[p].name);
+                      roles::kScholars[period()], K[p].name);
       },
       [](BUSYO_DATA& b) { raise_ability(b.intel); });
 }

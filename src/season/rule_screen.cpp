@@ -35,6 +35,9 @@ RuleScreen& rule_screen() {
 }
 
 void reset_rule_screen() { rule_screen() = defaults(); }
+namespace {
+const bool kResetRegistered = (add_state_reset(reset_rule_screen), true);
+}  // namespace
 
 namespace rule_notice {
 

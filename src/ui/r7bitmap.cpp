@@ -3,7 +3,12 @@
 
 #include <algorithm>
 
+#include "world/tables.h"
+
 uint8_t LEVEL_TILE = 0;
+namespace {
+const bool kResetRegistered = (add_state_reset([] { LEVEL_TILE = 0; }), true);
+}  // namespace
 
 namespace {
 // Plane p, row r, byte b of tile t.

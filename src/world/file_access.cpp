@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/messages.h"
+#include "world/tables.h"
 
 uint8_t AppQuitFlag = 1;
 const char FILE_WARNING_CAPTION[] = "警告！！";
@@ -109,6 +110,9 @@ int file_box(const char* text, const char* caption, unsigned type) {
 }
 FileCalls& file_calls() { return g_calls; }
 void reset_file_calls() { g_calls = FileCalls{}; }
+namespace {
+const bool kResetRegistered = (add_state_reset(reset_file_calls), true);
+}  // namespace
 
 std::string file_message(const char* format, const char* path) {
   std::string out;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/menu100.h"
-#include "app/palette_group.h"
+#include "app/palette_layout.h"
 #include "app/playing_fixture.h"
 #include "platform/headless/sound_recording.h"
 #include "platform/msgbox.h"

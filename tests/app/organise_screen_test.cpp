@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "app/playing_fixture.h"
 #include "commands/list_window.h"
 #include "commands/organise_window.h"

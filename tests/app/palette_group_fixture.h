@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/app_fixture.h"
-#include "app/palette_group.h"
+#include "app/palette_layout.h"
 #include "platform/mdi.h"
 #include "screen/castlemap.h"
 #include "screen/countrymap.h"

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/palette_group_fixture.h"
+#include "battle/battle_state.h"
 #include "screen/castle_report.h"
 #include "screen/clan_palette.h"
 #include "screen/corps_report.h"

@@ -28,7 +28,6 @@ class PlayingApp : public AppTest {
     MakeRoot({"RES", "GF", "SYS", "MAP", "SOUND", "D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "DP2", "DP3",
               "DP4", "DA", "DB", "DC", "DD", "DE", "DF", "DG"});
     EnableMainCanClose = 1;
-    reset_command_state();
     app_ = std::make_unique<TR7App>();
     Do([this] {
       game_file_hooks().clock_seconds = [] { return uint32_t(1553); };

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "app/playing_fixture.h"
 #include "commands/clan_grid.h"
 #include "commands/list_commands.h"

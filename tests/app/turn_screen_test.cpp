@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/palette_group.h"
+#include "app/palette_layout.h"
 #include "app/playing_fixture.h"
 #include "flow/command.h"
 #include "screen/castlemap.h"

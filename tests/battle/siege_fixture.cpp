@@ -28,15 +28,11 @@ void world(uint8_t atkClan, uint8_t defClan) {
   s.level = 5, s.level_max = 8, s.defence = 3, s.provisions = 60, s.town = 40;
   K[0].quality = 5;
 
+  // The battle's own values are as at program start (blank_world resets them).
   SIRO = kCastle;
-  KUNI = 0;
-  ATK = 0, DEF = 1;
-  K_LEVEL = 0;
   K_STATUS = KS_SIEGE;
-  ROUND = 0;
   clear_battle_sides();
   clear_kojo_slots();
-  std::memset(&BattleHistory, 0, sizeof BattleHistory);
   const uint8_t clans[2] = {atkClan, defClan};
   for (int side = 0; side < 2; ++side) {
     DW[side].clan = clans[side];

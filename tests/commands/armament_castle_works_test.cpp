@@ -152,7 +152,7 @@ TEST_F(CastleWorks, TheArmamentButtonsFollowTheirChecks) {
   D[USR].reform_step = 10;
   S[0].level_max = 9;
   com_win_put();
-  for (int n : {12, 13, 17, 18, 19, 20, 21, 24, 25}) EXPECT_NE(COM_CHK[n], COM_NOT_READY) << n;
+  for (int n : {12, 13, 17, 18, 19, 20, 21, 24, 25}) EXPECT_NE(command_set().entry[n], nullptr) << n;
   EXPECT_EQ(COM_CHK[17], 0);
   EXPECT_EQ(COM_CHK[20], 0);
   EXPECT_EQ(COM_CHK[24], 0);

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "commands/commands.h"
 #include "commands/develop_commands.h"
 #include "commands/list_commands.h"

@@ -44,7 +44,7 @@ TEST_F(Diplomacy, TheCommandsAreInstalledAndOfferedWhenTheirChecksAllow) {
   K[0].koku = 3000;
   tw::settle();
   com_check_3();
-  for (int n : {33, 36, 37, 38, 39, 40, 41, 42}) EXPECT_NE(COM_CHK[n], COM_NOT_READY) << n;
+  for (int n : {33, 36, 37, 38, 39, 40, 41, 42}) EXPECT_NE(command_set().entry[n], nullptr) << n;
   EXPECT_EQ(COM_CHK[33], 0);
   EXPECT_EQ(COM_CHK[36], 0);
   EXPECT_EQ(planner_hooks().sinju_sub, &sinju_sub);

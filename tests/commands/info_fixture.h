@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "app/command_screen.h"
-#include "app/palette_group.h"
+#include "commands/command_screen.h"
+#include "screen/palette_group.h"
 #include "commands/clan_grid.h"
 #include "commands/commands.h"
 #include "commands/clan_info.h"
@@ -56,7 +56,6 @@ class InfoTest : public ::testing::Test {
     fs::create_directories(user_);
     SetFileRoots(game, user_);
     NewWorld();
-    reset_command_state();
     install_info_commands();
     DaimListPalPos = DaimInfoPalPos = BListPalPos = GunListPalPos = TPoint();
     SORT_TYPE = SORT_NONE;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "commands/list_commands.h"
 #include "flow/command.h"
 #include "platform/headless/headless.h"

@@ -3,7 +3,7 @@
 #include <deque>
 #include <vector>
 
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "commands/list_commands.h"
 #include "commands/list_window.h"
 #include "flow/command.h"

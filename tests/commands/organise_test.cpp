@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "commands/commands.h"
 #include "commands/list_commands.h"
 #include "commands/organise_rules.h"

@@ -152,10 +152,10 @@ TEST(CastleTables, EveryCastleCanReachEveryOther) {
 }
 
 // ORVANE_UPDATE_CASTLES=1 places the castles anew on the present ground and rewrites
-// content/data/castle_xy.h and castle_links.h (rebuild, then run the checks above).
+// src/world/castle_xy.h and content/data/castle_links.h (rebuild, then run the checks above).
 TEST(CastleTables, RewriteWhenAsked) {
   if (!std::getenv("ORVANE_UPDATE_CASTLES")) GTEST_SKIP() << "set ORVANE_UPDATE_CASTLES=1 to rewrite the tables";
-  content::write_plan_tables(content::plan_castles(), std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "content" / "data");
+  content::write_plan_tables(content::plan_castles(), std::filesystem::path(__FILE__).parent_path() / ".." / "..");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "data/country_boxes.h"
+#include "world/country_boxes.h"
 #include "picture_support.h"
 
 namespace {

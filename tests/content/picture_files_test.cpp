@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/country_boxes.h"
+#include "world/country_boxes.h"
 #include "picture_support.h"
 
 namespace {

@@ -47,9 +47,9 @@ struct Fault {
 };
 
 const Fault kFaults[] = {
-    {"sect leader written for a clan", [] { B[roles::kSectLeader].appear_clan = 0; }, "sect leader"},
-    {"uprising leader with another name", [] { B[roles::kIkkiFirst + 3].given[1] = 'X'; }, "uprising leader 478"},
-    {"shogun arrives by himself", [] { B[roles::kShogun].appear_year = 55; }, "shogun's party"},
+    {"sect leader written for a clan", [] { B[content::roles::kSectLeader].appear_clan = 0; }, "sect leader"},
+    {"uprising leader with another name", [] { B[content::roles::kIkkiFirst + 3].given[1] = 'X'; }, "uprising leader 478"},
+    {"shogun arrives by himself", [] { B[content::roles::kShogun].appear_year = 55; }, "shogun's party"},
     {"shogun house moved", [] { ZEMBOLA = 3; }, "shogun house"},
     {"head left out of the heir list", [] { D[0].heirs[0] = D[0].heirs[1]; }, "head not first"},
     {"head's castle lost", [] { S[G[B[D[0].head].corps].castle].owner = 1; }, "head does not lead"},
@@ -80,9 +80,9 @@ TEST(ScenarioRoles, EachFaultIsFound) {
   for (const Fault& f : kFaults) {
     SCOPED_TRACE(f.what);
     scenario::build_checked(3);  // 1560: shogun house standing, temple bands asleep
-    ASSERT_EQ(joined(roles::check_roles()), "");
+    ASSERT_EQ(joined(content::roles::check_roles()), "");
     f.make();
-    const std::string found = joined(roles::check_roles());
+    const std::string found = joined(content::roles::check_roles());
     EXPECT_NE(found.find(f.found), std::string::npos) << found;
   }
 }
@@ -94,17 +94,17 @@ TEST(ScenarioRoles, ShogunAndTemplesFollowTheYear) {
     int scenario;
     uint8_t zembola;
     bool house_alive, bands;
-  } cases[] = {{0, roles::kShogunHouse, true, true},
-               {3, roles::kShogunHouse, true, true},
-               {5, roles::kShogunHouse, false, true},
+  } cases[] = {{0, content::roles::kShogunHouse, true, true},
+               {3, content::roles::kShogunHouse, true, true},
+               {5, content::roles::kShogunHouse, false, true},
                {6, NONE8, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scenario);
     scenario::build_checked(c.scenario);
     EXPECT_EQ(ZEMBOLA, c.zembola);
-    EXPECT_EQ(clan_alive(roles::kShogunHouse), c.house_alive);
-    EXPECT_EQ(SP_BUSYO[1], c.zembola == NONE8 ? NONE16 : roles::kShogun);
-    for (uint8_t p : roles::kFollowers) EXPECT_EQ(temple_general(p) != NONE16, c.bands) << "province " << int(p);
+    EXPECT_EQ(clan_alive(content::roles::kShogunHouse), c.house_alive);
+    EXPECT_EQ(SP_BUSYO[1], c.zembola == NONE8 ? NONE16 : content::roles::kShogun);
+    for (uint8_t p : content::roles::kFollowers) EXPECT_EQ(temple_general(p) != NONE16, c.bands) << "province " << int(p);
   }
 }
 

@@ -68,7 +68,7 @@ class FilesTest : public GameFolderTest {
   void SetUp() override {
     GameFolderTest::SetUp();
     boxes() = BoxLog{};
-    reset_file_calls();
+    reset_game_state();
     set_file_box(record_box);
     set_file_sequencer(&seq);
     game_file_hooks() = GameFileHooks{};
@@ -78,7 +78,7 @@ class FilesTest : public GameFolderTest {
   void TearDown() override {
     set_file_sequencer(nullptr);
     set_file_box(nullptr);
-    reset_file_calls();
+    reset_game_state();
     game_file_hooks() = GameFileHooks{};
     GameFolderTest::TearDown();
   }

@@ -12,6 +12,7 @@
 #include "flow/user_turn.h"
 #include "platform/files.h"
 #include "support/test_world.h"
+#include "world/file_access.h"
 
 namespace {
 
@@ -28,13 +29,23 @@ class AutoSave : public ct::Commands {
     SetFileRoots(base_ / "data", base_ / "user");
     tw::build_fixture();
     USR = 1;
+    // The file layer's warning boxes, as the player would see them.
+    set_file_box([](const char* text, const char*, unsigned) {
+      ct::record(std::string("box ") + text);
+      return IDOK;
+    });
   }
   void TearDown() override {
+    set_file_box(nullptr);
     fs::remove_all(base_);
     ct::Commands::TearDown();
   }
   fs::path base_;
 };
+
+long boxes() {
+  return std::count_if(ct::shown.begin(), ct::shown.end(), [](const std::string& s) { return s.rfind("box ", 0) == 0; });
+}
 
 TEST_F(AutoSave, EachCommandPhaseEndsIntoItsOwnFolder) {
   const struct {
@@ -55,7 +66,7 @@ TEST_F(AutoSave, EachCommandPhaseEndsIntoItsOwnFolder) {
       const bool written = fs::exists(base_ / "user" / f / "SYSTEM.BIN");
       EXPECT_EQ(written, c.folder && std::string(c.folder) == f) << f;
     }
-    EXPECT_EQ(std::count(ct::shown.begin(), ct::shown.end(), "save failed"), 0);
+    EXPECT_EQ(boxes(), 0);
   }
 }
 
@@ -65,10 +76,11 @@ TEST_F(AutoSave, ASaveThatCannotBeWrittenIsReportedAndTheTurnStillEnds) {
   std::ofstream(base_ / "user") << "not a folder";
   PHASE = 3;
   PHASE_END = 1;
+  ct::shown.clear();
   phase_end_command();
   EXPECT_EQ(PHASE_END, 0);
   EXPECT_EQ(RunCommandNo, -1);
-  EXPECT_EQ(std::count(ct::shown.begin(), ct::shown.end(), "save failed"), 1);
+  EXPECT_EQ(boxes(), 1) << ::testing::PrintToString(ct::shown);
 }
 
 }  // namespace

@@ -52,7 +52,6 @@ TEST_F(Commands, PressesAgainstWhatIsRunning) {
       {"a map command ends through its own end", 56, 1, 0, 4, 4, 0, cat(mapEnd, kStart)},
       {"province information ends through its own end", 9, 1, 0, 4, 4, 0, cat(mapEnd, kStart)},
       {"a system command ends at once", -1, 1, 0, 1, -1, 0, cat(kStart, kEnd)},
-      {"a command not built yet ends at once", -1, 1, 0, 12, -1, 0, cat(kStart, kEnd)},
       {"a row without a command", -1, 1, 0, 7, -1, 0, {}},
       {"a number past the table", 12, 1, 0, 200, 12, 0, {}},
   };

@@ -40,7 +40,7 @@ class Commands : public ::testing::Test {
   void SetUp() override {
     InstallBackend(&backend_);
     shown.clear();
-    reset_command_state();
+    reset_game_state();
     reset_com_name();
     PHASE = 2;
     USR = 1;
@@ -66,11 +66,10 @@ class Commands : public ::testing::Test {
     h.disp_msg_wind = [] { record("msg line"); };
     h.close_window = [](CommandWindow w) { record(std::string("close ") + window_name(w)); };
     h.list_click_repeat = [] { record("repeat"); };
-    h.save_failed = [] { record("save failed"); };
   }
   void TearDown() override {
     CommandScreen = {};
-    reset_command_state();
+    reset_game_state();
     InstallBackend(nullptr);
   }
   // A command running as if started by a press, the transcript emptied.

@@ -53,21 +53,23 @@ TEST_F(Commands, ListRepeatRunsAtMostEvery100Ms) {
   }
 }
 
-TEST_F(Commands, PhaseChecksRefuseCommandsNotBuilt) {
-  struct Case {
-    uint8_t phase;
-    int refused, untouched;
-  };
-  for (const Case c : {Case{2, 20, 28}, Case{3, 40, 44}, Case{4, 48, 12}, Case{6, -1, 12}}) {
-    SCOPED_TRACE(int(c.phase));
+// The palettes' availability comes from the check the commands installed for
+// the phase, and from no other phase's.
+TEST_F(Commands, EachPhaseRunsItsOwnInstalledCheck) {
+  const CommandSet kept = command_set();
+  command_set().check[2] = [] { COM_CHK[12] = 2; };
+  command_set().check[3] = [] { COM_CHK[28] = 3; };
+  command_set().check[4] = [] { COM_CHK[44] = 4; };
+  for (const uint8_t phase : {2, 3, 4, 6}) {
+    SCOPED_TRACE(int(phase));
     std::memset(COM_CHK, 0, sizeof COM_CHK);
-    PHASE = c.phase;
+    PHASE = phase;
     com_win_put();
-    if (c.refused >= 0) {
-      EXPECT_NE(COM_CHK[c.refused], 0);
-    }
-    EXPECT_EQ(COM_CHK[c.untouched], 0);
+    EXPECT_EQ(COM_CHK[12], phase == 2 ? 2 : 0);
+    EXPECT_EQ(COM_CHK[28], phase == 3 ? 3 : 0);
+    EXPECT_EQ(COM_CHK[44], phase == 4 ? 4 : 0);
   }
+  command_set() = kept;
 }
 
 TEST_F(Commands, Row58NamesVassalsOrOverlord) {

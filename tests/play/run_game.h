@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "data/castle_xy.h"
-#include "data/country_boxes.h"
+#include "world/castle_xy.h"
+#include "world/country_boxes.h"
 #include "pictures/palette.h"
 #include "platform/gfx/dib.h"
 #include "support/test_folders.h"

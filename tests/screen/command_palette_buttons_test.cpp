@@ -163,6 +163,7 @@ TEST_F(CommandButtons, APressDisablesItsButtonAndStartsItsCommand) {
     ASSERT_TRUE(driver_.Press(phase_cmd_def(k.phase)->caption, k.id));
     EXPECT_EQ(COMMAND, k.command);
     EXPECT_FALSE(f->Client()->ButtonById(k.id)->IsWindowEnabled());
+    EndCommand();  // no command is installed here to end itself
     delete f;
   }
 }
@@ -236,6 +237,7 @@ TEST_F(CommandButtons, IntelligenceButtonsWorkOnlyInThePlayersTurn) {
     COMMAND = 0;
     driver_.Press(kSubCmdCaption, 100);
     EXPECT_EQ(COMMAND, k.enabled ? 8 : 0);
+    if (RunCommandNo >= 0) EndCommand();  // no command is installed here to end itself
     delete SubCmdPal;
     delete PhaseCmdPal(2);
   }

@@ -52,11 +52,8 @@ class CommandPaletteTest : public ::testing::Test {
     KUNI_CSR0 = 0;
     PHASE = 2;
     PHASE_END = 1;
-    reset_command_state();
     reset_com_name();
     CommandScreen = CommandScreenHooks{};
-    MainCmdPalPos = SubCmdPalPos = TPoint();
-    MainCmdPalViewMode = SubCmdPalViewMode = 0;
     main_.Create();
     MainWin = &main_;
     WriteFaces();

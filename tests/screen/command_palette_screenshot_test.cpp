@@ -31,7 +31,6 @@ TEST(CommandPaletteScreen, ArmamentAndIntelligencePalettesInBothLayouts) {
   tw::build_fixture();
   tw::make_vassal(2, 1);
   USR = DAIMYO = 1;
-  reset_command_state();
   reset_com_name();
   PHASE = 0;  // the availability below stays as it is set
   PHASE_END = 1;

@@ -61,7 +61,6 @@ class TextFitTest : public ::testing::Test {
 };
 
 TEST_F(TextFitTest, SmallCaptionsShowWhole) {
-  reset_command_state();
   MainCmdPalPos = TPoint(4, 4);
   PhaseCmdFrame* armament = OpenPhaseCmdPalette(2, true);
   SubCmdPalPos = TPoint(120, 4);

@@ -18,12 +18,11 @@ class Drift : public ::testing::Test {
   void SetUp() override {
     f = st::season_world();
     st::install_recorders();
-    reset_rule_screen();
     rule_screen().kuni_put = [](int p, int code) { st::record("put " + std::to_string(p) + " " + std::to_string(code)); };
   }
   void TearDown() override {
     rnd_force({});
-    reset_rule_screen();
+    reset_game_state();
   }
   tw::Fixture f;
   st::Walker flow;

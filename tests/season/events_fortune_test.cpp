@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "../../content/scenario/roles.h"
+#include "world/roles.h"
 #include "season/events_fixture.h"
 
 namespace {
@@ -109,7 +109,7 @@ TEST_F(Events, TheSwordMasterOfThePeriodTrainsTheGarrison) {
     rnd_force({0, 4, c.pick, 3});  // chance, province 4, the master, the training
     event_sword_master();
     rnd_force({});
-    EXPECT_TRUE(message_has(content::roles::kSwordMasters[c.master])) << c.year;
+    EXPECT_TRUE(message_has(roles::kSwordMasters[c.master])) << c.year;
     EXPECT_EQ(B[g].war, 200);  // at most 200
   }
 }
@@ -141,7 +141,7 @@ TEST_F(Events, ThePhysicianRestoresVigour) {
   rnd_force({});
   EXPECT_EQ(B[g].vigour, 99);
   EXPECT_EQ(B[h].vigour, 45);
-  EXPECT_TRUE(message_has(content::roles::kPhysicians[0]));
+  EXPECT_TRUE(message_has(roles::kPhysicians[0]));
 }
 
 }  // namespace

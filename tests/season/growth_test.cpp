@@ -16,13 +16,12 @@ class Growth : public ::testing::Test {
   void SetUp() override {
     f = st::season_world();
     st::install_recorders();
-    reset_rule_screen();
     rule_screen().disp_kuni_wind = [] { st::record("kuni"); };
     rule_screen().disp_daimyo_wind = [] { st::record("daimyo"); };
   }
   void TearDown() override {
     rnd_force({});
-    reset_rule_screen();
+    reset_game_state();
   }
   tw::Fixture f;
   st::Walker flow;

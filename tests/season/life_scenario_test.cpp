@@ -24,7 +24,6 @@ class ScenarioSteps : public st::ScenarioTest {
   ScenarioSteps() : ScenarioTest("steps", 1, 4321) {}
   void SetUp() override {
     ScenarioTest::SetUp();
-    reset_rule_screen();
     // The player takes on every other general offered.
     rule_screen().ask = [](const char*) {
       static int n = 0;
@@ -32,7 +31,7 @@ class ScenarioSteps : public st::ScenarioTest {
     };
   }
   void TearDown() override {
-    reset_rule_screen();
+    reset_game_state();
     ScenarioTest::TearDown();
   }
   st::Walker flow;

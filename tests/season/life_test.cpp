@@ -26,7 +26,6 @@ class Life : public ::testing::Test {
   void SetUp() override {
     f = st::season_world();
     st::install_recorders();
-    reset_rule_screen();
     rule_screen().ask = [](const char* text) {
       st::record(std::string("ask ") + text);
       return answer;
@@ -37,7 +36,7 @@ class Life : public ::testing::Test {
   }
   void TearDown() override {
     rnd_force({});
-    reset_rule_screen();
+    reset_game_state();
   }
   // Every general in play but the one is kept out of the illness step.
   static void only(uint16_t general) {

@@ -21,7 +21,6 @@ class Succession : public ::testing::Test {
   void SetUp() override {
     f = st::season_world();
     st::install_recorders();
-    reset_rule_screen();
   }
   void TearDown() override { rnd_force({}); }
   // The clan's retainers (status 0), in list order.

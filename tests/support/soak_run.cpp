@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <set>
 #include <stdexcept>
 
@@ -11,6 +14,9 @@
 #include "flow/command.h"
 #include "flow/data_check.h"
 #include "platform/files.h"
+#include "platform/headless/headless.h"
+#include "screen/countrymap.h"
+#include "screen/kuni_color.h"
 #include "season/clan_services.h"
 #include "season/game_end.h"
 #include "season/season_flow.h"
@@ -72,6 +78,7 @@ struct Autoplay : SeasonFlow {
       failure = "a step raised";
     }
   }
+  void (*after_pass)() = nullptr;  // what the pump does next, when the map is drawn
   bool Waiting() { return MainCmd.GetStatus(6); }
   uint32_t Next() const { return MainCmd.GetNext(); }
 };
@@ -137,6 +144,7 @@ bool run_season(Autoplay& flow, Result& r) {
       r.findings.push_back({NENDO, KISETU, "a step failed: " + flow.failure});
       return false;
     }
+    if (flow.after_pass) flow.after_pass();
     if (flow.Waiting()) {
       r.findings.push_back({NENDO, KISETU, "the game waits for a player"});
       return false;
@@ -170,6 +178,50 @@ void play_on(Autoplay& flow, const Options& o, Result& r) {
 
 }  // namespace
 
+std::string world_digest() {
+  uint64_t h = 14695981039346656037ull;  // FNV-1a, 64 bits
+  auto add = [&h](const void* data, size_t n) {
+    for (const auto* b = static_cast<const unsigned char*>(data); n--; ++b) h = (h ^ *b) * 1099511628211ull;
+  };
+  KUNI_DATA provinces[KUNI_MAX];
+  std::memcpy(provinces, K, sizeof K);
+  for (KUNI_DATA& k : provinces) k.map_color = k.ctrl_pct_shown = 0;
+  add(provinces, sizeof provinces);
+  for (auto [table, size] : {std::pair<const void*, size_t>{S, sizeof S}, {D, sizeof D}, {G, sizeof G}, {B, sizeof B},
+                             {RB_NAM, sizeof RB_NAM}, {RS_NAM, sizeof RS_NAM}, {DAIM_JUN, sizeof DAIM_JUN},
+                             {DOKU_JUN, sizeof DOKU_JUN}, {SP_BUSYO, sizeof SP_BUSYO}})
+    add(table, size);
+  const uint32_t state[] = {NENDO, NENDO_END, KISETU, NENGO, NENGO_NENDO, BUSYO_HEISI_MAX, SYS_EVENT, SINKO,
+                            R_SEED, NINMEI, GAME_LEVEL, ZEMBOLA, rnd_state()};
+  add(state, sizeof state);
+  char out[17];
+  std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+  return out;
+}
+
+DrawnMap::DrawnMap() {
+  auto* client = new TMDIClient;
+  frame_ = std::make_unique<TMDIFrame>("main", 0, *client);
+  frame_->Attr.X = 0, frame_->Attr.Y = 0, frame_->Attr.W = 1024, frame_->Attr.H = 768;
+  new McMainMap(*client);
+  frame_->Create();
+  season_hooks().kuni_color_set = kuni_color_set;
+  CommandScreen.kuni_color_set = kuni_color_set;
+  CommandScreen.kuni_put = [](int p, int code) {
+    if (MainMapC) MainMapC->kuni_put(p, code);
+  };
+}
+
+DrawnMap::~DrawnMap() {
+  season_hooks().kuni_color_set = nullptr;
+  CommandScreen = CommandScreenHooks{};
+  frame_.reset();
+}
+
+void DrawnMap::Paint() {
+  if (MainMapC) MainMapC->UpdateWindow();
+}
+
 bool clan_standing(uint8_t clan) { return clan_alive(clan) && all_daim_siro(clan) > 0; }
 
 Result play(const Options& o, const std::filesystem::path& game) {
@@ -191,7 +243,15 @@ Result play(const Options& o, const std::filesystem::path& game) {
     try {
       new_game(o);
       Autoplay flow(r);
+      std::unique_ptr<TestDriver> screen;  // the headless screen and its virtual clock
+      std::unique_ptr<DrawnMap> map;
+      if (o.drawn) {
+        screen = std::make_unique<TestDriver>();
+        map = std::make_unique<DrawnMap>();
+        flow.after_pass = DrawnMap::Paint;
+      }
       play_on(flow, o, r);
+      r.digest = world_digest();
     } catch (int) {
       r.findings.push_back({0, 0, "the scenario was refused (its files are damaged)"});
     }

@@ -8,8 +8,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/mdi.h"
 
 namespace soak {
 
@@ -20,6 +23,9 @@ struct Options {
   int years = 50;        // seasons played = 4 * years, unless the game ends first
   uint16_t seed = 2468;  // the new game's clock, hence its random seed
   uint8_t level = 2;     // the hardest, where the computer clans use every plan
+  // The whole-country map on the (headless) screen, coloured and painted as the
+  // clans take their turns, as in the game; off, nothing is drawn at all.
+  bool drawn = false;
 };
 
 // Something the checks found wrong, in the season that had just been played.
@@ -46,12 +52,32 @@ struct Result {
   End end = End::Stopped;
   uint8_t unifier = 0xFF;  // the clan that unified the country (End::Unified)
   std::vector<Finding> findings;  // each finding once, in the season it first appeared
+  std::string digest;             // world_digest() at the end
 };
 
 // Plays a new game of the scenario under `game` (the generated data root), in
 // a user folder of its own that is removed afterwards. Every game-state global
 // is reset first; the game's hooks are given back as they were.
 Result play(const Options& options, const std::filesystem::path& game);
+
+// A digest of the world as it stands (16 hex digits): every table, the date,
+// the game-state globals and the random generator's state. The two bytes the
+// maps and palettes keep for their own drawing (a province's colour code and
+// its control share last shown) are left out: drawing never changes the game.
+std::string world_digest();
+
+// The whole-country map in its frame (on the screen of a TestDriver the caller
+// keeps), coloured through the season's and the commands' hooks as in the game.
+// Paint() is what the game's pump does when nothing else is waiting.
+class DrawnMap {
+ public:
+  DrawnMap();
+  ~DrawnMap();
+  static void Paint();
+
+ private:
+  std::unique_ptr<TMDIFrame> frame_;
+};
 
 // Whether the clan still stands: its head alive and a castle its own. (A clan
 // that has lost its last castle falls at the next season's update.)

@@ -1,5 +1,5 @@
 // Opening, showing, hiding and closing the main screen's group of windows.
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 
 #include "platform/mdi.h"
 #include "screen/castle_report.h"
@@ -15,6 +15,7 @@
 #include "ui/ui_hooks.h"
 #include "world/tables.h"
 
+TRect MainWindowRect, MainMapRect, SubMapRect;
 uint8_t ListPalFlag = 0;
 TPoint ListPalPos;
 uint8_t ListPalFlag2 = 0;
@@ -26,6 +27,17 @@ uint8_t GunListPalFlag = 0;
 TPoint GunListPalPos;
 uint8_t BListPalFlag = 0;
 TPoint BListPalPos;
+
+namespace {
+// Program start: the windows of the group without a header of their own
+// closed and without a place, the main screen's rectangles not yet taken.
+void ResetGroup() {
+  ListPalFlag = ListPalFlag2 = DaimListPalFlag = DaimInfoPalFlag = GunListPalFlag = BListPalFlag = 0;
+  ListPalPos = DaimListPalPos = DaimInfoPalPos = GunListPalPos = BListPalPos = TPoint();
+  MainWindowRect = MainMapRect = SubMapRect = TRect();
+}
+const bool kResetRegistered = (add_state_reset(ResetGroup), true);
+}  // namespace
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "app/command_screen.h"
+#include "commands/command_screen.h"
 
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "commands/list_commands.h"
 #include "flow/command.h"
 #include "flow/command_entries.h"

@@ -3,7 +3,8 @@
 // and saving a game.
 #include <algorithm>
 
-#include "app/palette_group.h"
+#include "app/palette_layout.h"
+#include "battle/battle_state.h"
 #include "platform/platform.h"
 #include "platform/window.h"
 #include "screen/castle_report.h"
@@ -20,7 +21,6 @@
 #include "world/tables.h"
 
 int32_t EvPositionNo = 0;
-TRect MainWindowRect, MainMapRect, SubMapRect;
 
 namespace {
 
@@ -103,17 +103,8 @@ bool CurrentHook(SYSCFG_DATA& out) {
   return true;
 }
 
-// Program start: every place and rectangle 0.
-void ResetLayout() {
-  for (const Entry& e : Entries()) {
-    if (e.flag) *e.flag = 0;
-    *e.pos = TPoint();
-  }
-  ListPalFlag2 = 0;
-  MainWindowRect = MainMapRect = SubMapRect = TRect();
-  MainCmdPalViewMode = SubCmdPalViewMode = 0;
-  EvPositionNo = 0;
-}
+// Program start: no event offset (the windows' places are the group's).
+void ResetLayout() { EvPositionNo = 0; }
 const bool kResetRegistered = (add_state_reset(ResetLayout), true);
 
 }  // namespace

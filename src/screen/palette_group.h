@@ -1,7 +1,7 @@
 // The main screen's group of windows: the country and castle maps and the
-// floating palettes around them, which of them are open and where they stand,
-// and the layout file SYSCFG.SCF that carries all of it from one session to
-// the next with every save slot.
+// floating palettes around them, which of them are open and where they stand.
+// The layout file that carries all of it from one session to the next lives
+// with the game (app/palette_layout.h).
 //
 // The maps and the information palettes keep their own pointers, flags and
 // places (countrymap.h, castlemap.h, message.h, the palettes' headers); the
@@ -13,12 +13,8 @@
 
 #include "platform/geometry.h"
 #include "screen/command_bar_state.h"
-#include "world/game_files.h"
 
-// ---- the layout ----------------------------------------------------------------------
-// Seasonal event pictures: high nibble the picture set (0, 1, 2 none), low
-// nibble 1 above the message palette, 0 below.
-extern int32_t EvPositionNo;
+// ---- the places ----------------------------------------------------------------------
 // The main frame in screen coordinates; the maps in the main client's. A
 // rectangle that is not valid (all zero) leaves its window where it is.
 extern TRect MainWindowRect, MainMapRect, SubMapRect;
@@ -36,7 +32,6 @@ extern uint8_t GunListPalFlag;   // corps list report
 extern TPoint GunListPalPos;
 extern uint8_t BListPalFlag;     // general list report
 extern TPoint BListPalPos;
-extern TPoint BattlePalPos;      // battle window (no flag)
 
 // ---- windows that join the group from elsewhere --------------------------------------
 // What the group does with a window it has no class for: whether it is open,
@@ -85,27 +80,3 @@ void CloseAllPalette();
 void MainCmdOn(int phase);
 void MainCmdOff(int phase);
 void ShowMainCmd(int phase, int cmdShow);
-
-// ---- the layout file -----------------------------------------------------------------
-// The defaults: view modes 0, castle map reduced, no event offset, rectangles
-// 0, the intelligence, message, province, clan and year palettes wished open,
-// every place (0, 0) but the message palette's, which is kept.
-bool InitSystemConfiguration();
-// Reads the layout of save slot 0..7, or for any other index the default in
-// ".\SYS\". A missing default gives the defaults; a damaged file is refused
-// (false) with the layout as it was. Places are brought onto the screen.
-bool LoadSystemConfiguration(int index);
-// Takes the frame's and the maps' places, then writes the layout into folder
-// 0..10; false (after the file layer's warning) when it could not be written.
-bool SaveSystemConfiguration(int index);
-
-// The record of the layout globals as they stand, and the globals from a
-// record (places brought onto the screen; the flags of windows that reopen
-// only by the player's hand go to 0 unless such a window is still open).
-SYSCFG_DATA layout_record();
-void apply_layout_record(const SYSCFG_DATA& cfg);
-// The frame's and the maps' current places into their rectangles.
-void take_window_places();
-
-// Fills the layout and palette steps of the game file hooks that are still empty.
-void install_palette_group();

@@ -3,7 +3,7 @@
 // <build>/screenshots/<Suite>.<Test>/reports.png: the clan grid and the general list.
 #include <filesystem>
 
-#include "app/palette_group.h"
+#include "screen/palette_group.h"
 #include "app/playing_fixture.h"
 #include "commands/clan_grid.h"
 #include "commands/clan_info.h"
