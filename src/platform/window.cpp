@@ -15,6 +15,7 @@
 #include "platform/scroll_state.h"
 #include "platform/scrollbar.h"
 #include "platform/platform.h"
+#include "platform/termination.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -739,6 +740,7 @@ void ResetWindowSystem() {
   ws.lButton = ws.rButton = ws.shift = ws.ctrl = ws.alt = false;
   ws.quit = false;
   ws.quitCode = 0;
+  ForgetTerminationRequest();
   ws.idleCount = 0;
   ws.idleHeldMarks = 0;
   ws.idleWorked = false;

@@ -13,6 +13,7 @@
 //                       with ID, until its control ID is shown and enabled as well
 //   windows FILE        writes the window tree
 //   screenshot FILE     writes the virtual screen as a PNG
+//   signal TERM|INT     the program sends itself SIGTERM or SIGINT, as from outside
 //   quit                ends the program
 //
 // WINDOW is a title (UTF-8; quoted when it holds blanks) or a class name. Blank

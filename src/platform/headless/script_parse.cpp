@@ -19,6 +19,7 @@ const Shape kShapes[] = {
     {"key", 0, false, false, true},     {"answer", 0, false, false, true},   {"expect", 0, true, false, false},
     {"await", 0, true, false, false},
     {"windows", 0, false, false, true}, {"screenshot", 0, false, false, true}, {"quit", 0, false, false, false},
+    {"signal", 0, false, false, true},
 };
 
 // Splits a line into words; "double quotes" keep blanks inside one word.
@@ -82,6 +83,7 @@ bool ParseScript(const std::vector<std::string>& lines, std::vector<ScriptComman
     if (shape->word) {
       if (rest.size() != 1) return bad("needs one word");
       if (cmd.name == "answer" && !ScriptAnswerId(rest[0])) return bad("answer is ok, cancel, yes or no");
+      if (cmd.name == "signal" && rest[0] != "TERM" && rest[0] != "INT") return bad("signal is TERM or INT");
       cmd.args = rest;
     } else {
       const bool negative = cmd.name == "click" || cmd.name == "rclick" || cmd.name == "clickin";
