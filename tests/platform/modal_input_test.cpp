@@ -195,8 +195,10 @@ TEST(ModalInput, TheMenuOfTheFrameBehindTheBoxStaysShut) {
   });
   EXPECT_EQ(box.Execute(), 1);
   EXPECT_FALSE(menuOpened);
-  EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
-  // With the box gone the same keys reach the menu.
+  // The keys went to the box (F10 and Ctrl+S as plain keys); no command came.
+  EXPECT_EQ(log, (Log{"box:key 121", "box:key 83"}));
+  // With the box gone the accelerator reaches the frame.
+  log.clear();
   PostKeyStroke('S', false, false, true);
   d.Run();
   EXPECT_EQ(log, (Log{"command 55532"}));
