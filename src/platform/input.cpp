@@ -42,7 +42,8 @@ bool AcceptsInput(TWindow* w) {
   return WindowSystem::Get().InputAllowed(w);
 }
 
-// Whether window w is top-level window top or owned by it at any remove.
+// Whether window w belongs to top-level window top: it is top, a child of it,
+// or a popup owned by it through any chain of owners.
 bool OwnedBy(TWindow* w, TWindow* top) {
   for (TWindow* t = w->GetTopLevel(); t; t = t->GetOwner())
     if (t == top) return true;

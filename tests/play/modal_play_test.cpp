@@ -85,16 +85,7 @@ key Escape
 run
 key Escape
 run
-click 20 32
-run
-click 40 91
-run
-press 保存シナリオ 101
-run
-press McSelectYN 100
-run
-expect 軍備ｺﾏﾝﾄﾞ
-)");
+)") + SaveToFirstSlotScript() + U8(u8"expect 軍備ｺﾏﾝﾄﾞ\n");
   const GameRun r = RunScript(dir_, script, ORVANE_GAME_DIR, {"--seed", "2"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(Count(asked, "McSelectYN"), 1);
