@@ -133,6 +133,9 @@ int RunHeadless(const Options& o, int argc, char** argv) {
     std::fprintf(stderr, "orvane: %s: %s\n", o.script->c_str(), error.c_str());
     return 2;
   }
+  // The same answer to SIGTERM and SIGINT as the real game's, so that scripts can
+  // signal any window.
+  CatchTerminationSignals();
   TestDriver driver(o.screen);
   // Music and effects are recorded and end after their length on the virtual clock.
   SetSoundBackend(std::make_unique<RecordingSoundBackend>());

@@ -11,8 +11,8 @@
 #include "battle/field_rules.h"
 #include "flow/sequencer.h"
 #include "platform/frame.h"
-#include "platform/owner_draw.h"
 #include "ui/controls.h"
+#include "ui/popup.h"
 
 class McAfp;  // the field board renderer
 class R7BitMap;
@@ -35,7 +35,7 @@ class BattlePalette : public TFrameWindow {
   void EvMove(const TPoint& clientOrigin) override;
 };
 
-class BattleClient : public TWindow {
+class BattleClient : public GamePopup {
  public:
   BattleClient(TWindow* parent, const char* title = nullptr, TModule* module = nullptr);
   ~BattleClient() override;
@@ -50,13 +50,8 @@ class BattleClient : public TWindow {
   LRESULT EvCommand(UINT id, HWND hWndCtl, UINT notifyCode) override;
   void EvLButtonUp(UINT modKeys, const TPoint& point) override;
   void EvRButtonUp(UINT modKeys, const TPoint& point) override;
-  void EvSysKeyDown(UINT key, UINT repeatCount, UINT flags) override;
-  void EvSysKeyUp(UINT key, UINT repeatCount, UINT flags) override;
   bool EvEraseBkgnd(TDC& dc) override;
-  void EvPaletteChanged(HWND changer) override;
-  bool EvQueryNewPalette() override;
-  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
-  void DrawButtonFace(UINT id, const DRAWITEMSTRUCT& item);
+  void EvDrawItem(UINT ctlId, const DRAWITEMSTRUCT& item) override;
 
   // ---- the step machine ----------------------------------------------------------------
   void BranchBattleCommand();

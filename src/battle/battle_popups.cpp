@@ -6,11 +6,10 @@
 #include "platform/platform.h"
 #include "ui/bitmap8.h"
 #include "ui/controls.h"
-#include "ui/palette.h"
 #include "ui/ui_hooks.h"
 
 BattlePopup::BattlePopup(TWindow* parent, const char* title, TSize client, TModule* module)
-    : TWindow(parent, title, module) {
+    : GamePopup(parent, title, module) {
   Attr.Style = WS_POPUP | WS_CAPTION;  // no system menu, no sizing frame
   const TSize size = WindowSizeForClient(client);
   Attr.W = size.cx, Attr.H = size.cy;
@@ -43,31 +42,20 @@ LRESULT BattlePopup::EvCommand(UINT id, HWND ctl, UINT notifyCode) {
   return TWindow::EvCommand(id, ctl, notifyCode);
 }
 
-LRESULT BattlePopup::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg != WM_DRAWITEM) return TWindow::WindowProc(msg, wp, lp);
-  const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+void BattlePopup::EvDrawItem(UINT ctlId, const DRAWITEMSTRUCT& item) {
   for (int i = 0; i < choiceCount_; ++i) {
-    if (choices_[i].id != int(wp) || item.CtlType != ODT_BUTTON || !item.hDC) continue;
+    if (choices_[i].id != int(ctlId) || item.CtlType != ODT_BUTTON || !item.hDC) continue;
     int face;
     if (item.itemAction == ODA_DRAWENTIRE) {
-      if (item.itemState & ODS_DISABLED) return 1;  // a disabled button is not painted
+      if (item.itemState & ODS_DISABLED) return;  // a disabled button is not painted
       face = choices_[i].faces[0];
     } else if (item.itemAction == ODA_SELECT) {
       face = choices_[i].faces[(item.itemState & ODS_SELECTED) ? 1 : 0];
     } else {
-      return 1;
+      return;
     }
     DrawButtonFacePicture(item, face);
   }
-  return 1;
-}
-
-void BattlePopup::EvPaletteChanged(HWND changer) { RepaintOnPaletteChanged(*this, changer); }
-bool BattlePopup::EvQueryNewPalette() { return RepaintOnQueryNewPalette(*this); }
-
-void BattlePopup::EvSysKeyDown(UINT key, UINT, UINT) {
-  if (key == VK_F4) return;
-  DefaultProcessing();
 }
 
 void BattlePopup::TextCentred(TDC& dc, int y, const char* text) {

@@ -3,22 +3,18 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/owner_draw.h"
-#include "platform/window.h"
+#include "ui/popup.h"
 
 class MButton;
 
 // What both popups share: a captioned popup centred on its parent, the shared
 // background, white texts and picture buttons that close it with a value.
-class BattlePopup : public TWindow {
+class BattlePopup : public GamePopup {
  public:
   BattlePopup(TWindow* parent, const char* title, TSize client, TModule* module);
   bool EvEraseBkgnd(TDC& dc) override;
   LRESULT EvCommand(UINT id, HWND ctl, UINT notifyCode) override;
-  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
-  void EvPaletteChanged(HWND changer) override;
-  bool EvQueryNewPalette() override;
-  void EvSysKeyDown(UINT key, UINT repeatCount, UINT flags) override;
+  void EvDrawItem(UINT ctlId, const DRAWITEMSTRUCT& item) override;
 
  protected:
   struct Choice {

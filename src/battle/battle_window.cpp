@@ -70,7 +70,7 @@ void BattlePalette::EvMove(const TPoint& clientOrigin) {
 
 // ---- client --------------------------------------------------------------------------------
 
-BattleClient::BattleClient(TWindow* parent, const char* title, TModule* module) : TWindow(parent, title, module) {
+BattleClient::BattleClient(TWindow* parent, const char* title, TModule* module) : GamePopup(parent, title, module) {
   Attr.W = BATTLE_CLIENT_W, Attr.H = BATTLE_CLIENT_H;
   for (int i = 0; i < 10; ++i) {
     const ButtonSpec& b = kButtons[i];
@@ -140,15 +140,7 @@ LRESULT BattleClient::EvCommand(UINT id, HWND hWndCtl, UINT notifyCode) {
   }
 }
 
-LRESULT BattleClient::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_DRAWITEM) {
-    DrawButtonFace(UINT(wp), *reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
-    return 1;
-  }
-  return TWindow::WindowProc(msg, wp, lp);
-}
-
-void BattleClient::DrawButtonFace(UINT id, const DRAWITEMSTRUCT& item) {
+void BattleClient::EvDrawItem(UINT id, const DRAWITEMSTRUCT& item) {
   const ButtonSpec* b = spec_of(int(id));
   if (b == nullptr || item.CtlType != ODT_BUTTON || !item.hDC) return;
   int face;
@@ -168,20 +160,6 @@ void BattleClient::EvLButtonUp(UINT, const TPoint& point) {
 void BattleClient::EvRButtonUp(UINT, const TPoint& point) {
   if (rclick_flag) rclick_pos = point;
 }
-
-void BattleClient::EvSysKeyDown(UINT key, UINT, UINT) {
-  if (key == VK_F4) return;  // the battle window is not closed by Alt+F4
-  DefaultProcessing();
-}
-
-void BattleClient::EvSysKeyUp(UINT key, UINT, UINT) {
-  if (key == VK_F4) return;
-  DefaultProcessing();
-}
-
-void BattleClient::EvPaletteChanged(HWND changer) { RepaintOnPaletteChanged(*this, changer); }
-
-bool BattleClient::EvQueryNewPalette() { return RepaintOnQueryNewPalette(*this); }
 
 // ---- modes ---------------------------------------------------------------------------------
 

@@ -8,7 +8,6 @@
 #include "platform/platform.h"
 #include "ui/bitmap8.h"
 #include "ui/controls.h"
-#include "ui/palette.h"
 #include "ui/ui_hooks.h"
 
 TRect AroundRect(TWindow* w) {
@@ -16,7 +15,7 @@ TRect AroundRect(TWindow* w) {
   return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
-FieldWindow::FieldWindow(TWindow* parent, const char* title, TModule* module) : TWindow(parent, title, module) {}
+FieldWindow::FieldWindow(TWindow* parent, const char* title, TModule* module) : GamePopup(parent, title, module) {}
 
 FieldWindow::~FieldWindow() { Destroy(); }
 
@@ -47,34 +46,17 @@ void FieldWindow::Paint(TDC& dc, bool, TRect& rect) {
 
 bool FieldWindow::EvEraseBkgnd(TDC&) { return true; }
 
-void FieldWindow::EvSysKeyDown(UINT key, UINT, UINT) {
-  if (key == VK_F4) return;  // not closed by Alt+F4
-  DefaultProcessing();
-}
-
-void FieldWindow::EvSysKeyUp(UINT key, UINT, UINT) {
-  if (key == VK_F4) return;
-  DefaultProcessing();
-}
-
-void FieldWindow::EvPaletteChanged(HWND changer) { RepaintOnPaletteChanged(*this, changer); }
-
-bool FieldWindow::EvQueryNewPalette() { return RepaintOnQueryNewPalette(*this); }
-
-LRESULT FieldWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg != WM_DRAWITEM) return TWindow::WindowProc(msg, wp, lp);
-  const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+void FieldWindow::EvDrawItem(UINT ctlId, const DRAWITEMSTRUCT& item) {
   for (int i = 0; i < faceCount_; ++i) {
-    if (faces_[i].id != int(wp) || item.CtlType != ODT_BUTTON || !item.hDC) continue;
+    if (faces_[i].id != int(ctlId) || item.CtlType != ODT_BUTTON || !item.hDC) continue;
     int face = faces_[i].faces[0];
     if (item.itemAction == ODA_DRAWENTIRE && (item.itemState & ODS_DISABLED))
       face = faces_[i].faces[1];
     else if (item.itemAction == ODA_SELECT && (item.itemState & ODS_SELECTED))
       face = faces_[i].faces[2];
-    if (face == 0) return 1;  // no face for that state: nothing drawn
+    if (face == 0) return;  // no face for that state: nothing drawn
     DrawButtonFacePicture(item, face);
   }
-  return 1;
 }
 
 FieldFrame::FieldFrame(TWindow* parent, const char* title, TWindow* client, TSize clientSize, uint32_t frameStyle,

@@ -8,26 +8,21 @@
 #include <memory>
 
 #include "platform/frame.h"
-#include "platform/owner_draw.h"
-#include "platform/window.h"
+#include "ui/popup.h"
 
 class MButton;
 class BitMap8;
 
 // What the field windows share: a background picture read from the GF folder
 // and drawn under whatever is painted, picture buttons with their faces, and
-// the battle's manners (no Alt+F4, the game's palette on palette messages).
-class FieldWindow : public TWindow {
+// the manners of the game's popups.
+class FieldWindow : public GamePopup {
  public:
   FieldWindow(TWindow* parent, const char* title, TModule* module);
   ~FieldWindow() override;
   void Paint(TDC& dc, bool erase, TRect& rect) override;
   bool EvEraseBkgnd(TDC& dc) override;
-  void EvSysKeyDown(UINT key, UINT repeatCount, UINT flags) override;
-  void EvSysKeyUp(UINT key, UINT repeatCount, UINT flags) override;
-  void EvPaletteChanged(HWND changer) override;
-  bool EvQueryNewPalette() override;
-  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+  void EvDrawItem(UINT ctlId, const DRAWITEMSTRUCT& item) override;
   MButton* Button(int id) const;
 
  protected:

@@ -10,11 +10,10 @@
 #include "platform/platform.h"
 #include "ui/bitmap8.h"
 #include "ui/controls.h"
-#include "ui/palette.h"
 #include "ui/ui_hooks.h"
 #include "world/text.h"
 
-Retreat::Retreat(TWindow* parent, const char* title, TModule* module) : TWindow(parent, title, module) {
+Retreat::Retreat(TWindow* parent, const char* title, TModule* module) : GamePopup(parent, title, module) {
   Attr.Style = (Attr.Style & ~(WS_CHILD | WS_SYSMENU | WS_THICKFRAME)) | WS_POPUP | WS_CAPTION;
   const TSize size = WindowSizeForClient(kRetreatClientSize);
   Attr.W = size.cx, Attr.H = size.cy;
@@ -139,32 +138,4 @@ void Retreat::EvDrawItem(UINT ctlId, const DRAWITEMSTRUCT& item) {
     const int h = dc.GetTextExtent(rows_[i]).cy;
     dc.TextOut(r.left + 2, r.top + (r.Height() - h) / 2, rows_[i]);
   }
-}
-
-void Retreat::EvSysKeyDown(UINT key, UINT, UINT) {
-  if (key == VK_F4) return;  // no closing by Alt+F4
-  DefaultProcessing();
-}
-
-void Retreat::EvSysKeyUp(UINT key, UINT, UINT) {
-  if (key == VK_F4) return;
-  DefaultProcessing();
-}
-
-void Retreat::EvPaletteChanged(HWND changer) {
-  DefaultProcessing();
-  RepaintOnPaletteChanged(*this, changer);
-}
-
-bool Retreat::EvQueryNewPalette() {
-  DefaultProcessing();
-  return RepaintOnQueryNewPalette(*this);
-}
-
-LRESULT Retreat::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_DRAWITEM) {
-    EvDrawItem(UINT(wp), *reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
-    return 1;
-  }
-  return TWindow::WindowProc(msg, wp, lp);
 }

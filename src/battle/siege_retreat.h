@@ -4,8 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/owner_draw.h"
-#include "platform/window.h"
+#include "ui/popup.h"
 
 class MButton;
 
@@ -24,7 +23,7 @@ inline constexpr const char* kRetreatTitle = "退却軍団を決めて下さい"
 // Faces: row normal and pressed, 決定 normal and pressed, 確認 normal and pressed.
 inline constexpr int kRetreatFaces[6] = {431, 432, 309, 310, 437, 438};
 
-class Retreat : public TWindow {
+class Retreat : public GamePopup {
  public:
   Retreat(TWindow* parent, const char* title, TModule* module = nullptr);
   ~Retreat() override;
@@ -50,12 +49,7 @@ class Retreat : public TWindow {
   void Paint(TDC& dc, bool erase, TRect& rect) override;
   bool EvEraseBkgnd(TDC& dc) override;
   LRESULT EvCommand(UINT id, HWND ctl, UINT notifyCode) override;
-  void EvDrawItem(UINT ctlId, const DRAWITEMSTRUCT& item);
-  void EvSysKeyDown(UINT key, UINT repeatCount, UINT flags) override;
-  void EvSysKeyUp(UINT key, UINT repeatCount, UINT flags) override;
-  void EvPaletteChanged(HWND changer) override;
-  bool EvQueryNewPalette() override;
-  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+  void EvDrawItem(UINT ctlId, const DRAWITEMSTRUCT& item) override;
 
  private:
   MButton* buttons_[5] = {};

@@ -41,8 +41,10 @@ class TApplication {
   virtual LRESULT EvCommand(UINT id, HWND hWndCtl, UINT notifyCode);
   virtual void EvCommandEnable(TCommandEnabler& ce);
   // The program was asked from outside to end (platform/termination.h); called at
-  // each wait of the pump until it has. By default the innermost modal window, else
-  // the main window, gets the close command (without a main window: the quit).
+  // the pump's next wait. By default the innermost modal window, else the main
+  // window, gets the close command (without a main window: the quit). When the
+  // program still waits at a later turn of the pump, it quits: every modal loop
+  // returns.
   virtual void EvTerminate();
 
   void SetMainWindow(TWindow* w) { mainWindow_ = w; }

@@ -67,6 +67,7 @@ class TDialog : public TWindow {
 
   bool Create() override;
   int Execute() override;
+  bool ModalTakesAllInput() const override { return true; }
   void SetupWindow() override;
   virtual void CmOk();
   virtual void CmCancel();

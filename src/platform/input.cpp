@@ -39,9 +39,35 @@ UINT CharOf(const InputEvent& e) {
 bool AcceptsInput(TWindow* w) {
   for (TWindow* a = w; a; a = a->IsChild() ? a->GetParent() : nullptr)
     if (!a->IsWindowEnabled()) return false;
-  return true;
+  return WindowSystem::Get().InputAllowed(w);
+}
+
+// Whether window w belongs to top-level window top: it is top, a child of it,
+// or a popup owned by it through any chain of owners.
+bool OwnedBy(TWindow* w, TWindow* top) {
+  for (TWindow* t = w->GetTopLevel(); t; t = t->GetOwner())
+    if (t == top) return true;
+  return false;
 }
 }  // namespace
+
+bool WindowSystem::InputAllowed(TWindow* w) const {
+  size_t from = loops.size();
+  for (size_t i = loops.size(); i-- > 0;)
+    if (loops[i]->takesAllInput && !loops[i]->done) {
+      from = i;
+      break;
+    }
+  for (size_t i = from; i < loops.size(); ++i)
+    if (TWindow* m = Find(loops[i]->window); m && OwnedBy(w, m->GetTopLevel())) return true;
+  return from == loops.size();
+}
+
+TWindow* WindowSystem::ModalInputWindow() const {
+  for (const ModalLoop* l : loops)
+    if (l->takesAllInput && !l->done) return Find(loops.back()->window);
+  return nullptr;
+}
 
 void WindowSystem::RouteInput(const InputEvent& e) {
   const bool keyEvent = e.kind == InputEvent::KeyDown || e.kind == InputEvent::KeyUp;
@@ -54,16 +80,21 @@ void WindowSystem::RouteInput(const InputEvent& e) {
   } else {
     cursor = e.point;
   }
-  // An open menu takes every event.
+  // A menu of a window behind a modal box that takes all input closes.
+  if (MenuLoop* loop = MenuLoop::Active(); loop && Find(loop->Frame()) && !InputAllowed(Find(loop->Frame())))
+    MenuLoop::EndActive();
+  // An open menu takes every event; a press beside a menu whose popups are
+  // closed ends it and goes on to its window.
   if (MenuLoop* loop = MenuLoop::Active()) {
     if (e.kind == InputEvent::LButtonDown) lButton = true;
     if (e.kind == InputEvent::LButtonUp) lButton = false;
-    loop->Input(e);
-    return;
+    if (loop->Input(e)) return;
   }
   if (keyEvent) {
     TWindow* target = Find(focus);
     if (!target) target = Find(active);
+    // Behind a modal box that takes all input, the keys go to the box.
+    if (target && !InputAllowed(target)) target = ModalInputWindow();
     if (!target || !AcceptsInput(target)) return;
     if (MenuKeys(e, target)) return;
     const bool down = e.kind == InputEvent::KeyDown;
@@ -88,10 +119,18 @@ void WindowSystem::RouteInput(const InputEvent& e) {
     Deliver({w->GetHandle(), msg, keys, MAKELPARAM(p.x, p.y), GetTickCount(), cursor});
   };
 
-  // The window holding the capture takes every mouse event of the program.
-  if (TWindow* c = Find(capture)) {
+  // The window holding the capture takes every mouse event of the program,
+  // unless it is behind a modal box that takes all input.
+  if (TWindow* c = Find(capture); c && InputAllowed(c)) {
     deliverTo(c);
     return;
+  }
+  // A drag or a scroll bar held in a window behind such a box lets go.
+  if (TWindow* sc = Find(scrolling); sc && !InputAllowed(sc)) scrolling = 0;
+  if (TWindow* d = Find(dragging); d && !InputAllowed(d)) dragging = 0;
+  if (TWindow* b = Find(pressedButton); b && !InputAllowed(b)) {
+    pressedButton = 0;
+    b->DrawChrome();
   }
   if (TWindow* sc = Find(scrolling)) {
     if (e.kind == InputEvent::MouseMove || e.kind == InputEvent::LButtonUp)

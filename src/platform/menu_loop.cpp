@@ -271,7 +271,12 @@ bool MenuLoop::Mouse(const InputEvent& e) {
         else
           OpenTitle(title, false);
       } else if (!onPopup) {
-        End();  // a press elsewhere closes the menu and does nothing more
+        // A press elsewhere ends the menu. With a popup open it does nothing
+        // more; with only the bar selected (its popup closed by Escape) it goes
+        // on to the window under it.
+        const bool wasOpen = !levels_.empty();
+        End();
+        return wasOpen;
       }
       return true;
     case InputEvent::LButtonUp:
@@ -358,6 +363,8 @@ bool MenuKeys(const InputEvent& e, TWindow* target) {
   auto& ws = WindowSystem::Get();
   static bool altAlone = false;
   TFrameWindow* f = MenuFrameFor(target);
+  // The menu of a frame behind a modal box that takes all input stays shut.
+  if (f && !ws.InputAllowed(f)) f = nullptr;
   if (e.kind == InputEvent::KeyDown) {
     const bool wasAlone = e.key == VK_MENU;
     altAlone = wasAlone;
@@ -388,6 +395,5 @@ bool MenuKeys(const InputEvent& e, TWindow* target) {
     MenuLoop::Start(*f, 0, false);
     return true;
   }
-  (void)ws;
   return false;
 }

@@ -71,13 +71,21 @@ void PresentIfDirty(WindowSystem& ws) {
   b.Present(screen, area);
 }
 
-// Before the pump waits: an outstanding request to end goes to the application.
-void OfferTermination() {
-  if (!TerminationRequested()) return;
-  if (TApplication* app = TApplication::Current())
+// Before the pump waits: an outstanding request to end goes to the application,
+// which ends the program as the player would. When the program still waits at
+// a later turn of the pump (a window that ignores closing, a question asked by
+// the close path), the program quits: every modal loop returns at once.
+// True when it did something: the pump then goes on before it waits.
+bool OfferTermination() {
+  if (!TerminationRequested()) return false;
+  TApplication* app = TApplication::Current();
+  if (app && !TerminationOffered()) {
+    MarkTerminationOffered();
     app->EvTerminate();
-  else
+  } else {
     PostQuitMessage(0);
+  }
+  return true;
 }
 
 bool DefaultIdle(long idleCount) {
@@ -191,6 +199,7 @@ int RunModalLoop(TWindow* window, bool idle, bool messageBox) {
   loop.window = window->GetHandle();
   loop.idle = idle;
   loop.messageBox = messageBox;
+  loop.takesAllInput = messageBox || window->ModalTakesAllInput();
   ws.loops.push_back(&loop);
   while (!loop.done && ws.Find(loop.window)) {
     PumpStep s = PumpOnce(idle);
@@ -198,7 +207,7 @@ int RunModalLoop(TWindow* window, bool idle, bool messageBox) {
     if (s == PumpStep::Quit) break;
     if (loop.done || !ws.Find(loop.window)) break;
     PresentIfDirty(ws);
-    OfferTermination();
+    if (OfferTermination()) continue;
     WaitInfo info{NextTimerDeadline(), NextOtherDeadline(), s == PumpStep::Held, int(ws.loops.size()), loop.window,
                   messageBox};
     if (!CurrentBackend().Wait(info)) break;
@@ -298,7 +307,7 @@ int TApplication::Run() {
     if (s == PumpStep::Worked) continue;
     if (s == PumpStep::Quit) break;
     PresentIfDirty(ws);
-    OfferTermination();
+    if (OfferTermination()) continue;
     WaitInfo info{NextTimerDeadline(), NextOtherDeadline(), s == PumpStep::Held, 0, 0, false};
     if (!CurrentBackend().Wait(info)) break;
   }

@@ -4,6 +4,7 @@
 
 namespace {
 volatile sig_atomic_t gRequested = 0;
+bool gOffered = false;
 
 // Nothing but the mark: the handler may interrupt anything.
 void OnSignal(int) { gRequested = 1; }
@@ -22,3 +23,11 @@ void CatchTerminationSignals() {
 }
 
 bool TerminationRequested() { return gRequested != 0; }
+
+bool TerminationOffered() { return gOffered; }
+void MarkTerminationOffered() { gOffered = true; }
+
+void ForgetTerminationRequest() {
+  gRequested = 0;
+  gOffered = false;
+}

@@ -15,6 +15,7 @@
 #include "platform/scroll_state.h"
 #include "platform/scrollbar.h"
 #include "platform/platform.h"
+#include "platform/termination.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -43,10 +44,15 @@ BusyGuard::~BusyGuard() {
   }
 }
 
-void* TWindow::operator new(std::size_t size) { return ::operator new(size); }
+void* TWindow::operator new(std::size_t size) {
+  void* p = ::operator new(size);
+  WindowSystem::Get().heapWindows.insert(p);
+  return p;
+}
 
 void TWindow::operator delete(void* p) {
   auto& ws = WindowSystem::Get();
+  ws.heapWindows.erase(p);
   if (ws.busy.count(p)) {
     ws.deferredFree.insert(p);
     return;
@@ -60,11 +66,26 @@ TWindow::TWindow(TWindow* parent, const char* title, TModule*) : parent_(parent)
 
 TWindow::~TWindow() {
   if (IsWindow()) Destroy();
-  while (!children_.empty()) delete children_.back();
+  // Only the children made with new go with the window; the others (a question
+  // on its asker's stack, a window whose modal run still has to return) are
+  // their makers' to free: they are only taken off this window.
+  while (!children_.empty()) {
+    TWindow* c = children_.back();
+    if (c->DeletedWithParent()) {
+      delete c;
+    } else {
+      children_.pop_back();
+      c->parent_ = nullptr;
+    }
+  }
   if (parent_) {
     auto& c = parent_->children_;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
   }
+}
+
+bool TWindow::DeletedWithParent() const {
+  return !modal_ && WindowSystem::Get().heapWindows.count(dynamic_cast<const void*>(this));
 }
 
 void TWindow::SetParent(TWindow* parent) {
@@ -719,6 +740,7 @@ void ResetWindowSystem() {
   ws.lButton = ws.rButton = ws.shift = ws.ctrl = ws.alt = false;
   ws.quit = false;
   ws.quitCode = 0;
+  ForgetTerminationRequest();
   ws.idleCount = 0;
   ws.idleHeldMarks = 0;
   ws.idleWorked = false;

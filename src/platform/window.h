@@ -3,9 +3,11 @@
 //
 // A TWindow is made with its parent (the owner, for a popup), then Create()
 // makes it exist on the screen. Deleting a window runs its destructors at once
-// (which destroy it and delete its child windows); when that happens while one
-// of its own handlers runs, its storage is kept until the handler returns, so
-// the handler can finish.
+// (which destroy it and delete its child windows made with new); when that
+// happens while one of its own handlers runs, its storage is kept until the
+// handler returns, so the handler can finish. A child that lives in a scope
+// (a question on its asker's stack) or runs its own modal loop belongs to
+// whoever made it: the parent's end only takes it off the parent.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -82,6 +84,11 @@ class TWindow {
   virtual void CloseWindow(int retVal = 0);
   virtual bool CanClose();  // asks the child windows first
   bool IsModal() const { return modal_; }
+  // While this window's modal loop runs, the windows outside it take no input
+  // (as behind a system modal box): only it, the windows it owns and those of
+  // the loops opened inside it. Dialogs, message boxes and the game's modal
+  // popups say so; other modal windows leave the rest of the program live.
+  virtual bool ModalTakesAllInput() const { return false; }
 
   // ---- Messages ------------------------------------------------------------------------
   LRESULT SendMessage(UINT msg, WPARAM wp = 0, LPARAM lp = 0);
@@ -246,6 +253,8 @@ class TWindow {
   void NotifyMoved(bool moved, bool sized);
   void EvPaint();
   void UpdateScrollBars(const TRect& clientBefore);
+  // Whether the destructor deletes this child: made with new and not in a modal run.
+  bool DeletedWithParent() const;
 
   HWND handle_ = 0;
   std::vector<TWindow*> children_;

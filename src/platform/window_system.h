@@ -26,6 +26,7 @@ struct ModalLoop {
   int result = -1;
   bool idle = true;
   bool messageBox = false;
+  bool takesAllInput = false;  // the windows outside it take no input meanwhile
 };
 
 struct WindowSystem {
@@ -63,6 +64,8 @@ struct WindowSystem {
   // Windows with a handler running (storage kept if deleted meanwhile).
   std::unordered_map<const void*, int> busy;
   std::unordered_set<const void*> deferredFree;
+  // Windows made with new (their storage), for the parent's destructor.
+  std::unordered_set<const void*> heapWindows;
   struct TimedSource {
     int id;
     std::function<std::optional<uint32_t>()> next;
@@ -87,6 +90,11 @@ struct WindowSystem {
   void RaiseInZOrder(TWindow* top);
   void Activate(TWindow* top, bool click);
   void RouteInput(const InputEvent& e);
+  // Whether a window may take input now: no modal loop that takes all input
+  // runs, or the window belongs to it or to a loop opened inside it.
+  bool InputAllowed(TWindow* w) const;
+  // The window of the innermost modal loop when some loop takes all input.
+  TWindow* ModalInputWindow() const;
   void KillTimersOf(HWND h);
   void WindowGone(TWindow* w);
 };

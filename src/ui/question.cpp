@@ -9,7 +9,6 @@
 #include "platform/platform.h"
 #include "ui/bitmap8.h"
 #include "ui/controls.h"
-#include "ui/palette.h"
 #include "ui/ui_hooks.h"
 
 const char* const YES_STR = " 決定 ";
@@ -20,7 +19,7 @@ namespace {
 constexpr int kYnTop[3] = {26, 14, 4};
 }  // namespace
 
-McSelectYN::McSelectYN(TWindow* parent, const char* title, TModule* module) : TWindow(parent, title, module) {
+McSelectYN::McSelectYN(TWindow* parent, const char* title, TModule* module) : GamePopup(parent, title, module) {
   Attr.Style = (Attr.Style & ~(WS_CHILD | WS_THICKFRAME)) | WS_POPUP | WS_DLGFRAME;
   const TSize size = WindowSizeForClient(kYnClientSize);
   Attr.W = size.cx, Attr.H = size.cy;
@@ -114,34 +113,6 @@ void McSelectYN::EvDrawItem(UINT ctlId, const DRAWITEMSTRUCT& item) {
     return;
   }
   DrawButtonFacePicture(item, face);
-}
-
-void McSelectYN::EvSysKeyDown(UINT key, UINT, UINT) {
-  if (key == VK_F4) return;  // no closing by Alt+F4
-  DefaultProcessing();
-}
-
-void McSelectYN::EvSysKeyUp(UINT key, UINT, UINT) {
-  if (key == VK_F4) return;
-  DefaultProcessing();
-}
-
-void McSelectYN::EvPaletteChanged(HWND changer) {
-  DefaultProcessing();
-  RepaintOnPaletteChanged(*this, changer);
-}
-
-bool McSelectYN::EvQueryNewPalette() {
-  DefaultProcessing();
-  return RepaintOnQueryNewPalette(*this);
-}
-
-LRESULT McSelectYN::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_DRAWITEM) {
-    EvDrawItem(UINT(wp), *reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
-    return 1;
-  }
-  return TWindow::WindowProc(msg, wp, lp);
 }
 
 int select_yn(TWindow* parent, const char* text, const char*, const char*) {

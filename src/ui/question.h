@@ -3,8 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/window.h"
-#include "platform/owner_draw.h"
+#include "ui/popup.h"
 
 class MButton;
 class TFont;
@@ -25,7 +24,7 @@ extern uint8_t CancelOkFlag;
 extern const char* const YES_STR;
 extern const char* const NO_STR;
 
-class McSelectYN : public TWindow {
+class McSelectYN : public GamePopup {
  public:
   McSelectYN(TWindow* parent, const char* title = nullptr, TModule* module = nullptr);
   ~McSelectYN() override;
@@ -48,12 +47,7 @@ class McSelectYN : public TWindow {
   void Paint(TDC& dc, bool erase, TRect& rect) override;
   bool EvEraseBkgnd(TDC& dc) override;
   LRESULT EvCommand(UINT id, HWND ctl, UINT notifyCode) override;
-  void EvDrawItem(UINT ctlId, const DRAWITEMSTRUCT& item);
-  void EvSysKeyDown(UINT key, UINT repeatCount, UINT flags) override;
-  void EvSysKeyUp(UINT key, UINT repeatCount, UINT flags) override;
-  void EvPaletteChanged(HWND changer) override;
-  bool EvQueryNewPalette() override;
-  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+  void EvDrawItem(UINT ctlId, const DRAWITEMSTRUCT& item) override;
 
  private:
   MButton* ok_;

@@ -134,18 +134,7 @@ TEST_F(AppStart, AGameSavedOverAReadOnlyGameFolderContinuesFromTheSaveFolder) {
 
   // The save dialog "保存シナリオ" is opened from the menu ﾌｧｲﾙ → シナリオ保存, in the
   // summer's armament turn; its first slot is asked about first.
-  const std::string save = U8(u8R"(await 軍備ｺﾏﾝﾄﾞ
-click 20 32
-run
-click 40 91
-run
-press 保存シナリオ 101
-run
-press McSelectYN 100
-run
-expect 軍備ｺﾏﾝﾄﾞ
-quit
-)");
+  const std::string save = U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + SaveToFirstSlotScript() + U8(u8"expect 軍備ｺﾏﾝﾄﾞ\nquit\n");
   ASSERT_EQ(Run(NewGame() + kSeason + save, data), 0) << err_;
   EXPECT_EQ(SavedDate(user / "D0"), std::make_pair(1553, 1));
   EXPECT_TRUE(fs::is_regular_file(user / "KANIME.BIN"));

@@ -139,6 +139,12 @@ inline MapPoint ListRow(int row, int x = 20) { return {x, 32 + 20 * row}; }
 // The cell of a clan in the clan grid of the policy commands (大名一覧): four clans a row.
 inline MapPoint ClanGridCell(int clan) { return {152 * (clan % 4) + 18, 20 * (clan / 4) + 4}; }
 
+// The save into the first slot: the save dialog "保存シナリオ" from the menu ﾌｧｲﾙ → シナリオ保存,
+// its first slot, and the question asked about it.
+inline std::string SaveToFirstSlotScript() {
+  return U8(u8"click 20 32\nrun\nclick 40 91\nrun\npress 保存シナリオ 101\nrun\npress McSelectYN 100\nrun\n");
+}
+
 // From the player's armament turn of a season to his operations turn, the armament and the
 // policy turns ended as they come (computer clans, events and battles between them awaited).
 inline std::string ToOperationsScript() {

@@ -78,6 +78,7 @@ TEST_F(ScriptRun, BadLineIsRefusedBeforeAnythingRuns) {
       {"click 10\n", "line 1: needs 2 numbers"},
       {"run\n\nadvance soon\n", "line 3: \"soon\" is not a number"},
       {"answer maybe\n", "line 1: answer is ok, cancel, yes or no"},
+      {"run\nsignal KILL\n", "line 2: signal is TERM or INT"},
       {"expect \"unclosed\n", "line 1: unclosed quote"},
   };
   for (const Case& c : cases) {

@@ -110,6 +110,67 @@ TEST_F(Question, AltF4AndTheCloseRequestLeaveItOpen) {
   EXPECT_TRUE(stillUp);
 }
 
+// A palette that asks from a click, as the clan grid does; the answers are
+// written down outside it, since the palette may be gone when one comes.
+class AskingPalette : public TWindow {
+ public:
+  explicit AskingPalette(std::vector<int>& answers) : TWindow(nullptr, "grid"), answers_(answers) {
+    Attr.Style = WS_POPUP | WS_VISIBLE;
+    Attr.X = 0, Attr.Y = 0, Attr.W = 300, Attr.H = 200;
+  }
+  void EvLButtonUp(UINT, const TPoint&) override {
+    std::vector<int>& answers = answers_;
+    answers.push_back(-1);  // asking
+    answers.back() = select_yn(this, "よろしいですか？", YES_STR, NO_STR);
+  }
+
+ private:
+  std::vector<int>& answers_;
+};
+
+TEST_F(Question, ClicksAndKeysBehindTheBoxAskNothingMore) {
+  std::vector<int> answers;
+  AskingPalette grid(answers);
+  grid.Create();
+  d.Run();
+  const TPoint behind{150, 100};
+  int depth = 0;
+  size_t asked = 0;
+  d.Then([&] {
+    d.Click(behind);
+    d.Click(behind, true);
+    grid.SetFocus();
+    d.Key("Return");
+  });
+  d.Then([&] {
+    depth = ModalDepth();
+    asked = answers.size();
+    d.Press("McSelectYN", kYnCancelId);
+  });
+  d.Click(behind);
+  EXPECT_EQ(depth, 1);
+  EXPECT_EQ(asked, 1u);
+  EXPECT_EQ(answers, (std::vector<int>{1}));
+  // With the box gone the palette asks again.
+  d.Then([&] { d.Press("McSelectYN", kYnOkId); });
+  d.Click(behind);
+  EXPECT_EQ(answers, (std::vector<int>{1, 0}));
+}
+
+TEST_F(Question, AnAskerDeletedUnderTheBoxEndsItWithCancel) {
+  std::vector<int> answers;
+  auto* grid = new AskingPalette(answers);
+  grid->Create();
+  d.Run();
+  // The palette goes while its question is up (another command rebuilding it):
+  // the question, which lives on the asker's stack, is not freed with it.
+  d.Then([&] { delete grid; });
+  d.Click({150, 100});
+  EXPECT_EQ(answers, (std::vector<int>{1}));
+  EXPECT_EQ(d.Find("McSelectYN"), nullptr);
+  EXPECT_EQ(CancelOkFlag, 1);
+}
+
 TEST_F(Question, GeometryLinesAndFaces) {
   McSelectYN box(&main);
   box.Create();

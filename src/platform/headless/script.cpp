@@ -1,6 +1,8 @@
 // The script runner.
 #include "platform/headless/script.h"
 
+#include <signal.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -101,6 +103,8 @@ void QueueScript(TestDriver& driver, const std::vector<ScriptCommand>& commands,
         } catch (const std::exception& e) {
           driver.Fail(std::string("screenshot: ") + e.what());
         }
+      } else if (c.name == "signal") {
+        raise(a[0] == "INT" ? SIGINT : SIGTERM);
       } else if (c.name == "quit") {
         PostQuitMessage(0);
       }

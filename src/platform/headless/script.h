@@ -22,6 +22,7 @@
 //                       frame's menu command ID can be chosen
 //   windows FILE        writes the window tree
 //   screenshot FILE     writes the virtual screen as a PNG
+//   signal TERM|INT     the program sends itself SIGTERM or SIGINT, as from outside
 //   quit                ends the program
 //
 // WINDOW is a title (UTF-8; quoted when it holds blanks) or a class name. Blank

@@ -20,6 +20,7 @@ const Shape kShapes[] = {
     {"await", 0, true, false, false},   {"boxes", 0, false, false, true},    {"closer", 1, true, false, false},
     {"rcloser", 2, true, false, false}, {"unwind", 1, false, false, false}, {"poke", 1, false, false, false},
     {"windows", 0, false, false, true}, {"screenshot", 0, false, false, true}, {"quit", 0, false, false, false},
+    {"signal", 0, false, false, true},
 };
 
 // Splits a line into words; "double quotes" keep blanks inside one word.
@@ -84,6 +85,7 @@ bool ParseScript(const std::vector<std::string>& lines, std::vector<ScriptComman
       if (rest.size() != 1) return bad("needs one word");
       if (cmd.name == "answer" && !ScriptAnswerId(rest[0])) return bad("answer is ok, cancel, yes or no");
       if (cmd.name == "boxes" && rest[0] != "input" && rest[0] != "strict") return bad("boxes is input or strict");
+      if (cmd.name == "signal" && rest[0] != "TERM" && rest[0] != "INT") return bad("signal is TERM or INT");
       cmd.args = rest;
     } else {
       const bool negative = cmd.name == "click" || cmd.name == "rclick" || cmd.name == "clickin";

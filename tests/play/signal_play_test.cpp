@@ -1,0 +1,56 @@
+// The headless executable answers SIGTERM and SIGINT as the real game does: a
+// script signals the game at each kind of window a player can leave it at (the
+// clan choice and the level dialogs, which ignore closing, a question, the
+// player's turn), and the game ends there with exit code 0, runs none of the
+// script's later lines and leaves no half-made save folder behind.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "play/run_game.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The first steps of a new game of the third scenario, as NewGameScript takes them.
+const std::string kToClanChoice = "run\npress StartDlg 101\nrun\npress NewDataDlg 103\nrun\nclickin McMainMapClient 295 302\nrun\n";
+const std::string kToLevel = kToClanChoice + "press SelDaimyou 101\nrun\npress McSelectYN 100\nrun\n";
+
+TEST(SignalPlay, TheGameEndsWhereverTheSignalFindsIt) {
+  ASSERT_TRUE(fs::is_directory(fs::path(ORVANE_GAME_DIR) / "RES")) << "no generated content";
+  struct Case {
+    const char* where;
+    std::string script;  // up to the window the signal finds
+    const char* awaited;  // the window that must be up then
+  };
+  const Case cases[] = {
+      {"the clan choice", kToClanChoice, "SelDaimyou"},
+      {"the clan's question", kToClanChoice + "press SelDaimyou 101\nrun\n", "McSelectYN"},
+      {"the level", kToLevel, "Level"},
+      {"the player's first turn", NewGameScript(295, 302) + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n"), "McMainMapClient"},
+  };
+  for (const char* signal : {"TERM", "INT"})
+    for (const Case& c : cases) {
+      const std::string name = std::string(c.where) + " " + signal;
+      const fs::path dir = fs::temp_directory_path() / ("orvane_signal_play_" + std::to_string(getpid()));
+      fs::remove_all(dir);
+      fs::create_directories(dir);
+      const fs::path later = dir / "later.txt";
+      const std::string script = c.script + "expect " + c.awaited + "\nsignal " + signal + "\nrun\nwindows " +
+                                 later.string() + "\nrun\n";
+      const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR);
+      EXPECT_EQ(r.code, 0) << name << ": " << r.err;
+      EXPECT_EQ(r.err, "") << name;
+      EXPECT_FALSE(fs::exists(later)) << name << ": the script went on after the signal";
+      for (const auto& e : fs::recursive_directory_iterator(UserRootIn(dir))) {
+        const std::string f = e.path().filename().string();
+        EXPECT_FALSE(f.ends_with("_NEW") || f.ends_with(".old")) << name << ": " << e.path();
+      }
+      fs::remove_all(dir);
+    }
+}
+
+}  // namespace
