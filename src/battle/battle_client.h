@@ -138,6 +138,10 @@ class BattleClient : public GamePopup {
   void open_butai_com_wind(uint8_t code);
   int run_butai_com(uint8_t code, int command);
   uint16_t select_attack_target(int unit, int command);
+  // The unit a click of the player's turn picks: a piece on the board, else the
+  // unit whose panel is drawn under the point; BT_NONE for none (and for the
+  // enemy's detached unit).
+  uint8_t clicked_unit(TPoint p) const;
   // The player's choice of a reserve general for a swap, BT_NONE when none.
   uint8_t choose_reserve();
   // The computer's tactics.
@@ -240,6 +244,7 @@ class BattleClient : public GamePopup {
   TPoint lclick_pos{};
   uint8_t rclick_flag = 0;
   TPoint rclick_pos{};
+  bool choosing_target = false;  // a unit of the player waits for its target
   int32_t paint_mode = 0;   // 0 nothing, 1 field, 2 siege, 4 field opening
   int32_t button_mode = 0;  // 0 none, 1 field buttons, 2 siege buttons
   BattleCommand sequencer;

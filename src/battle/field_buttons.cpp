@@ -17,6 +17,14 @@ void BattleClient::DisableAllUnitCmdBtn() {
 }
 
 void BattleClient::EnableAllUnitCmdBtn() {
+  if (choosing_target) {
+    // The army waits while a unit chooses its target: its orders could move
+    // the target away or end the turn under the choice. The forces may be
+    // looked at.
+    DisableAllUnitCmdBtn();
+    button(104)->EnableWindow(true);
+    return;
+  }
   int advance = 0, back = 0;
   for (int k = 0; k < BT_MAX; ++k) {
     if (!unit_exists(0, k)) continue;

@@ -33,7 +33,7 @@ constexpr TPoint kComWinOffset{20, 50};
 constexpr int kEndId = 106;
 
 // Where the panel strips lie in the field view.
-constexpr int kTopStripBottom = 44, kBottomStripTop = 352, kPanelStripW = 128;
+constexpr int kTopStripBottom = 44, kBottomStripTop = 352;
 
 // Target marks, one per cell of rows 0..5.
 enum : uint8_t { kEmpty = 0, kActing = 1, kOwn = 3, kTarget = 4, kEnemy = 6, kActingDetached = 7, kOwnRow0 = 9,
@@ -154,7 +154,10 @@ int BattleClient::run_butai_com(uint8_t code, int command) {
 
 uint16_t BattleClient::select_attack_target(int k, int command) {
   if (!unit_exists(0, k)) return NO_TARGET;
-  uint8_t (&mark)[SJM_ROWS][SJM_COLS] = SJM_OLD;
+  // The marks are the choice's own: the board may be drawn again meanwhile
+  // (the force list), and nothing of it may turn a cell into a target.
+  uint8_t mark[SJM_ROWS][SJM_COLS];
+  std::memset(mark, kEmpty, sizeof mark);
   for (int r = 0; r < 6; ++r)
     for (int c = 0; c < SJM_COLS; ++c) {
       const uint8_t code = SJM[r][c];
@@ -208,6 +211,7 @@ uint16_t BattleClient::select_attack_target(int k, int command) {
     return uint16_t(onlyRow - 1);
   }
   if (IsWindow()) Invalidate(false);
+  choosing_target = true;
   EnableAllUnitCmdBtn();
   lclick_pos = rclick_pos = {0, 0};
   lclick_flag = rclick_flag = 1;
@@ -223,23 +227,32 @@ uint16_t BattleClient::select_attack_target(int k, int command) {
       int r = -1, c = -1;
       if (board) board->GetPieceXyNum(lclick_pos.x, lclick_pos.y, r, c);
       lclick_pos = {0, 0};
-      if (r >= 0 && r < 6 && targetable(mark[r][c])) {
+      if (r >= 0 && r < 6 && c >= 0 && c < SJM_COLS && targetable(mark[r][c])) {
         chosen = r;
         return true;
       }
     }
     return false;
   });
+  choosing_target = false;
   DisableAllUnitCmdBtn();
   lclick_flag = rclick_flag = 0;
   if (board) board->AllEraseEntry(0, 2);
   if (IsWindow()) Invalidate(false);
-  std::memcpy(SJM_OLD, SJM, sizeof SJM);
   if (cancelled || chosen < 0) return NO_TARGET;
   return uint16_t(chosen - 1);
 }
 
 // ---- the player's turn ----------------------------------------------------------------------
+
+uint8_t BattleClient::clicked_unit(TPoint p) const {
+  uint8_t code = get_butai(p.x, p.y);
+  if (code == BT_NONE && (p.y < kTopStripBottom || p.y > kBottomStripTop)) {
+    const int side = p.y < kTopStripBottom ? 1 : 0, k = unit_panel_at(p.x);
+    if (k >= 0 && unit_exists(side, k)) code = unit_code(side, k);
+  }
+  return code == unit_code(1, UNIT_DETACHED) ? BT_NONE : code;
+}
 
 void BattleClient::phase_8641(int side) {
   char text[160];
@@ -262,22 +275,12 @@ void BattleClient::phase_8641(int side) {
     siege_wait(*this, [&] { return COM_END == 0 || lclick_pos != TPoint{0, 0}; });
 
     if (COM_END == 0) break;
-    const TPoint p = lclick_pos;
-    int code = get_butai(p.x, p.y);
-    if (code == 255 && p.y < kTopStripBottom) {
-      const int k = p.x / kPanelStripW;
-      code = k < FRONT_UNITS && unit_exists(1, k) ? 128 + k : 255;
-    }
-    if (code == 255 && p.y > kBottomStripTop) {
-      const int k = p.x / kPanelStripW;
-      code = k < FRONT_UNITS && unit_exists(0, k) ? k : 255;
-    }
-    if (code == 128 + UNIT_DETACHED) code = 255;
-    if (code != 255) {
+    const uint8_t code = clicked_unit(lclick_pos);
+    if (code != BT_NONE) {
       DisableAllUnitCmdBtn();
       lclick_flag = 0;
       lclick_pos = {0, 0};
-      select_butai_com(uint8_t(code));
+      select_butai_com(code);
       lclick_pos = {0, 0};
       lclick_flag = 1;
       if (code % 128 < UNIT_DETACHED) disp_butai_panel(code / 128, code % 128);

@@ -26,6 +26,8 @@ constexpr int kPanelBarX = 8, kPanelBarY = 19, kPanelBarW = 112, kPanelBarH = 15
 constexpr int kStripBarX = 217, kStripBarRight = 626;  // the last pixel of the strips' bar wells
 constexpr int kStripSoldiersY = 15, kStripSpiritY = 39, kStripBarH = 13;
 constexpr int kListStepX = 127, kListStepY = 68;
+constexpr int kUnitPanelW = 127;                         // without a panel picture
+constexpr int kTopPanelBottom = 44, kBottomPanelTop = 356, kBottomPanelBottom = 400;  // the panels' upper parts
 
 constexpr TColor kLightRed{255, 0, 0};
 constexpr TColor kLightGreen{0, 255, 0};
@@ -80,10 +82,17 @@ void clipped_bar(R7BitMap& canvas, int x, int y1, int y2, int length, int right,
 
 // ---- the unit panels -----------------------------------------------------------------------
 
+int unit_panel_width() { return BPanel[0] ? BPanel[0]->Width() : kUnitPanelW; }
+
+int unit_panel_at(int x) {
+  const int w = unit_panel_width();
+  if (x < 0 || w <= 0 || x / w >= FRONT_UNITS) return -1;
+  return x / w;
+}
+
 void BattleClient::disp_butai_panel(int side, int unit) {
   if (K_LEVEL == 0 || canvas == nullptr || side < 0 || side > 1 || unit < 0 || unit >= FRONT_UNITS) return;
-  const BitMap8* shape = BPanel[0];
-  const int w = shape ? shape->Width() : 127, h = shape ? shape->Height() : kStripH;
+  const int w = unit_panel_width(), h = BPanel[0] ? BPanel[0]->Height() : kStripH;
   const int x = unit * w, y = side == 1 ? kTopStripY : kBottomStripY;
   const int panel = side == 1 ? unit : unit + 5;
   repaint({x, y, x + w, y + h});
@@ -116,8 +125,8 @@ void BattleClient::disp_butai_panel(int side, int unit) {
 
 void BattleClient::xor_butai_panel(uint8_t code) {
   if (K_LEVEL == 0 || code == BT_NONE || code % 128 >= UNIT_DETACHED) return;
-  const int k = code % 128;
-  repaint(code >= 128 ? TRect{128 * k, 0, 128 * k + 128, 44} : TRect{128 * k, 356, 128 * k + 128, 400});
+  const int w = unit_panel_width(), x = w * (code % 128);
+  repaint(code >= 128 ? TRect{x, 0, x + w, kTopPanelBottom} : TRect{x, kBottomPanelTop, x + w, kBottomPanelBottom});
 }
 
 // ---- the combat strips ---------------------------------------------------------------------

@@ -36,6 +36,11 @@ void disp_busyo_panel(TDC& dc, int x, int y, int side, int entry, int mode);
 // The side's twelve general panels, four across and three down.
 void disp_buslst_wind(TDC& dc, int x, int y, int side, int mode);
 
+// The width of one unit panel in the panel strips (that of the panel picture),
+// and the front unit whose panel is drawn under x of a strip, -1 for none.
+int unit_panel_width();
+int unit_panel_at(int x);
+
 // The small fixed font of the panels' texts.
 const TFont& PanelFont();
 

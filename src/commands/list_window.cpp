@@ -271,7 +271,9 @@ void ListClient::ClickRepeat() {
   if (repeatKind_ == 2 && !Dec()) repeatKind_ = 0;
 }
 
-void ListClient::EvVScroll(UINT code, UINT thumbPos, HWND) {
+void ListClient::EvVScroll(UINT code, UINT thumbPos, HWND hWndCtl) {
+  // Only the list's own bar scrolls the list.
+  if (scrollBar_ == nullptr || hWndCtl != scrollBar_->GetHandle()) return;
   int pos = scrollBar_->GetPosition();
   switch (code) {
     case SB_LINEUP: pos -= 1; break;

@@ -307,6 +307,123 @@ TEST_F(FieldWindows, ThePlayersTurnAttacksTheTargetHeClicks) {
   EXPECT_TRUE(ff::grid_consistent());
 }
 
+// While his unit 2 waits for its target among three enemies, the army waits
+// too: none of its orders can move the target away, send out a reserve, end
+// the turn or withdraw the army under the choice, each of them pressed is
+// refused. Only 戦力一覧 opens, and the choice goes on after it. A click on
+// his own unit 4 (free to advance, below the targets) is no target, however
+// the board was drawn meanwhile: the attack lands on the target he clicks,
+// never on the enemy's unit 4 far off in the same row.
+TEST_F(FieldWindows, TheArmyWaitsWhileAUnitChoosesItsTarget) {
+  sf::group(1, 1, {{70}});  // entry 4 leads the enemy's unit 4
+  // 全軍進撃, 全軍後退, 全軍退却, 予備出陣, 戦力一覧, 命令終了
+  for (const int id : {100, 101, 102, 103, 104, 105}) {
+    SCOPED_TRACE("button " + std::to_string(id));
+    ff::clear_board();
+    for (auto& side : BS)
+      for (BS_DATA& e : side) e.acted = 0;
+    ff::put(0, 2, 0, 5, 80);
+    ff::put(0, 4, 1, 6, 80);  // free to advance
+    BS[0][2].unit = UNIT_RESERVE, BS[0][2].spirit = 50;  // a fresh reserve and a free post
+    for (int unit : {1, 2, 3}) ff::put(1, unit, unit - 1, 4, 60);
+    ff::put(1, 4, 4, 0, 60);
+    for (int e : {0, 1, 2}) BS[1][e].soldiers = 100;
+    BS[1][4].soldiers = 70;
+    client_->move_all_butai(1);
+    COM_END = 1;
+    bool during[6] = {}, later[6] = {};
+    bool listOpened = false, asked = false;
+    int marked = 0;
+    d.Then([&] { d.Press("McComWinT1", 100); });
+    d.Then([&] {
+      for (int i = 0; i < 6; ++i) during[i] = enabled(client_->button(100 + i));
+      d.Press("BattlePalette", id);
+    });
+    d.Then([&] {
+      listOpened = d.Expect("ForcePalette");
+      asked = d.Expect("McSelectYN") || d.Expect("SelUnit");
+      if (listOpened) close_box(d, *d.Find("ForcePalette"));
+    });
+    d.Then([&] { d.ClickIn("BattleClient", cell_point(5, 6)); });  // his own unit 4
+    d.Then([&] {
+      for (int r : {2, 3, 4}) marked += board().CellAt(0, r, 4).marker == 1;
+      for (int i = 0; i < 6; ++i) later[i] = enabled(client_->button(100 + i));
+      d.ClickIn("BattleClient", cell_point(4, 4));  // the enemy's unit 3
+    });
+    client_->select_butai_com(2);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(during[i], i == 4) << "button " << 100 + i << " during the choice";
+      EXPECT_EQ(later[i], i == 4) << "button " << 100 + i << " after the press";
+      EXPECT_FALSE(enabled(client_->button(100 + i))) << "button " << 100 + i << " after the choice";
+    }
+    EXPECT_EQ(listOpened, id == 104);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(marked, 3) << "the choice still waits, its targets marked";
+    EXPECT_FALSE(d.Expect("McComWinT1"));
+    EXPECT_LT(BS[1][2].soldiers, 100) << "the enemy's unit 3 was attacked";
+    EXPECT_EQ(BS[1][0].soldiers, 100);
+    EXPECT_EQ(BS[1][1].soldiers, 100);
+    EXPECT_EQ(BS[1][4].soldiers, 70) << "the enemy's unit 4 is out of reach";
+    EXPECT_EQ(BT[0][2].col, 5);
+    EXPECT_EQ(BT[0][4].col, 6) << "the army stood still";
+    EXPECT_EQ(BS[0][2].unit, UNIT_RESERVE) << "no reserve went out";
+    EXPECT_EQ(COM_END, 1) << "the turn goes on";
+    EXPECT_EQ(K_STATUS, KS_FIELD) << "no withdrawal";
+    EXPECT_TRUE(ff::grid_consistent());
+  }
+}
+
+// The panel strips: five unit panels side by side, each as wide as its
+// picture, the enemy's at the top and the player's at the bottom. A click
+// picks the unit whose panel is drawn under it, from the first pixel of the
+// panel to its last; past the fifth panel there is none.
+TEST_F(FieldWindows, APanelClickPicksThePanelDrawnThere) {
+  sf::group(0, 1, {{50}, {50}});
+  sf::group(1, 1, {{50}, {50}});
+  const int entries[FRONT_UNITS] = {0, 1, 2, 4, 5};
+  for (int k = 0; k < FRONT_UNITS; ++k) {
+    ff::put(0, k, entries[k], 7, 50);
+    ff::put(1, k, entries[k], 0, 50);
+  }
+  client_->draw_field();
+  const int w = unit_panel_width();
+  ASSERT_EQ(w, 127);
+  struct Edge {
+    int x, unit;  // -1: no unit
+  };
+  const Edge edges[] = {{0, 0},   {126, 0}, {127, 1}, {253, 1}, {254, 2}, {380, 2}, {381, 3},
+                        {507, 3}, {508, 4}, {634, 4}, {635, -1}, {639, -1}};
+  for (const Edge& e : edges) {
+    EXPECT_EQ(client_->clicked_unit({e.x, 10}), e.unit < 0 ? BT_NONE : unit_code(1, e.unit)) << "top, x " << e.x;
+    EXPECT_EQ(client_->clicked_unit({e.x, 420}), e.unit < 0 ? BT_NONE : unit_code(0, e.unit)) << "bottom, x " << e.x;
+  }
+}
+
+// A unit's panel asked to be repainted is repainted from its first pixel to
+// its last, and its neighbours' are left alone.
+TEST_F(FieldWindows, APanelRepaintCoversThatPanelAlone) {
+  constexpr uint32_t kStale = 0x123456;
+  const TRect inWindow = client_->ClientRectInWindow();
+  for (int side = 0; side < 2; ++side)
+    for (int k = 0; k < FRONT_UNITS; ++k) {
+      SCOPED_TRACE("side " + std::to_string(side) + " unit " + std::to_string(k));
+      d.Run();
+      const int y = side == 1 ? 10 : 380, first = 127 * k, last = first + 126;
+      Surface& s = client_->GetSurface();
+      for (int x : {first - 1, first, last, last + 1})
+        if (x >= 0) s.Set(inWindow.left + x, inWindow.top + y, kStale);
+      client_->xor_butai_panel(unit_code(side, k));
+      d.Run();
+      auto at = [&](int x) { return s.At(inWindow.left + x, inWindow.top + y); };
+      EXPECT_NE(at(first), kStale) << "its first pixel";
+      EXPECT_NE(at(last), kStale) << "its last pixel";
+      if (k > 0) {
+        EXPECT_EQ(at(first - 1), kStale) << "the panel to its left";
+      }
+      EXPECT_EQ(at(last + 1), kStale) << "the panel to its right, or the strip's end";
+    }
+}
+
 // With every command refused only 終了 can be pressed and the unit does not act.
 TEST_F(FieldWindows, AUnitThatHasActedOffersOnlyTheEnd) {
   ff::put(0, 2, 0, 5, 80);

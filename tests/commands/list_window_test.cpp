@@ -72,6 +72,7 @@ class ListWindow : public ::testing::Test {
 TEST_F(ListWindow, ScrollingStaysWithinTheRows) {
   client->SetListMax(25);
   EXPECT_EQ(client->ListMax(), 24);
+  const HWND bar = client->ChildWithId(LIST_SCROLL_ID)->GetHandle();
   struct Case {
     int from;
     UINT code;
@@ -81,13 +82,16 @@ TEST_F(ListWindow, ScrollingStaysWithinTheRows) {
   for (const Case& c : {Case{5, SB_PAGEUP, 0, 0}, Case{0, SB_PAGEDOWN, 0, 10}, Case{20, SB_PAGEDOWN, 0, 24},
                         Case{0, SB_LINEUP, 0, 0}, Case{3, SB_LINEDOWN, 0, 4}, Case{0, SB_THUMBTRACK, 30, 24}}) {
     client->SetListPos(c.from);
-    client->EvVScroll(c.code, c.thumb, 0);
+    client->EvVScroll(c.code, c.thumb, bar);
     EXPECT_EQ(LST_TOP, c.to) << c.from << " " << c.code;
     EXPECT_EQ(client->ScrollPos(), c.to);
   }
+  // Another window's bar (a window's own has no handle) leaves the list where it is.
+  client->EvVScroll(SB_PAGEUP, 0, 0);
+  EXPECT_EQ(LST_TOP, 24);
   for (int count : {0, 1}) {
     client->SetListMax(count);
-    client->EvVScroll(SB_PAGEDOWN, 0, 0);
+    client->EvVScroll(SB_PAGEDOWN, 0, bar);
     EXPECT_EQ(LST_TOP, 0) << count;
   }
 }

@@ -232,6 +232,58 @@ TEST(ScrollBar, RangeAndPageKeepThePositionInside) {
   EXPECT_EQ(f.bar->GetPosition(), 0);
 }
 
+// A map with scroll bars of its own beside a list with a scroll bar control
+// (the castle map and an open list): each bar's notification goes to its own
+// window only, the window's own bar with no control handle, the control's
+// to its parent with its handle. Pressing one never moves the other.
+TEST(ScrollBar, EachBarScrollsOnlyItsOwnWindow) {
+  // Writes down the vertical scroll notifications it gets: "own" for its own
+  // bar, "bar" for its control.
+  class Target : public Owner {
+   public:
+    using Owner::Owner;
+    void EvVScroll(UINT code, UINT pos, HWND ctl) override {
+      TWindow::EvVScroll(code, pos, ctl);
+      log.push_back((ctl ? "bar " : "own ") + std::to_string(code));
+    }
+  };
+  struct Case {
+    const char* name;
+    bool onMap;  // the map's own bar, else the list's control
+    TPoint at;   // the point: in the map's window, or in the list's bar
+    Log map, list;
+  };
+  // The map at screen (0, 0), 300 x 200, its own bar at x 284..300; the
+  // list at (400, 0) with a bar control at (200, 0), 16 x 200 in its client.
+  const Case cases[] = {
+      {"the map's down arrow", true, {292, 192}, {"own 1", "own 8"}, {}},
+      {"the map's page below its thumb", true, {292, 150}, {"own 3", "own 8"}, {}},
+      {"the list's down arrow", false, {8, 192}, {}, {"bar 1", "bar 8"}},
+      {"the list's page below its thumb", false, {8, 150}, {}, {"bar 3", "bar 8"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDriver d;
+    Target map{{0, 0, 300, 200}}, list{{400, 0, 700, 200}};
+    map.Attr.Style |= WS_VSCROLL;
+    auto* bar = new TScrollBar(&list, 100, 200, 0, 16, 200, false);
+    map.Create();
+    list.Create();
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0, si.nMax = 999, si.nPage = 200, si.nPos = 0;
+    map.SetScrollInfo(SB_VERT, si);
+    bar->SetRange(0, 20);
+    d.Run();
+    map.log.clear(), list.log.clear();
+    d.Click(c.onMap ? map.GetWindowRect().TopLeft() + c.at : bar->MapToScreen(c.at));
+    EXPECT_EQ(map.log, c.map);
+    EXPECT_EQ(list.log, c.list);
+    EXPECT_EQ(bar->GetPosition() != 0, !c.onMap) << "the list's bar moved";
+    EXPECT_EQ(TWindow::GetCapture(), nullptr) << "nobody keeps the mouse after the click";
+  }
+}
+
 TEST(Tooltip, ShowsOverARegionAndOverAControlAfterTheDelay) {
   TestDriver d;
   Owner owner({100, 100, 400, 300});

@@ -276,9 +276,11 @@ quit
   EXPECT_EQ(visible_enabled(dir / "forces_closed.txt", U8(u8"2 MButton 105 \"命令終了\"")), "1 1");
   // All four generals are posted: no reserve to send out.
   EXPECT_EQ(visible_enabled(dir / "forces_closed.txt", U8(u8"2 MButton 103 \"予備出陣\"")), "1 0");
-  // The marks: the unit waits for its target (the army's orders stay open
-  // meanwhile), its own cell outlined in yellow, the targets in red.
-  EXPECT_TRUE(ShowsWindow(dir / "targets.txt", U8(u8"2 MButton 105 \"命令終了\"")));
+  // The marks: the unit waits for its target (the army's orders wait with it,
+  // the forces may be looked at), its own cell outlined in yellow, the targets in red.
+  EXPECT_EQ(visible_enabled(dir / "targets.txt", U8(u8"2 MButton 105 \"命令終了\"")), "1 0");
+  EXPECT_EQ(visible_enabled(dir / "targets.txt", U8(u8"2 MButton 100 \"全軍進撃\"")), "1 0");
+  EXPECT_EQ(visible_enabled(dir / "targets.txt", U8(u8"2 MButton 104 \"戦力一覧\"")), "1 1");
   const Surface before = ReadPng(dir / "turn.png"), marked = ReadPng(dir / "markers.png");
   EXPECT_EQ(on_board(before, kActingMarker), 0);
   EXPECT_GT(on_board(marked, kActingMarker), 150) << "the acting unit's cell";
