@@ -117,7 +117,12 @@ void TScrollBar::EvTimer(UINT timerId) {
 }
 
 void TScrollBar::EvLButtonUp(UINT, const TPoint& point) {
-  if (state_->pressed == ScrollState::None) return;
+  // A press that moved nothing (a bar with nothing to scroll, a click between its parts) still
+  // took the mouse: give it back, or every later click of the program would end here.
+  if (state_->pressed == ScrollState::None) {
+    if (IsWindow() && GetCapture() == this) ReleaseCapture();
+    return;
+  }
   KillTimer(ScrollState::kRepeatTimer);
   state_->Release(point, GetClientRect(), [this](UINT code, int pos) { Notify(code, pos); });
   if (IsWindow() && GetCapture() == this) ReleaseCapture();

@@ -232,6 +232,35 @@ TEST(ScrollBar, RangeAndPageKeepThePositionInside) {
   EXPECT_EQ(f.bar->GetPosition(), 0);
 }
 
+// A press that moves nothing, on a bar with nothing to scroll (a list of one
+// row) or on a bar that has a range, gives the mouse back when it is released:
+// the next click reaches the window under it.
+TEST(ScrollBar, APressThatMovesNothingLeavesTheMouseFree) {
+  struct Case {
+    const char* name;
+    int max;     // the range's top; 0: nothing to scroll
+    TPoint at;   // client point of the bar
+  };
+  const Case cases[] = {
+      {"arrow of an empty bar", 0, {8, 192}},
+      {"page area of an empty bar", 0, {8, 100}},
+      {"thumb of a bar with a range", 20, {8, 24}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BarFixture f;
+    auto* button = new TButton(&f.owner, 7, "b", 10, 10, 60, 20);
+    button->Create();
+    f.bar->SetRange(0, c.max);
+    f.d.Run();
+    f.d.Click(f.Screen(c.at));
+    EXPECT_EQ(TWindow::GetCapture(), nullptr) << "the bar keeps the mouse";
+    f.owner.log.clear();
+    f.d.Click(button->MapToScreen({30, 10}));
+    EXPECT_EQ(f.owner.log, (Log{"click 7/0"}));
+  }
+}
+
 // A map with scroll bars of its own beside a list with a scroll bar control
 // (the castle map and an open list): each bar's notification goes to its own
 // window only, the window's own bar with no control handle, the control's
