@@ -94,15 +94,40 @@ TEST_F(PolicyRules, AnAbsorbedClanTakesItsBondsAlong) {
   EXPECT_TRUE(tw::world_consistent());
 }
 
-TEST_F(PolicyRules, AnAbsorbedHeadIsPaidByHisWorthAndTheAbsorbersLevel) {
-  // Military 100, intellect 80, politics 70, 300 soldiers, 50 guns under a
-  // level-2 absorber: (600 × 3) / 20 = 90.
-  BUSYO_DATA& h = B[fx.head3];
-  h.war = 100, h.intel = 80, h.politics = 70, h.soldiers = 300, h.guns = 50;
-  tw::make_vassal(1, 3);
-  sinju_sub(1, 3);
-  EXPECT_EQ(h.stipend, 90);
-  EXPECT_EQ(h.status, 0);
+// Only the absorbed house's head and family become paid retainers; a retainer
+// keeps his stipend and the temple followers stay what they were.
+TEST_F(PolicyRules, AnAbsorbedClansFamilyIsPaidByWorthAndEveryOtherGeneralKeepsHisStatus) {
+  struct Case {
+    const char* what;
+    uint8_t status;
+    uint8_t statusAfter, stipendAfter;
+  } cases[] = {
+      // Military 100, intellect 80, politics 70, 300 soldiers, 50 guns under a
+      // level-2 absorber: (600 × 3) / 20 = 90.
+      {"a family member", 1, 0, 90},
+      {"a retainer", 0, 0, 12},
+      {"an active temple follower", 2, 2, 12},
+      {"a dormant temple follower", 9, 9, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rebuild();
+    const uint16_t g = tw::add_general({.war = 100, .intel = 80, .politics = 70, .soldiers = 300, .guns = 50,
+                                        .status = c.status, .stipend = 12});
+    for (uint16_t& m : G[fx.corps3].members)
+      if (m == NONE16) {
+        m = g;
+        break;
+      }
+    B[g].corps = fx.corps3;
+    tw::make_vassal(1, 3);
+    sinju_sub(1, 3);
+    EXPECT_EQ(+B[g].status, c.statusAfter);
+    EXPECT_EQ(+B[g].stipend, c.stipendAfter);
+    EXPECT_EQ(B[g].corps, B[fx.head3].corps) << "he follows his corps into the player's records";
+    EXPECT_EQ(+B[fx.head3].status, 0) << "the absorbed head is a retainer now";
+    EXPECT_TRUE(tw::world_consistent());
+  }
 }
 
 TEST_F(PolicyRules, TheSubmissionRollNeedsKokudakaAsWellAsRelations) {
