@@ -24,27 +24,35 @@ TEST_F(PolicyRules, TheProsperityFactorFollowsTheGreatestKokudaka) {
   EXPECT_EQ(get_sinko_adj(), 5);  // no clan left
 }
 
-TEST_F(PolicyRules, SubversionSoursTheControllingClanByItsShareOfSentiment) {
+// The relation lost weighs the sentiment by the share the working clan holds
+// in the province, as the province palette shows it in that clan's turn: a
+// clan that holds nothing there works unseen. Province 1: castle 3 the
+// player's, castles 4 and 5 clan 2's; a castle weighs its level + 2.
+TEST_F(PolicyRules, SubversionSoursTheControllingClanByTheWorkersShare) {
   tw::own(8, 3);  // province 2 wholly clan 3's
   const struct {
     const char* name;
     uint8_t province;
+    uint8_t levels[3];  // of castles 3, 4, 5
     uint8_t sentiment;
-    uint8_t relation;  // of the player and clan 3 afterwards
+    uint8_t towards;   // the controlling clan
+    uint8_t relation;  // of the player and that clan afterwards
   } cases[] = {
-      {"whole province, sentiment 3", 2, 3, 50 - 30},
-      {"whole province, sentiment 40", 2, 40, 1},
-      {"mixed control", 1, 40, 50},  // castles 3 (ours), 4, 5: nobody holds 80 %
+      {"another's whole province: unseen", 2, {5, 5, 5}, 40, 3, 50},
+      {"a sliver of it: 2 %", 1, {0, 40, 40}, 40, 2, 50 - 8},
+      {"a fifth of it: to 1", 1, {8, 18, 18}, 31, 2, 1},
+      {"mixed control: nobody to sour", 1, {5, 5, 5}, 40, 2, 50},
   };
   for (const auto& c : cases) {
-    D[1].relation[3] = D[3].relation[1] = 50;
-    D[1].relation[2] = D[2].relation[1] = 50;
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < 3; ++i) S[3 + i].level = c.levels[i];
+    for (uint8_t n : {2, 3}) D[1].relation[n] = D[n].relation[1] = 50;
     K[c.province].sentiment = c.sentiment;
-    K[c.province].ctrl_pct_shown = 0;  // what a palette last showed counts for nothing
+    K[c.province].ctrl_pct_shown = 100;  // what a palette last showed counts for nothing
     DownKanjo(fx.corps1[1], c.province);
-    EXPECT_EQ(+D[1].relation[3], c.relation) << c.name;
-    EXPECT_EQ(+D[3].relation[1], c.relation) << c.name;
-    EXPECT_EQ(+D[1].relation[2], 50) << c.name;
+    EXPECT_EQ(+D[1].relation[c.towards], c.relation);
+    EXPECT_EQ(+D[c.towards].relation[1], c.relation);
+    EXPECT_EQ(+D[1].relation[5 - c.towards], 50) << "the other clan";
   }
 }
 
@@ -207,9 +215,10 @@ TEST_F(PolicyRules, WorkOnAProvinceSucceedsAgainstTheSharperEnvoysOdds) {
     uint8_t sentiment, after;
     uint8_t relation;
   } cases[] = {
+      // The player holds nothing of province 2: clan 3 does not see who worked there.
       {"failed", 4, 60, 60, 50},
-      {"done", 5, 60, 55, 1},      // the relation falls by 60 × 100 / 10
-      {"floor of 30", 5, 33, 30, 1},  // 33 - 5 would be 28
+      {"done", 5, 60, 55, 50},
+      {"floor of 30", 5, 33, 30, 50},  // 33 - 5 would be 28
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
