@@ -130,10 +130,12 @@ void BattleClient::phase_88() {
   K_STATUS = KS_SIEGE;
   phase_880();
   phase_881();
+  const auto garrisoned = [] { return group_present(DEF, 0) || group_present(DEF, 1) || group_present(DEF, 2); };
+  const bool held = garrisoned();
   phase_882();
-  // Every defending group left before the rounds: the castle is given up.
-  if (K_STATUS != KS_DEF_WITHDRAW && !group_present(DEF, 0) && !group_present(DEF, 1) && !group_present(DEF, 2))
-    K_STATUS = KS_DEF_WITHDRAW;
+  // A garrison whose every group left before the rounds gives the castle up.
+  // A castle that had nobody in it is besieged all the same.
+  if (K_STATUS != KS_DEF_WITHDRAW && held && !garrisoned()) K_STATUS = KS_DEF_WITHDRAW;
   if (K_STATUS == KS_DEF_WITHDRAW) return;
   phase_883();
   phase_886();

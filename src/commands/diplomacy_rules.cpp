@@ -4,6 +4,7 @@
 
 #include "commands/policy_rules.h"
 #include "season/planner_common.h"
+#include "world/cached_values.h"
 #include "world/queries.h"
 #include "world/text.h"
 #include "world/updates.h"
@@ -28,11 +29,12 @@ void pay_money(uint8_t clan, uint32_t cost) {
 void DownKanjo(uint16_t corps, uint8_t province) {
   if (!valid_corps(corps) || !valid_castle(G[corps].castle) || !valid_province(province)) return;
   const uint8_t a = S[G[corps].castle].owner;
-  // The controlling clan and its share as they stand now, not as a palette last showed them.
-  set_kuni_sihai(province);
-  const uint8_t b = K[province].ctrl_clan;
+  // The province's controlling clan, and the share in it of the clan that
+  // works against it (the share the province palette shows the clan whose
+  // turn it is), as they stand now, not as a palette last wrote them.
+  const uint8_t b = kuni_sihai(province);
   if (!valid_clan(a) || !valid_clan(b)) return;
-  relation_fall(a, b, unsigned(K[province].sentiment) * sihai_ritu(province, b) / 10);
+  relation_fall(a, b, unsigned(K[province].sentiment) * sihai_ritu(province, a) / 10);
 }
 
 uint16_t lend_corps(uint8_t t) {

@@ -16,8 +16,9 @@ void fall_to_one(uint8_t& value, unsigned loss);
 
 // ---- relations between clans -----------------------------------------------------------
 // After a successful subversion of province p by corps `corps`: the relation of
-// the corps' clan and the province's controlling clan falls by sentiment ×
-// control / 10. Nothing when either clan is none.
+// the corps' clan and the province's controlling clan falls by sentiment × the
+// corps' clan's own share of the province / 10: a clan that holds nothing there
+// works unseen. Nothing when either clan is none.
 void DownKanjo(uint16_t corps, uint8_t province);
 
 // ---- submission and absorption ---------------------------------------------------------

@@ -49,7 +49,7 @@ bool make_daim_lines(unsigned clan, char (&lines)[kInfoLines][kDaimLineBytes]) {
   char title[16];
   daim_title_text(d.title, d.prestige, title);
   // The player's kokudaka is always shown current; another clan's as last stored.
-  const int koku = c == USR ? daim_koku(c) : d.koku;
+  const int koku = daim_koku_kept(c);
   const int mobilisation = d.mobilised_done == 1 ? kFullMobilisation : d.mobil_rate;
 
   std::snprintf(lines[0], kDaimLineBytes, "%8s家 %8s %-12s      %2d", name.c_str(), level, title, d.prestige);

@@ -217,7 +217,7 @@ void event_vassal_free() {
     const uint8_t o = D[j].overlord;
     if (!clan_alive(j) || j == USR || o == j || !clan_alive(o)) continue;
     const unsigned d = D[j].relation[o] + 50u;
-    if (daim_koku(j) < daim_koku(o) && rnd(50) + rnd(50) < d) continue;
+    if (daim_koku_kept(j) < daim_koku_kept(o) && rnd(50) + rnd(50) < d) continue;
 
     Scope scope(EV_VASSAL_FREE);
     scope.strike(EVENT_MUSIC_BAD);

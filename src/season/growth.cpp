@@ -96,7 +96,7 @@ void collect_income() {
 
 uint32_t clan_upkeep(uint8_t clan) {
   const DAIMYO_DATA& d = D[clan];
-  const uint32_t court = uint32_t(daim_koku(clan)) * d.prestige / 100;
+  const uint32_t court = uint32_t(daim_koku_kept(clan)) * d.prestige / 100;
   uint32_t soldiers = 0, stipends = 0;
   for (uint16_t c : d.corps) {
     if (!valid_corps(c)) continue;

@@ -11,6 +11,11 @@ uint16_t daim_koku(uint8_t clan) {
   return sum;
 }
 
+uint16_t daim_koku_kept(uint8_t clan) {
+  if (!valid_clan(clan)) return 0;
+  return clan == USR ? daim_koku(clan) : D[clan].koku;
+}
+
 uint8_t kuni_sihai(uint8_t province) {
   if (!valid_province(province)) return NONE8;
   const KUNI_DATA& k = K[province];

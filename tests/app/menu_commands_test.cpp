@@ -12,6 +12,7 @@
 #include "app/palette_layout.h"
 #include "app/playing_fixture.h"
 #include "platform/headless/sound_recording.h"
+#include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "screen/castlemap.h"
 #include "screen/clan_palette.h"
@@ -78,6 +79,27 @@ TEST_F(PlayingApp, OptionsTakeEffectAtOnceAndKeepTheOtherSwitches) {
       EXPECT_TRUE(Item(e.id).checked);
     }
   });
+  ASSERT_TRUE(Play());
+}
+
+// The opened popup of the event pictures marks the set and the place in use.
+TEST_F(PlayingApp, TheOpenedEventPicturePopupMarksTheSetInUse) {
+  for (int32_t position : {0x00, 0x11, 0x20}) {
+    Do([this, position] {
+      EvPositionNo = position;
+      driver.Key("Alt+O");
+    });
+    Do([this] { driver.Key("E"); });
+    Do([this, position] {
+      TMenu* menu = static_cast<TFrameWindow&>(Frame()).GetMenu();
+      const UINT sets[3] = {CM_EV_PIC_DUNMARCH, CM_EV_PIC_HARROWEN, CM_EV_PIC_NONE};
+      for (int set = 0; set < 3; ++set)
+        EXPECT_EQ((menu->FindCommand(sets[set])->state & MF_CHECKED) != 0, set == position >> 4) << set;
+      EXPECT_EQ((menu->FindCommand(CM_EV_UPPER)->state & MF_CHECKED) != 0, (position & 1) == 1);
+      EXPECT_EQ((menu->FindCommand(CM_EV_LOWER)->state & MF_CHECKED) != 0, (position & 1) == 0);
+      for (int i = 0; i < 3; ++i) driver.Key("Escape");
+    });
+  }
   ASSERT_TRUE(Play());
 }
 

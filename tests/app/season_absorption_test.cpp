@@ -34,6 +34,7 @@ int own_province_of(uint8_t a, uint8_t v) {
 TEST_F(PlayingApp, AComputerClanAbsorbsItsVassalInItsPolicyTurn) {
   uint8_t a = NONE8, v = NONE8;
   uint16_t vassalCastles = 0, vassalCorps = 0;
+  uint16_t follower = NONE16, vassalHead = NONE16;
   Do([&] {
     for (uint8_t x = 0; x < DAIMYO_MAX && v == NONE8; ++x) {
       if (x == USR || !leads_a_corps(x)) continue;
@@ -61,6 +62,15 @@ TEST_F(PlayingApp, AComputerClanAbsorbsItsVassalInItsPolicyTurn) {
     tw::make_vassal(a, v);
     D[a].relation[v] = D[v].relation[a] = 90;
     vassalCorps = gundan_su(v);
+    // A temple follower serving in one of the vassal's corps.
+    for (uint16_t c : D[v].corps) {
+      if (!corps_filled(c) || follower != NONE16) continue;
+      for (int k = 1; k < 4 && follower == NONE16; ++k)
+        if (valid_general(G[c].members[k]) && G[c].members[k] != D[v].head) follower = G[c].members[k];
+    }
+    ASSERT_NE(follower, NONE16) << "no vassal corps with a second general";
+    B[follower].status = 2;
+    vassalHead = D[v].head;
   });
   bool policy = false, operations = false;
   Do([this] { driver.Press(kArmamentCaption, 110); });
@@ -85,6 +95,11 @@ TEST_F(PlayingApp, AComputerClanAbsorbsItsVassalInItsPolicyTurn) {
     }
   }
   EXPECT_EQ(+D[a].relation[v], 1);
+  // The absorbed head serves as a retainer; the temple follower stays one.
+  ASSERT_NE(follower, NONE16);
+  EXPECT_EQ(+B[vassalHead].status, 0);
+  EXPECT_EQ(+B[follower].status, 2);
+  EXPECT_TRUE(!valid_corps(B[follower].corps) || daim_gund(a, B[follower].corps) != NONE16) << "he serves the lord";
 }
 
 }  // namespace

@@ -48,4 +48,28 @@ TEST(SiegeBattle, EverySiegeEndsInASoundWorld) {
   }
 }
 
+// A castle with nobody in it, through the whole battle as the march phase
+// starts it: the garrison does not come out (there is none), the siege is
+// fought, and an attacker who can neither storm the strong castle nor pay for
+// an encirclement or a plot goes home without it.
+TEST(SiegeBattle, AnEmptyCastleStandsItsSiege) {
+  const bt::War w = bt::make_war();
+  ASSERT_TRUE(gundan_move(w.defCorps, bt::kCastle, bt::kRefuge));
+  ASSERT_EQ(S[bt::kCastle].garrison[0], NONE16);
+  KISETU = 2;
+  D[1].money = 0;
+  S[bt::kCastle].level = 10, S[bt::kCastle].level_max = 12;
+  S[bt::kCastle].town = 40;
+  S[bt::kCastle].provisions = 100;
+  rnd_seed(5);
+  TENKO = 255;
+  battle_entry(bt::kCastle);
+  EXPECT_EQ(TENKO, 255) << "no field battle";
+  EXPECT_EQ(+K_STATUS, +KS_ATK_WITHDRAW);
+  EXPECT_EQ(+S[bt::kCastle].owner, 2);
+  EXPECT_EQ(S[bt::kCastle].town, 20) << "the rounds were fought";
+  EXPECT_EQ(G[w.atkCorps].castle, bt::kHome) << "the attacker is home again";
+  EXPECT_TRUE(bt::after_battle(bt::kCastle, {w.atkCorps, w.defCorps}));
+}
+
 }  // namespace

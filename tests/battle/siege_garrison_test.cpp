@@ -2,6 +2,8 @@
 // answer to talks, and the starving castle's talks or last charge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/siege_rules.h"
 #include "siege_fixture.h"
 #include "world/queries.h"
@@ -105,6 +107,47 @@ TEST_F(SiegeGarrison, ACastleGivenUpBeforeTheRoundsIsRecordedFallen) {
     client.phase_8a();
     EXPECT_EQ(S[SIRO].owner, strong ? sf::kAtkClan : sf::kDefClan);
     EXPECT_EQ(BattleHistory.castle_fell, strong ? 1 : 0);
+    EXPECT_TRUE(sf::consistent());
+  }
+}
+
+// Only a garrison that was there and left gives the castle up before the
+// rounds; a castle that had nobody in it stands its siege, which the attacker
+// may lose: he withdraws, or the rounds run out. The town is halved after
+// rounds that were fought.
+TEST_F(SiegeGarrison, AnEmptyCastleIsBesiegedAndOnlyALeavingGarrisonGivesItUp) {
+  struct Case {
+    const char* what;
+    bool garrison;       // three groups, which a strong attacker lets go
+    uint16_t attackers;  // the attacking group's soldiers
+    uint32_t money;      // of the attacking clan
+    uint8_t level;
+    uint8_t status;      // after the siege step
+    uint8_t town;
+    uint8_t owner;       // after the closing steps
+  } cases[] = {
+      {"the garrison leaves: given up", true, 100, 1000, 5, KS_DEF_WITHDRAW, 40, sf::kAtkClan},
+      {"nobody in it, an attacker without soldiers withdraws", false, 0, 1000, 5, KS_ATK_WITHDRAW, 20,
+       sf::kDefClan},
+      {"nobody in it, a strong castle and an attacker without money", false, 100, 0, 10, KS_ATK_WITHDRAW, 20,
+       sf::kDefClan},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sf::world();
+    D[sf::kAtkClan].money = c.money;
+    S[SIRO].level = c.level;
+    S[SIRO].level_max = std::max<uint8_t>(c.level, S[SIRO].level_max);
+    const uint16_t attacker = sf::group(ATK, 0, {{.soldiers = c.attackers}, {.soldiers = 0}}, -1);
+    S[sf::kHome].garrison[sgund_pos(sf::kHome, attacker)] = NONE16;
+    siro_gund_sort(sf::kHome);
+    if (c.garrison)
+      for (int g = 0; g < 3; ++g) sf::group(DEF, g, {{.soldiers = 10}}, -1);
+    client.phase_88();
+    EXPECT_EQ(+K_STATUS, +c.status);
+    EXPECT_EQ(+S[SIRO].town, +c.town);
+    client.phase_8a();
+    EXPECT_EQ(+S[SIRO].owner, +c.owner);
     EXPECT_TRUE(sf::consistent());
   }
 }

@@ -24,27 +24,35 @@ TEST_F(PolicyRules, TheProsperityFactorFollowsTheGreatestKokudaka) {
   EXPECT_EQ(get_sinko_adj(), 5);  // no clan left
 }
 
-TEST_F(PolicyRules, SubversionSoursTheControllingClanByItsShareOfSentiment) {
+// The relation lost weighs the sentiment by the share the working clan holds
+// in the province, as the province palette shows it in that clan's turn: a
+// clan that holds nothing there works unseen. Province 1: castle 3 the
+// player's, castles 4 and 5 clan 2's; a castle weighs its level + 2.
+TEST_F(PolicyRules, SubversionSoursTheControllingClanByTheWorkersShare) {
   tw::own(8, 3);  // province 2 wholly clan 3's
   const struct {
     const char* name;
     uint8_t province;
+    uint8_t levels[3];  // of castles 3, 4, 5
     uint8_t sentiment;
-    uint8_t relation;  // of the player and clan 3 afterwards
+    uint8_t towards;   // the controlling clan
+    uint8_t relation;  // of the player and that clan afterwards
   } cases[] = {
-      {"whole province, sentiment 3", 2, 3, 50 - 30},
-      {"whole province, sentiment 40", 2, 40, 1},
-      {"mixed control", 1, 40, 50},  // castles 3 (ours), 4, 5: nobody holds 80 %
+      {"another's whole province: unseen", 2, {5, 5, 5}, 40, 3, 50},
+      {"a sliver of it: 2 %", 1, {0, 40, 40}, 40, 2, 50 - 8},
+      {"a fifth of it: to 1", 1, {8, 18, 18}, 31, 2, 1},
+      {"mixed control: nobody to sour", 1, {5, 5, 5}, 40, 2, 50},
   };
   for (const auto& c : cases) {
-    D[1].relation[3] = D[3].relation[1] = 50;
-    D[1].relation[2] = D[2].relation[1] = 50;
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < 3; ++i) S[3 + i].level = c.levels[i];
+    for (uint8_t n : {2, 3}) D[1].relation[n] = D[n].relation[1] = 50;
     K[c.province].sentiment = c.sentiment;
-    K[c.province].ctrl_pct_shown = 0;  // what a palette last showed counts for nothing
+    K[c.province].ctrl_pct_shown = 100;  // what a palette last showed counts for nothing
     DownKanjo(fx.corps1[1], c.province);
-    EXPECT_EQ(+D[1].relation[3], c.relation) << c.name;
-    EXPECT_EQ(+D[3].relation[1], c.relation) << c.name;
-    EXPECT_EQ(+D[1].relation[2], 50) << c.name;
+    EXPECT_EQ(+D[1].relation[c.towards], c.relation);
+    EXPECT_EQ(+D[c.towards].relation[1], c.relation);
+    EXPECT_EQ(+D[1].relation[5 - c.towards], 50) << "the other clan";
   }
 }
 
@@ -94,15 +102,40 @@ TEST_F(PolicyRules, AnAbsorbedClanTakesItsBondsAlong) {
   EXPECT_TRUE(tw::world_consistent());
 }
 
-TEST_F(PolicyRules, AnAbsorbedHeadIsPaidByHisWorthAndTheAbsorbersLevel) {
-  // Military 100, intellect 80, politics 70, 300 soldiers, 50 guns under a
-  // level-2 absorber: (600 × 3) / 20 = 90.
-  BUSYO_DATA& h = B[fx.head3];
-  h.war = 100, h.intel = 80, h.politics = 70, h.soldiers = 300, h.guns = 50;
-  tw::make_vassal(1, 3);
-  sinju_sub(1, 3);
-  EXPECT_EQ(h.stipend, 90);
-  EXPECT_EQ(h.status, 0);
+// Only the absorbed house's head and family become paid retainers; a retainer
+// keeps his stipend and the temple followers stay what they were.
+TEST_F(PolicyRules, AnAbsorbedClansFamilyIsPaidByWorthAndEveryOtherGeneralKeepsHisStatus) {
+  struct Case {
+    const char* what;
+    uint8_t status;
+    uint8_t statusAfter, stipendAfter;
+  } cases[] = {
+      // Military 100, intellect 80, politics 70, 300 soldiers, 50 guns under a
+      // level-2 absorber: (600 × 3) / 20 = 90.
+      {"a family member", 1, 0, 90},
+      {"a retainer", 0, 0, 12},
+      {"an active temple follower", 2, 2, 12},
+      {"a dormant temple follower", 9, 9, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rebuild();
+    const uint16_t g = tw::add_general({.war = 100, .intel = 80, .politics = 70, .soldiers = 300, .guns = 50,
+                                        .status = c.status, .stipend = 12});
+    for (uint16_t& m : G[fx.corps3].members)
+      if (m == NONE16) {
+        m = g;
+        break;
+      }
+    B[g].corps = fx.corps3;
+    tw::make_vassal(1, 3);
+    sinju_sub(1, 3);
+    EXPECT_EQ(+B[g].status, c.statusAfter);
+    EXPECT_EQ(+B[g].stipend, c.stipendAfter);
+    EXPECT_EQ(B[g].corps, B[fx.head3].corps) << "he follows his corps into the player's records";
+    EXPECT_EQ(+B[fx.head3].status, 0) << "the absorbed head is a retainer now";
+    EXPECT_TRUE(tw::world_consistent());
+  }
 }
 
 TEST_F(PolicyRules, TheSubmissionRollNeedsKokudakaAsWellAsRelations) {
@@ -182,9 +215,10 @@ TEST_F(PolicyRules, WorkOnAProvinceSucceedsAgainstTheSharperEnvoysOdds) {
     uint8_t sentiment, after;
     uint8_t relation;
   } cases[] = {
+      // The player holds nothing of province 2: clan 3 does not see who worked there.
       {"failed", 4, 60, 60, 50},
-      {"done", 5, 60, 55, 1},      // the relation falls by 60 × 100 / 10
-      {"floor of 30", 5, 33, 30, 1},  // 33 - 5 would be 28
+      {"done", 5, 60, 55, 50},
+      {"floor of 30", 5, 33, 30, 50},  // 33 - 5 would be 28
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

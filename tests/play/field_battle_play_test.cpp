@@ -11,7 +11,7 @@
 // As the defender: in the same spring a stronger clan marches on 梅谷城 of the
 // player's 勅使河原家. He takes the field, looks at both sides' forces,
 // advances until the armies meet,
-// attacks with the unit that has three enemies in front (the targets marked on
+// attacks with the unit that has two enemies in front (the targets marked on
 // the board, one clicked), then withdraws; the attacker has won the field and
 // lays siege to the castle in the same window.
 //
@@ -188,6 +188,8 @@ std::string visible_enabled(const fs::path& list, const std::string& line) {
 
 // The marker colours on the board: the acting unit's outline and a target's.
 constexpr uint32_t kActingMarker = 0xD0D000, kTargetMarker = 0xD05050;
+// Half the height of a board cell, from the top corner of its outline to its middle.
+constexpr int kCellHalfHeight = 21;
 
 TEST(FieldBattlePlay, TheDefenderMarksHisTargetWithdrawsAndTheSiegeFollows) {
   const TestFolder dir;
@@ -230,19 +232,31 @@ press BattlePalette 100
 run 500
 press BattlePalette 105
 )");
-  // At the fourth, the second unit attacks: three enemies stand in front of
-  // it, each marked, and the player clicks the middle one.
+  // At the fourth, the third unit attacks: two enemies stand in front of it,
+  // each marked, and the player clicks the one higher on the board. Where that
+  // is, a first run up to the marks shows: the top corner of its outline.
   script += U8(u8R"(await BattlePalette 105
 screenshot turn.png
-clickin BattleClient 187 400
+clickin BattleClient 314 400
 run 500
 screenshot command.png
 press McComWinT1 100
 run 500
 windows targets.txt
 screenshot markers.png
-clickin BattleClient 343 166
 )");
+  MapPoint target{-1, -1};
+  {
+    const fs::path probe = dir.path() / "probe";
+    fs::create_directories(probe);
+    ASSERT_EQ(RunScript(probe, script + "quit\n", ORVANE_GAME_DIR).code, 0);
+    const Surface before = ReadPng(probe / "turn.png"), marked = ReadPng(probe / "markers.png");
+    for (int y = 75; y < 370 && target.x < 0; ++y)
+      for (int x = 0; x < kW && target.x < 0; ++x)
+        if (rgb(marked, x, y) == kTargetMarker && rgb(before, x, y) != kTargetMarker) target = {x, y + kCellHalfHeight};
+    ASSERT_GE(target.x, 0) << "no target marked";
+  }
+  script += ClickIn("BattleClient", target);
   for (int i = 0; i < 6; ++i) script += "advance 200\nscreenshot blow" + std::to_string(i) + ".png\n";
   // Then he withdraws the whole army: the enemy has won the field and lays
   // siege to the castle, where the player's corps stays; when the siege has
@@ -284,7 +298,7 @@ quit
   const Surface before = ReadPng(dir / "turn.png"), marked = ReadPng(dir / "markers.png");
   EXPECT_EQ(on_board(before, kActingMarker), 0);
   EXPECT_GT(on_board(marked, kActingMarker), 150) << "the acting unit's cell";
-  EXPECT_GT(on_board(marked, kTargetMarker) - on_board(before, kTargetMarker), 3 * 150) << "three targets";
+  EXPECT_GT(on_board(marked, kTargetMarker) - on_board(before, kTargetMarker), 2 * 300) << "two targets";
   int blow = -1;
   for (int i = 0; i < 6 && blow < 0; ++i)
     if (strips(ReadPng(dir / ("blow" + std::to_string(i) + ".png")))) blow = i;

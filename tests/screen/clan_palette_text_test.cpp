@@ -42,9 +42,10 @@ TEST_F(ClanLines, CourtTitles) {
     const char* shown;  // columns 20..31
   } cases[] = {
       {255, 0, "なし        "},
-      {28, 0, "  右近衛中将"},   // level 15: never a former title
-      {29, 15, "前参議      "},  // level 16 above the prestige
-      {29, 16, "  参議      "},
+      {28, 0, "  右大弁    "},   // level 15: never a former title
+      {29, 15, "前管領      "},  // level 16 above the prestige
+      {29, 16, "  管領      "},
+      {30, 16, "前参議      "},
       {38, 30, "  太政大臣  "},  // level 25, prestige 30
       {38, 24, "前太政大臣  "},
       {39, 0, "  関白      "},   // the regent titles have no level

@@ -146,6 +146,44 @@ TEST_F(Events, AVassalAsStrongAsItsOverlordBreaksFree) {
   }
 }
 
+// The vassal weighs itself against its lord by the kokudaka each last reckoned
+// (the player's own always current), not by what their lands give now. Clan 2
+// (the vassal) holds castle 1, clan 3 (the lord) castle 0; each castle is a
+// province of its own.
+TEST_F(Events, AVassalWeighsItselfByTheKokudakaTheClansLastReckoned) {
+  struct Case {
+    const char* what;
+    uint16_t landJ, landO;      // the provinces' kokudaka now
+    uint16_t keptJ, keptO;      // as the clans last reckoned it
+    bool playerLord;
+    bool free;
+  } cases[] = {
+      {"reckoned as large as its lord, though its land is smaller", 100, 300, 300, 300, false, true},
+      {"reckoned smaller, though its land is larger", 400, 300, 100, 300, false, false},
+      {"under the player, whose kokudaka is always current", 100, 300, 100, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tw::blank_world();
+    tw::set_runs({1, 1});
+    tw::add_clan(2, tw::add_general({.status = 1}));
+    tw::add_clan(3, tw::add_general({.status = 1}));
+    tw::own(0, 3);
+    tw::own(1, 2);
+    tw::make_vassal(3, 2);
+    if (c.playerLord) USR = 3;
+    K[0].koku = c.landO, K[1].koku = c.landJ;
+    D[2].koku = c.keptJ, D[3].koku = c.keptO;
+    // The event's chance; when the vassal is the smaller, two draws that keep it
+    // (0 + 0 is below its relation + 50); then the relation drops.
+    rnd_force({0, 0, 0, 2});
+    event_vassal_free();
+    rnd_force({});
+    EXPECT_EQ(D[2].overlord, c.free ? 2 : 3);
+    EXPECT_EQ(daimyo_domei(3, 2) == NONE16, c.free);
+  }
+}
+
 // ---- a fallen house restored ---------------------------------------------------------------
 
 TEST_F(Events, AnHeirRaisesHisFallenHouseInItsHomeProvince) {

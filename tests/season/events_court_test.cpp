@@ -32,16 +32,18 @@ TEST_F(Events, TheCourtsEnvoyBringsPrestigeAndTitles) {
     bool visited;
     uint8_t want_prestige, want_title;
     uint32_t want_money;
+    const char* granted;  // the title named in the court's message, nullptr: none
   } cases[] = {
-      {"prestige 8 rises to 9 and draws from row 1", 8, NONE8, 1000, 2000, false, 2, true, 9, 3, 1360},
-      {"prestige 0 pays nothing", 0, NONE8, 11, 1, false, 0, true, 1, 0, 1},
-      {"ten kokudaka are too few", 0, NONE8, 10, 1, false, 0, false, 0, NONE8, 1},
-      {"the money must pass twice the cost", 5, 4, 1000, 500, false, 0, false, 5, 4, 500},
-      {"high titles need the capital", 22, 30, 10000, 100000, false, 0, true, 23, 30, 100000 - 4840},
-      {"the capital's holder gets them", 22, 30, 10000, 100000, true, 0, true, 23, 36, 100000 - 4840},
-      {"the regent's title stays", 20, 39, 10000, 100000, false, 0, true, 21, 39, 100000 - 4000},
-      {"full prestige with a high title wants no more", 25, 38, 10000, 100000, true, 0, false, 25, 38, 100000},
-      {"full prestige without a title is served", 25, NONE8, 10000, 100000, true, 0, true, 25, 38, 100000 - 6250},
+      {"prestige 8 rises to 9 and draws from row 1", 8, NONE8, 1000, 2000, false, 2, true, 9, 3, 1360, "右兵衛佐"},
+      {"prestige 0 pays nothing", 0, NONE8, 11, 1, false, 0, true, 1, 0, 1, "守護"},
+      {"ten kokudaka are too few", 0, NONE8, 10, 1, false, 0, false, 0, NONE8, 1, nullptr},
+      {"the money must pass twice the cost", 5, 4, 1000, 500, false, 0, false, 5, 4, 500, nullptr},
+      {"high titles need the capital", 22, 30, 10000, 100000, false, 0, true, 23, 30, 100000 - 4840, nullptr},
+      {"the capital's holder gets them", 22, 30, 10000, 100000, true, 0, true, 23, 36, 100000 - 4840, "右大臣"},
+      {"the regent's title stays", 20, 39, 10000, 100000, false, 0, true, 21, 39, 100000 - 4000, nullptr},
+      {"full prestige with a high title wants no more", 25, 38, 10000, 100000, true, 0, false, 25, 38, 100000, nullptr},
+      {"full prestige without a title is served", 25, NONE8, 10000, 100000, true, 0, true, 25, 38, 100000 - 6250,
+       "太政大臣"},
   };
   for (const Case& c : cases) {
     court_world(c.koku);
@@ -55,6 +57,14 @@ TEST_F(Events, TheCourtsEnvoyBringsPrestigeAndTitles) {
     EXPECT_EQ(D[2].prestige, c.want_prestige) << c.what;
     EXPECT_EQ(D[2].title, c.want_title) << c.what;
     EXPECT_EQ(uint32_t(D[2].money), c.want_money) << c.what;
+    bool named = false, any = false;
+    for (const std::string& s : st::shown) {
+      if (s.find("の官位を与えられました") == std::string::npos) continue;
+      any = true;
+      named |= c.granted && s.find(std::string(" ") + c.granted + " の官位") != std::string::npos;
+    }
+    EXPECT_EQ(any, c.granted != nullptr) << c.what;
+    EXPECT_EQ(named, c.granted != nullptr) << c.what;
   }
 }
 

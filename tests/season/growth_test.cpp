@@ -177,7 +177,8 @@ class Upkeep : public Income {
     D[2].prestige = 10;
     D[2].mobil_rate = 40;
     S[4].level = 14;
-    ASSERT_EQ(daim_koku(2), 99);
+    tw::settle();  // the clans reckon their kokudaka on the land as it is now
+    ASSERT_EQ(D[2].koku, 99);
   }
 };
 
@@ -201,6 +202,72 @@ TEST_F(Upkeep, AutumnCostsComeOffTheMoneyNeverBelowNothing) {
     flow.phase_15();
     EXPECT_EQ(+D[2].money, c.want);
   }
+}
+
+// The court is paid on the kokudaka a computer clan last reckoned, which may
+// lag behind its land; the player's own is always current.
+TEST_F(Upkeep, TheCourtIsPaidOnTheKokudakaTheClanLastReckoned) {
+  struct Case {
+    const char* what;
+    uint16_t kept;
+    uint32_t upkeep;  // of clan 2: 38 with the court's 9 on 99
+  } cases[] = {
+      {"reckoned above its land", 380, 38 - 9 + 38},
+      {"reckoned below its land", 150, 38 - 9 + 15},
+      {"reckoned at nothing", 0, 38 - 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    D[2].koku = c.kept;
+    EXPECT_EQ(clan_upkeep(2), c.upkeep);
+  }
+  D[1].prestige = 20;
+  const uint32_t player = clan_upkeep(1);
+  D[1].koku = uint16_t(daim_koku(1) + 100);
+  EXPECT_EQ(clan_upkeep(1), player) << "the player's court goes by his land";
+}
+
+// Through an autumn update on the real step table: the clans reckon their
+// kokudaka with their levels early in the update; when the fields of province
+// 1 are ruined after that, clan 2 still pays the court on what it reckoned,
+// the player on his land as it is. Nothing else costs them anything.
+TEST_F(Growth, AnAutumnChargesTheCourtOnTheKokudakaReckonedEarlierInTheUpdate) {
+  struct Watch : st::Walker {
+    uint16_t reckoned = 0, kept = 0, playerLand = 0;
+    uint8_t prestige[2] = {};
+    uint32_t before[2] = {}, after[2] = {};
+    void phase_1() override {
+      const uint32_t sub = MainCmd.GetSubCommand();
+      if (sub == 0x040C0000) K[1].koku = 50;  // from 200, before the income
+      if (sub == 0x040D0000) {
+        kept = D[2].koku;
+        playerLand = daim_koku(1);
+        for (int i = 0; i < 2; ++i) before[i] = D[1 + i].money, prestige[i] = D[1 + i].prestige;
+      }
+      st::Walker::phase_1();
+      if (sub == 0x04070000) reckoned = D[2].koku;
+      if (sub == 0x040D0000)
+        for (int i = 0; i < 2; ++i) after[i] = D[1 + i].money;
+    }
+  };
+  for (uint8_t c : {1, 2}) {
+    D[c].money = 50000;
+    D[c].prestige = 20;
+    for (uint16_t g : D[c].corps)
+      if (valid_corps(g))
+        for (uint16_t m : G[g].members)
+          if (valid_general(m)) B[m].soldiers = B[m].stipend = 0;
+  }
+  for (uint16_t s = 0; s < 6; ++s) S[s].level = 3;  // nine levels a clan: no castle upkeep
+  KISETU = 1;
+  Watch w;
+  w.Begin();
+  ASSERT_TRUE(w.RunToTurn());
+  ASSERT_EQ(KISETU, 2);
+  EXPECT_EQ(w.kept, w.reckoned) << "nothing reckoned it again before the upkeep";
+  EXPECT_GT(w.kept, daim_koku(2)) << "behind its land";
+  EXPECT_EQ(w.before[1] - w.after[1], uint32_t(w.kept) * w.prestige[1] / 100);
+  EXPECT_EQ(w.before[0] - w.after[0], uint32_t(w.playerLand) * w.prestige[0] / 100);
 }
 
 TEST_F(Growth, HarvestReturnsTo100InAutumnAndControlIsRecomputed) {

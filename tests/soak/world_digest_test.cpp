@@ -19,8 +19,8 @@ constexpr uint16_t kSeed = 2468;
 
 // The world digest after kYears of each scenario, DA .. DG.
 const char* const kPinned[soak::kScenarios] = {
-    "7704b54f473846b1", "d834fb7fe7c089aa", "79d9be7f5dfeb411", "d0c5a9e45912114c",
-    "49c073f785755a88", "ed139adec0713e9f", "2cfc91b3d1c96879",
+    "e16d1e668b404cec", "21524883b8af4af6", "8e893153da8d52d4", "d991f6ef10948060",
+    "c0eddc7bdb700e3e", "06591c6cf27d58b8", "b7cb54daefc5aa2a",
 };
 
 soak::Result ten_years(int scenario, bool drawn) {

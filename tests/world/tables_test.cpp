@@ -1,6 +1,7 @@
 // The snapshot of the five world tables and the constant tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -60,22 +61,62 @@ TEST(Snapshot, SecondSaveReplacesTheFirst) {
   EXPECT_EQ(uint32_t{D[1].money}, 500u);  // a copy: the field is unaligned
 }
 
-TEST(ConstantTables, CourtTitleRanksAndNames) {
-  struct Case {
-    uint8_t title;
-    uint16_t level;
+// The court's titles rank by rank, as the envoy to the court grants them: the
+// prestige a rank needs, and each title of it by number and name. Every one of
+// the 41 numbers stands in the table once.
+TEST(ConstantTables, CourtTitlesByRankNumberAndName) {
+  struct Title {
+    uint8_t index;
+    const char* name;
   };
-  for (Case c : {Case{0, 8}, {1, 9}, {4, 9}, {5, 10}, {28, 15}, {29, 16}, {33, 20}, {38, 25}, {39, 0}, {40, 0},
-                 {255, 0}})
-    EXPECT_EQ(kani_level(c.title), c.level) << int(c.title);
-
-  EXPECT_STREQ(KANI_NAME[0], "守護");
-  EXPECT_STREQ(KANI_NAME[38], "太政大臣");
-  EXPECT_STREQ(KANI_NAME[39], "関白");
-  EXPECT_STREQ(KANI_NAME[40], "太閤");
+  struct Rank {
+    uint16_t prestige;  // kani_level of its titles; 0 for the regent titles
+    std::vector<Title> titles;
+  };
+  const Rank ranks[] = {
+      {8, {{0, "守護"}}},
+      {9, {{1, "右馬頭"}, {2, "右衛門佐"}, {3, "右兵衛佐"}, {4, "侍従"}}},
+      {10, {{5, "左馬頭"}, {6, "左衛門佐"}, {7, "左兵衛佐"}, {8, "鎮守府将軍"}}},
+      {11, {{9, "太宰少弐"}, {10, "右近衛少将"}, {11, "左近衛少将"}, {12, "大膳大夫"}}},
+      {12, {{13, "奥州探題"}, {14, "九州探題"}, {15, "太宰大弐"}, {16, "政所執事"}}},
+      {13, {{17, "右京大夫"}, {18, "右衛門督"}, {19, "右兵衛督"}, {20, "右近衛中将"}}},
+      {14, {{21, "左京大夫"}, {22, "左衛門督"}, {23, "左兵衛督"}, {24, "左近衛中将"}}},
+      {15, {{25, "関東管領"}, {26, "侍所所司"}, {27, "左大弁"}, {28, "右大弁"}}},
+      {16, {{29, "管領"}}},
+      {17, {{30, "参議"}}},
+      {18, {{31, "右近衛大将"}}},
+      {19, {{32, "中納言"}}},
+      {20, {{33, "左近衛大将"}}},
+      {21, {{34, "大納言"}}},
+      {22, {{35, "内大臣"}}},
+      {23, {{36, "右大臣"}}},
+      {24, {{37, "左大臣"}}},
+      {25, {{38, "太政大臣"}}},
+      {0, {{39, "関白"}, {40, "太閤"}}},
+  };
+  int seen[41] = {};
+  for (const Rank& r : ranks) {
+    SCOPED_TRACE(testing::Message() << "prestige " << r.prestige);
+    std::vector<uint8_t> granted;  // the envoy's draw for this prestige
+    if (r.prestige > 8) granted.assign(std::begin(ISIN_KANI[r.prestige - 8]), std::end(ISIN_KANI[r.prestige - 8]));
+    for (const Title& t : r.titles) {
+      ++seen[t.index];
+      EXPECT_STREQ(KANI_NAME[t.index], t.name) << int(t.index);
+      EXPECT_EQ(kani_level(t.index), r.prestige) << int(t.index);
+      if (r.prestige > 8 && r.prestige < 26) {
+        EXPECT_NE(std::find(granted.begin(), granted.end(), t.index), granted.end()) << int(t.index);
+      }
+    }
+    for (uint8_t g : granted) {
+      bool listed = false;
+      for (const Title& t : r.titles) listed |= t.index == g;
+      EXPECT_TRUE(listed) << "the envoy draws " << int(g);
+    }
+  }
+  for (int t = 0; t < 41; ++t) EXPECT_EQ(seen[t], 1) << "title " << t;
+  EXPECT_EQ(kani_level(255), 0);
   for (int t = 0; t < 41; ++t) {
     const size_t n = std::strlen(KANI_NAME[t]);
-    EXPECT_GT(n, 0u) << t;
     EXPECT_LE(n, 10u) << "title " << t << " must fit a 10-byte column";
     for (int u = 0; u < t; ++u) EXPECT_STRNE(KANI_NAME[t], KANI_NAME[u]) << t << " repeats " << u;
   }
