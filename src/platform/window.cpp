@@ -716,6 +716,8 @@ std::vector<TWindow*> AllTopLevelWindows() {
   return out;
 }
 
+uint32_t WindowsMade() { return uint32_t(WindowSystem::Get().nextHandle - 1); }
+
 void ResetWindowSystem() {
   auto& ws = WindowSystem::Get();
   // Destroy what is left, top windows first; the objects belong to their makers.

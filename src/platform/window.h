@@ -281,5 +281,7 @@ TWindow* WindowFromPoint(TPoint screen);
 std::vector<TWindow*> TopLevelWindows();
 // Every existing top-level window, hidden ones included, from bottom to top.
 std::vector<TWindow*> AllTopLevelWindows();
+// How many windows have been made so far (handles are never given twice).
+uint32_t WindowsMade();
 // Destroys and forgets every window, timer and queued message (for tests).
 void ResetWindowSystem();

@@ -114,7 +114,7 @@ TEST_F(Armament, ResetGrowsCpByAQuarterAndClearsTheSeasonsPlans) {
 }
 
 TEST_F(Armament, AClanWhoseHeadLeadsNoCorpsSitsTheTurnOut) {
-  SeasonFlow flow;
+  st::Flow flow;
   const uint16_t head = d().head;
   del_busyo(head);
   gund_busyo_sort(f.corps2[0]);
@@ -127,7 +127,7 @@ TEST_F(Armament, AClanWhoseHeadLeadsNoCorpsSitsTheTurnOut) {
 }
 
 TEST_F(Armament, AFullTurnNeverOverdrawsAndReturnsTheArmamentReserve) {
-  SeasonFlow flow;
+  st::Flow flow;
   for (uint32_t money : {0u, 7u, 300u, 99999u})
     for (uint8_t cp : {0, 1, 5, 60, 200}) {
       SCOPED_TRACE(testing::Message() << "money " << money << " cp " << int(cp));
