@@ -207,6 +207,7 @@ void WindowSystem::WindowGone(TWindow* w) {
   w->handle_ = 0;
   w->update_ = {};
   w->surface_.Resize(0, 0);
+  w->surfaceStale_ = false;
   screenDirty = true;
   if (active == h) {
     active = 0;

@@ -86,6 +86,43 @@ TEST(Paint, HiddenWindowsPaintWhenShown) {
   EXPECT_EQ(log, (Log{"w:erase", "w:paint"}));
 }
 
+// A hidden window's picture is made only when it is asked for; whatever was
+// done to the window meanwhile, it then shows what a window made that way
+// at once shows.
+TEST(Paint, AWindowChangedWhileHiddenLooksLikeOneMadeThatWay) {
+  TestDriver d;
+  Log log;
+  Probe changed(log, "changed", {0, 0, 30, 20}, nullptr, WS_POPUP | WS_CAPTION);
+  changed.Create();
+  changed.MoveWindow(5, 5, 90, 40);
+  changed.MoveWindow(10, 10, 120, 70);
+  changed.SetCaption("after");
+  Probe fresh(log, "after", {10, 10, 120, 70}, nullptr, WS_POPUP | WS_CAPTION);
+  fresh.Create();
+  ASSERT_EQ(changed.GetSurface().width, 120);
+  ASSERT_EQ(changed.GetSurface().height, 70);
+  EXPECT_EQ(changed.GetSurface().pixels, fresh.GetSurface().pixels);
+}
+
+TEST(Paint, WhatIsDrawnIntoAHiddenWindowIsThereWhenItIsShown) {
+  TestDriver d;
+  Log log;
+  Probe w(log, "w", {10, 10, 50, 50}, nullptr, WS_POPUP);
+  w.SetBkgndColor(TColor::FromPixel(kBlue));
+  w.eraseAnswer = false;  // the first paint leaves the picture as it is
+  w.Create();
+  w.MoveWindow(10, 10, 60, 60);
+  {
+    TClientDC dc(w);
+    dc.SetPixel(3, 4, TColor::FromPixel(kRed));
+  }
+  w.ShowWindow(SW_SHOW);
+  d.Run();
+  const Surface s = d.Screen();
+  EXPECT_EQ(s.At(13, 14), kRed);
+  EXPECT_EQ(s.At(65, 65), kBlue);  // the background of the last size
+}
+
 TEST(Paint, ScreenShowsWindowsInZOrderWithChildrenClippedToTheirParent) {
   TestDriver d(TSize{200, 100});
   Log log;
