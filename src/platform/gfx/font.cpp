@@ -76,14 +76,21 @@ FT_Face OpenBitmapFace(const std::filesystem::path& file, std::vector<unsigned c
   return OpenFace(file);
 }
 
-// The bitmap faces carry one size, and one charmap in their own encoding
-// (JIS X 0208 for the wide face, JIS X 0201 for the narrow one).
-// Gives the ascent.
+// Selects a bitmap face's one size and its one charmap, in the face's own
+// encoding (JIS X 0208 for the wide face, JIS X 0201 for the narrow one);
+// gives the ascent.
 int SelectBitmapSize(FT_Face face) {
   if (!face) return 0;
   if (face->num_fixed_sizes > 0) FT_Select_Size(face, 0);
   if (face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
   return int(face->size->metrics.ascender >> 6);
+}
+
+// The file of one part of a bitmap face, as the font package names it.
+std::string BitmapFile(bool wide, FontFace::Kind kind, int height) {
+  const std::string h = std::to_string(height), w = std::to_string(height / 2);
+  const std::string b = kind == FontFace::Kind::BitmapBold ? "b" : "";
+  return wide ? "shnmk" + h + b + ".pcf.gz" : "shnm" + w + "x" + h + "r" + b + ".pcf.gz";
 }
 
 }  // namespace
@@ -92,14 +99,6 @@ int SelectBitmapSize(FT_Face face) {
 // a glyph of that part is first drawn: many fonts are made and never drawn
 // with, and most texts need only one of a bitmap face's two files.
 FontFace::FontFace(Kind kind, int height) : kind_(kind), height_(height), halfWidth_(height / 2) {}
-
-namespace {
-std::string BitmapFile(bool wide, FontFace::Kind kind, int height) {
-  const std::string h = std::to_string(height), w = std::to_string(height / 2);
-  const std::string b = kind == FontFace::Kind::BitmapBold ? "b" : "";
-  return wide ? "shnmk" + h + b + ".pcf.gz" : "shnm" + w + "x" + h + "r" + b + ".pcf.gz";
-}
-}  // namespace
 
 FontFace::FtFace* FontFace::Wide() const {
   if (wide_) return wide_.get();
