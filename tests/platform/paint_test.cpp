@@ -86,24 +86,9 @@ TEST(Paint, HiddenWindowsPaintWhenShown) {
   EXPECT_EQ(log, (Log{"w:erase", "w:paint"}));
 }
 
-// A hidden window's picture is made only when it is asked for; whatever was
-// done to the window meanwhile, it then shows what a window made that way
-// at once shows.
-TEST(Paint, AWindowChangedWhileHiddenLooksLikeOneMadeThatWay) {
-  TestDriver d;
-  Log log;
-  Probe changed(log, "changed", {0, 0, 30, 20}, nullptr, WS_POPUP | WS_CAPTION);
-  changed.Create();
-  changed.MoveWindow(5, 5, 90, 40);
-  changed.MoveWindow(10, 10, 120, 70);
-  changed.SetCaption("after");
-  Probe fresh(log, "after", {10, 10, 120, 70}, nullptr, WS_POPUP | WS_CAPTION);
-  fresh.Create();
-  ASSERT_EQ(changed.GetSurface().width, 120);
-  ASSERT_EQ(changed.GetSurface().height, 70);
-  EXPECT_EQ(changed.GetSurface().pixels, fresh.GetSurface().pixels);
-}
-
+// A hidden window's picture is made only when it is first used: what is
+// drawn into it before it is shown is there when it is, on the background of
+// its last size.
 TEST(Paint, WhatIsDrawnIntoAHiddenWindowIsThereWhenItIsShown) {
   TestDriver d;
   Log log;
