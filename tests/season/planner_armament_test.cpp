@@ -8,6 +8,7 @@
 #include "season/planner_common.h"
 #include "season/season_flow.h"
 #include "season/season_tables.h"
+#include "season_fixture.h"
 #include "support/test_world.h"
 #include "world/queries.h"
 #include "world/updates.h"
