@@ -5,6 +5,12 @@
 
 #include <time.h>
 
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "world/tables.h"
+
 namespace bench {
 
 // This thread's processor time in nanoseconds: steadier than the wall clock
@@ -35,6 +41,20 @@ double NanosPerCall(F&& f) {
 inline void ReportRatio(benchmark::State& state, double work_ns, double baseline_ns) {
   if (state.iterations() == 0 || baseline_ns <= 0) return;
   state.counters["x_baseline"] = work_ns / double(state.iterations()) / baseline_ns;
+}
+
+// One copy of the world's tables, the data a season's rules walk over.
+inline double TablesCopyNanos() {
+  static std::vector<unsigned char> copy(sizeof S + sizeof K + sizeof D + sizeof B + sizeof G);
+  return NanosPerCall([] {
+    unsigned char* at = copy.data();
+    for (auto [from, size] : {std::pair<const void*, size_t>{S, sizeof S}, {K, sizeof K}, {D, sizeof D},
+                              {B, sizeof B}, {G, sizeof G}}) {
+      std::memcpy(at, from, size);
+      at += size;
+    }
+    benchmark::DoNotOptimize(copy.data());
+  });
 }
 
 }  // namespace bench

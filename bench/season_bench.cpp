@@ -1,23 +1,24 @@
 // One season of each scenario with every clan played by the computer, from a
 // fixed seed: the rules alone (nothing drawn) and with the whole-country map
-// coloured and painted as the clans take their turns. The baseline is one
-// copy of the world's tables, the data a season's rules walk over.
+// coloured and painted as the clans take their turns; the battles are fought
+// through the game's battle entry. The baseline is one copy of the world's
+// tables, the data a season's rules walk over.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "baseline.h"
-#include "support/soak_run.h"
+#include "battle/battle.h"
 #include "flow/command.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "season/clan_services.h"
 #include "season/season_flow.h"
+#include "support/soak_run.h"
 #include "world/game_files.h"
 #include "world/game_folders.h"
 #include "world/tables.h"
@@ -29,24 +30,17 @@ namespace fs = std::filesystem;
 constexpr uint16_t kSeed = 1234;
 constexpr int kPassLimit = 200000;  // idle passes a season may take
 
-// The world's tables, as one season's rules read and write them.
-double TablesCopyNanos() {
-  static std::vector<unsigned char> copy(sizeof S + sizeof K + sizeof D + sizeof B + sizeof G);
-  return bench::NanosPerCall([] {
-    unsigned char* at = copy.data();
-    for (auto [from, size] : {std::pair<const void*, size_t>{S, sizeof S}, {K, sizeof K}, {D, sizeof D},
-                              {B, sizeof B}, {G, sizeof G}}) {
-      std::memcpy(at, from, size);
-      at += size;
-    }
-    benchmark::DoNotOptimize(copy.data());
-  });
-}
-
 // The season loop with no player's clan: the end checks would end such a game
 // at once (the player's clan holds no corps), so they are left out.
 struct ComputerOnlyFlow : SeasonFlow {
   void end_check() override {}
+  // Each battle through the game's battle entry; without a main window its
+  // steps run one after the other, nothing drawn.
+  void phase_8(uint16_t castle) override {
+    ++battles;
+    battle_entry(castle);
+  }
+  int battles = 0;
 };
 
 // A new game of the scenario with no player's clan, the flow at the consistency
@@ -105,6 +99,7 @@ void BM_Season(benchmark::State& state) {
   const int scenario = int(state.range(0));
   const bool drawn = state.range(1) != 0;
   double seasonNs = 0;
+  long battles = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto game = std::make_unique<Game>(scenario);
@@ -114,10 +109,12 @@ void BM_Season(benchmark::State& state) {
       break;
     }
     state.ResumeTiming();
+    const int battlesBefore = game->flow.battles;
     const double start = bench::NowNanos();
     const bool done = game->RunSeason(map.get());
     seasonNs += bench::NowNanos() - start;
     state.PauseTiming();
+    battles += game->flow.battles - battlesBefore;
     map.reset();
     game.reset();
     state.ResumeTiming();
@@ -126,7 +123,9 @@ void BM_Season(benchmark::State& state) {
       break;
     }
   }
-  bench::ReportRatio(state, seasonNs, TablesCopyNanos());
+  if (state.iterations() == 0) return;
+  state.counters["battles"] = double(battles) / double(state.iterations());
+  bench::ReportRatio(state, seasonNs, bench::TablesCopyNanos());
 }
 BENCHMARK(BM_Season)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}})

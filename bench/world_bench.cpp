@@ -1,6 +1,12 @@
 // The move-cost search runs for every corps the computer clans consider each
-// season; it must stay cheap on the full 431-castle country.
+// season; it must stay cheap on the full 431-castle country. The baseline is
+// one copy of the castle table, the data the search walks over.
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "baseline.h"
 
 #include "world/tables.h"
 #include "world/updates.h"
@@ -27,11 +33,19 @@ void BuildLattice() {
 void BM_MoveCostsFromOneCastle(benchmark::State& state) {
   BuildLattice();
   uint16_t from = 0;
+  double ns = 0;
   for (auto _ : state) {
+    const double start = bench::NowNanos();
     siro_hirou_set(from, 1);
     benchmark::DoNotOptimize(S[SIRO_MAX - 1].move_cost);
+    ns += bench::NowNanos() - start;
     from = uint16_t((from + 37) % SIRO_MAX);
   }
+  static std::vector<unsigned char> copy(sizeof S);
+  bench::ReportRatio(state, ns, bench::NanosPerCall([] {
+                       std::memcpy(copy.data(), S, sizeof S);
+                       benchmark::DoNotOptimize(copy.data());
+                     }));
 }
 BENCHMARK(BM_MoveCostsFromOneCastle);
 

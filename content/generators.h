@@ -13,4 +13,8 @@ void make_scenarios(const std::filesystem::path& out);
 void make_save_folders(const std::filesystem::path& out);
 // The in-game help text: HELP/ORVANE.TXT.
 void make_help(const std::filesystem::path& out);
+// The bitmap faces of the installed font package, inflated ready to read:
+// FONTS/ (left out when the package is not installed; the game then reads
+// the package's own files).
+void make_fonts(const std::filesystem::path& out);
 }  // namespace content

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     content::make_scenarios(out);
     content::make_save_folders(out);
     content::make_help(out);
+    content::make_fonts(out);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "mkcontent: %s\n", e.what());
     return 1;

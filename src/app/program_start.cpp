@@ -10,6 +10,7 @@
 
 #include "app/r7app.h"
 #include "platform/files.h"
+#include "platform/gfx/font.h"
 #include "platform/msgbox.h"
 #include "world/game_folders.h"
 #include "world/paths.h"
@@ -39,11 +40,18 @@ bool run_opening_program(int argc, char** argv) {
   return true;
 }
 
+void use_stored_faces() {
+  std::error_code ec;
+  const std::filesystem::path fonts = DataRoot() / STORED_FACES_FOLDER;
+  if (std::filesystem::is_directory(fonts, ec)) FontFace::SetBitmapFontDir(fonts);
+}
+
 int OrvaneMain(int argc, char** argv, const SingleCopyCheck& anotherCopy) {
   if (anotherCopy && anotherCopy(APP_TITLE)) return 0;
   // The game's own paths (".\SOUND\...") are built on the game folder, which
   // the file layer maps onto the data root.
   GetExePath(".\\");
+  use_stored_faces();
   recover_save_folders();
   run_opening_program(argc, argv);
   try {

@@ -16,6 +16,10 @@ inline constexpr const char* APP_FAILED_CAPTION = "アプリケーションエ�
 // The data root must be set (SetFileRoots) before.
 int OrvaneMain(int argc, char** argv, const SingleCopyCheck& anotherCopy);
 
+// The faces stored ready to read in the data root (STORED_FACES_FOLDER), when
+// the generator stored them; else the font package's own files.
+void use_stored_faces();
+
 // The opening program of the data root, when there is one: started with the
 // program's own arguments, without a shell, and waited for. Its result, and a
 // failure to start it, are ignored. Returns whether it ran.

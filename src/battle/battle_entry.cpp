@@ -24,14 +24,17 @@ void battle_entry(uint16_t castle) {
   }
   delete BattlePal;
   BattlePal = nullptr;
-  if (MainWin && MainWin->IsWindow()) {
+  // The battle window for a battle the player fights; one he takes no part in
+  // shows and asks nothing and runs whole in one go, so it needs no window.
+  if (MainWin && MainWin->IsWindow() && player_part_in(castle) != 0) {
     BattlePal = new BattlePalette(MainWin, "合戦", nullptr, false);
     BattleClientPointer = static_cast<BattleClient*>(BattlePal->GetClientWindow());
     BattlePal->Execute();
     delete BattlePal;
     BattlePal = nullptr;
   } else {
-    // No screen: the steps run one after the other without a window.
+    // No screen, or nobody to watch: the steps run one after the other
+    // without a window, as the window's one idle call would run them.
     BattleClient client(nullptr, "合戦");
     BattleClientPointer = &client;
     for (int step = 0; step < 16 && !client.closed; ++step) client.BranchBattleCommand();

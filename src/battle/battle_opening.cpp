@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "battle/battle.h"
 #include "battle/battle_client.h"
 #include "battle/battle_opening.h"
 #include "battle/battle_popups.h"
@@ -26,8 +27,8 @@ struct CastleName {
   }
 };
 
-uint8_t attacker_clan() {
-  const uint16_t corps = S[SIRO].attackers[0];
+uint8_t attacker_clan(uint16_t castle) {
+  const uint16_t corps = S[castle].attackers[0];
   if (!valid_corps(corps)) return NONE8;
   const uint16_t home = G[corps].castle;
   return valid_castle(home) ? S[home].owner : NONE8;
@@ -62,18 +63,18 @@ void BattleClient::phase_80() {
   } else {
     ATK = 0, DEF = 1;
   }
-  DW[ATK].clan = attacker_clan();
+  DW[ATK].clan = valid_castle(SIRO) ? attacker_clan(SIRO) : NONE8;
   DW[DEF].clan = valid_castle(SIRO) ? S[SIRO].owner : NONE8;
   set_gun_name(DW[ATK].name, DW[ATK].clan);
   set_gun_name(DW[DEF].name, DW[DEF].clan);
-  if (!valid_clan(USR))
-    K_LEVEL = 0;  // nobody plays: independents are nobody's side
-  else if (DW[ATK].clan == USR)
-    K_LEVEL = 1;
-  else if (DW[DEF].clan == USR)
-    K_LEVEL = 2;
-  else
-    K_LEVEL = 0;
+  K_LEVEL = player_part_in(SIRO);
+}
+
+int16_t player_part_in(uint16_t castle) {
+  if (!valid_clan(USR) || !valid_castle(castle)) return 0;  // nobody plays: independents are nobody's side
+  if (attacker_clan(castle) == USR) return 1;
+  if (S[castle].owner == USR) return 2;
+  return 0;
 }
 
 void BattleClient::phase_81() {

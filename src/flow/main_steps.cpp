@@ -1,6 +1,5 @@
 #include "flow/main_steps.h"
 
-#include "flow/battle_stub.h"
 #include "world/game_folders.h"
 #include "world/tables.h"
 #include "world/updates.h"
@@ -11,6 +10,7 @@ uint8_t GAME_END = 0;
 uint8_t PHASE_END = 0;
 uint8_t SCREEN_MODE = 0;
 int32_t StartMode = 0;
+uint8_t CheckDaimyo = 254;
 
 namespace {
 void ResetRunFlags() {
@@ -217,4 +217,3 @@ void MainFlow::phase_7() {
   SCREEN_MODE = 0;
 }
 
-void MainFlow::phase_8(uint16_t castle) { settle_battle_at_once(castle); }

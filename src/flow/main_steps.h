@@ -9,6 +9,10 @@
 
 #include "flow/sequencer.h"
 
+// The clan the battle's first step compares both sides with; system start
+// sets it to 254, which no clan ever is.
+extern uint8_t CheckDaimyo;
+
 // Main steps (top byte of a step code).
 inline constexpr uint32_t STEP_SCENARIO_CHECK = 0x01000000u;
 inline constexpr uint32_t STEP_LOAD = 0x02000000u;
@@ -85,10 +89,9 @@ class MainFlow {
   virtual void system_endinit() {}                   // 0x0E
   virtual void InitGame() {}                         // 0x11
   virtual int StartGame() { return 2; }              // 0x12: 0 new game, 1 continue, 2 quit
-  // One battle at the castle; returns when it is over. The default settles it
-  // at once: the attackers withdraw home and every corps that took part loses
-  // its march order (see battle_stub.h).
-  virtual void phase_8(uint16_t castle);
+  // One battle at the castle the march phase sent corps against; returns when
+  // it is over (the game's: the battle entry and its window).
+  virtual void phase_8(uint16_t castle) = 0;
 
   // ---- What the steps ask of the screen ------------------------------------------------
   // Around the battle phase: keep and restore the country map's click modes,

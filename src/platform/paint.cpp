@@ -75,13 +75,24 @@ TWindow* Deepest(TWindow* w, TPoint p) {
 }
 }  // namespace
 
+// A window made or sized is filled only when its picture is next used (drawn
+// into, painted or shown): one fill for a new window however often it is
+// sized on the way, none for a window that is never shown or drawn into.
 void TWindow::ResizeSurface() {
+  surfaceStale_ = true;
+  WindowSystem::Get().screenDirty = true;
+}
+
+void TWindow::FillSurface() {
+  if (!surfaceStale_) return;
+  surfaceStale_ = false;
   surface_.Resize(Attr.W, Attr.H, hasBkgnd_ ? bkgnd_.Pixel() : chrome::kFace);
   DrawChrome();
 }
 
 void TWindow::DrawChrome() {
-  if (handle_) chrome::Draw(*this);
+  // A picture still to be filled gets its frame with the fill.
+  if (handle_ && !surfaceStale_) chrome::Draw(*this);
   WindowSystem::Get().screenDirty = true;
 }
 
@@ -116,11 +127,11 @@ void TWindow::EvPaint() {
   const TRect clip = rect.OffsetBy(c.left, c.top) & c;
   bool stillToErase = false;
   if (erase) {
-    TDC dc(surface_, c.TopLeft(), clip);
+    TDC dc(GetSurface(), c.TopLeft(), clip);
     stillToErase = SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(&dc)) == 0;
     if (!handle_) return;
   }
-  TDC dc(surface_, c.TopLeft(), clip);
+  TDC dc(GetSurface(), c.TopLeft(), clip);
   Paint(dc, stillToErase, rect);
   // Some painters draw the whole window whatever the clip.
   WindowSystem::Get().Damage(GetWindowRect());

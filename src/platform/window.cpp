@@ -207,6 +207,7 @@ void WindowSystem::WindowGone(TWindow* w) {
   w->handle_ = 0;
   w->update_ = {};
   w->surface_.Resize(0, 0);
+  w->surfaceStale_ = false;
   screenDirty = true;
   if (active == h) {
     active = 0;
@@ -715,6 +716,8 @@ std::vector<TWindow*> AllTopLevelWindows() {
     if (TWindow* w = ws.Find(h)) out.push_back(w);
   return out;
 }
+
+uint32_t WindowsMade() { return uint32_t(WindowSystem::Get().nextHandle - 1); }
 
 void ResetWindowSystem() {
   auto& ws = WindowSystem::Get();

@@ -234,9 +234,17 @@ class TWindow {
   int GetCursorId() const { return cursorId_; }
   // Close is greyed in the system menu (the close box then does nothing).
   bool CloseBoxGreyed() const;
-  // The retained picture of the whole window (frame and client).
-  Surface& GetSurface() { return surface_; }
-  const Surface& GetSurface() const { return surface_; }
+  // The retained picture of the whole window (frame and client), filled with
+  // the background and the frame drawn when first asked for after the window
+  // was made or sized.
+  Surface& GetSurface() {
+    FillSurface();
+    return surface_;
+  }
+  const Surface& GetSurface() const {
+    const_cast<TWindow*>(this)->FillSurface();
+    return surface_;
+  }
   // Draws the frame and caption into the retained picture.
   void DrawChrome();
 
@@ -250,6 +258,7 @@ class TWindow {
   void Unlink();
   void CreateChildren();
   void ResizeSurface();
+  void FillSurface();
   void NotifyMoved(bool moved, bool sized);
   void EvPaint();
   void UpdateScrollBars(const TRect& clientBefore);
@@ -260,6 +269,7 @@ class TWindow {
   std::vector<TWindow*> children_;
   bool modal_ = false;
   Surface surface_;
+  bool surfaceStale_ = false;  // sized since last filled: filled when next used
   TRect update_;  // client coordinates
   bool erasePending_ = false;
   TColor bkgnd_ = TColor::White;
@@ -281,5 +291,7 @@ TWindow* WindowFromPoint(TPoint screen);
 std::vector<TWindow*> TopLevelWindows();
 // Every existing top-level window, hidden ones included, from bottom to top.
 std::vector<TWindow*> AllTopLevelWindows();
+// How many windows have been made so far (handles are never given twice).
+uint32_t WindowsMade();
 // Destroys and forgets every window, timer and queued message (for tests).
 void ResetWindowSystem();

@@ -97,7 +97,7 @@ void TWindow::GetScrollRange(int bar, int& minPos, int& maxPos) const {
 void TWindow::ScrollWindow(int dx, int dy) {
   if (!handle_ || (dx == 0 && dy == 0)) return;
   const TRect c = ClientRectInWindow();
-  Surface& s = surface_;
+  Surface& s = GetSurface();
   const int w = c.Width(), h = c.Height();
   if (std::abs(dx) >= w || std::abs(dy) >= h) {
     Invalidate(true);

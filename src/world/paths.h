@@ -16,6 +16,11 @@ void GetExePath(std::string_view root);
 // their backslashes for the mapper).
 std::string GetFilePath(std::string_view name);
 
+// The folder of the data root where the content generator stores the bitmap
+// faces inflated, ready to read; when it is there the game reads its faces
+// from it instead of the font package's compressed files.
+inline constexpr const char* STORED_FACES_FOLDER = "FONTS";
+
 // A developer's trace: appends the text to "debag.txt" in the player's save
 // folder (never the game's own folder); nothing when it cannot be written. The
 // game itself makes no call to it.

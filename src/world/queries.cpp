@@ -159,13 +159,17 @@ uint32_t daim_heisi_max(uint8_t clan) {
 uint8_t sihai_ritu(uint8_t province, uint8_t clan) {
   if (!valid_province(province)) return 0;
   const KUNI_DATA& k = K[province];
-  uint32_t owned = 0, total = 0;
-  for (unsigned s = k.castle_first; s <= k.castle_last && s < SIRO_MAX; ++s) {
-    uint32_t w = S[s].level + S[s].defence + 2u;
-    total += w;
-    if (S[s].owner == clan) owned += w;
-  }
-  return total ? static_cast<uint8_t>(owned * 100 / total) : 0;
+  const unsigned last = std::min<unsigned>(k.castle_last, SIRO_MAX - 1);
+  auto weight = [](unsigned s) { return S[s].level + S[s].defence + 2u; };
+  // Most clans hold no castle of a given province: the whole province's
+  // weight is summed only for one that does.
+  uint32_t owned = 0;
+  for (unsigned s = k.castle_first; s <= last; ++s)
+    if (S[s].owner == clan) owned += weight(s);
+  if (owned == 0) return 0;
+  uint32_t total = 0;
+  for (unsigned s = k.castle_first; s <= last; ++s) total += weight(s);
+  return static_cast<uint8_t>(owned * 100 / total);
 }
 
 uint16_t kani_level(uint8_t title) {

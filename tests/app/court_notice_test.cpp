@@ -82,7 +82,9 @@ TEST_F(CourtNotice, TheBlinksAndTheTitleStandTheirTimeAndAClickCutsNoneShort) {
     shown.clear();
     clicking = clicks;
     start = GetTickCount();
-    SeasonFlow flow;
+    struct : SeasonFlow {
+      void phase_8(uint16_t) override {}  // no battle in the court's notice
+    } flow;
     flow.end_check5();
     const uint32_t took = GetTickCount() - start;
     EXPECT_EQ(shown, timeline);

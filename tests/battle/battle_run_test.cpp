@@ -1,12 +1,17 @@
-// Whole battles: without the player every step runs in one call and the world
-// comes out sound on every path; a failing step is relayed to the caller.
+// Whole battles: without the player every step runs in one call, without a
+// window, and the world comes out sound on every path; a failing step is
+// relayed to the caller.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "battle/battle.h"
+#include "battle/battle_client.h"
 #include "battle_fixture.h"
 #include "flow/command.h"
+#include "platform/headless/headless.h"
+#include "platform/mdi.h"
+#include "ui/ui_hooks.h"
 #include "world/file_access.h"
 
 namespace {
@@ -49,6 +54,42 @@ TEST(BattleRun, EveryOutcomeLeavesTheWorldSound) {
   }
   EXPECT_GT(fields, 0) << "some defenders took the field";
   EXPECT_LT(fields, 40) << "and some stayed in";
+}
+
+// Whether the player takes part, as the battle's first step decides it: by
+// the clan holding the first attacker's home castle, then by the castle's.
+TEST(BattleRun, ThePlayersPartFollowsTheAttackersHomeAndTheCastlesOwner) {
+  const struct {
+    uint8_t usr;
+    int16_t part;
+  } cases[] = {{NONE8, 0}, {1, 1}, {2, 2}, {9, 0}};
+  for (const auto& c : cases) {
+    bt::make_war(c.usr);
+    EXPECT_EQ(player_part_in(kCastle), c.part) << int(c.usr);
+    BattleClient client(nullptr, "合戦");
+    SIRO = kCastle;
+    client.phase_80();
+    EXPECT_EQ(K_LEVEL, c.part) << int(c.usr);
+  }
+  bt::make_war(1);
+  EXPECT_EQ(player_part_in(SIRO_MAX), 0);
+}
+
+// With the main screen up, a battle the player takes no part in is fought
+// whole without a battle window.
+TEST(BattleRun, ABattleWithoutThePlayerMakesNoWindowBesideTheMainScreen) {
+  TestDriver d;
+  auto* client = new TMDIClient;
+  TMDIFrame frame("main", 0, *client);
+  frame.Create();
+  MainWin = client;
+  const bt::War w = bt::make_war();
+  const uint32_t made = WindowsMade();
+  battle_entry(kCastle);
+  MainWin = nullptr;
+  EXPECT_EQ(WindowsMade(), made);
+  EXPECT_EQ(Error.flag, 0);
+  EXPECT_TRUE(bt::after_battle(kCastle, {w.atkCorps, w.defCorps}));
 }
 
 TEST(BattleRun, AFailingStepEndsTheBattleAndIsPassedOn) {

@@ -29,6 +29,9 @@ struct Walker : MainFlow {
   uint8_t loaded_phase = 6;              // PHASE after a load
   std::map<uint32_t, std::function<void()>> at;  // extra work when a code runs
 
+  // The bare table marches nobody, so no battle is ever fought.
+  void phase_8(uint16_t) override {}
+
   uint32_t Code() { return MainCmd.GetTailCommand(0xFFFFFFFFu); }
   // Extra work of the test at this code.
   void Note() {

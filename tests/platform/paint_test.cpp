@@ -86,6 +86,57 @@ TEST(Paint, HiddenWindowsPaintWhenShown) {
   EXPECT_EQ(log, (Log{"w:erase", "w:paint"}));
 }
 
+// A hidden window's picture is made only when it is asked for; whatever was
+// done to the window meanwhile (sized twice, renamed), it then shows what a
+// window made that way at once shows, whether or not its picture had been
+// used before the changes.
+TEST(Paint, AWindowChangedWhileHiddenLooksLikeOneMadeThatWay) {
+  for (const bool usedBefore : {false, true}) {
+    SCOPED_TRACE(usedBefore ? "picture used before the changes" : "picture never used before");
+    TestDriver d;
+    Log log;
+    Probe changed(log, "before", {0, 0, 30, 20}, nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    changed.Create();
+    if (usedBefore) {
+      ASSERT_EQ(changed.GetSurface().width, 30);
+    }
+    changed.MoveWindow(5, 5, 90, 40);
+    changed.MoveWindow(10, 10, 120, 70);
+    changed.SetCaption("after");
+    Probe fresh(log, "after", {10, 10, 130, 80}, nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    fresh.Create();
+    const Surface& a = changed.GetSurface();
+    const Surface& b = fresh.GetSurface();
+    ASSERT_EQ(a.width, 120);
+    ASSERT_EQ(a.height, 70);
+    ASSERT_EQ(b.width, 120);
+    ASSERT_EQ(b.height, 70);
+    EXPECT_EQ(a.pixels, b.pixels);
+  }
+}
+
+// A hidden window's picture is made only when it is first used: what is
+// drawn into it before it is shown is there when it is, on the background of
+// its last size.
+TEST(Paint, WhatIsDrawnIntoAHiddenWindowIsThereWhenItIsShown) {
+  TestDriver d;
+  Log log;
+  Probe w(log, "w", {10, 10, 50, 50}, nullptr, WS_POPUP);
+  w.SetBkgndColor(TColor::FromPixel(kBlue));
+  w.eraseAnswer = false;  // the first paint leaves the picture as it is
+  w.Create();
+  w.MoveWindow(10, 10, 60, 60);
+  {
+    TClientDC dc(w);
+    dc.SetPixel(3, 4, TColor::FromPixel(kRed));
+  }
+  w.ShowWindow(SW_SHOW);
+  d.Run();
+  const Surface s = d.Screen();
+  EXPECT_EQ(s.At(13, 14), kRed);
+  EXPECT_EQ(s.At(65, 65), kBlue);  // the background of the last size
+}
+
 TEST(Paint, ScreenShowsWindowsInZOrderWithChildrenClippedToTheirParent) {
   TestDriver d(TSize{200, 100});
   Log log;

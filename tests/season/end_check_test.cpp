@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Ender : SeasonFlow {
+struct Ender : st::Flow {
   std::vector<int> modes;
   std::vector<std::string> screen;
   bool goOn = true;

@@ -45,7 +45,7 @@ class Independents : public ::testing::Test {
     EXPECT_NE(c, NONE16);
     return c;
   }
-  SeasonFlow flow;
+  st::Flow flow;
 };
 
 TEST_F(Independents, TheActFlagFollowsSeasonAndDifficulty) {

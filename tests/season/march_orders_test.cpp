@@ -57,7 +57,7 @@ class Operations : public ::testing::Test {
     return c;
   }
   uint16_t head2 = NONE16, defender = NONE16;
-  SeasonFlow flow;
+  st::Flow flow;
 };
 
 TEST_F(Operations, TheTemperamentDecidesHowMuchStrongerTheAttackersMustBe) {

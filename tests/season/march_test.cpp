@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "flow/battle_stub.h"
 #include "season_fixture.h"
 #include "world/queries.h"
 #include "world/text.h"
@@ -19,14 +18,14 @@ struct Battle {
   uint8_t relation;  // the castle's relation byte when the battle began
 };
 
-// The march phase with every battle recorded, then settled at once.
+// The march phase with every battle recorded, then the attackers sent home.
 struct Marches : SeasonFlow {
   std::vector<Battle> battles;
   void phase_8(uint16_t castle) override {
     battles.push_back({castle, int((S[castle].attackers[0] != NONE16) +
                                    (S[castle].attackers[1] != NONE16) + (S[castle].attackers[2] != NONE16)),
                        S[castle].relation});
-    settle_battle_at_once(castle);
+    tw::send_attackers_home(castle);
   }
   std::vector<uint16_t> Castles() const {
     std::vector<uint16_t> out;

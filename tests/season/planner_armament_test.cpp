@@ -8,6 +8,7 @@
 #include "season/planner_common.h"
 #include "season/season_flow.h"
 #include "season/season_tables.h"
+#include "season_fixture.h"
 #include "support/test_world.h"
 #include "world/queries.h"
 #include "world/updates.h"
@@ -114,7 +115,7 @@ TEST_F(Armament, ResetGrowsCpByAQuarterAndClearsTheSeasonsPlans) {
 }
 
 TEST_F(Armament, AClanWhoseHeadLeadsNoCorpsSitsTheTurnOut) {
-  SeasonFlow flow;
+  st::Flow flow;
   const uint16_t head = d().head;
   del_busyo(head);
   gund_busyo_sort(f.corps2[0]);
@@ -127,7 +128,7 @@ TEST_F(Armament, AClanWhoseHeadLeadsNoCorpsSitsTheTurnOut) {
 }
 
 TEST_F(Armament, AFullTurnNeverOverdrawsAndReturnsTheArmamentReserve) {
-  SeasonFlow flow;
+  st::Flow flow;
   for (uint32_t money : {0u, 7u, 300u, 99999u})
     for (uint8_t cp : {0, 1, 5, 60, 200}) {
       SCOPED_TRACE(testing::Message() << "money " << money << " cp " << int(cp));

@@ -348,7 +348,7 @@ TEST_F(Policy, ADefectingLeaderTakesHisWholeCorps) {
 }
 
 TEST_F(Policy, AFullPolicyTurnKeepsTheWorldWholeAndReturnsTheReserves) {
-  SeasonFlow flow;
+  st::Flow flow;
   for (uint8_t mode : {0, 1, 2}) {
     SCOPED_TRACE(int(mode));
     f = tw::build_fixture();

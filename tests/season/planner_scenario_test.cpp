@@ -37,7 +37,7 @@ class PlannedScenario : public st::ScenarioTest {
 TEST_F(PlannedScenario, EveryClanPlansBothTurnsForAYearAndTheWorldStaysWhole) {
   load_data_sub(kFirstScenario);
   ASSERT_NE(USR, NONE8);
-  SeasonFlow flow;
+  st::Flow flow;
   for (int season = 0; season < 4; ++season) {
     KISETU = uint8_t(season);
     SINKO = uint8_t(season % 3);

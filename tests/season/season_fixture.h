@@ -60,7 +60,13 @@ inline std::vector<std::string> messages() {
 // One clan's act: the phase (2..4) and the clan a planner served.
 using PlannerCall = std::pair<int, int>;
 
-struct Walker : SeasonFlow {
+// The season's steps as the game has them, each battle settled by sending the
+// attackers home (the battle itself is not these tests' concern).
+struct Flow : SeasonFlow {
+  void phase_8(uint16_t castle) override { tw::send_attackers_home(castle); }
+};
+
+struct Walker : Flow {
   std::vector<PlannerCall> acts;     // planner calls, in order
   int preparations = 0;       // phase_220 calls
   int player_turns = 0;       // player's turns begun

@@ -56,6 +56,11 @@ void ally(uint8_t a, uint8_t b);
 void make_vassal(uint8_t overlord, uint8_t vassal);
 // Recomputes every clan's kokudaka and every province's controlling clan.
 void settle();
+// A stand-in for the battle where a test of the march phase fights none: the
+// attackers withdraw, each back into a garrison slot of its home castle (one
+// with no room or no home breaks up, its generals leave play); every corps of
+// both sides loses its march order and its target; SIRO names the castle.
+void send_attackers_home(uint16_t castle);
 
 // A seed after which the first rnd(n) gives `want`.
 uint32_t seed_for(uint16_t n, uint16_t want);

@@ -83,10 +83,15 @@ TDib TDib::FromBytes(std::span<const uint8_t> b) {
 }
 
 TDib::TDib(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) Fail(BmpErrorKind::Unreadable, "cannot open " + file.string());
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) Fail(BmpErrorKind::Unreadable, "cannot read " + file.string());
+  // The whole file in one read.
+  const std::streamoff size = in.tellg();
+  if (size < 0) Fail(BmpErrorKind::Unreadable, "cannot read " + file.string());
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+    Fail(BmpErrorKind::Unreadable, "cannot read " + file.string());
   try {
     *this = FromBytes(bytes);
   } catch (const BmpError& e) {

@@ -18,6 +18,7 @@ namespace {
 
 const char* const kSystemBitmapDir = "/usr/share/fonts/X11/misc";
 const char* const kSystemOutlineDir = "/usr/share/fonts/opentype/ipafont-gothic";
+constexpr int kBitmapHeights[] = {12, 14, 16};
 std::filesystem::path gBitmapDir = kSystemBitmapDir;
 std::filesystem::path gOutlineDir = kSystemOutlineDir;
 
@@ -58,9 +59,78 @@ FT_Face OpenFace(const std::filesystem::path& file) {
   return face;
 }
 
-// The whole of a file, inflated when it is gzip-compressed; empty when it
-// cannot be read.
-std::vector<unsigned char> InflatedFile(const std::filesystem::path& file) {
+// A bitmap face read from its file inflated into bytes: FreeType would
+// inflate a compressed file again from its start for every glyph it looks up.
+// Where that fails the file is opened as it stands, which says why.
+FT_Face OpenBitmapFace(const std::filesystem::path& file, std::vector<unsigned char>& bytes) {
+  FT_Face face = nullptr;
+  std::filesystem::path inflated = file;
+  inflated.replace_extension();
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(inflated, ec)) return OpenFace(inflated);
+  bytes = FontFace::InflatedFile(file);
+  if (!bytes.empty() && Library() &&
+      FT_New_Memory_Face(Library(), bytes.data(), FT_Long(bytes.size()), 0, &face) == 0)
+    return face;
+  bytes.clear();
+  return OpenFace(file);
+}
+
+// Selects a bitmap face's one size and its one charmap, in the face's own
+// encoding (JIS X 0208 for the wide face, JIS X 0201 for the narrow one);
+// gives the ascent.
+int SelectBitmapSize(FT_Face face) {
+  if (!face) return 0;
+  if (face->num_fixed_sizes > 0) FT_Select_Size(face, 0);
+  if (face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
+  return int(face->size->metrics.ascender >> 6);
+}
+
+// The file of one part of a bitmap face, as the font package names it.
+std::string BitmapFile(bool wide, FontFace::Kind kind, int height) {
+  const std::string h = std::to_string(height), w = std::to_string(height / 2);
+  const std::string b = kind == FontFace::Kind::BitmapBold ? "b" : "";
+  return wide ? "shnmk" + h + b + ".pcf.gz" : "shnm" + w + "x" + h + "r" + b + ".pcf.gz";
+}
+
+}  // namespace
+
+// A face is made when a font asks for it, but its files are read only when
+// a glyph of that part is first drawn: many fonts are made and never drawn
+// with, and most texts need only one of a bitmap face's two files.
+FontFace::FontFace(Kind kind, int height) : kind_(kind), height_(height), halfWidth_(height / 2) {}
+
+FontFace::FtFace* FontFace::Wide() const {
+  if (wide_) return wide_.get();
+  wide_ = std::make_unique<FtFace>();
+  if (IsBitmap()) {
+    wide_->face = OpenBitmapFace(gBitmapDir / BitmapFile(true, kind_, height_), wide_->bytes);
+    wide_->ascent = SelectBitmapSize(wide_->face);
+  } else if ((wide_->face = OpenFace(gOutlineDir / (kind_ == Kind::Outline ? "ipag.ttf" : "ipagp.ttf")))) {
+    FT_Face f = wide_->face;
+    FT_Set_Pixel_Sizes(f, 0, FT_UInt(height_));
+    FT_Select_Charmap(f, FT_ENCODING_UNICODE);
+    // Share the cell between ascender and descender as the face does.
+    const double span = double(f->ascender) - double(f->descender);
+    wide_->ascent = span > 0 ? int(std::lround(height_ * double(f->ascender) / span)) : height_;
+  }
+  return wide_.get();
+}
+
+FontFace::FtFace* FontFace::Narrow() const {
+  if (!IsBitmap()) return Wide();
+  if (narrow_) return narrow_.get();
+  narrow_ = std::make_unique<FtFace>();
+  narrow_->face = OpenBitmapFace(gBitmapDir / BitmapFile(false, kind_, height_), narrow_->bytes);
+  narrow_->ascent = SelectBitmapSize(narrow_->face);
+  return narrow_.get();
+}
+
+bool FontFace::Loaded() const { return Wide()->face && Narrow()->face; }
+
+FontFace::~FontFace() = default;
+
+std::vector<unsigned char> FontFace::InflatedFile(const std::filesystem::path& file) {
   std::vector<unsigned char> out;
   gzFile in = gzopen(file.c_str(), "rb");
   if (!in) return out;
@@ -71,54 +141,6 @@ std::vector<unsigned char> InflatedFile(const std::filesystem::path& file) {
   gzclose(in);
   return out;
 }
-
-// A bitmap face read from its file inflated into bytes: FreeType would
-// inflate a compressed file again from its start for every glyph it looks up.
-// Where that fails the file is opened as it stands, which says why.
-FT_Face OpenBitmapFace(const std::filesystem::path& file, std::vector<unsigned char>& bytes) {
-  FT_Face face = nullptr;
-  bytes = InflatedFile(file);
-  if (!bytes.empty() && Library() &&
-      FT_New_Memory_Face(Library(), bytes.data(), FT_Long(bytes.size()), 0, &face) == 0)
-    return face;
-  bytes.clear();
-  return OpenFace(file);
-}
-
-}  // namespace
-
-FontFace::FontFace(Kind kind, int height) : kind_(kind), height_(height), halfWidth_(height / 2) {
-  if (IsBitmap()) {
-    const std::string h = std::to_string(height), w = std::to_string(height / 2);
-    const std::string b = kind == Kind::BitmapBold ? "b" : "";
-    wide_ = std::make_unique<FtFace>();
-    narrow_ = std::make_unique<FtFace>();
-    wide_->face = OpenBitmapFace(gBitmapDir / ("shnmk" + h + b + ".pcf.gz"), wide_->bytes);
-    narrow_->face = OpenBitmapFace(gBitmapDir / ("shnm" + w + "x" + h + "r" + b + ".pcf.gz"), narrow_->bytes);
-    for (FtFace* f : {wide_.get(), narrow_.get()}) {
-      if (!f->face) continue;
-      if (f->face->num_fixed_sizes > 0) FT_Select_Size(f->face, 0);
-      // The bitmap faces carry one charmap in their own encoding (JIS X 0208
-      // for the wide face, JIS X 0201 for the narrow one).
-      if (f->face->num_charmaps > 0) FT_Set_Charmap(f->face, f->face->charmaps[0]);
-      f->ascent = int(f->face->size->metrics.ascender >> 6);
-    }
-    loaded_ = wide_->face && narrow_->face;
-  } else {
-    wide_ = std::make_unique<FtFace>();
-    wide_->face = OpenFace(gOutlineDir / (kind == Kind::Outline ? "ipag.ttf" : "ipagp.ttf"));
-    if (FT_Face f = wide_->face) {
-      FT_Set_Pixel_Sizes(f, 0, FT_UInt(height));
-      FT_Select_Charmap(f, FT_ENCODING_UNICODE);
-      // Share the cell between ascender and descender as the face does.
-      const double span = double(f->ascender) - double(f->descender);
-      wide_->ascent = span > 0 ? int(std::lround(height * double(f->ascender) / span)) : height;
-    }
-    loaded_ = wide_->face != nullptr;
-  }
-}
-
-FontFace::~FontFace() = default;
 
 std::shared_ptr<const FontFace> FontFace::Get(Kind kind, int height) {
   auto& faces = Registry();
@@ -137,6 +159,21 @@ void FontFace::SetFontDirs(const std::filesystem::path& bitmapDir, const std::fi
 }
 
 void FontFace::UseSystemFontDirs() { SetFontDirs(kSystemBitmapDir, kSystemOutlineDir); }
+
+void FontFace::SetBitmapFontDir(const std::filesystem::path& dir) { SetFontDirs(dir, gOutlineDir); }
+
+const std::filesystem::path& FontFace::SystemBitmapDir() {
+  static const std::filesystem::path dir = kSystemBitmapDir;
+  return dir;
+}
+
+std::vector<std::string> FontFace::BitmapFileNames() {
+  std::vector<std::string> names;
+  for (const Kind kind : {Kind::Bitmap, Kind::BitmapBold})
+    for (const int h : kBitmapHeights)
+      for (const bool wide : {true, false}) names.push_back(BitmapFile(wide, kind, h));
+  return names;
+}
 
 Glyph FontFace::Render(FtFace* f, uint32_t index, int ascent, int* advance) const {
   Glyph g;
@@ -169,11 +206,11 @@ Glyph FontFace::Load(uint16_t code) const {
   if (IsBitmap()) {
     const bool printable = wide || (code >= 0x20 && code < 0x7F) || IsHalfWidthKana(uint8_t(code));
     if (printable) {
-      FtFace* f = wide ? wide_.get() : narrow_.get();
+      FtFace* f = wide ? Wide() : Narrow();
       const uint32_t jis = wide ? SjisToJis(code) : code;
       if (f->face && jis != 0) g = Render(f, FT_Get_Char_Index(f->face, jis), f->ascent, &advance);
     }
-  } else if (const char32_t u = SjisToUnicode(code); u != 0 && wide_->face) {
+  } else if (const char32_t u = SjisToUnicode(code); u != 0 && Wide()->face) {
     g = Render(wide_.get(), FT_Get_Char_Index(wide_->face, u), wide_->ascent, &advance);
   }
   advances_[code] = Fixed() || advance <= 0 ? cellAdvance : advance;

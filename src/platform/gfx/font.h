@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,16 @@ class FontFace {
   // Where the faces are read from (tests may point it elsewhere).
   static void SetFontDirs(const std::filesystem::path& bitmapDir, const std::filesystem::path& outlineDir);
   static void UseSystemFontDirs();  // where the Debian font packages put them
+  // Where the bitmap faces are read from, the outline faces staying where they
+  // are. A face stored there already inflated (its name without ".gz") is read
+  // as it stands.
+  static void SetBitmapFontDir(const std::filesystem::path& dir);
+  static const std::filesystem::path& SystemBitmapDir();
+  // The files of every bitmap face, as the font packages name them.
+  static std::vector<std::string> BitmapFileNames();
+  // The whole of a file, inflated when it is gzip-compressed; empty when it
+  // cannot be read.
+  static std::vector<unsigned char> InflatedFile(const std::filesystem::path& file);
 
   ~FontFace();
   FontFace(const FontFace&) = delete;
@@ -40,7 +51,8 @@ class FontFace {
   bool Fixed() const { return kind_ != Kind::OutlineProportional; }
   bool IsBitmap() const { return kind_ == Kind::Bitmap || kind_ == Kind::BitmapBold; }
   bool HasBoldCut() const { return kind_ == Kind::BitmapBold; }
-  bool Loaded() const { return loaded_; }
+  // Whether the face's files could be read (opens them when not yet open).
+  bool Loaded() const;
   // The glyph of a character (a single byte, or lead << 8 | trail). A code
   // with no glyph gives an empty glyph.
   const Glyph& GlyphFor(uint16_t code) const;
@@ -52,11 +64,14 @@ class FontFace {
   FontFace(Kind kind, int height);
   Glyph Render(FtFace* face, uint32_t index, int ascent, int* advance) const;
   Glyph Load(uint16_t code) const;
+  // The part of the face for double-byte codes (the whole face for outline
+  // faces) and the one for single bytes, each opened when first asked for.
+  FtFace* Wide() const;
+  FtFace* Narrow() const;
 
   Kind kind_;
   int height_, halfWidth_;
-  bool loaded_ = false;
-  std::unique_ptr<FtFace> wide_, narrow_;  // the outline faces use wide_ only
+  mutable std::unique_ptr<FtFace> wide_, narrow_;  // the outline faces use wide_ only
   mutable std::unordered_map<uint16_t, Glyph> glyphs_;
   mutable std::unordered_map<uint16_t, int> advances_;
 };

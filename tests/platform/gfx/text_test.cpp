@@ -1,9 +1,11 @@
 // Shift-JIS text in the game's faces: fixed cells per byte, blank cells for
 // codes without glyphs, and a golden picture of a small text surface.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,48 @@ TEST(Text, MissingFontFilesDrawBlankCellsOfTheSameWidth) {
   TDC dc(s);
   dc.SelectObject(outline);
   EXPECT_EQ(dc.GetTextExtent(kMixed).cx, int(kMixed.size()) * 10);
+}
+
+// The bitmap faces stored inflated in a folder of their own (as the content
+// generator stores them in the game folder) draw what the font package's
+// compressed files draw, in both cuts and every size; a stored folder that
+// lacks a face draws it blank.
+TEST(Text, StoredInflatedFacesDrawTheSameAsThePackagesFiles) {
+  struct StoredFonts {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("orvane_faces_" + std::to_string(::getpid()));
+    StoredFonts() {
+      std::filesystem::create_directories(dir);
+      for (const std::string& name : FontFace::BitmapFileNames()) {
+        if (name.find("16") == std::string::npos && name.find("12") == std::string::npos) continue;
+        const std::vector<unsigned char> bytes = FontFace::InflatedFile(FontFace::SystemBitmapDir() / name);
+        std::filesystem::path to = dir / name;
+        to.replace_extension();
+        std::ofstream(to, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+      }
+    }
+    ~StoredFonts() {
+      FontFace::UseSystemFontDirs();
+      std::filesystem::remove_all(dir);
+    }
+  };
+  std::vector<Surface> fromPackage;
+  const int heights[] = {12, 16};
+  for (const int weight : {FW_NORMAL, FW_BOLD})
+    for (const int h : heights) fromPackage.push_back(Draw(TFont(kFaceFixedGothic, h, 0, 0, 0, weight), kMixed));
+  StoredFonts stored;
+  FontFace::SetBitmapFontDir(stored.dir);
+  size_t i = 0;
+  for (const int weight : {FW_NORMAL, FW_BOLD})
+    for (const int h : heights) {
+      const TFont font(kFaceFixedGothic, h, 0, 0, 0, weight);
+      EXPECT_TRUE(font.Face().Loaded()) << h;
+      EXPECT_EQ(Draw(font, kMixed).pixels, fromPackage[i++].pixels) << "height " << h << " weight " << weight;
+    }
+  const TFont unstored(kFaceFixedGothic, 14);
+  EXPECT_FALSE(unstored.Face().Loaded());
+  EXPECT_EQ(InkIn(Draw(unstored, kMixed), TRect(0, 0, 240, 24)), 0);
 }
 
 TEST(Text, VerticalFormStacksCharactersDownAColumn) {
