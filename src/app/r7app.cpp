@@ -5,6 +5,7 @@
 #include "app/menu100.h"
 #include "platform/input.h"
 #include "platform/mdi.h"
+#include "platform/menu_loop.h"
 #include "platform/platform.h"
 #include "ui/sound.h"
 #include "ui/ui_hooks.h"
@@ -67,8 +68,10 @@ bool TR7App::ProcessAppMsg(MSG& msg) {
       if (helpMode_) return true;
       break;
     case WM_ENTERIDLE:
-      // F1 on an open menu: the highlighted item is chosen in help mode.
-      if (msg.wParam == MSGF_MENU && KeyHeld(VK_F1)) {
+      // F1 on an open menu: the highlighted command is chosen in help mode.
+      // With no command highlighted nothing would be chosen, and help mode
+      // would take the player's next command for a question about it.
+      if (msg.wParam == MSGF_MENU && KeyHeld(VK_F1) && MenuLoop::Active() && MenuLoop::Active()->SelectedIsCommand()) {
         helpMode_ = 1;
         if (frame_) frame_->PostMessage(WM_KEYDOWN, VK_RETURN);
         return true;

@@ -196,6 +196,13 @@ void MenuLoop::ChooseSelected() {
   }
 }
 
+bool MenuLoop::SelectedIsCommand() const {
+  if (levels_.empty()) return false;
+  const Level& l = levels_.back();
+  const TMenu::Item* it = l.menu->ItemAt(l.sel);
+  return it && !it->popup && Choosable(*it);
+}
+
 void MenuLoop::MoveSelection(size_t level, int step) {
   Level& l = levels_[level];
   const int n = l.menu->GetMenuItemCount();

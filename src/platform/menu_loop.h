@@ -21,6 +21,9 @@ class MenuLoop {
   bool IsOpen() const { return !levels_.empty(); }
   // Chooses the highlighted item (the frame's Enter while a menu is open).
   void ChooseSelected();
+  // Whether that Enter would choose a command now (a highlighted item that is
+  // enabled and opens no popup).
+  bool SelectedIsCommand() const;
 
   struct Level {
     TMenu* menu = nullptr;

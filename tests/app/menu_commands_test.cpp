@@ -13,6 +13,7 @@
 #include "app/playing_fixture.h"
 #include "platform/headless/sound_recording.h"
 #include "platform/menu.h"
+#include "platform/menu_loop.h"
 #include "platform/msgbox.h"
 #include "screen/castlemap.h"
 #include "screen/clan_palette.h"
@@ -227,6 +228,37 @@ TEST_F(PlayingApp, ADamagedSlotOpenedDuringPlayIsReportedAndTheGameGoesOn) {
   ASSERT_TRUE(Play());
   EXPECT_TRUE(policy);
   EXPECT_FALSE(driver.Machine().Boxes().empty());
+}
+
+TEST_F(PlayingApp, F1OnAMenuWithNoCommandHighlightedLeavesTheNextCommandAlone) {
+  // The bar is selected with no popup open, so there is no command to ask
+  // about; once the menu is left, the save command is the save command.
+  Do([this] { driver.Key("F10"); });
+  Do([this] {
+    ASSERT_NE(MenuLoop::Active(), nullptr);
+    driver.Key("F1");
+  });
+  Do([this] { driver.Key("Escape"); });
+  Do([this] {
+    if (MenuLoop::Active()) driver.Key("Escape");
+  });
+  Do([this] {
+    EXPECT_EQ(MenuLoop::Active(), nullptr);
+    EXPECT_FALSE(app_->HelpMode());
+    Frame().PostMessage(WM_COMMAND, CM_SAVE, 0);
+  });
+  Do([this] {
+    EXPECT_TRUE(driver.Expect("LoadDlg"));
+    driver.Key("Escape");
+  });
+  Do([this] {
+    EXPECT_FALSE(driver.Expect("LoadDlg"));
+    driver.Press(kArmamentCaption, 110);
+  });
+  bool policy = false;
+  Await(kPolicyCaption, &policy);
+  ASSERT_TRUE(Play());
+  EXPECT_TRUE(policy);
 }
 
 TEST_F(PlayingApp, EndingTheGameAsksToSaveAndCanGoBackToTheStartDialog) {

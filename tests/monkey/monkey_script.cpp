@@ -116,8 +116,19 @@ void Closers(Writer& w) {
   w.Line("closer Retreat 103");      // the retreat from a siege: 決定
   w.Line("closer Retreat 104");      // 確認
   w.Line("closer 合戦 105");         // the field battle: the player's orders for the round are ended
+  // The field battle's formation: one chosen (横陣), then 決定; the closers
+  // are taken in turn, so the two come one after the other.
+  w.Line("closer SelZin 100");
+  w.Line("closer SelZin 105");
+  // The posting of generals ends when every post is manned: the generals'
+  // panels (3 rows of 4) are clicked in turn until it shuts by itself.
+  for (int panel = 0; panel < 12; ++panel)
+    w.Line("lcloser PostBPalette " + std::to_string(8 + 127 * (panel % 4) + 63) + " " +
+           std::to_string(33 + 68 * (panel / 4) + 34));
   w.Line("closer DaimListPalette 0");  // the clan grid, by its close box
   w.Line("closer DaimInfoPalette 0");  // a clan's information
+  w.Line("closer BListPalette 0");     // the generals' report
+  w.Line("closer GunListPalette 0");   // the corps' report
   w.Line("closer HelpWindow 0");
   w.Line("rcloser McMainMapClient 300 200");  // a command waiting for a province: cancelled
 }

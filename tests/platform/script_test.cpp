@@ -140,7 +140,8 @@ TEST(Scripts, BoxesCanBeLeftToTheInputThatFollows) {
 
 // A frame whose menu command 55532 can be chosen only when no work window is
 // up; the work window asks a question when its body is clicked and goes away
-// by its button 9 alone (Escape does nothing to it).
+// by its button 9 alone (Escape does nothing to it); with `needsChoice`, only
+// once its button 8 (a choice) was pressed before.
 constexpr UINT kSaveCommand = 55532;
 const MenuEntry kSaveMenu[] = {
     {MENU_POPUP, 0, "ﾌｧｲﾙ(&F)"}, {MENU_ITEM, kSaveCommand, "保存(&S)"}, {MENU_END}};
@@ -159,6 +160,7 @@ class WorkApp : public TApplication {
   Log log;
   SaveClient* client = nullptr;
   Probe* work = nullptr;
+  bool needsChoice = false, chosen = false;
   void InitMainWindow() override {
     RegisterMenuResource(300, kSaveMenu);
     client = new SaveClient;
@@ -173,9 +175,13 @@ class WorkApp : public TApplication {
     auto* button = new Probe(log, "button", {10, 10, 40, 20}, work, WS_CHILD | WS_VISIBLE);
     button->Attr.Id = 9;
     button->onLButtonDown = [this] {
+      if (needsChoice && !chosen) return;
       log.push_back("shut");
       work->ShowWindow(SW_HIDE);
     };
+    auto* choice = new Probe(log, "choice", {60, 10, 90, 20}, work, WS_CHILD | WS_VISIBLE);
+    choice->Attr.Id = 8;
+    choice->onLButtonDown = [this] { chosen = true; };
   }
   void InitInstance() override {
     TApplication::InitInstance();
@@ -185,24 +191,31 @@ class WorkApp : public TApplication {
 };
 
 // unwind answers the open question cautiously, shuts the work window by the
-// control its closer line names, and goes on once the command can be chosen;
-// with nothing that shuts the window it fails, naming the command.
+// control its closer line names (or a click at its point), taking the closers
+// in turn when the window wants a choice before its button, and goes on once
+// the command can be chosen; with nothing that shuts the window it fails,
+// naming the command.
 TEST(Scripts, UnwindShutsWhatStandsOpenUntilTheCommandCanBeChosen) {
   struct Case {
     const char* script;
+    bool needsChoice;
     int code;
     std::vector<std::string> log;
     const char* error;
   };
   const Case cases[] = {
-      {"boxes input\ncloser work 9\nrun\nclick 200 200\nunwind 55532\n", 0,
-       {"answer 7", "shut"}, ""},
-      {"boxes input\nrun\nclick 200 200\nunwind 55532\n", 1, {"answer 7"},
+      {"boxes input\ncloser work 9\nrun\nclick 200 200\nunwind 55532\n", false, 0, {"answer 7", "shut"}, ""},
+      {"boxes input\nlcloser work 25 15\nrun\nclick 200 200\nunwind 55532\n", false, 0, {"answer 7", "shut"}, ""},
+      {"closer work 9\ncloser work 8\nunwind 55532\n", true, 0, {"shut"}, ""},
+      {"closer work 9\nlcloser work 75 15\nunwind 55532\n", true, 0, {"shut"}, ""},
+      {"closer work 9\nunwind 55532\n", true, 1, {}, "line 2: the menu command 55532 never became available"},
+      {"boxes input\nrun\nclick 200 200\nunwind 55532\n", false, 1, {"answer 7"},
        "line 4: the menu command 55532 never became available"},
   };
   for (const Case& c : cases) {
     TestDriver d;
     WorkApp app;
+    app.needsChoice = c.needsChoice;
     const Outcome o = RunScript(app, d, c.script);
     EXPECT_EQ(o.code, c.code) << c.script;
     std::vector<std::string> seen;

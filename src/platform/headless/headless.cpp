@@ -277,13 +277,20 @@ void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
   }
   // A control is pressed only where no other window covers it (a click there
   // reaches it); the innermost modal window's own closer comes first.
-  auto press = [this](TWindow* top, int id) {
+  auto press = [this](TWindow* top, const Closer& c) {
     if (!top || !top->IsWindowVisible() || !top->IsWindowEnabled()) return false;
-    if (id == 0) {  // the close box
+    if (c.control == Closer::kLeftClick) {
+      const TPoint at = top->MapToScreen(c.at);
+      TWindow* under = WindowFromPoint(at);
+      if (!under || under->GetTopLevel() != top) return false;
+      Click(at);
+      return true;
+    }
+    if (c.control == 0) {  // the close box
       top->PostMessage(WM_SYSCOMMAND, SC_CLOSE);
       return true;
     }
-    const TWindow* control = top->ChildWithId(id);
+    const TWindow* control = top->ChildWithId(c.control);
     if (!control || !control->IsWindowVisible() || !control->IsWindowEnabled()) return false;
     const TRect r = control->GetWindowRect();
     const TPoint at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -291,17 +298,30 @@ void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
     Click(at);
     return true;
   };
+  // The first closer, from closerTurn_ on, that `use` takes.
+  auto inTurn = [&](auto use) {
+    for (size_t k = 0; k < closers.size(); ++k) {
+      const size_t i = (closerTurn_ + k) % closers.size();
+      const Closer& c = closers[i];
+      if (c.control != Closer::kRightClick && use(c)) {
+        closerTurn_ = i + 1;
+        return true;
+      }
+    }
+    return false;
+  };
   if (!MenuLoop::Active()) {
     if (TWindow* m = InnermostModalWindow())
-      for (const Closer& c : closers)
-        if (c.control >= 0 && (Title(*m) == c.window || m->GetClassName() == c.window) && press(m, c.control)) return;
-    for (const Closer& c : closers)
-      if (c.control >= 0 && press(TopLevel(c.window), c.control)) return;
+      if (inTurn([&](const Closer& c) {
+            return (Title(*m) == c.window || m->GetClassName() == c.window) && press(m, c);
+          }))
+        return;
+    if (inTurn([&](const Closer& c) { return press(TopLevel(c.window), c); })) return;
   }
   Key(VK_ESCAPE);
   if (ModalDepth() != 0) return;
   for (const Closer& c : closers)
-    if (c.control < 0)
+    if (c.control == Closer::kRightClick)
       if (TWindow* w = Find(c.window); w && w->IsWindowVisible() && w->IsWindowEnabled())
         Click(w->MapToScreen(c.at), true);
 }

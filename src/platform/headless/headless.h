@@ -114,12 +114,16 @@ class TestDriver {
   // Shuts the innermost thing that stands open, as a player who wants his game
   // back would: a message box gets its cautious answer (cancel, no, OK); a
   // shown window named by a closer with a control, that control enabled, gets
-  // it pressed; else comes an Escape, and a right click at the client point of
-  // each shown window named by a closer with a point (the cancel of a command
-  // that waits for a click on a map).
+  // it pressed (or, for a closer with a left click, a click at its client
+  // point where nothing covers it); else comes an Escape, and a right click at
+  // the client point of each shown window named by a closer with a point (the
+  // cancel of a command that waits for a click on a map). The closers are
+  // tried in turn, each call starting after the one used last, so a window
+  // that shuts by a sequence (a choice, then its button) gets it.
   struct Closer {
+    static constexpr int kRightClick = -1, kLeftClick = -2;
     std::string window;  // title or class
-    int control = -1;    // a control to press, 0 the close box, -1 a right click at `at`
+    int control = kRightClick;  // a control to press, 0 the close box, or a click at `at`
     TPoint at{};
   };
   void ShutInnermost(const std::vector<Closer>& closers);
@@ -144,6 +148,7 @@ class TestDriver {
   bool AtTopLevel() const;
   void Settle();
   HeadlessBackend backend_;
+  size_t closerTurn_ = 0;  // where ShutInnermost starts looking
   std::vector<std::string> failures_;
   std::function<void(const std::string&)> onFailure_;
 };

@@ -83,8 +83,9 @@ void QueueScript(TestDriver& driver, const std::vector<ScriptCommand>& commands,
         driver.AnswerAllByInput(a[0] == "input");
       } else if (c.name == "closer") {
         closers->push_back({a[0], num(1), {}});
-      } else if (c.name == "rcloser") {
-        closers->push_back({a[0], -1, {num(1), num(2)}});
+      } else if (c.name == "rcloser" || c.name == "lcloser") {
+        const int click = c.name == "rcloser" ? TestDriver::Closer::kRightClick : TestDriver::Closer::kLeftClick;
+        closers->push_back({a[0], click, {num(1), num(2)}});
       } else if (c.name == "unwind") {
         Unwind(driver, UINT(num(0)), closers, 0);
       } else if (c.name == "poke") {
