@@ -9,6 +9,7 @@
 #include "season/planner_common.h"
 #include "season/season_flow.h"
 #include "world/command_costs.h"
+#include "world/cached_values.h"
 #include "world/queries.h"
 #include "world/updates.h"
 
@@ -83,9 +84,10 @@ void SeasonFlow::phase_22() {
 
 void sinko_advance() {
   uint16_t m = 0;
+  const ClanKoku koku = daim_koku_all();
   for (uint8_t c = 0; c < DAIMYO_MAX; ++c) {
     if (!clan_alive(c)) continue;
-    setd_a_koku(c);
+    D[c].koku = koku[c];
     m = std::max(m, D[c].koku);
   }
   const uint8_t old = SINKO;

@@ -131,6 +131,14 @@ void mark_attackable(bool threshold_always) {
   const uint8_t a = uint8_t(DAIMYO);
   siro_stat0_set(a);
   const DAIMYO_DATA& d = D[a];
+  // Whether a castle of another clan may be attacked depends on its owner
+  // alone: weighed once for each clan.
+  uint8_t by_owner[DAIMYO_MAX];
+  for (uint8_t c = 0; c < DAIMYO_MAX; ++c) {
+    const bool friendly = (threshold_always || SINKO != 2) && d.relation[c] >= d.rel_threshold;
+    const bool courted = std::find(std::begin(d.courted), std::end(d.courted), c) != std::end(d.courted);
+    by_owner[c] = (friendly || courted) ? 0 : 1;
+  }
   for (SIRO_DATA& s : S) {
     s.may_attack = 0;
     if (s.relation != REL_OTHER) continue;
@@ -140,10 +148,7 @@ void mark_attackable(bool threshold_always) {
       s.may_attack = dormant ? 0 : 1;
       continue;
     }
-    if (!valid_clan(s.owner)) continue;
-    const bool friendly = (threshold_always || SINKO != 2) && d.relation[s.owner] >= d.rel_threshold;
-    const bool courted = std::find(std::begin(d.courted), std::end(d.courted), s.owner) != std::end(d.courted);
-    s.may_attack = (friendly || courted) ? 0 : 1;
+    if (valid_clan(s.owner)) s.may_attack = by_owner[s.owner];
   }
 }
 

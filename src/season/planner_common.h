@@ -39,11 +39,25 @@ void for_castles(uint8_t province, F f) {
 // The ordering rule of every planner list: for each position i and each later
 // position j, the entries are exchanged when j is filled and i is empty or j
 // ranks strictly before i. Equal keys stay where the exchanges leave them.
+//
+// One pass settles position i for good (later passes touch only later
+// positions), so a planner that needs only the head of the list runs the
+// passes up to it and no further.
+template <typename T, typename Before>
+void exchange_sort_pass(std::vector<T>& list, T none, Before before, size_t i) {
+  for (size_t j = i + 1; j < list.size(); ++j)
+    if (list[j] != none && (list[i] == none || before(list[j], list[i]))) std::swap(list[i], list[j]);
+}
+
+// The passes for the first `count` positions only.
+template <typename T, typename Before>
+void exchange_sort_head(std::vector<T>& list, T none, Before before, size_t count) {
+  for (size_t i = 0; i < count && i + 1 < list.size(); ++i) exchange_sort_pass(list, none, before, i);
+}
+
 template <typename T, typename Before>
 void exchange_sort(std::vector<T>& list, T none, Before before) {
-  for (size_t i = 0; i + 1 < list.size(); ++i)
-    for (size_t j = i + 1; j < list.size(); ++j)
-      if (list[j] != none && (list[i] == none || before(list[j], list[i]))) std::swap(list[i], list[j]);
+  exchange_sort_head(list, none, before, list.size());
 }
 
 // The relation of a towards b falls by x (to 1 when it is not larger); the

@@ -6,6 +6,7 @@
 // computer clan's kokudaka as the clan last reckoned it ask daim_koku_kept.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "world/tables.h"
@@ -13,6 +14,11 @@
 // The clan's total kokudaka: each province's kokudaka weighted by the clan's
 // control share, each term truncated (what setd_a_koku stores in D[].koku).
 uint16_t daim_koku(uint8_t clan);
+
+// daim_koku of every clan at once, each province's castles walked once: for a
+// rule that reckons all clans while no castle changes.
+using ClanKoku = std::array<uint16_t, DAIMYO_MAX>;
+ClanKoku daim_koku_all();
 
 // The clan's kokudaka where a rule takes it as the clan last reckoned it: a
 // computer clan's stored word (D[].koku, as its planner, the court and the
