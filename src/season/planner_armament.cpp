@@ -4,6 +4,7 @@
 #include "season/planner_armament.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "season/planner_common.h"
@@ -239,14 +240,16 @@ void phase_226() {
     e = std::min<unsigned>(e, D[c].scratch);
     others[c] = c;
   }
+  // Only as many are ordered as may still be courted.
+  const size_t open = want - filled;
   switch (courting_mode(e, d.temperament)) {
     case Courting::None: return;
-    case Courting::Largest: planner::exchange_sort(others, NONE8, by_koku_desc); break;
+    case Courting::Largest: planner::exchange_sort_head(others, NONE8, by_koku_desc, open); break;
     case Courting::LargestButOne:
-      planner::exchange_sort(others, NONE8, by_koku_desc);
+      planner::exchange_sort_head(others, NONE8, by_koku_desc, open + 1);
       others[0] = NONE8;
       break;
-    case Courting::Smallest: planner::exchange_sort(others, NONE8, by_koku_asc); break;
+    case Courting::Smallest: planner::exchange_sort_head(others, NONE8, by_koku_asc, open); break;
   }
   write(others, false);
 }
@@ -280,7 +283,12 @@ void phase_229() {
   }
   n = std::min(n, count);
   if (n == 0) return;
-  planner::exchange_sort(ready, NONE16, [](uint16_t x, uint16_t y) { return gundan_heisi(x) > gundan_heisi(y); });
+  // The ready corps stand first and the empty entries never move, so only
+  // the ready ones are ordered, each one's soldiers counted once.
+  ready.resize(count);
+  std::array<uint16_t, GUNDAN_MAX> men{};
+  for (uint16_t g : ready) men[g] = gundan_heisi(g);
+  planner::exchange_sort(ready, NONE16, [&men](uint16_t x, uint16_t y) { return men[x] > men[y]; });
   for (uint16_t g : ready) {
     if (g == NONE16) continue;
     const uint32_t cost = uint32_t(gundan_heisi(g)) * d.level / 50;

@@ -180,10 +180,14 @@ void phase_22f() {
       s.plot_score = uint16_t(std::clamp(score, 1, 0xFFFF));
     }
   }
+  // Only the scored castles can be chosen, and choosing one scores no other.
+  std::vector<uint16_t> scored;
+  for (uint16_t s = 0; s < SIRO_MAX; ++s)
+    if (S[s].plot_score != 0) scored.push_back(s);
   uint8_t& reserve = armament_reserve();
   while (reserve != 0) {
     uint16_t best = NONE16;
-    for (uint16_t s = 0; s < SIRO_MAX; ++s)
+    for (uint16_t s : scored)
       if (S[s].plot_score != 0 && (best == NONE16 || S[s].plot_score > S[best].plot_score)) best = s;
     if (best == NONE16) return;
     SIRO_DATA& s = S[best];

@@ -127,17 +127,24 @@ bool move_corps(uint16_t corps, uint16_t to, uint8_t& cp) {
 
 namespace planner {
 
+std::array<bool, DAIMYO_MAX> courted_clans(const DAIMYO_DATA& d) {
+  std::array<bool, DAIMYO_MAX> courted{};
+  for (uint8_t c : d.courted)
+    if (valid_clan(c)) courted[c] = true;
+  return courted;
+}
+
 void mark_attackable(bool threshold_always) {
   const uint8_t a = uint8_t(DAIMYO);
   siro_stat0_set(a);
   const DAIMYO_DATA& d = D[a];
   // Whether a castle of another clan may be attacked depends on its owner
   // alone: weighed once for each clan.
+  const std::array<bool, DAIMYO_MAX> courted = courted_clans(d);
   uint8_t by_owner[DAIMYO_MAX];
   for (uint8_t c = 0; c < DAIMYO_MAX; ++c) {
     const bool friendly = (threshold_always || SINKO != 2) && d.relation[c] >= d.rel_threshold;
-    const bool courted = std::find(std::begin(d.courted), std::end(d.courted), c) != std::end(d.courted);
-    by_owner[c] = (friendly || courted) ? 0 : 1;
+    by_owner[c] = (friendly || courted[c]) ? 0 : 1;
   }
   for (SIRO_DATA& s : S) {
     s.may_attack = 0;

@@ -3,6 +3,7 @@
 // planner list, relations that fall both ways, moves within the territory and
 // the announcements of treaties.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -112,4 +113,6 @@ namespace planner {
 // whose relation reaches the season's threshold (in the armament phase only
 // until the last stage of the age; always when `threshold_always`).
 void mark_attackable(bool threshold_always);
+// Whether each clan stands in the clan's courted list.
+std::array<bool, DAIMYO_MAX> courted_clans(const DAIMYO_DATA& d);
 }  // namespace planner
