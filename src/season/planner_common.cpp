@@ -99,6 +99,18 @@ bool has_garrison_in(uint8_t province, uint8_t clan) {
   return false;
 }
 
+uint16_t best_scored(const std::vector<uint16_t>& scored) {
+  uint16_t best = NONE16;
+  for (uint16_t s : scored)
+    if (S[s].plot_score != 0 && (best == NONE16 || S[s].plot_score > S[best].plot_score)) best = s;
+  return best;
+}
+
+void sort_castles(std::vector<uint16_t>& castles) {
+  std::sort(castles.begin(), castles.end());
+  castles.erase(std::unique(castles.begin(), castles.end()), castles.end());
+}
+
 int free_corps_entry(uint8_t clan) {
   if (!valid_clan(clan)) return -1;
   for (int i = 0; i < CLAN_CORPS_MAX; ++i)

@@ -61,6 +61,15 @@ void exchange_sort(std::vector<T>& list, T none, Before before) {
   exchange_sort_head(list, none, before, list.size());
 }
 
+// The first castle with the highest plot score; NONE16 when none is scored.
+// A planner that takes the best scored castle again and again, unscoring only
+// the one it takes, scores no castle anew: it looks only among the castles it
+// scored, `scored` in ascending order (sort_castles), as a walk over all
+// castles would meet them.
+uint16_t best_scored(const std::vector<uint16_t>& scored);
+// Ascending and each castle once.
+void sort_castles(std::vector<uint16_t>& castles);
+
 // The relation of a towards b falls by x (to 1 when it is not larger); the
 // reverse relation is set equal.
 void relation_fall(uint8_t a, uint8_t b, unsigned x);

@@ -1,8 +1,6 @@
 // The cached values of the tables, computed without writing anything.
 #include "world/cached_values.h"
 
-#include <algorithm>
-
 #include "world/queries.h"
 
 uint16_t daim_koku(uint8_t clan) {
@@ -15,26 +13,9 @@ uint16_t daim_koku(uint8_t clan) {
 
 ClanKoku daim_koku_all() {
   ClanKoku koku{};
-  for (int p = 0; p < KUNI_MAX; ++p) {
-    const KUNI_DATA& k = K[p];
-    const unsigned first = k.castle_first, last = std::min<unsigned>(k.castle_last, SIRO_MAX - 1);
-    auto weight = [](unsigned s) { return S[s].level + S[s].defence + 2u; };
-    uint32_t total = 0;
-    for (unsigned s = first; s <= last; ++s) total += weight(s);
-    // Each clan's share once, at the first of its castles in the province.
-    for (unsigned s = first; s <= last; ++s) {
-      const uint8_t clan = S[s].owner;
-      if (!valid_clan(clan)) continue;
-      bool counted = false;
-      for (unsigned t = first; t < s && !counted; ++t) counted = S[t].owner == clan;
-      if (counted) continue;
-      uint32_t owned = 0;
-      for (unsigned t = s; t <= last; ++t)
-        if (S[t].owner == clan) owned += weight(t);
-      const uint32_t share = owned * 100 / total;
-      koku[clan] = static_cast<uint16_t>(koku[clan] + k.koku * share / 100);
-    }
-  }
+  for_each_share([&koku](uint8_t p, uint8_t clan, uint8_t share) {
+    koku[clan] = static_cast<uint16_t>(koku[clan] + K[p].koku * share / 100);
+  });
   return koku;
 }
 
