@@ -4,6 +4,7 @@
 
 #include "season/events_common.h"
 #include "ui/message.h"
+#include "world/cached_values.h"
 #include "world/queries.h"
 #include "world/text.h"
 #include "world/updates.h"
@@ -73,9 +74,10 @@ uint16_t free_entry(uint8_t clan, uint16_t skip = NONE16) {
 // more, or 255.
 uint8_t shogun_host() {
   uint8_t host = NONE8;
+  const ClanKoku koku = daim_koku_all();
   for (int c = 0; c < DAIMYO_MAX; ++c) {
     if (!clan_alive(c)) continue;
-    setd_a_koku(uint8_t(c));
+    D[c].koku = koku[c];
     if (!takes_part(c) || gundan_su(uint8_t(c)) > 62) continue;
     if (host == NONE8 || D[c].koku > D[host].koku) host = uint8_t(c);
   }

@@ -1,6 +1,7 @@
 // The economy of the season: the lands grow, the clans collect money and rice,
 // pay their upkeep in autumn and receive command points.
 #include <algorithm>
+#include <array>
 
 #include "season/season_rules.h"
 #include "world/cached_values.h"
@@ -40,6 +41,17 @@ uint32_t by_difficulty(uint32_t income, bool player) {
   return income;
 }
 
+// A clan's income before the difficulty: towns + 2 × mines + 2 × rice, the
+// rice in autumn only, each province's terms truncated on their own.
+struct Income {
+  uint32_t rice = 0, mines = 0, towns = 0;
+  void add_share(uint8_t p, uint32_t share) {
+    if (KISETU == kAutumn) rice += share * K[p].koku * K[p].harvest / 10000;
+    mines += share * K[p].mine / 100;
+  }
+  uint32_t total() const { return towns + 2 * mines + 2 * rice; }
+};
+
 }  // namespace
 
 void grow_lands() {
@@ -74,20 +86,22 @@ void grow_lands() {
 }
 
 uint32_t clan_income(uint8_t clan) {
-  uint32_t rice = 0, mines = 0, towns = 0;
-  for (uint8_t p = 0; p < KUNI_MAX; ++p) {
-    const uint32_t share = sihai_ritu(p, clan);
-    if (KISETU == kAutumn) rice += share * K[p].koku * K[p].harvest / 10000;
-    mines += share * K[p].mine / 100;
-  }
+  Income in;
+  for (uint8_t p = 0; p < KUNI_MAX; ++p) in.add_share(p, sihai_ritu(p, clan));
   for (const SIRO_DATA& s : S)
-    if (s.owner == clan) towns += s.town;
-  return towns + 2 * mines + 2 * rice;
+    if (s.owner == clan) in.towns += s.town;
+  return in.total();
 }
 
 void collect_income() {
+  // Every clan's income reckoned in one walk over the provinces and castles:
+  // the money collected changes no share.
+  std::array<Income, DAIMYO_MAX> in{};
+  for_each_share([&in](uint8_t p, uint8_t clan, uint8_t share) { in[clan].add_share(p, share); });
+  for (const SIRO_DATA& s : S)
+    if (valid_clan(s.owner)) in[s.owner].towns += s.town;
   for (uint8_t c = 0; c < DAIMYO_MAX; ++c) {
-    const uint32_t income = by_difficulty(clan_income(c), c == USR);
+    const uint32_t income = by_difficulty(in[c].total(), c == USR);
     const uint32_t money = D[c].money + income;
     D[c].money = money >= kMoneyCap + 1 ? kMoneyCap : money;
   }

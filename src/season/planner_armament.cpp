@@ -4,11 +4,13 @@
 #include "season/planner_armament.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "season/planner_common.h"
 #include "season/season_flow.h"
 #include "world/command_costs.h"
+#include "world/cached_values.h"
 #include "world/queries.h"
 #include "world/updates.h"
 
@@ -83,9 +85,10 @@ void SeasonFlow::phase_22() {
 
 void sinko_advance() {
   uint16_t m = 0;
+  const ClanKoku koku = daim_koku_all();
   for (uint8_t c = 0; c < DAIMYO_MAX; ++c) {
     if (!clan_alive(c)) continue;
-    setd_a_koku(c);
+    D[c].koku = koku[c];
     m = std::max(m, D[c].koku);
   }
   const uint8_t old = SINKO;
@@ -237,14 +240,16 @@ void phase_226() {
     e = std::min<unsigned>(e, D[c].scratch);
     others[c] = c;
   }
+  // Only as many are ordered as may still be courted.
+  const size_t open = want - filled;
   switch (courting_mode(e, d.temperament)) {
     case Courting::None: return;
-    case Courting::Largest: planner::exchange_sort(others, NONE8, by_koku_desc); break;
+    case Courting::Largest: planner::exchange_sort_head(others, NONE8, by_koku_desc, open); break;
     case Courting::LargestButOne:
-      planner::exchange_sort(others, NONE8, by_koku_desc);
+      planner::exchange_sort_head(others, NONE8, by_koku_desc, open + 1);
       others[0] = NONE8;
       break;
-    case Courting::Smallest: planner::exchange_sort(others, NONE8, by_koku_asc); break;
+    case Courting::Smallest: planner::exchange_sort_head(others, NONE8, by_koku_asc, open); break;
   }
   write(others, false);
 }
@@ -278,7 +283,12 @@ void phase_229() {
   }
   n = std::min(n, count);
   if (n == 0) return;
-  planner::exchange_sort(ready, NONE16, [](uint16_t x, uint16_t y) { return gundan_heisi(x) > gundan_heisi(y); });
+  // The ready corps stand first and the empty entries never move, so only
+  // the ready ones are ordered, each one's soldiers counted once.
+  ready.resize(count);
+  std::array<uint16_t, GUNDAN_MAX> men{};
+  for (uint16_t g : ready) men[g] = gundan_heisi(g);
+  planner::exchange_sort(ready, NONE16, [&men](uint16_t x, uint16_t y) { return men[x] > men[y]; });
   for (uint16_t g : ready) {
     if (g == NONE16) continue;
     const uint32_t cost = uint32_t(gundan_heisi(g)) * d.level / 50;

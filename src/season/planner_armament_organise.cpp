@@ -160,6 +160,7 @@ void phase_22f() {
     s.plan_mark = 0;
     s.plot_score = 0;
   }
+  std::vector<uint16_t> scored;
   for (uint8_t p = 0; p < KUNI_MAX; ++p) {
     if (!planner::has_garrison_in(p, a)) continue;
     for (unsigned i = K[p].castle_first; i <= K[p].castle_last && i < SIRO_MAX; ++i) {
@@ -178,13 +179,13 @@ void phase_22f() {
       int score = (s.move_cost == 1 ? 4000 : 0) + (s.provisions < 20 ? 2000 : 0) +
                   (s.level < s.level_max / 2 ? 1000 : 0) + 1000 - 10 * s.level + s.plan_mark;
       s.plot_score = uint16_t(std::clamp(score, 1, 0xFFFF));
+      scored.push_back(uint16_t(i));
     }
   }
+  planner::sort_castles(scored);
   uint8_t& reserve = armament_reserve();
   while (reserve != 0) {
-    uint16_t best = NONE16;
-    for (uint16_t s = 0; s < SIRO_MAX; ++s)
-      if (S[s].plot_score != 0 && (best == NONE16 || S[s].plot_score > S[best].plot_score)) best = s;
+    const uint16_t best = planner::best_scored(scored);
     if (best == NONE16) return;
     SIRO_DATA& s = S[best];
     s.plot_score = 0;

@@ -99,6 +99,18 @@ bool has_garrison_in(uint8_t province, uint8_t clan) {
   return false;
 }
 
+uint16_t best_scored(const std::vector<uint16_t>& scored) {
+  uint16_t best = NONE16;
+  for (uint16_t s : scored)
+    if (S[s].plot_score != 0 && (best == NONE16 || S[s].plot_score > S[best].plot_score)) best = s;
+  return best;
+}
+
+void sort_castles(std::vector<uint16_t>& castles) {
+  std::sort(castles.begin(), castles.end());
+  castles.erase(std::unique(castles.begin(), castles.end()), castles.end());
+}
+
 int free_corps_entry(uint8_t clan) {
   if (!valid_clan(clan)) return -1;
   for (int i = 0; i < CLAN_CORPS_MAX; ++i)
@@ -127,10 +139,25 @@ bool move_corps(uint16_t corps, uint16_t to, uint8_t& cp) {
 
 namespace planner {
 
+std::array<bool, DAIMYO_MAX> courted_clans(const DAIMYO_DATA& d) {
+  std::array<bool, DAIMYO_MAX> courted{};
+  for (uint8_t c : d.courted)
+    if (valid_clan(c)) courted[c] = true;
+  return courted;
+}
+
 void mark_attackable(bool threshold_always) {
   const uint8_t a = uint8_t(DAIMYO);
   siro_stat0_set(a);
   const DAIMYO_DATA& d = D[a];
+  // Whether a castle of another clan may be attacked depends on its owner
+  // alone: weighed once for each clan.
+  const std::array<bool, DAIMYO_MAX> courted = courted_clans(d);
+  uint8_t by_owner[DAIMYO_MAX];
+  for (uint8_t c = 0; c < DAIMYO_MAX; ++c) {
+    const bool friendly = (threshold_always || SINKO != 2) && d.relation[c] >= d.rel_threshold;
+    by_owner[c] = (friendly || courted[c]) ? 0 : 1;
+  }
   for (SIRO_DATA& s : S) {
     s.may_attack = 0;
     if (s.relation != REL_OTHER) continue;
@@ -140,10 +167,7 @@ void mark_attackable(bool threshold_always) {
       s.may_attack = dormant ? 0 : 1;
       continue;
     }
-    if (!valid_clan(s.owner)) continue;
-    const bool friendly = (threshold_always || SINKO != 2) && d.relation[s.owner] >= d.rel_threshold;
-    const bool courted = std::find(std::begin(d.courted), std::end(d.courted), s.owner) != std::end(d.courted);
-    s.may_attack = (friendly || courted) ? 0 : 1;
+    if (valid_clan(s.owner)) s.may_attack = by_owner[s.owner];
   }
 }
 

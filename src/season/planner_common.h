@@ -3,6 +3,7 @@
 // planner list, relations that fall both ways, moves within the territory and
 // the announcements of treaties.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,12 +40,35 @@ void for_castles(uint8_t province, F f) {
 // The ordering rule of every planner list: for each position i and each later
 // position j, the entries are exchanged when j is filled and i is empty or j
 // ranks strictly before i. Equal keys stay where the exchanges leave them.
+//
+// One pass settles position i for good (later passes touch only later
+// positions), so a planner that needs only the head of the list runs the
+// passes up to it and no further.
+template <typename T, typename Before>
+void exchange_sort_pass(std::vector<T>& list, T none, Before before, size_t i) {
+  for (size_t j = i + 1; j < list.size(); ++j)
+    if (list[j] != none && (list[i] == none || before(list[j], list[i]))) std::swap(list[i], list[j]);
+}
+
+// The passes for the first `count` positions only.
+template <typename T, typename Before>
+void exchange_sort_head(std::vector<T>& list, T none, Before before, size_t count) {
+  for (size_t i = 0; i < count && i + 1 < list.size(); ++i) exchange_sort_pass(list, none, before, i);
+}
+
 template <typename T, typename Before>
 void exchange_sort(std::vector<T>& list, T none, Before before) {
-  for (size_t i = 0; i + 1 < list.size(); ++i)
-    for (size_t j = i + 1; j < list.size(); ++j)
-      if (list[j] != none && (list[i] == none || before(list[j], list[i]))) std::swap(list[i], list[j]);
+  exchange_sort_head(list, none, before, list.size());
 }
+
+// The first castle with the highest plot score; NONE16 when none is scored.
+// A planner that takes the best scored castle again and again, unscoring only
+// the one it takes, scores no castle anew: it looks only among the castles it
+// scored, `scored` in ascending order (sort_castles), as a walk over all
+// castles would meet them.
+uint16_t best_scored(const std::vector<uint16_t>& scored);
+// Ascending and each castle once.
+void sort_castles(std::vector<uint16_t>& castles);
 
 // The relation of a towards b falls by x (to 1 when it is not larger); the
 // reverse relation is set equal.
@@ -98,4 +122,6 @@ namespace planner {
 // whose relation reaches the season's threshold (in the armament phase only
 // until the last stage of the age; always when `threshold_always`).
 void mark_attackable(bool threshold_always);
+// Whether each clan stands in the clan's courted list.
+std::array<bool, DAIMYO_MAX> courted_clans(const DAIMYO_DATA& d);
 }  // namespace planner

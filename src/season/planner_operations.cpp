@@ -5,6 +5,7 @@
 #include "season/planner_operations.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -130,6 +131,7 @@ void SeasonFlow::phase_42x() {
   const uint8_t clan = uint8_t(DAIMYO);
   siro_stat0_set(clan);
   const DAIMYO_DATA& d = D[clan];
+  const std::array<bool, DAIMYO_MAX> courted = planner::courted_clans(d);
   for (SIRO_DATA& s : S) {
     s.may_attack = 0;
     if (s.relation != REL_OTHER) continue;
@@ -138,8 +140,7 @@ void SeasonFlow::phase_42x() {
       if (g0 == NONE16 || !corps_filled(g0) || !valid_general(G[g0].members[0]) ||
           B[G[g0].members[0]].status != STATUS_DORMANT)
         s.may_attack = 1;
-    } else if (valid_clan(s.owner) && d.relation[s.owner] < d.rel_threshold &&
-               std::find(std::begin(d.courted), std::end(d.courted), s.owner) == std::end(d.courted)) {
+    } else if (valid_clan(s.owner) && d.relation[s.owner] < d.rel_threshold && !courted[s.owner]) {
       s.may_attack = 1;
     }
   }

@@ -94,19 +94,20 @@ void phase_32f() {
   DAIMYO_DATA& d = acting();
   uint8_t& reserve = policy_reserve();
   for (SIRO_DATA& s : S) s.plot_score = 0;
+  std::vector<uint16_t> scored;
   for (uint16_t g : d.corps) {
     if (!idle(g) || !valid_castle(G[g].castle)) continue;
     SIRO_DATA& s = S[G[g].castle];
     s.plot_score = uint16_t(s.town_max > s.town ? 2 * (s.town_max - s.town) : 0);
+    scored.push_back(G[g].castle);
   }
+  planner::sort_castles(scored);
   for (uint8_t p : d.aims)
     for_castles(p, [](uint16_t s) {
       if (S[s].plot_score != 0) ++S[s].plot_score;
     });
   while (reserve > 1 && d.money > 1) {
-    uint16_t best = NONE16;
-    for (uint16_t s = 0; s < SIRO_MAX; ++s)
-      if (S[s].plot_score != 0 && (best == NONE16 || S[s].plot_score > S[best].plot_score)) best = s;
+    const uint16_t best = planner::best_scored(scored);
     if (best == NONE16) return;
     SIRO_DATA& s = S[best];
     s.plot_score = 0;

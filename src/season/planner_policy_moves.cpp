@@ -321,8 +321,9 @@ void phase_328() {
   if (!can_pay_move() || reserve == 0) return;
   std::vector<uint32_t> held(KUNI_MAX);
   for (uint8_t p = 0; p < KUNI_MAX; ++p) {
-    held[p] = uint32_t(sihai_ritu(p, a)) * K[p].koku / 100;
-    K[p].plan_score = uint16_t(std::min<uint32_t>(uint32_t(sihai_ritu(p, a)) * K[p].koku_max / 100, 0xFFFF));
+    const uint32_t share = sihai_ritu(p, a);
+    held[p] = share * K[p].koku / 100;
+    K[p].plan_score = uint16_t(std::min<uint32_t>(share * K[p].koku_max / 100, 0xFFFF));
     K[p].plan_mark = (held[p] > 300 || K[p].plan_score > 500) ? 1 : 0;
   }
   // The three richest by held and by possible kokudaka.
@@ -330,7 +331,7 @@ void phase_328() {
     std::vector<uint8_t> order(KUNI_MAX, NONE8);
     for (uint8_t p = 0; p < KUNI_MAX; ++p)
       if (value(p) != 0) order[p] = p;
-    planner::exchange_sort(order, NONE8, [&](uint8_t x, uint8_t y) { return value(x) > value(y); });
+    planner::exchange_sort_head(order, NONE8, [&](uint8_t x, uint8_t y) { return value(x) > value(y); }, 3);
     for (int i = 0; i < 3; ++i)
       if (order[i] != NONE8) K[order[i]].plan_mark = 1;
   };
@@ -361,10 +362,14 @@ void phase_328() {
   std::vector<uint8_t> order(KUNI_MAX, NONE8);
   for (uint8_t p = 0; p < KUNI_MAX; ++p)
     if (K[p].plan_mark == 1) order[p] = p;
-  planner::exchange_sort(order, NONE8, [](uint8_t x, uint8_t y) { return K[x].plan_score > K[y].plan_score; });
   const uint16_t from = G[corps].castle;
   siro_hirou_set(from, a);
-  for (uint8_t p : order) {
+  // The richest possible province first; the list is ordered only as far as
+  // the first one with a destination.
+  for (size_t i = 0; i < order.size(); ++i) {
+    planner::exchange_sort_pass(order, NONE8, [](uint8_t x, uint8_t y) { return K[x].plan_score > K[y].plan_score; },
+                                i);
+    const uint8_t p = order[i];
     if (p == NONE8 || !province_has_destination(p, from)) continue;
     uint16_t to = NONE16;
     for_castles(p, [&](uint16_t s) {

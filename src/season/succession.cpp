@@ -9,6 +9,7 @@
 #include "season/season_flow.h"
 #include "season/season_rules.h"
 #include "season/season_show.h"
+#include "world/cached_values.h"
 #include "world/queries.h"
 #include "world/tables.h"
 #include "world/text.h"
@@ -160,9 +161,10 @@ void take_over(uint8_t i, uint16_t a, uint16_t b) {
 
 void clan_levels() {
   uint8_t largest = NONE8;
+  const ClanKoku koku = daim_koku_all();
   for (uint8_t c = 0; c < DAIMYO_MAX; ++c) {
     if (!clan_alive(c)) continue;
-    setd_a_koku(c);
+    D[c].koku = koku[c];
     if (largest == NONE8 || D[c].koku > D[largest].koku) largest = c;
   }
   for (uint8_t c = 0; c < DAIMYO_MAX; ++c) {

@@ -11,6 +11,14 @@ uint16_t daim_koku(uint8_t clan) {
   return sum;
 }
 
+ClanKoku daim_koku_all() {
+  ClanKoku koku{};
+  for_each_share([&koku](uint8_t p, uint8_t clan, uint8_t share) {
+    koku[clan] = static_cast<uint16_t>(koku[clan] + K[p].koku * share / 100);
+  });
+  return koku;
+}
+
 uint16_t daim_koku_kept(uint8_t clan) {
   if (!valid_clan(clan)) return 0;
   return clan == USR ? daim_koku(clan) : D[clan].koku;

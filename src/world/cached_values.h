@@ -6,6 +6,7 @@
 // computer clan's kokudaka as the clan last reckoned it ask daim_koku_kept.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "world/tables.h"
@@ -13,6 +14,35 @@
 // The clan's total kokudaka: each province's kokudaka weighted by the clan's
 // control share, each term truncated (what setd_a_koku stores in D[].koku).
 uint16_t daim_koku(uint8_t clan);
+
+// f(province, clan, share) for every clan that holds a castle of the
+// province, once each, the share as sihai_ritu gives it: every clan's shares
+// for a rule that reckons all clans while no castle changes.
+template <typename F>
+void for_each_share(F f) {
+  auto weight = [](unsigned s) { return S[s].level + S[s].defence + 2u; };
+  for (int p = 0; p < KUNI_MAX; ++p) {
+    const unsigned first = K[p].castle_first, last = K[p].castle_last < SIRO_MAX ? K[p].castle_last : SIRO_MAX - 1u;
+    uint32_t total = 0;
+    for (unsigned s = first; s <= last; ++s) total += weight(s);
+    // Each clan at the first of its castles in the province.
+    for (unsigned s = first; s <= last; ++s) {
+      const uint8_t clan = S[s].owner;
+      if (clan >= DAIMYO_MAX) continue;
+      bool counted = false;
+      for (unsigned t = first; t < s && !counted; ++t) counted = S[t].owner == clan;
+      if (counted) continue;
+      uint32_t owned = 0;
+      for (unsigned t = s; t <= last; ++t)
+        if (S[t].owner == clan) owned += weight(t);
+      f(static_cast<uint8_t>(p), clan, static_cast<uint8_t>(owned * 100 / total));
+    }
+  }
+}
+
+// daim_koku of every clan at once, in one walk over the provinces.
+using ClanKoku = std::array<uint16_t, DAIMYO_MAX>;
+ClanKoku daim_koku_all();
 
 // The clan's kokudaka where a rule takes it as the clan last reckoned it: a
 // computer clan's stored word (D[].koku, as its planner, the court and the

@@ -1,8 +1,8 @@
 // Castle marks written for a reference clan or castle: relation of each castle's
 // owner, the cost of moving there, and the icons of the castle picker.
 #include <algorithm>
+#include <array>
 #include <cstdint>
-#include <vector>
 
 #include "world/queries.h"
 #include "world/updates.h"
@@ -14,44 +14,51 @@ void siro_stat0_sub(uint8_t clan, uint8_t value) {
 
 namespace {
 
-// The castles of a clan and those of its vassals.
-void mark_with_vassals(uint8_t clan, uint8_t value) {
-  siro_stat0_sub(clan, value);
+// The relation of the reference clan to each owner, as a castle's relation is
+// the one its owner was given last.
+using OwnerRelations = std::array<uint8_t, 256>;
+
+// A clan and its vassals.
+void mark_with_vassals(OwnerRelations& rel, uint8_t clan, uint8_t value) {
+  rel[clan] = value;
   for (int i = 0; i < PARTNERS_MAX; ++i)
-    if (valid_clan(D[clan].partners[i]) && D[clan].partner_kind[i] == PARTNER_VASSAL)
-      siro_stat0_sub(D[clan].partners[i], value);
+    if (valid_clan(D[clan].partners[i]) && D[clan].partner_kind[i] == PARTNER_VASSAL) rel[D[clan].partners[i]] = value;
 }
 
-}  // namespace
-
-void siro_stat0_set(uint8_t clan) {
-  for (SIRO_DATA& s : S) s.relation = REL_OTHER;
-  if (!valid_clan(clan)) return;
-  siro_stat0_sub(clan, REL_OWN);
-
+void relations_of(OwnerRelations& rel, uint8_t clan) {
+  rel[clan] = REL_OWN;
   const DAIMYO_DATA& d = D[clan];
   if (d.overlord == clan || !valid_clan(d.overlord)) {
     for (int i = 0; i < PARTNERS_MAX; ++i) {
       uint8_t p = d.partners[i];
       if (!valid_clan(p)) continue;
       if (d.partner_kind[i] == PARTNER_ALLY)
-        mark_with_vassals(p, REL_ALLIED);
+        mark_with_vassals(rel, p, REL_ALLIED);
       else if (d.partner_kind[i] == PARTNER_VASSAL)
-        siro_stat0_sub(p, REL_VASSAL);
+        rel[p] = REL_VASSAL;
     }
     return;
   }
 
   const uint8_t o = d.overlord;
-  siro_stat0_sub(o, REL_VASSAL);
+  rel[o] = REL_VASSAL;
   for (int i = 0; i < PARTNERS_MAX; ++i) {
     uint8_t q = D[o].partners[i];
     if (!valid_clan(q)) continue;
     if (D[o].partner_kind[i] == PARTNER_ALLY)
-      mark_with_vassals(q, REL_ALLIED);
+      mark_with_vassals(rel, q, REL_ALLIED);
     else if (D[o].partner_kind[i] == PARTNER_VASSAL && q != clan)
-      siro_stat0_sub(q, REL_VASSAL);
+      rel[q] = REL_VASSAL;
   }
+}
+
+}  // namespace
+
+void siro_stat0_set(uint8_t clan) {
+  OwnerRelations rel;
+  rel.fill(REL_OTHER);
+  if (valid_clan(clan)) relations_of(rel, clan);
+  for (SIRO_DATA& s : S) s.relation = rel[s.owner];
 }
 
 // The cost of moving a corps of `clan` from `castle` to every castle, through and
@@ -64,14 +71,16 @@ void siro_stat0_set(uint8_t clan) {
 // as cut off (101) rather than unreachable (100).
 void siro_hirou_set(uint16_t castle, uint8_t clan) {
   constexpr uint32_t kUnvisited = UINT32_MAX;
-  std::vector<uint32_t> cost(SIRO_MAX, kUnvisited);
-  std::vector<bool> queued(SIRO_MAX, false), closed(SIRO_MAX, false);
-  std::vector<uint16_t> ring(SIRO_MAX);
+  std::array<uint32_t, SIRO_MAX> cost;
+  cost.fill(kUnvisited);
+  std::array<bool, SIRO_MAX> queued{}, closed{};
+  std::array<uint16_t, SIRO_MAX> ring;
   size_t head = 0, pending = 0;
+  auto wrap = [](size_t i) { return i >= SIRO_MAX ? i - SIRO_MAX : i; };
   auto push = [&](uint16_t s) {
     if (queued[s]) return;
     queued[s] = true;
-    ring[(head + pending) % SIRO_MAX] = s;
+    ring[wrap(head + pending)] = s;
     ++pending;
   };
 
@@ -82,7 +91,7 @@ void siro_hirou_set(uint16_t castle, uint8_t clan) {
   const bool typhoon = (SYS_EVENT & SYS_EVENT_TYPHOON) != 0;
   while (pending > 0) {
     const uint16_t e = ring[head];
-    head = (head + 1) % SIRO_MAX;
+    head = wrap(head + 1);
     --pending;
     queued[e] = false;
     for (uint16_t link : S[e].links) {

@@ -150,6 +150,30 @@ TEST_F(Income, TownsMinesAndAutumnRiceByDifficulty) {
   EXPECT_EQ(st::shown.back(), "daimyo");
 }
 
+// Each clan collects what reckoning its income alone gives, with shares of
+// several provinces truncated each on its own.
+TEST_F(Income, EveryClanCollectsWhatItsOwnReckoningGives) {
+  const uint8_t run = K[1].castle_first;
+  ASSERT_GE(K[1].castle_last, run + 2);
+  K[1].koku = 77;
+  K[1].mine = 13;
+  K[1].harvest = 91;
+  S[run].owner = 2;
+  S[run + 1].owner = 1;
+  S[run + 2].owner = 3;
+  S[run + 2].town = 4;
+  KISETU = 2;
+  GAME_LEVEL = 1;  // nobody's income changed by the difficulty
+  uint32_t alone[DAIMYO_MAX];
+  for (uint8_t c = 0; c < DAIMYO_MAX; ++c) {
+    alone[c] = clan_income(c);
+    D[c].money = 0;
+  }
+  EXPECT_GT(alone[3], 0u);
+  flow.phase_14();
+  for (uint8_t c = 0; c < DAIMYO_MAX; ++c) EXPECT_EQ(+D[c].money, alone[c]) << "clan " << int(c);
+}
+
 TEST_F(Income, MoneyStopsAt999999) {
   KISETU = 0;
   GAME_LEVEL = 1;

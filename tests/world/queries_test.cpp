@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/test_world.h"
+#include "world/cached_values.h"
 #include "world/queries.h"
 #include "world/updates.h"
 
@@ -52,6 +53,37 @@ TEST(Control, PercentageWeighsLevelAndDefenceAndTheProvincesController) {
     set_kuni_sihai(0);
     EXPECT_EQ(K[0].ctrl_clan, c.controller) << c.what;
   }
+}
+
+// Every clan's kokudaka reckoned at once is each clan's reckoned alone: each
+// province's term truncated on its own, a castle held by nobody counting in
+// the weights only, and the total kept in a word, as the clan table keeps it.
+TEST(Kokudaka, EveryClanAtOnceIsEachClanAlone) {
+  tw::blank_world();
+  tw::set_runs({3, 2, 4, 1});
+  struct Castle {
+    uint16_t castle;
+    uint8_t level, defence, owner;
+  };
+  const Castle castles[] = {
+      {0, 5, 0, 1}, {1, 5, 0, 2}, {2, 5, 0, 1},                  // 66 % and 33 % of 10
+      {3, 10, 3, 1}, {4, 0, 0, 3},                               // 88 % and 11 % of 40000
+      {5, 1, 0, 3}, {6, 1, 0, 255}, {7, 1, 0, 1}, {8, 1, 0, 3},  // 50 % and 25 % of 50000
+      {9, 2, 0, 1},                                              // all of 30000
+  };
+  for (const Castle& c : castles) {
+    S[c.castle].level = S[c.castle].level_max = c.level;
+    S[c.castle].defence = c.defence;
+    S[c.castle].owner = c.owner;
+  }
+  const uint16_t koku[] = {10, 40000, 50000, 30000};
+  for (uint8_t p = 0; p < 4; ++p) K[p].koku = koku[p];
+
+  const ClanKoku all = daim_koku_all();
+  EXPECT_EQ(all[1], uint16_t(6 + 35200 + 12500 + 30000));
+  EXPECT_EQ(all[2], 3);
+  EXPECT_EQ(all[3], 4400 + 25000);
+  for (uint8_t c = 0; c < DAIMYO_MAX; ++c) EXPECT_EQ(all[c], daim_koku(c)) << "clan " << int(c);
 }
 
 TEST(TroopCeiling, FollowsLevelRateAndKokudakaWithTruncation) {
