@@ -149,7 +149,7 @@ LRESULT DaimListClient::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 DaimListPalette::DaimListPalette(TWindow* parent, const char* title, TWindow* client, bool shrinkToClient,
                                  int captionHeight, bool popupPalette, TModule* module)
-    : ReportFrame(DaimListPal, DaimListPalFlag, DaimListPalPos, DAIM_LIST_CLIENT, parent, title,
+    : ReportFrame(DaimListPal, DaimListPalFlag, &DaimListPalPos, DAIM_LIST_CLIENT, parent, title,
                   client ? client : new DaimListClient(nullptr, ""), shrinkToClient, captionHeight, popupPalette,
                   module) {}
 

@@ -12,9 +12,9 @@ template <class Frame>
 class ReportFrame : public PaletteFrame<Frame> {
  public:
   // No minimise or maximise box, a popup, sized around the client; placed at
-  // the saved position or the parent's top-left corner.
+  // the saved position (pos; null: none kept) or the parent's top-left corner.
   template <class... Rest>
-  ReportFrame(Frame*& pointer, uint8_t& flag, TPoint& pos, TSize clientSize, Rest&&... rest)
+  ReportFrame(Frame*& pointer, uint8_t& flag, TPoint* pos, TSize clientSize, Rest&&... rest)
       : PaletteFrame<Frame>(pointer, flag, pos, clientSize, TPoint{0, 0}, static_cast<Rest&&>(rest)...) {
     this->Attr.Style = (this->Attr.Style & ~(WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) | WS_POPUP;
     const TSize size = this->WindowSizeForClient(clientSize);
