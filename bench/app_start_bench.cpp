@@ -83,6 +83,13 @@ class HeadlessProgram {
   void Await(const std::string& window, std::function<void()> then) {
     driver_.Then([this, window, then] { Look(window, then, 0); });
   }
+  // Waits for the window, then presses its control `id` and runs on.
+  void Answer(const char* window, int id) {
+    Await(window, [this, window, id] {
+      driver_.Press(window, id);
+      driver_.Run();
+    });
+  }
   // Runs the program as it starts for the player; answers whether every step
   // found what it looked for.
   bool Run() {
@@ -124,22 +131,30 @@ double ScreenComposeNanos() {
   });
 }
 
-// From nothing to the start dialog painted and waiting for the player.
-void BM_StartUp(benchmark::State& state) {
+// Each iteration one run of the program, timed from the moment the window `from` comes
+// (null: from the program's start) to the moment the window `to` comes, with what the
+// player does in between queued by `between`; under callgrind only that stretch counts.
+void TimeStretch(benchmark::State& state, const char* from, const std::function<void(HeadlessProgram&)>& between,
+                 const char* to, const char* never) {
   double ns = 0, baseline = 0;
   for (auto _ : state) {
     HeadlessProgram p;
     double start = 0, took = 0;
-    p.Await("StartDlg", [&] {
+    auto begin = [&start] {
+      ORVANE_COUNT_TOGGLE();
+      start = bench::NowNanos();
+    };
+    if (from) p.Await(from, begin);
+    between(p);
+    p.Await(to, [&] {
       took = bench::NowNanos() - start;
       ORVANE_COUNT_TOGGLE();
       if (baseline == 0) baseline = ScreenComposeNanos();
       p.Quit();
     });
-    ORVANE_COUNT_TOGGLE();
-    start = bench::NowNanos();
+    if (!from) begin();
     if (!p.Run()) {
-      state.SkipWithError("the start dialog never came");
+      state.SkipWithError(never);
       break;
     }
     ns += took;
@@ -147,48 +162,29 @@ void BM_StartUp(benchmark::State& state) {
   }
   bench::ReportRatio(state, ns, baseline);
 }
+
+// From nothing to the start dialog painted and waiting for the player.
+void BM_StartUp(benchmark::State& state) {
+  TimeStretch(state, nullptr, [](HeadlessProgram&) {}, "StartDlg", "the start dialog never came");
+}
 BENCHMARK(BM_StartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // From the start dialog's "new game" to the player's first armament turn.
 void BM_NewGame(benchmark::State& state) {
-  double ns = 0, baseline = 0;
-  for (auto _ : state) {
-    HeadlessProgram p;
-    double start = 0, took = 0;
-    auto answer = [&p](const char* window, int id) {
-      p.Await(window, [&p, window, id] {
-        p.Driver().Press(window, id);
-        p.Driver().Run();
-      });
-    };
-    p.Await("StartDlg", [&] {
-      ORVANE_COUNT_TOGGLE();
-      start = bench::NowNanos();
-      p.Driver().Press("StartDlg", START_NEW);
-      p.Driver().Run();
-    });
-    answer("NewDataDlg", 101);  // the first scenario
-    p.Await("McMainMapClient", [&p] {
-      p.Driver().ClickIn("McMainMapClient", kClanOnMap);
-      p.Driver().Run();
-    });
-    answer("SelDaimyou", 101);
-    answer("McSelectYN", kYnOkId);
-    answer("Level", 102);
-    p.Await(kArmamentCaption, [&] {
-      took = bench::NowNanos() - start;
-      ORVANE_COUNT_TOGGLE();
-      if (baseline == 0) baseline = ScreenComposeNanos();
-      p.Quit();
-    });
-    if (!p.Run()) {
-      state.SkipWithError("the first armament turn never came");
-      break;
-    }
-    ns += took;
-    state.SetIterationTime(took / 1e9);
-  }
-  bench::ReportRatio(state, ns, baseline);
+  TimeStretch(
+      state, "StartDlg",
+      [](HeadlessProgram& p) {
+        p.Answer("StartDlg", START_NEW);
+        p.Answer("NewDataDlg", 101);  // the first scenario
+        p.Await("McMainMapClient", [&p] {
+          p.Driver().ClickIn("McMainMapClient", kClanOnMap);
+          p.Driver().Run();
+        });
+        p.Answer("SelDaimyou", 101);
+        p.Answer("McSelectYN", kYnOkId);
+        p.Answer("Level", 102);
+      },
+      kArmamentCaption, "the first armament turn never came");
 }
 BENCHMARK(BM_NewGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

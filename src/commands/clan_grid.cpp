@@ -7,7 +7,6 @@
 #include "screen/palette_group.h"
 #include "platform/dc.h"
 #include "platform/gfx/gdi.h"
-#include "platform/msgbox.h"
 #include "ui/bitmap8.h"
 #include "ui/ui_hooks.h"
 #include "world/queries.h"
@@ -24,14 +23,7 @@ void daim_cell_rect(int cell, TRect& r) {
             DAIM_CELL_PITCH_X * col + DAIM_CELL_LEFT + DAIM_CELL_W, DAIM_CELL_PITCH_Y * row + DAIM_CELL_H);
 }
 
-int daim_cell_at(int x, int y) {
-  for (int i = 0; i < DAIM_CELLS; ++i) {
-    TRect r;
-    daim_cell_rect(i, r);
-    if (r.left <= x && x <= r.right && r.top <= y && y <= r.bottom) return i;
-  }
-  return -1;
-}
+int daim_cell_at(int x, int y) { return report_row_at(DAIM_CELLS, daim_cell_rect, x, y); }
 
 TColor daim_cell_color(int code) {
   switch (code) {
@@ -55,27 +47,25 @@ DaimListClient::DaimListClient(TWindow* parent, const char* title, TModule* modu
                             DAIM_RANK_H);
     ranks_[k]->Attr.Style = (ranks_[k]->Attr.Style & ~BS_TYPEMASK) | BS_OWNERDRAW;
   }
-  picture_ = LoadPattern(DAIM_CELL_PICTURE, nullptr);
-  if (!picture_) ::MessageBox(0, DAIM_CELL_PICTURE_FAIL, NO_FILE_CAPTION, MB_OK | MB_ICONINFORMATION);
+  load_report_pictures(&picture_, 1, &DAIM_CELL_PICTURE, DAIM_CELL_PICTURE_FAIL);
   ClanGridNow = this;
 }
 
 DaimListClient::~DaimListClient() {
   if (ClanGridNow == this) ClanGridNow = nullptr;
   Destroy();
-  delete picture_;
-  picture_ = nullptr;
+  free_report_pictures(&picture_, 1);
 }
 
 void DaimListClient::RepaintCell(int cell) {
-  if (!created_ || !IsWindow()) return;
   TRect r;
   daim_cell_rect(cell, r);
-  InvalidateRect(TRect(r.left, r.top, r.right + 1, r.bottom + 1), false);
+  repaint_report_row(*this, created_, r);
 }
 
 void DaimListClient::Item(int cell, const char* text, uint8_t code) {
-  if (cell < 0 || cell >= DAIM_CELLS || !text || std::strlen(text) >= size_t(DAIM_CELL_TEXT)) return;
+  // A cell out of the grid or a text too long for it is left out without a word.
+  if (!report_line_fits(cell >= 0 && cell < DAIM_CELLS, text, DAIM_CELL_TEXT, nullptr)) return;
   std::strcpy(cells_[cell].text, text);
   cells_[cell].color = daim_cell_color(code);
   RepaintCell(cell);
@@ -115,18 +105,7 @@ void DaimListClient::EvLButtonUp(UINT modKeys, const TPoint& point) {
 
 void DaimListClient::EvMouseMove(UINT modKeys, const TPoint& point) {
   TWindow::EvMouseMove(modKeys, point);
-  if (mouse_button_held(modKeys)) return;
-  const int cell = daim_cell_at(point.x, point.y);
-  if (cell == hovered_) return;
-  if (cell >= 0) {
-    cells_[cell].hot = true;
-    RepaintCell(cell);
-  }
-  if (hovered_ >= 0) {
-    cells_[hovered_].hot = false;
-    RepaintCell(hovered_);
-  }
-  hovered_ = cell;
+  hover_report_row(modKeys, cells_, hovered_, daim_cell_at(point.x, point.y), [this](int cell) { RepaintCell(cell); });
 }
 
 void DaimListClient::LevelClicked(int k) {
@@ -170,7 +149,7 @@ LRESULT DaimListClient::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 DaimListPalette::DaimListPalette(TWindow* parent, const char* title, TWindow* client, bool shrinkToClient,
                                  int captionHeight, bool popupPalette, TModule* module)
-    : ReportFrame(DaimListPal, DaimListPalFlag, DaimListPalPos, DAIM_LIST_CLIENT, parent, title,
+    : ReportFrame(DaimListPal, DaimListPalFlag, &DaimListPalPos, DAIM_LIST_CLIENT, parent, title,
                   client ? client : new DaimListClient(nullptr, ""), shrinkToClient, captionHeight, popupPalette,
                   module) {}
 

@@ -79,7 +79,7 @@ LRESULT DaimInfoClient::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 DaimInfoPalette::DaimInfoPalette(TWindow* parent, const char* title, TWindow* client, bool shrinkToClient,
                                  int captionHeight, bool popupPalette, TModule* module)
-    : ReportFrame(DaimInfoPal, DaimInfoPalFlag, DaimInfoPalPos, DAIM_INFO_CLIENT, parent, title,
+    : ReportFrame(DaimInfoPal, DaimInfoPalFlag, &DaimInfoPalPos, DAIM_INFO_CLIENT, parent, title,
                   client ? client : new DaimInfoClient(nullptr, ""), shrinkToClient, captionHeight, popupPalette,
                   module) {}
 

@@ -225,7 +225,7 @@ bool GunListClient::EvQueryNewPalette() { return RepaintOnQueryNewPalette(*this)
 
 GunListPalette::GunListPalette(TWindow* parent, const char* title, TWindow* client, bool shrinkToClient,
                                int captionHeight, bool popupPalette, TModule* module)
-    : ReportFrame(GunListPal, GunListPalFlag, GunListPalPos, GLIST_CLIENT, parent, title,
+    : ReportFrame(GunListPal, GunListPalFlag, &GunListPalPos, GLIST_CLIENT, parent, title,
                   client ? client : new GunListClient(nullptr, ""), shrinkToClient, captionHeight, popupPalette,
                   module) {}
 

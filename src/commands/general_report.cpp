@@ -192,7 +192,7 @@ LRESULT BListClient::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 BListPalette::BListPalette(TWindow* parent, const char* title, TWindow* client, bool shrinkToClient,
                            int captionHeight, bool popupPalette, TModule* module)
-    : ReportFrame(BListPal, BListPalFlag, BListPalPos, BLIST_CLIENT, parent, title,
+    : ReportFrame(BListPal, BListPalFlag, &BListPalPos, BLIST_CLIENT, parent, title,
                   client ? client : new BListClient(nullptr, ""), shrinkToClient, captionHeight, popupPalette,
                   module) {}
 

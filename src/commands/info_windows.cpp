@@ -45,6 +45,7 @@ void repaint_report_row(TWindow& client, bool created, const TRect& row) {
 
 bool report_line_fits(bool placeInList, const char* text, int size, const char* errorText) {
   if (placeInList && text && std::strlen(text) < size_t(size)) return true;
+  if (!errorText) return false;
   TApplication* app = TApplication::Current();
   ::MessageBox(0, errorText, app ? app->GetName() : "", MB_OK);
   return false;

@@ -12,9 +12,9 @@ template <class Frame>
 class ReportFrame : public PaletteFrame<Frame> {
  public:
   // No minimise or maximise box, a popup, sized around the client; placed at
-  // the saved position or the parent's top-left corner.
+  // the saved position (pos; null: none kept) or the parent's top-left corner.
   template <class... Rest>
-  ReportFrame(Frame*& pointer, uint8_t& flag, TPoint& pos, TSize clientSize, Rest&&... rest)
+  ReportFrame(Frame*& pointer, uint8_t& flag, TPoint* pos, TSize clientSize, Rest&&... rest)
       : PaletteFrame<Frame>(pointer, flag, pos, clientSize, TPoint{0, 0}, static_cast<Rest&&>(rest)...) {
     this->Attr.Style = (this->Attr.Style & ~(WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) | WS_POPUP;
     const TSize size = this->WindowSizeForClient(clientSize);
@@ -46,7 +46,8 @@ int report_row_at(int rows, void (*rowRect)(int row, TRect& r), int x, int y);
 // erasing once the client's window exists.
 void repaint_report_row(TWindow& client, bool created, const TRect& row);
 // Whether a line fits its place: the place is in the list and the text, with
-// its NUL, within `size` bytes. When not, the player is told (errorText).
+// its NUL, within `size` bytes. When not, the player is told (errorText), or
+// nothing is said when errorText is null.
 bool report_line_fits(bool placeInList, const char* text, int size, const char* errorText);
 
 // A report's pointer moved over row `row` (-1: none): the highlight moves

@@ -369,7 +369,7 @@ void ListClient::PaintText(TDC& dc) {
 
 ListPalette::ListPalette(TWindow* parent, const char* caption, ListClient* client, bool shrinkToClient,
                          int captionHeight, bool popupPalette, TModule* module)
-    : PaletteFrame(ListPal, ListPalFlag, ListPalPos, list_layout(client->Kind()).client, TPoint(360, 50), parent,
+    : PaletteFrame(ListPal, ListPalFlag, &ListPalPos, list_layout(client->Kind()).client, TPoint(360, 50), parent,
                    caption, client, shrinkToClient, captionHeight, popupPalette, module),
       client_(client) {
   Attr.Style = (Attr.Style & ~(WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) | WS_POPUP;

@@ -25,8 +25,6 @@ uint8_t OrganizePalFlag = 0;
 
 namespace {
 
-TPoint g_palette_pos;  // unused: the window always opens centred
-
 // What is kept from one click to the next, for the program and not per window.
 struct Pick {
   int row = -1;
@@ -290,7 +288,7 @@ LRESULT OrganizeClient::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 OrganizePalette::OrganizePalette(TWindow* parent, const char* title, TWindow* client, bool shrinkToClient,
                                  int captionHeight, bool popupPalette, TModule* module)
-    : ReportFrame(OrganizePal, OrganizePalFlag, g_palette_pos, ORG_CLIENT, parent, title,
+    : ReportFrame(OrganizePal, OrganizePalFlag, nullptr, ORG_CLIENT, parent, title,
                   client ? client : new OrganizeClient(), shrinkToClient, captionHeight, popupPalette, module) {
   if (parent) {
     const TRect p = parent->GetWindowRect();

@@ -94,6 +94,8 @@ bool EndModal(TWindow* window, int value);
 int ModalDepth();
 // The window of the innermost modal loop (null when none).
 TWindow* InnermostModalWindow();
+// The window of modal loop `depth`, 0 the outermost (null when there is none).
+TWindow* ModalWindow(int depth);
 
 // The earliest timer deadline (GetTickCount), if any timer exists.
 std::optional<uint32_t> NextTimerDeadline();

@@ -239,6 +239,11 @@ TWindow* InnermostModalWindow() {
   return ws.loops.empty() ? nullptr : ws.Find(ws.loops.back()->window);
 }
 
+TWindow* ModalWindow(int depth) {
+  auto& ws = WindowSystem::Get();
+  return depth >= 0 && depth < int(ws.loops.size()) ? ws.Find(ws.loops[size_t(depth)]->window) : nullptr;
+}
+
 std::optional<uint32_t> NextTimerDeadline() {
   auto& ws = WindowSystem::Get();
   if (ws.timers.empty()) return std::nullopt;

@@ -206,7 +206,7 @@ void SiroDataClient::GundanClicked(int n) {
 
 SiroDataPalette::SiroDataPalette(TWindow* parent, const char* title, TWindow* client, bool shrinkToClient,
                                  int captionHeight, bool popupPalette, TModule* module)
-    : PaletteFrame(SiroDataPal, SiroDataPalFlag, report_place(), SIRO_DATA_CLIENT, {0, 0}, parent, title,
+    : PaletteFrame(SiroDataPal, SiroDataPalFlag, &report_place(), SIRO_DATA_CLIENT, {0, 0}, parent, title,
                    client ? client : new SiroDataClient(nullptr), shrinkToClient, captionHeight, popupPalette,
                    module) {}
 

@@ -31,7 +31,7 @@ void DaimClient::PaintText(TDC& dc) { PaintInfoLines(dc, lines_); }
 
 DaimPalette::DaimPalette(TWindow* parent, const char* caption, TWindow* client, bool shrinkToClient,
                          int captionHeight, bool popupPalette, TModule* module)
-    : PaletteFrame(DaimPal, DaimPalFlag, DaimPalPos, kDaimClientSize, kDaimOffset, parent, caption,
+    : PaletteFrame(DaimPal, DaimPalFlag, &DaimPalPos, kDaimClientSize, kDaimOffset, parent, caption,
                    client ? client : new DaimClient(nullptr, "", nullptr), shrinkToClient, captionHeight,
                    popupPalette, module) {}
 

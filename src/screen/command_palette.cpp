@@ -110,7 +110,7 @@ void PhaseCmdClient::EvSysKeyUp(UINT key, UINT, UINT) {
 PhaseCmdFrame::PhaseCmdFrame(PhaseCmdFrame*& pointer, const PhaseCmdDef& def, TWindow* parent, bool vertical,
                              const char* caption, TWindow* client, bool shrinkToClient, int captionHeight,
                              bool popupPalette, TModule* module)
-    : PaletteFrame(pointer, MainCmdPalFlag, MainCmdPalPos, kPhaseCmdClient[vertical ? 1 : 0], TPoint(0, 0), parent,
+    : PaletteFrame(pointer, MainCmdPalFlag, &MainCmdPalPos, kPhaseCmdClient[vertical ? 1 : 0], TPoint(0, 0), parent,
                    caption ? caption : def.caption, client, shrinkToClient, captionHeight, popupPalette, module) {
   // Moved by its caption only: nothing to close, shrink, grow or size it with.
   Attr.Style = (Attr.Style & ~(WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) | WS_POPUP;

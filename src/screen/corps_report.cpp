@@ -103,7 +103,7 @@ void GunDataClient::PaintText(TDC& dc) {
 
 GunDataPalette::GunDataPalette(TWindow* parent, const char* title, TWindow* client, bool shrinkToClient,
                                int captionHeight, bool popupPalette, TModule* module)
-    : PaletteFrame(GunDataPal, GunDataPalFlag, report_place(), GUN_DATA_CLIENT, {0, 0}, parent, title,
+    : PaletteFrame(GunDataPal, GunDataPalFlag, &report_place(), GUN_DATA_CLIENT, {0, 0}, parent, title,
                    client ? client : new GunDataClient(nullptr), shrinkToClient, captionHeight, popupPalette,
                    module) {}
 

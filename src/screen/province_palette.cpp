@@ -35,7 +35,7 @@ void KuniClient::disp_kuni_wind() {
 
 KuniPalette::KuniPalette(TWindow* parent, const char* caption, TWindow* client, bool shrinkToClient,
                          int captionHeight, bool popupPalette, TModule* module)
-    : PaletteFrame(KuniPal, KuniPalFlag, KuniPalPos, kKuniClientSize, kKuniOffset, parent, caption,
+    : PaletteFrame(KuniPal, KuniPalFlag, &KuniPalPos, kKuniClientSize, kKuniOffset, parent, caption,
                    client ? client : new KuniClient(nullptr, "", nullptr), shrinkToClient, captionHeight,
                    popupPalette, module) {}
 
@@ -43,7 +43,7 @@ KuniClient* KuniPalette::Client() const { return dynamic_cast<KuniClient*>(GetCl
 
 KuniInfoPalette::KuniInfoPalette(TWindow* parent, const char* caption, TWindow* client, bool shrinkToClient,
                                  int captionHeight, bool popupPalette, TModule* module)
-    : PaletteFrame(KuniInfoPal, KuniInfoPalFlag, KuniInfoPalPos, kKuniClientSize, kKuniInfoOffset, parent, caption,
+    : PaletteFrame(KuniInfoPal, KuniInfoPalFlag, &KuniInfoPalPos, kKuniClientSize, kKuniInfoOffset, parent, caption,
                    client ? client : new KuniInfoClient(nullptr, "", nullptr), shrinkToClient, captionHeight,
                    popupPalette, module) {
   Attr.Style = (Attr.Style & ~(WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) | WS_POPUP;

@@ -76,7 +76,7 @@ int McSubCmdClient::FaceOf(const CmdButton& b, FaceState state, bool wide) const
 
 McSubCmdPalette::McSubCmdPalette(TWindow* parent, bool vertical, const char* caption, TWindow* client,
                                  bool shrinkToClient, int captionHeight, bool popupPalette, TModule* module)
-    : PaletteFrame(SubCmdPal, SubCmdPalFlag, SubCmdPalPos, kSubCmdClient[vertical ? 1 : 0], kSubCmdOffset, parent,
+    : PaletteFrame(SubCmdPal, SubCmdPalFlag, &SubCmdPalPos, kSubCmdClient[vertical ? 1 : 0], kSubCmdOffset, parent,
                    caption, client ? client : new McSubCmdClient(nullptr, vertical), shrinkToClient, captionHeight,
                    popupPalette, module) {
   // A fixed-size palette: the close box stays, shrinking and growing have no use.

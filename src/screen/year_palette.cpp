@@ -88,7 +88,7 @@ void YearClient::PaintText(TDC& dc) {
 
 YearPalette::YearPalette(TWindow* parent, const char* caption, TWindow* client, bool shrinkToClient,
                          int captionHeight, bool popupPalette, TModule* module)
-    : PaletteFrame(YearPal, YearPalFlag, YearPalPos, kYearClientSize, kYearOffset, parent, caption,
+    : PaletteFrame(YearPal, YearPalFlag, &YearPalPos, kYearClientSize, kYearOffset, parent, caption,
                    client ? client : new YearClient(nullptr, "", nullptr), shrinkToClient, captionHeight,
                    popupPalette, module) {}
 

@@ -85,7 +85,7 @@ void MsgClient::PaintText(TDC& dc) {
 
 MsgPalette::MsgPalette(TWindow* parent, const char* caption, TWindow* client, bool shrinkToClient, int captionHeight,
                        bool popupPalette, TModule* module)
-    : PaletteFrame(MsgPal, MsgPalFlag, MsgPalPos, kMsgClientSize, kMsgOffset, parent, caption,
+    : PaletteFrame(MsgPal, MsgPalFlag, &MsgPalPos, kMsgClientSize, kMsgOffset, parent, caption,
                    client ? client : new MsgClient(nullptr, "", nullptr), shrinkToClient, captionHeight, popupPalette,
                    module) {}
 

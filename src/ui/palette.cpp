@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 #include "ui/ui_hooks.h"
 
-FloatingPalette::FloatingPalette(uint8_t& flag, TPoint& pos, TSize clientSize, TPoint offset, TWindow* parent,
+FloatingPalette::FloatingPalette(uint8_t& flag, TPoint* pos, TSize clientSize, TPoint offset, TWindow* parent,
                                  const char* caption, TWindow* client, bool shrinkToClient, int captionHeight,
                                  bool popupPalette, TModule* module)
     : TFloatingFrame(parent, caption, client, shrinkToClient, captionHeight, popupPalette, module),
@@ -18,15 +18,17 @@ FloatingPalette::FloatingPalette(uint8_t& flag, TPoint& pos, TSize clientSize, T
   flag_ = 1;
   const TSize size = WindowSizeForClient(clientSize);
   Attr.W = size.cx, Attr.H = size.cy;
-  if (pos_ == TPoint(0, 0)) {
+  TPoint at = pos_ ? *pos_ : TPoint(0, 0);
+  if (at == TPoint(0, 0)) {
     const TPoint origin = parent ? parent->GetWindowRect().TopLeft() : TPoint(0, 0);
-    pos_ = origin + offset;
+    at = origin + offset;
+    if (pos_) *pos_ = at;
   }
   // A saved place from the layout file may lie off the screen, where the
   // palette could never be reached again.
   const TSize screen = ScreenSize();
-  Attr.X = std::clamp(pos_.x, 0, std::max(0, screen.cx - Attr.W));
-  Attr.Y = std::clamp(pos_.y, 0, std::max(0, screen.cy - Attr.H));
+  Attr.X = std::clamp(at.x, 0, std::max(0, screen.cx - Attr.W));
+  Attr.Y = std::clamp(at.y, 0, std::max(0, screen.cy - Attr.H));
 }
 
 FloatingPalette::~FloatingPalette() {
@@ -36,7 +38,7 @@ FloatingPalette::~FloatingPalette() {
 
 void FloatingPalette::EvMove(const TPoint& clientOrigin) {
   TFloatingFrame::EvMove(clientOrigin);
-  pos_ = GetWindowRect().TopLeft();
+  if (pos_) *pos_ = GetWindowRect().TopLeft();
 }
 
 PaletteClient::PaletteClient(TWindow* parent, const char* title, TModule* module, const char* background,

@@ -9,7 +9,7 @@
 //   class XPalette : public PaletteFrame<XPalette> {
 //    public:
 //     XPalette(TWindow* parent, const char* caption, TWindow* client = nullptr, ...)
-//         : PaletteFrame(XPal, XPalFlag, XPalPos, kXClientSize, kXOffset, parent, caption,
+//         : PaletteFrame(XPal, XPalFlag, &XPalPos, kXClientSize, kXOffset, parent, caption,
 //                        client ? client : new XClient(nullptr, "", nullptr), ...) {}
 //   };
 //
@@ -35,22 +35,24 @@ class FloatingPalette : public TFloatingFrame {
   // client of clientSize and places it at the saved position, or (none saved:
   // (0, 0)) at the parent's top-left plus offset, which is then saved. A
   // position that would leave the palette off the screen is moved onto it.
-  FloatingPalette(uint8_t& flag, TPoint& pos, TSize clientSize, TPoint offset, TWindow* parent, const char* caption,
+  // A palette without a saved position (pos null) opens at the parent's
+  // top-left plus offset each time and keeps no place.
+  FloatingPalette(uint8_t& flag, TPoint* pos, TSize clientSize, TPoint offset, TWindow* parent, const char* caption,
                   TWindow* client, bool shrinkToClient, int captionHeight, bool popupPalette, TModule* module);
   ~FloatingPalette() override;
-  // Every move is saved at once.
+  // Every move is saved at once (where the palette keeps its place).
   void EvMove(const TPoint& clientOrigin) override;
 
  private:
   uint8_t& flag_;
-  TPoint& pos_;
+  TPoint* pos_;
 };
 
 template <class Frame>
 class PaletteFrame : public FloatingPalette {
  public:
   template <class... Rest>
-  PaletteFrame(Frame*& pointer, uint8_t& flag, TPoint& pos, TSize clientSize, TPoint offset, Rest&&... rest)
+  PaletteFrame(Frame*& pointer, uint8_t& flag, TPoint* pos, TSize clientSize, TPoint offset, Rest&&... rest)
       : FloatingPalette(flag, pos, clientSize, offset, static_cast<Rest&&>(rest)...), pointer_(pointer) {}
   ~PaletteFrame() override {
     // A palette that handed its pointer on (a list's second stage) leaves it.

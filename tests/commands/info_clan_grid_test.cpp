@@ -101,6 +101,26 @@ TEST_F(ClanGrid, RankButtonsToggle) {
   }
 }
 
+// A text for a cell out of the grid, a missing one or one too long for a cell
+// is left out without a word (no box: the grid is filled in one sweep); a text
+// that fits takes the cell and its colour.
+TEST_F(ClanGrid, ATextThatCannotTakeACellIsLeftOutSilently) {
+  DaimListClient* c = OpenGrid();
+  const std::string before = c->CellText(5), tooLong(DAIM_CELL_TEXT, 'x'), fits(DAIM_CELL_TEXT - 1, 'y');
+  const TColor colour = c->CellColor(5);
+  c->Item(5, tooLong.c_str(), LST_RED);
+  c->Item(5, nullptr, LST_RED);
+  c->Item(-1, "a", LST_RED);
+  c->Item(DAIM_CELLS, "a", LST_RED);
+  driver.Run();
+  EXPECT_TRUE(driver.Failures().empty()) << "no box";
+  EXPECT_EQ(c->CellText(5), before);
+  EXPECT_EQ(c->CellColor(5), colour);
+  c->Item(5, fits.c_str(), LST_RED);
+  EXPECT_EQ(c->CellText(5), fits);
+  EXPECT_EQ(c->CellColor(5), TColor(0x0000FFu));
+}
+
 TEST_F(ClanGrid, CellGeometry) {
   struct Case {
     TPoint p;

@@ -130,6 +130,16 @@ void Closers(Writer& w) {
   w.Line("closer BListPalette 0");     // the generals' report
   w.Line("closer GunListPalette 0");   // the corps' report
   w.Line("closer HelpWindow 0");
+  // The clan choice of a new game waits, unseen, on the country map: a province
+  // is clicked (points across the map in turn, until one holds a clan), its
+  // first clan taken, the choice confirmed (its own 決定, not the cautious
+  // answer of other questions), then the first level.
+  for (int y = 60; y < 475; y += 120)
+    for (int x = 80; x < 640; x += 160)
+      w.Line("lcloser \"clan choice>McMainMapClient\" " + std::to_string(x) + " " + std::to_string(y));
+  w.Line("closer SelDaimyou 101");
+  w.Line("closer \"clan choice>McSelectYN\" 100");
+  w.Line("closer Level 101");
   w.Line("rcloser McMainMapClient 300 200");  // a command waiting for a province: cancelled
 }
 

@@ -1,7 +1,6 @@
 // A throw-away game folder: a data root and a user root under one temporary folder.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,27 +8,20 @@
 #include <string>
 
 #include "platform/files.h"
+#include "support/test_folders.h"
 
 class GameFolderTest : public ::testing::Test {
  protected:
-  std::filesystem::path base, data, user;
+  TestFolder folder;
+  std::filesystem::path base = folder.path(), data = base / "data", user = base / "user";
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    base = std::filesystem::temp_directory_path() /
-           ("orvane_files_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(base);
-    data = base / "data";
-    user = base / "user";
     std::filesystem::create_directories(data);
     std::filesystem::create_directories(user);
     SetFileRoots(data, user);
   }
 
-  void TearDown() override {
-    CloseAllGameFiles();
-    std::filesystem::remove_all(base);
-  }
+  void TearDown() override { CloseAllGameFiles(); }
 
   static void Put(const std::filesystem::path& p, const std::string& bytes) {
     std::filesystem::create_directories(p.parent_path());

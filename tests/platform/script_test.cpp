@@ -232,6 +232,88 @@ TEST(Scripts, UnwindShutsWhatStandsOpenUntilTheCommandCanBeChosen) {
   }
 }
 
+// A frame whose menu command 55532 can be chosen only when no modal loop runs. A
+// click on its "start" square begins a hidden wait (the loop of an unseen
+// window "wait", as a choice made on a map is waited for); a click on its
+// "board" square asks "ask", whose button 1 (yes) ends the wait and button 2
+// (no) leaves it waiting; the board asks whether a wait runs or not.
+class WaitApp : public TApplication {
+ public:
+  Log log;
+  std::vector<std::string> said;
+  SaveClient* client = nullptr;
+  TWindow* wait = nullptr;
+  std::vector<TWindow*> squares;  // start and board
+  void InitMainWindow() override {
+    RegisterMenuResource(300, kSaveMenu);
+    client = new SaveClient;
+    client->allowed = [] { return ModalDepth() == 0; };
+    auto* frame = new TMDIFrame("main", 300, *client);
+    frame->Attr.X = 0, frame->Attr.Y = 0, frame->Attr.W = 640, frame->Attr.H = 480;
+    SetMainWindow(frame);
+    auto* start = new Probe(log, "start", {300, 300, 340, 340}, frame);
+    start->onLButtonDown = [this] {
+      TWindow hidden(nullptr, "wait");
+      hidden.Attr.Style = WS_POPUP;
+      wait = &hidden;
+      said.push_back("wait " + std::to_string(hidden.Execute()));
+      wait = nullptr;
+    };
+    squares.push_back(start);
+    auto* board = new Probe(log, "board", {100, 100, 200, 200}, frame);
+    board->onLButtonDown = [this] {
+      said.push_back("ask");
+      Probe ask(log, "ask", {250, 150, 450, 250});
+      for (int id : {1, 2}) {
+        auto* b = new Probe(log, id == 1 ? "yes" : "no", {20 + 100 * (id - 1), 20, 80 + 100 * (id - 1), 50}, &ask,
+                            WS_CHILD | WS_VISIBLE);
+        b->Attr.Id = id;
+        b->onLButtonDown = [&ask, id] { ask.CloseWindow(id); };
+      }
+      const int answer = ask.Execute();
+      said.push_back(answer == 1 ? "yes" : "no");
+      if (answer == 1 && wait) wait->CloseWindow(7);
+    };
+    squares.push_back(board);
+  }
+  void InitInstance() override {
+    TApplication::InitInstance();
+    for (TWindow* w : squares) w->Create();
+  }
+  ~WaitApp() override { delete GetMainWindow(); }
+};
+
+// A hidden wait is shut through the windows it waits on by its own closers,
+// "wait>board" (a click on the board while the wait is the innermost loop) and
+// "wait>ask" (the question's yes, while the wait runs beneath it), ahead of
+// the question's cautious closer; the same question asked outside the wait
+// still gets the cautious no; without the wait's closers the wait never ends.
+TEST(Scripts, AHiddenWaitIsShutThroughTheWindowsItWaitsOn) {
+  const std::string closers = "closer ask 2\ncloser \"wait>ask\" 1\nlcloser \"wait>board\" 50 50\n";
+  struct Case {
+    std::string script;
+    int code;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {closers + "click 320 320\nunwind 55532\n", 0, {"ask", "yes", "wait 7"}},
+      {closers + "click 150 150\nunwind 55532\n", 0, {"ask", "no"}},
+      {"closer ask 2\nclick 320 320\nunwind 55532\n", 1, {}},
+      {"closer ask 2\nlcloser \"wait>board\" 50 50\nclick 320 320\nunwind 55532\n", 1, {"ask", "no"}},
+  };
+  for (const Case& c : cases) {
+    TestDriver d;
+    WaitApp app;
+    const Outcome o = RunScript(app, d, c.script);
+    EXPECT_EQ(o.code, c.code) << c.script;
+    std::vector<std::string> said(app.said.begin(), app.said.begin() + std::min(app.said.size(), c.said.size()));
+    EXPECT_EQ(said, c.said) << c.script;
+    if (c.code == 0) {
+      EXPECT_TRUE(d.CanChoose(kSaveCommand)) << c.script;
+    }
+  }
+}
+
 // poke clicks the controls a click could reach, counted modulo their number:
 // hidden or disabled ones, and those of a disabled window, are never counted.
 TEST(Scripts, PokeClicksAmongTheControlsAPlayerCouldClick) {

@@ -169,7 +169,7 @@ quit
 TEST_F(AppStart, FieldOperationsSendTheCorpsIntoASiege) {
   const std::string toOperations = ToOperationsScript();
   const std::string script = NewGame() + toOperations + U8(u8"press 作戦ｺﾏﾝﾄﾞ 100\nrun\nwindows list.txt\n") +
-                             AttackScript(ListRow(3, 100), {188, 301}) + "windows siege.txt\nscreenshot siege.png\nquit\n";
+                             AttackScript(ListRow(3, 100), CastleOnMap("小坂", "甲斐")) + "windows siege.txt\nscreenshot siege.png\nquit\n";
   ASSERT_EQ(Run(script), 0) << err_;
   EXPECT_TRUE(ShowsWindow(dir_ / "list.txt", U8(u8"0 ListPalette 0 \"作戦行動\"")));
   EXPECT_TRUE(ShowsWindow(dir_ / "siege.txt", U8(u8"0 BattlePalette 0 \"合戦\"")));

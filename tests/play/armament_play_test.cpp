@@ -39,7 +39,7 @@ TEST(ArmamentPlay, TheFirstSpringRecruitsBuysGunsRaisesAStipendOrdersWorksAndAtt
       ClickIn(list, ListRow(0)) +
       U8(u8"run\npress 城一覧(城の普請) 102\nrun\npress 軍備ｺﾏﾝﾄﾞ 110\nrun\nawait 政略ｺﾏﾝﾄﾞ\n"
          u8"press 政略ｺﾏﾝﾄﾞ 112\nrun\nawait 作戦ｺﾏﾝﾄﾞ\npress 作戦ｺﾏﾝﾄﾞ 100\nrun\n") +
-      AttackScript(ListRow(1, 100), {35, 186}) + "windows siege.txt\nquit\n";
+      AttackScript(ListRow(1, 100), CastleOnMap("西丘", "丹波", data)) + "windows siege.txt\nquit\n";
   const GameRun r = RunScript(dir, script, data);
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(fs::exists(shot));

@@ -1,7 +1,7 @@
 // Field operations on the real executable, with the castle map scrolled.
 //
-// In the first spring the castle map stands a page too high: the castle next
-// to 龍堂 that the player means to attack lies below its visible part. He
+// In the first spring the castle map stands a page too high: 杉館, the castle
+// next to 龍堂 that the player means to attack, lies below its visible part. He
 // chooses the corps of 龍堂 in the list, pages the castle map down with its
 // own scroll bar, clicks the castle, confirms, and the march leads to the
 // battle. The scroll bar moves the castle map and nothing else: the list of
@@ -45,9 +45,11 @@ TEST(AttackScrollPlay, TheTargetCastleIsScrolledIntoViewAndAttacked) {
   const std::string script =
       NewGameScript(420, 320) + ToOperationsScript() + U8(u8"press 作戦ｺﾏﾝﾄﾞ 100\nrun\n") +
       click(kPageUp) +  // the castle to attack goes below the visible map
-      U8(u8"clickin CommandListClient 100 52\nrun\nscreenshot chosen.png\n") + click(kPageDown) +
-      U8(u8"screenshot scrolled.png\nwindows scrolled.txt\n"
-         u8"clickin McSubMapClient 208 245\nrun\nwindows asked.txt\n"
+      ClickIn("CommandListClient", ListRow(1, 100)) + "run\nscreenshot chosen.png\n" + click(kPageDown) +
+      "screenshot scrolled.png\nwindows scrolled.txt\n" +
+      // A page up and a page down bring the map back to where it stood on 甲斐.
+      ClickIn("McSubMapClient", CastleOnMap("杉館", "甲斐")) +
+      U8(u8"run\nwindows asked.txt\n"
          u8"press McSelectYN 100\nrun\npress 作戦行動 104\nrun\n"
          u8"press 作戦ｺﾏﾝﾄﾞ 105\nawait 合戦\nwindows battle.txt\nquit\n");
   const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR);
@@ -56,6 +58,7 @@ TEST(AttackScrollPlay, TheTargetCastleIsScrolledIntoViewAndAttacked) {
   EXPECT_FALSE(same_in(chosen, scrolled, kMapClient)) << "the castle map scrolled";
   EXPECT_TRUE(same_in(chosen, scrolled, kListClient)) << "the list of corps stayed as it was";
   EXPECT_TRUE(ShowsWindow(dir / "scrolled.txt", U8(u8"0 ListPalette 0 \"作戦行動\"")));
+  EXPECT_TRUE(CastleMapAsReckoned(dir / "scrolled.txt")) << "the castle map's size the castle's point is reckoned for";
   EXPECT_TRUE(ShowsWindow(dir / "asked.txt", "0 McSelectYN")) << "the click reached the castle";
   EXPECT_TRUE(ShowsWindow(dir / "battle.txt", U8(u8"0 BattlePalette 0 \"合戦\"")));
   if (!::testing::Test::HasFailure()) fs::remove_all(dir);

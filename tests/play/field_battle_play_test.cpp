@@ -1,7 +1,7 @@
 // Field battles on the real executable.
 //
 // As the attacker: in the first spring the player sends the corps of 龍堂
-// against the castle next to it, whose garrison takes the field. The battle
+// against 杉館, the castle next to it, whose garrison takes the field. The battle
 // window shows the weather's announcement over the field where the armies form
 // up, then the board with both sides' pieces between the panel strips, and in
 // each combat the two combat strips. The player chooses his formation, posts
@@ -56,6 +56,13 @@ bool shows_picture(const Surface& s, const TDib& pic, std::initializer_list<std:
 
 const char* const kWeather = "HAKY";
 
+// The posting window's first `generals` panels clicked in turn: each posts its general.
+std::string PostGenerals(int generals) {
+  std::string s;
+  for (int g = 0; g < generals; ++g) s += ClickIn("PostBClient", PostingPanel(g)) + "run 500\n";
+  return s;
+}
+
 TDib picture(const std::string& file) { return TDib(fs::path(ORVANE_GAME_DIR) / "GF" / file); }
 
 // The weather's announcement: its sky, its plate and the field below, whichever the weather.
@@ -99,7 +106,7 @@ TEST(FieldBattlePlay, TheBattleWindowShowsTheWeatherTheBoardAndTheCombat) {
   ASSERT_TRUE(fs::is_directory(fs::path(ORVANE_GAME_DIR) / "RES")) << "no generated content";
   std::string script = NewGameScriptIn("南信濃") + ToOperationsScript() + U8(u8R"(press 作戦ｺﾏﾝﾄﾞ 100
 run
-)") + AttackScript(ListRow(1, 100), {208, 245}) + "windows battle.txt\n";
+)") + AttackScript(ListRow(1, 100), CastleOnMap("杉館", "甲斐")) + "windows battle.txt\n";
   // Screenshots every 400 ms while nobody is asked, shot<n>.png.
   int taken = 0;
   auto shots = [&](int n) {
@@ -115,18 +122,11 @@ screenshot formation.png
 press SelZin 105
 await PostBClient
 screenshot posting.png
-clickin PostBClient 68 63
-run 500
-clickin PostBClient 195 63
-run 500
-windows posted.txt
-)");
+)") + PostGenerals(2) + "windows posted.txt\n";
   // The enemy's turn first; at his own, the player clicks his second unit on
   // the panel strip and fires its guns at the enemy in front, then ends the turn.
   shots(42);
-  script += U8(u8R"(await BattlePalette 105
-clickin BattleClient 187 400
-run 500
+  script += "await BattlePalette 105\n" + ClickIn("BattleClient", OwnUnitPanel(1)) + U8(u8R"(run 500
 windows command.txt
 screenshot command.png
 press McComWinT1 102
@@ -149,6 +149,7 @@ press McSelectYN 100
   const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR);
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(ShowsWindow(dir / "battle.txt", U8(u8"0 BattlePalette 0 \"合戦\"")));
+  EXPECT_TRUE(CastleMapAsReckoned(dir / "battle.txt")) << "the castle map's size the castle's point is reckoned for";
   EXPECT_FALSE(ShowsWindow(dir / "posted.txt", "0 PostBPalette")) << "the posting closes with the last general";
   EXPECT_TRUE(ShowsWindow(dir / "command.txt", "0 McComWinT1")) << "the unit's command window";
   EXPECT_TRUE(ShowsWindow(dir / "retreat.txt", "0 McSelectYN")) << "the retreat is asked to be confirmed";
@@ -204,15 +205,7 @@ press SelZin 100
 run 500
 press SelZin 105
 await PostBClient
-clickin PostBClient 68 63
-run 500
-clickin PostBClient 195 63
-run 500
-clickin PostBClient 322 63
-run 500
-clickin PostBClient 449 63
-run 500
-)");
+)") + PostGenerals(4);
   // At his first turn he looks at both sides' forces (the army's orders wait
   // while the list is open) and closes the list by its caption.
   script += U8(u8R"(await BattlePalette 105
@@ -235,10 +228,8 @@ press BattlePalette 105
   // At the fourth, the third unit attacks: two enemies stand in front of it,
   // each marked, and the player clicks the one higher on the board. Where that
   // is, a first run up to the marks shows: the top corner of its outline.
-  script += U8(u8R"(await BattlePalette 105
-screenshot turn.png
-clickin BattleClient 314 400
-run 500
+  script += U8(u8"await BattlePalette 105\nscreenshot turn.png\n") + ClickIn("BattleClient", OwnUnitPanel(2)) +
+            U8(u8R"(run 500
 screenshot command.png
 press McComWinT1 100
 run 500

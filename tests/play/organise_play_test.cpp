@@ -60,14 +60,10 @@ std::map<int, Corps> PlayerCorps(const fs::path& folder) {
 const std::string kOrganise = U8(u8R"(press 軍備ｺﾏﾝﾄﾞ 102
 run
 expect 城一覧(軍団編成)
-clickin CommandListClient 100 32
-run
+)") + ClickIn("CommandListClient", ListRow(0, 100)) + U8(u8R"(run
 expect 軍団編成
 screenshot organise.png
-clickin OrganizeClient 48 58
-run
-clickin OrganizeClient 48 178
-run
+)") + ClickIn("OrganizeClient", OrganiseRow(0, 1)) + "run\n" + ClickIn("OrganizeClient", OrganiseRow(1, 1)) + U8(u8R"(run
 press OrganizePalette 100
 run
 press 城一覧(軍団編成) 104
@@ -78,7 +74,7 @@ TEST_F(OrganisePlay, AGeneralLeadsANewCorpsAndTheTurnKeepsIt) {
   const size_t plain = PlayerCorps(UserRootIn(Play("plain", "", "")) / "DP2").size();
   // The list's first corps goes from 甲斐 to 南信濃: the country map's click on
   // the province's first row below the list window moves the castle map there,
-  // the click on one of its castles asks, and 決定 moves it. The list ends with
+  // the click on one of its castles (杉森) asks, and 決定 moves it. The list ends with
   // its own 終了.
   const std::vector<KUNI_DATA> k0 = ReadTable<KUNI_DATA>(ThirdScenario() / "KUNI.BIN");
   constexpr int kBelowTheList = 323;  // the list window covers the country map's rows above
@@ -86,9 +82,7 @@ TEST_F(OrganisePlay, AGeneralLeadsANewCorpsAndTheTurnKeepsIt) {
       Play("organised", kOrganise,
            U8(u8"press 政略ｺﾏﾝﾄﾞ 103\nrun\nexpect 軍団一覧(領内移動)\n") + ClickIn("CommandListClient", ListRow(0, 100)) +
                "run\n" + ClickIn("McMainMapClient", ProvincePoint(ProvinceNamed(k0, "南信濃"), ORVANE_GAME_DIR, kBelowTheList)) +
-               U8(u8R"(run
-clickin McSubMapClient 138 185
-run
+               "run\n" + ClickIn("McSubMapClient", CastleOnMap("杉森", "南信濃")) + U8(u8R"(run
 press McSelectYN 100
 run
 press 軍団一覧(領内移動) 104

@@ -216,16 +216,20 @@ inline std::pair<int, int> SavedDate(const std::filesystem::path& folder) {
   return {summary[0].year, summary[0].season};
 }
 
-// The province of the name in a province table, -1 for none. The name is Shift-JIS, as the
-// table and this build's narrow literals hold it; the table's field is right-aligned in blanks.
-inline int ProvinceNamed(const std::vector<KUNI_DATA>& k, const char* name) {
-  for (size_t p = 0; p < k.size(); ++p) {
-    std::string field(k[p].name, strnlen(k[p].name, sizeof k[p].name));
+// The record of the name in a province or castle table, -1 for none. The name is Shift-JIS,
+// as the table and this build's narrow literals hold it; the table's field is right-aligned
+// in blanks.
+template <class Record>
+int RecordNamed(const std::vector<Record>& table, const char* name) {
+  for (size_t r = 0; r < table.size(); ++r) {
+    std::string field(table[r].name, strnlen(table[r].name, sizeof table[r].name));
     field.erase(0, field.find_first_not_of(' '));
-    if (field == name) return int(p);
+    if (field == name) return int(r);
   }
   return -1;
 }
+inline int ProvinceNamed(const std::vector<KUNI_DATA>& k, const char* name) { return RecordNamed(k, name); }
+inline int CastleNamed(const std::vector<SIRO_DATA>& s, const char* name) { return RecordNamed(s, name); }
 
 // The province whose run of castles holds the castle, -1 for none.
 inline int ProvinceOfCastle(const std::vector<KUNI_DATA>& k, int castle) {
@@ -290,3 +294,82 @@ inline std::string NewGameScriptIn(const char* province, const std::filesystem::
   const MapPoint at = ProvincePoint(p, data);
   return NewGameScript(at.x, at.y);
 }
+
+// ---- points on the castle map -----------------------------------------------------------
+
+// The castle map (McSubMapClient) as a script meets it: the size of its client, the scale of
+// its picture (1: the half-size map the game opens with, 0: full size) and the picture's
+// point at the client's top-left corner.
+struct CastleMapView {
+  int width, height;
+  int halved;
+  MapPoint scroll;
+};
+
+// The castle map's client in the game's own layout: the window a `windows` list gives, less
+// its vertical scroll bar on the right and its horizontal one at the bottom, 16 pixels each.
+inline constexpr int kCastleMapClientW = 241, kCastleMapClientH = 453, kScrollBar = 16;
+
+// Whether the list written by a script's `windows` step shows the castle map's client window
+// of the size the castle points are reckoned for, wherever it stands.
+inline bool CastleMapAsReckoned(const std::filesystem::path& list) {
+  std::ifstream in(list);
+  for (std::string l; std::getline(in, l);) {
+    const size_t at = l.find(" McSubMapClient ");
+    if (at == std::string::npos) continue;
+    std::istringstream fields(l.substr(l.rfind('"') + 1));
+    int x = 0, y = 0, w = 0, h = 0;
+    fields >> x >> y >> w >> h;
+    return w == kCastleMapClientW + kScrollBar && h == kCastleMapClientH + kScrollBar;
+  }
+  return false;
+}
+
+// The view of a castle map showing the province (the country map's province: at a turn's
+// start the player's home, the province of his clan head's castle, else the one last clicked
+// on the country map): centred on the box of the province's castle icons, and kept on the
+// picture, as the castle map centres itself.
+inline CastleMapView CastleMapOn(int province, int width = kCastleMapClientW, int height = kCastleMapClientH,
+                                 int halved = 1) {
+  const int cell = 24 >> halved, mapW = 4738 >> halved, mapH = 3522 >> halved;
+  int left = mapW, top = mapH, right = 0, bottom = 0;
+  for (int c = geo::kProvinceCastles[province][0]; c <= geo::kProvinceCastles[province][1]; ++c) {
+    const int x = geo::kCastleXy[c][0] >> halved, y = geo::kCastleXy[c][1] >> halved;
+    left = std::min(left, x), top = std::min(top, y);
+    right = std::max(right, x + cell), bottom = std::max(bottom, y + cell);
+  }
+  auto centred = [](int start, int length, int client, int size) {
+    return std::max(0, std::min(std::max(0, start + length / 2 - client / 2), size - client));
+  };
+  return {width, height, halved, {centred(left, right - left, width, mapW), centred(top, bottom - top, height, mapH)}};
+}
+
+// The middle of the castle's icon in the castle map's client, where a click picks it.
+inline MapPoint CastlePoint(int castle, const CastleMapView& view) {
+  const int half = (24 >> view.halved) / 2;
+  return {(geo::kCastleXy[castle][0] >> view.halved) + half - view.scroll.x,
+          (geo::kCastleXy[castle][1] >> view.halved) + half - view.scroll.y};
+}
+
+// The named castle's point (Shift-JIS) on the castle map while it shows the named province,
+// in the third scenario.
+inline MapPoint CastleOnMap(const char* castle, const char* shown, const std::filesystem::path& data = ORVANE_GAME_DIR) {
+  const int s = CastleNamed(ReadTable<SIRO_DATA>(ThirdScenario(data) / "SIROB.BIN"), castle);
+  const int p = ProvinceNamed(ReadTable<KUNI_DATA>(ThirdScenario(data) / "KUNI.BIN"), shown);
+  if (s < 0 || p < 0) throw std::runtime_error(std::string("no castle ") + castle + " or province " + shown);
+  return CastlePoint(s, CastleMapOn(p));
+}
+
+// ---- points in the battle window and the organisation window ----------------------------
+
+// The middle of general panel `item` of the posting window (PostBClient), as its click
+// finds it: three rows of four panels, 127 x 68 apart from (8, 33).
+inline MapPoint PostingPanel(int item) { return {8 + 127 * (item % 4) + 63, 33 + 68 * (item / 4) + 34}; }
+
+// The middle of the player's front unit's panel in the battle window's lower panel strip
+// (BattleClient): panels 127 wide from the left edge, the strip 68 high from y 370.
+inline MapPoint OwnUnitPanel(int unit) { return {127 * unit + 63, 370 + 34}; }
+
+// The middle of row `row` (0..3) of corps `corps` (0..2) of the organisation window's client
+// (OrganizeClient), x from its left edge: rows of 20 from y 28, the corps 120 apart.
+inline MapPoint OrganiseRow(int corps, int row, int x = 48) { return {x, 28 + 120 * corps + 20 * row + 10}; }

@@ -310,13 +310,41 @@ void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
     }
     return false;
   };
+  auto named = [](const TWindow* w, const std::string& name) {
+    return w && (Title(*w) == name || w->GetClassName() == name);
+  };
+  // The two halves of a hidden wait's closer "OUTER>WINDOW"; false for any other closer.
+  auto halves = [](const Closer& c, std::string& outer, std::string& window) {
+    const size_t cut = c.window.find('>');
+    if (cut == std::string::npos) return false;
+    outer = c.window.substr(0, cut), window = c.window.substr(cut + 1);
+    return true;
+  };
+  auto running = [&](const std::string& outer) {
+    for (int d = 0; d + 1 < ModalDepth(); ++d)
+      if (named(ModalWindow(d), outer)) return true;
+    return false;
+  };
   if (!MenuLoop::Active()) {
-    if (TWindow* m = InnermostModalWindow())
-      if (inTurn([&](const Closer& c) {
-            return (Title(*m) == c.window || m->GetClassName() == c.window) && press(m, c);
-          }))
-        return;
+    TWindow* m = InnermostModalWindow();
+    if (m && inTurn([&](const Closer& c) {
+          std::string outer, window;
+          return halves(c, outer, window) && c.control > 0 && named(m, window) && running(outer) && press(m, c);
+        }))
+      return;
+    if (m && inTurn([&](const Closer& c) { return named(m, c.window) && press(m, c); })) return;
     if (inTurn([&](const Closer& c) { return press(TopLevel(c.window), c); })) return;
+    if (m && inTurn([&](const Closer& c) {
+          std::string outer, window;
+          if (!halves(c, outer, window) || c.control != Closer::kLeftClick || !named(m, outer)) return false;
+          TWindow* w = Find(window);
+          if (!w || !w->IsWindowVisible() || !w->IsWindowEnabled()) return false;
+          const TPoint at = w->MapToScreen(c.at);
+          if (WindowFromPoint(at) != w) return false;
+          Click(at);
+          return true;
+        }))
+      return;
   }
   Key(VK_ESCAPE);
   if (ModalDepth() != 0) return;

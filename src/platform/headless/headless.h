@@ -120,6 +120,12 @@ class TestDriver {
   // cancel of a command that waits for a click on a map). The closers are
   // tried in turn, each call starting after the one used last, so a window
   // that shuts by a sequence (a choice, then its button) gets it.
+  // A closer named "OUTER>WINDOW" belongs to a hidden wait of the program (a
+  // modal loop of the title or class OUTER that shows nothing and waits on
+  // other windows): while OUTER runs it presses its control in WINDOW when
+  // WINDOW is the innermost modal window, ahead of WINDOW's own closers; and
+  // while OUTER itself is the innermost, after the shown windows' closers, it
+  // clicks at WINDOW's client point where nothing covers it.
   struct Closer {
     static constexpr int kRightClick = -1, kLeftClick = -2;
     std::string window;  // title or class
