@@ -136,11 +136,15 @@ TEST(DibOutput, KeepsToTheDcClipAndOrigin) {
 }
 
 TEST(DibOutput, EveryIndexShowsItsOwnColourInRunsOfAnyLength) {
-  // 256 colours, each channel apart; a 41-column picture whose rows hold
-  // every index. Cut by the DC to runs of 0 to 41 columns starting anywhere,
-  // and read from a shifted source column, each pixel is its entry's colour.
+  // 256 colours, each channel apart, the reserved byte of each entry set (as
+  // some files store it); a 41-column picture whose rows hold every index.
+  // Cut by the DC to runs of 0 to 41 columns starting anywhere, and read from
+  // a shifted source column, each pixel is its entry's colour.
   TDib dib(41, 7);
-  for (int i = 0; i < 256; ++i) dib.SetColor(i, TColor(i, 255 - i, (i * 37) % 256));
+  for (int i = 0; i < 256; ++i) {
+    dib.SetColor(i, TColor(i, 255 - i, (i * 37) % 256));
+    dib.GetColors()[i].rgbReserved = uint8_t(0xFF - i);
+  }
   for (int y = 0; y < 7; ++y)
     for (int x = 0; x < 41; ++x) dib.SetPixelAt(x, y, uint8_t(x * 5 + y * 41));
   for (const int shift : {0, 3}) {
