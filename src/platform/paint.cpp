@@ -92,7 +92,10 @@ void TWindow::FillSurface() {
 
 void TWindow::DrawChrome() {
   // A picture still to be filled gets its frame with the fill.
-  if (handle_ && !surfaceStale_) chrome::Draw(*this);
+  if (handle_ && !surfaceStale_) {
+    chromeLookedActive_ = CaptionLooksActive();
+    chrome::Draw(*this);
+  }
   WindowSystem::Get().screenDirty = true;
 }
 

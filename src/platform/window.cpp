@@ -560,8 +560,10 @@ void WindowSystem::Activate(TWindow* top, bool click) {
     active = top->handle_;
     if (TWindow* o = Find(old)) SendMessage(o->handle_, WM_ACTIVATE, WA_INACTIVE, LPARAM(top->handle_));
     if (Find(active) == top) SendMessage(top->handle_, WM_ACTIVATE, click ? WA_CLICKACTIVE : WA_ACTIVE, LPARAM(old));
+    // Only a window whose caption changes its look is drawn again: every
+    // other frame shows what it showed.
     for (HWND h : zorder)
-      if (TWindow* t = Find(h)) t->DrawChrome();
+      if (TWindow* t = Find(h); t && t->CaptionLooksActive() != t->chromeLookedActive_) t->DrawChrome();
   }
   if (Find(active) == top) {
     TWindow* f = Find(focus);

@@ -270,6 +270,7 @@ class TWindow {
   bool modal_ = false;
   Surface surface_;
   bool surfaceStale_ = false;  // sized since last filled: filled when next used
+  bool chromeLookedActive_ = false;  // the caption's look when the chrome was last drawn
   TRect update_;  // client coordinates
   bool erasePending_ = false;
   TColor bkgnd_ = TColor::White;

@@ -15,8 +15,9 @@ void DibSpriteBlt8(uint8_t* dst, int w, int rows, ptrdiff_t dstStride, const uin
   for (ptrdiff_t r = 0; r < rows; ++r) {
     uint8_t* d = dst + r * dstStride;
     const uint8_t* s = src + r * srcStride;
-    for (int i = 0; i < w; ++i)
-      if (s[i] != key) d[i] = s[i];
+    // Every destination byte is written (with itself where the key shows):
+    // the same bytes as a skip, in a loop the compiler runs 16 bytes a step.
+    for (int i = 0; i < w; ++i) d[i] = s[i] == key ? d[i] : s[i];
   }
 }
 

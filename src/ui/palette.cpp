@@ -45,7 +45,13 @@ PaletteClient::PaletteClient(TWindow* parent, const char* title, TModule* module
                              const char* failText, const char* failCaption)
     : TWindow(parent, title, module) {
   background_ = LoadPattern(background, GlobalPalette);
-  if (!background_) ::MessageBox(0, failText, failCaption, MB_OK | MB_ICONINFORMATION);
+  if (!background_) {
+    ::MessageBox(0, failText, failCaption, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  shown_ = TBitmap(background_->GetWidth(), background_->GetHeight());
+  TMemoryDC picture(shown_);
+  background_->Display(picture);
 }
 
 PaletteClient::~PaletteClient() {
@@ -58,9 +64,10 @@ void PaletteClient::Paint(TDC& dc, bool erase, TRect& rect) {
   RealizeGlobalPalette(dc);
   dc.SelectObject(GameFont());
   dc.SetBkMode(TRANSPARENT);
-  if (background_)
-    background_->Display(dc);
-  else
+  if (background_) {
+    const TMemoryDC picture(shown_);
+    dc.BitBlt(0, 0, shown_.Width(), shown_.Height(), picture, 0, 0);
+  } else
     dc.FillRect(GetClientRect(), TColor::Black);  // no old line left under the new one
   PaintText(dc);
 }

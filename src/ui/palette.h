@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "platform/frame.h"
+#include "platform/gfx/gdi.h"
 #include "ui/bitmap8.h"
 
 // The palette-message handling every picture window of the game shares (after
@@ -73,7 +74,8 @@ class PaletteClient : public TWindow {
   ~PaletteClient() override;
 
   // The palette, the face, a transparent text background, the background 1:1
-  // (a plain dark fill without one), then PaintText.
+  // (a plain dark fill without one), then PaintText. The background never
+  // changes: its screen pixels are made once and copied at each paint.
   void Paint(TDC& dc, bool erase, TRect& rect) override;
   // The picture covers the client: nothing is erased.
   bool EvEraseBkgnd(TDC&) override { return false; }
@@ -88,4 +90,5 @@ class PaletteClient : public TWindow {
 
  private:
   BitMap8* background_ = nullptr;
+  TBitmap shown_{1, 1};  // the background as the screen shows it
 };

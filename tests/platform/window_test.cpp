@@ -2,11 +2,14 @@
 // floating frames, the tree listing of the test driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 #include "platform/button.h"
 #include "platform/frame.h"
 #include "platform/platform.h"
+#include "platform/window_system.h"
 #include "window_probe.h"
 
 namespace {
@@ -131,6 +134,47 @@ TEST(Windows, ActiveCaptionIsNavyWithWhiteTextInactiveIsGrey) {
   EXPECT_EQ(captionColours(a), (std::set<uint32_t>{0x808080, 0xC0C0C0}));
   a.SetActiveWindow();
   EXPECT_EQ(captionColours(a), (std::set<uint32_t>{0x000080, 0xFFFFFF}));
+}
+
+// Activation draws again only the frames whose caption changes its look; every
+// frame, drawn again or not, is what a fresh drawing of it shows.
+TEST(Windows, AfterEachActivationEveryFrameIsAsDrawnAfresh) {
+  TestDriver d;
+  Log log;
+  Probe a(log, "a", {0, 0, 300, 100}, nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  Probe b(log, "b", {0, 200, 300, 300}, nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  a.Create();
+  b.Create();
+  Probe owned(log, "owned", {20, 120, 140, 180}, &a, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+  owned.Create();
+  // The caption bar's colour: its most common one along a row through it.
+  const auto caption = [](const TWindow& w) {
+    std::map<uint32_t, int> seen;
+    const Surface& s = w.GetSurface();
+    for (int x = 0; x < s.width; ++x) ++seen[s.At(x, 6)];
+    return std::max_element(seen.begin(), seen.end(), [](auto& l, auto& r) { return l.second < r.second; })->first;
+  };
+  struct Step {
+    const char* what;
+    TWindow* activate;
+    bool aActive, bActive;
+  } steps[] = {{"a", &a, true, false},
+               {"its own popup: a keeps its look", &owned, true, false},
+               {"b", &b, false, true},
+               {"a's popup again", &owned, true, false},
+               {"b again", &b, false, true}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.activate->SetActiveWindow();
+    for (Probe* w : {&a, &b, &owned}) {
+      const std::vector<uint32_t> shown = w->GetSurface().pixels;
+      w->DrawChrome();
+      EXPECT_TRUE(w->GetSurface().pixels == shown) << (w == &a ? "a" : w == &b ? "b" : "owned");
+    }
+    EXPECT_EQ(caption(a), step.aActive ? chrome::kActiveCaption : chrome::kInactiveCaption);
+    EXPECT_EQ(caption(owned), step.aActive ? chrome::kActiveCaption : chrome::kInactiveCaption);
+    EXPECT_EQ(caption(b), step.bActive ? chrome::kActiveCaption : chrome::kInactiveCaption);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -110,6 +111,44 @@ TEST(RowLoops, DoNothingForAnEmptyBlock) {
   // A copy of 7 bytes: whole words and the odd bytes after them.
   DibCopyBlt8(dst, 7, 1, 8, src, 8);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(dst[i], i < 7 ? 2 : 1);
+}
+
+TEST(RowLoops, SpriteLeavesExactlyTheKeyedBytesAtEveryWidth) {
+  // Widths on both sides of whole 16- and 32-byte steps, two rows walked
+  // bottom-up (a negative stride), keys scattered unevenly over the row.
+  constexpr uint8_t kKey = 122;
+  for (int w = 1; w <= 70; ++w) {
+    SCOPED_TRACE("width " + std::to_string(w));
+    const ptrdiff_t stride = 72;
+    std::vector<uint8_t> src(size_t(2 * stride)), dst(size_t(2 * stride)), want;
+    for (size_t i = 0; i < src.size(); ++i) {
+      src[i] = (i * 7) % 5 == 0 || i % 13 == 3 ? kKey : uint8_t(1 + i % 200);
+      dst[i] = uint8_t(201 + i % 50);
+    }
+    want = dst;
+    for (ptrdiff_t r = 0; r < 2; ++r)
+      for (ptrdiff_t i = 0; i < w; ++i)
+        if (src[size_t(stride * (1 - r) + i)] != kKey) want[size_t(stride * (1 - r) + i)] = src[size_t(stride * (1 - r) + i)];
+    DibSpriteBlt8(dst.data() + stride, w, 2, -stride, src.data() + stride, -stride, kKey);
+    EXPECT_EQ(dst, want);
+  }
+}
+
+TEST(RowLoops, SpriteWithinOneRowReadsWhatItHasWritten) {
+  // A row stamped onto itself one byte to the right, byte by byte from the
+  // left: each byte written is read again at the next step, so the first
+  // unkeyed byte runs on to the end.
+  constexpr uint8_t kKey = 9;
+  std::vector<uint8_t> row(48);
+  for (size_t i = 0; i < row.size(); ++i) row[i] = uint8_t(10 + i);
+  row[0] = kKey;
+  std::vector<uint8_t> want = row;
+  for (size_t i = 0; i + 1 < want.size(); ++i)
+    if (want[i] != kKey) want[i + 1] = want[i];
+  DibSpriteBlt8(row.data() + 1, 47, 1, 0, row.data(), 0, kKey);
+  EXPECT_EQ(row, want);
+  EXPECT_EQ(row[1], 11);
+  EXPECT_EQ(row[47], 11);
 }
 
 TEST(BitMap8, StrideRoundsTheWidthUpToFourBytes) {

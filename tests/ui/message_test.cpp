@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/dc.h"
 #include "platform/input.h"
 #include "ui_fixture.h"
 
@@ -54,6 +55,41 @@ TEST_F(MessageLine, TheShownLineIsPaintedOverTheBackground) {
   d.Run();
   EXPECT_TRUE(ClientShows(Client(), kMsgRed));
   EXPECT_FALSE(ClientShows(Client(), kMsgWhite)) << "the old line is gone";
+}
+
+TEST_F(MessageLine, EveryRepaintShowsTheBackgroundAsThePictureIs) {
+  // A background of many colours, narrower than the client.
+  TDib picture(600, 20);
+  for (int i = 0; i < 256; ++i) picture.SetColor(i, TColor(i, 255 - i, (i * 7) % 256));
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 600; ++x) picture.SetPixelAt(x, y, uint8_t(x * 3 + y * 17));
+  picture.WriteFile(root_ / "GF" / "MSGBG.BMP");
+  const auto showsPicture = [&](const TRect& part) {
+    for (int y = part.top; y < part.bottom; ++y)
+      for (int x = part.left; x < part.right; ++x)
+        if (ClientPixel(Client(), {x, y}) != picture.GetColor(picture.PixelAt(x, y))) return false;
+    return true;
+  };
+  OpenMsgPalette();
+  d.Run();
+  EXPECT_TRUE(showsPicture({0, 0, 600, 20}));
+  // Scribbled over, then a part repainted: that part is the picture again,
+  // the rest keeps the scribble.
+  constexpr TColor kScribble{1, 2, 3};
+  {
+    TClientDC dc(Client());
+    dc.FillRect(Client().GetClientRect(), kScribble);
+  }
+  const TRect part(97, 5, 251, 12);
+  Client().InvalidateRect(part, false);
+  d.Run();
+  EXPECT_TRUE(showsPicture(part));
+  for (const TPoint p : {TPoint{96, 5}, TPoint{251, 11}, TPoint{97, 4}, TPoint{250, 12}, TPoint{620, 10}})
+    EXPECT_EQ(ClientPixel(Client(), p), kScribble) << p.x << "," << p.y;
+  // A whole repaint shows the whole picture again, the part included.
+  Client().RePaint();
+  d.Run();
+  EXPECT_TRUE(showsPicture({0, 0, 600, 20}));
 }
 
 TEST_F(MessageLine, AnErrorWithThePaletteClosedIsStoredRedWithoutHeading) {

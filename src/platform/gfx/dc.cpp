@@ -154,6 +154,15 @@ bool TDC::StretchBlt(int dx, int dy, int dw, int dh, const TDC& src, int sx, int
                      uint32_t rop) {
   const Surface& from = src.GetSurface();
   const TPoint so = src.GetOrigin();
+  if (rop == SRCCOPY && dw > 0 && dh > 0 && dw == sw && dh == sh && &from != target_) {
+    // 1:1 from another surface: the rows of the block inside both, copied
+    // whole. Target pixel (x, y) reads source pixel (x + off.x, y + off.y).
+    const TPoint off{sx + so.x - dx - origin_.x, sy + so.y - dy - origin_.y};
+    const TRect t = ToTarget(TRect(dx, dy, dx + dw, dy + dh)) & from.Bounds().OffsetBy(-off.x, -off.y);
+    for (int y = t.top; y < t.bottom; ++y)
+      std::copy_n(from.Row(y + off.y) + t.left + off.x, t.Width(), target_->Row(y) + t.left);
+    return true;
+  }
   // Read the source block first, so that a copy within one surface sees the
   // pixels as they were before it.
   const Sampler sampler = Sampler::Make(dx, dy, dw, dh, sx + so.x, sy + so.y, sw, sh);

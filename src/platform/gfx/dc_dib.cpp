@@ -5,12 +5,37 @@
 #include "platform/gfx/gdi.h"
 #include "platform/gfx/raster.h"
 
+namespace {
+// The picture's colour table as surface pixels (0x00RRGGBB).
+std::array<uint32_t, 256> PixelsOf(const TDib& dib) {
+  std::array<uint32_t, 256> pixels;
+  const RGBQUAD* c = dib.GetColors();
+  for (size_t i = 0; i < 256; ++i)
+    pixels[i] = uint32_t(c[i].rgbRed) << 16 | uint32_t(c[i].rgbGreen) << 8 | uint32_t(c[i].rgbBlue);
+  return pixels;
+}
+
+// One run of indices as pixels. Eight are looked up before any is stored:
+// plain loads and stores, which run faster than the packed form the
+// compiler would make of a one-at-a-time loop.
+[[gnu::noinline]] void IndicesToPixels(uint32_t* to, const uint8_t* from, int n, const std::array<uint32_t, 256>& pixelOf) {
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    uint32_t p[8];
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) p[k] = pixelOf[from[x + k]];
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) to[x + k] = p[k];
+  }
+  for (; x < n; ++x) to[x] = pixelOf[from[x]];
+}
+}  // namespace
+
 int TDC::PutDib(const Sampler& s, const TDib& dib, int firstRow, int endRow, uint32_t rop) {
   if (!s.Valid()) return 0;
   firstRow = std::max(firstRow, 0);
   endRow = std::min(endRow, dib.Height());
-  std::array<uint32_t, 256> pixelOf;
-  for (int i = 0; i < 256; ++i) pixelOf[size_t(i)] = dib.GetColor(i).Pixel();
+  const std::array<uint32_t, 256> pixelOf = PixelsOf(dib);
   // Destination columns inside the clip, and rows likewise.
   const TRect clip = Writable();
   const int left = std::max(s.dst.left, clip.left - origin_.x);
@@ -29,7 +54,7 @@ int TDC::PutDib(const Sampler& s, const TDib& dib, int firstRow, int endRow, uin
       // 1:1 across: the columns inside the picture in one run.
       const int shift = s.sx - s.dst.left;
       const int runLeft = std::max(left, -shift), runRight = std::min(right, dib.Width() - shift);
-      for (int x = runLeft; x < runRight; ++x) to[x] = pixelOf[from[x + shift]];
+      if (runLeft < runRight) IndicesToPixels(to + runLeft, from + runLeft + shift, runRight - runLeft, pixelOf);
       continue;
     }
     for (int x = left; x < right; ++x) {

@@ -195,7 +195,22 @@ Glyph FontFace::Render(FtFace* f, uint32_t index, int ascent, int* advance) cons
       g.ink[size_t(y) * size_t(g.width) + size_t(x)] = on ? 1 : 0;
     }
   }
+  g.FindRuns();
   return g;
+}
+
+void Glyph::FindRuns() {
+  runs.clear();
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width;) {
+      if (!At(x, y)) {
+        ++x;
+        continue;
+      }
+      const int from = x;
+      while (x < width && At(x, y)) ++x;
+      runs.push_back({int16_t(y), int16_t(from), int16_t(x)});
+    }
 }
 
 Glyph FontFace::Load(uint16_t code) const {

@@ -10,10 +10,17 @@
 
 // A glyph's ink, placed relative to the top-left of its character cell.
 struct Glyph {
+  // Columns from..to - 1 of glyph row y are ink.
+  struct Run {
+    int16_t y, from, to;
+  };
   int left = 0, top = 0, width = 0, height = 0;
   std::vector<uint8_t> ink;  // width * height, 1 where the glyph is drawn
+  std::vector<Run> runs;     // the same ink, row by row, left to right: what drawing reads
   bool Empty() const { return ink.empty(); }
   bool At(int x, int y) const { return ink[size_t(y) * size_t(width) + size_t(x)] != 0; }
+  // Finds the runs of the ink.
+  void FindRuns();
 };
 
 class FontFace {

@@ -1,4 +1,5 @@
 // Shift-JIS text on device contexts.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,14 @@ void TDC::DrawGlyph(const Glyph& g, int x, int y, uint32_t pixel, bool bold) {
   // in the glyph's own coordinates.
   const TPoint at{x + g.left + origin_.x, y + g.top + origin_.y};
   const TRect cut = TRect(at.x, at.y, at.x + g.width + (bold ? 1 : 0), at.y + g.height) & Writable();
-  for (int ty = cut.top; ty < cut.bottom; ++ty) {
-    const uint8_t* ink = g.ink.data() + size_t(ty - at.y) * size_t(g.width);
-    uint32_t* row = target_->Row(ty);
-    for (int tx = cut.left; tx < cut.right; ++tx) {
-      const int gx = tx - at.x;
-      // Bold draws each ink pixel again one to the right.
-      if ((gx < g.width && ink[gx]) || (bold && gx > 0 && ink[gx - 1])) row[tx] = pixel;
-    }
+  if (cut.IsEmpty()) return;
+  for (const Glyph::Run& run : g.runs) {
+    const int ty = at.y + run.y;
+    if (ty < cut.top || ty >= cut.bottom) continue;
+    // Bold draws each ink pixel again one to the right: each run one longer.
+    const int from = std::max(at.x + run.from, cut.left);
+    const int to = std::min(at.x + run.to + (bold ? 1 : 0), cut.right);
+    if (from < to) std::fill(target_->Row(ty) + from, target_->Row(ty) + to, pixel);
   }
 }
 

@@ -126,6 +126,46 @@ TEST(Dc, BitBltAndStretchBltBetweenMemoryAndWindow) {
   EXPECT_EQ(s.At(0, 0), kInk.Pixel() ^ 0xFFFFFF);
 }
 
+TEST(Dc, OneToOneCopiesFromAnotherSurfaceTakeWhatBothHold) {
+  // Every source pixel its own value; the target starts filled with kBack.
+  constexpr uint32_t kBack = 0xABCDEF;
+  TBitmap bitmap(7, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) bitmap.GetSurface().Set(x, y, uint32_t(1 + x + 10 * y));
+  struct Case {
+    const char* what;
+    TPoint origin;
+    TRect clip;
+    int dx, dy, w, h;
+    TPoint sourceOrigin;
+    int sx, sy;
+  } cases[] = {
+      {"whole", {0, 0}, {0, 0, 9, 8}, 0, 0, 7, 5, {0, 0}, 0, 0},
+      {"past the source's right and bottom", {0, 0}, {0, 0, 9, 8}, 1, 1, 8, 7, {0, 0}, 2, 1},
+      {"from left of and above the source", {0, 0}, {0, 0, 9, 8}, 0, 0, 6, 5, {0, 0}, -2, -3},
+      {"cut by the clip", {0, 0}, {2, 1, 5, 4}, 0, 0, 7, 5, {0, 0}, 0, 0},
+      {"both origins", {2, 1}, {0, 0, 9, 8}, -1, 0, 5, 4, {1, 2}, 0, -1},
+      {"off the target", {0, 0}, {0, 0, 9, 8}, 20, 0, 7, 5, {0, 0}, 0, 0},
+      {"nothing from the source", {0, 0}, {0, 0, 9, 8}, 0, 0, 7, 5, {0, 0}, 7, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Surface s(9, 8, kBack);
+    TDC dc(s, c.origin, c.clip);
+    const TDC source(bitmap.GetSurface(), c.sourceOrigin, bitmap.GetSurface().Bounds());
+    EXPECT_TRUE(dc.BitBlt(c.dx, c.dy, c.w, c.h, source, c.sx, c.sy));
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x) {
+        // Logical point of the target, then the source pixel under it.
+        const int lx = x - c.origin.x, ly = y - c.origin.y;
+        const int fx = c.sx + (lx - c.dx) + c.sourceOrigin.x, fy = c.sy + (ly - c.dy) + c.sourceOrigin.y;
+        const bool copied = c.clip.Contains({x, y}) && TRect(c.dx, c.dy, c.dx + c.w, c.dy + c.h).Contains({lx, ly}) &&
+                            bitmap.GetSurface().Bounds().Contains({fx, fy});
+        ASSERT_EQ(s.At(x, y), copied ? bitmap.GetSurface().At(fx, fy) : kBack) << x << "," << y;
+      }
+  }
+}
+
 TEST(Palette, ReadsEntriesOneAtATimeAndFindsTheNearest) {
   std::vector<PALETTEENTRY> entries(256);
   entries[5] = {10, 20, 30, PC_RESERVED};

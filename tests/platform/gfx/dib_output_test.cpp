@@ -135,6 +135,37 @@ TEST(DibOutput, KeepsToTheDcClipAndOrigin) {
   EXPECT_EQ(Digits(t), (std::vector<std::string>{"..", ".."}));
 }
 
+TEST(DibOutput, EveryIndexShowsItsOwnColourInRunsOfAnyLength) {
+  // 256 colours, each channel apart, the reserved byte of each entry set (as
+  // some files store it); a 41-column picture whose rows hold every index.
+  // Cut by the DC to runs of 0 to 41 columns starting anywhere, and read from
+  // a shifted source column, each pixel is its entry's colour.
+  TDib dib(41, 7);
+  for (int i = 0; i < 256; ++i) {
+    dib.SetColor(i, TColor(i, 255 - i, (i * 37) % 256));
+    dib.GetColors()[i].rgbReserved = uint8_t(0xFF - i);
+  }
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 41; ++x) dib.SetPixelAt(x, y, uint8_t(x * 5 + y * 41));
+  for (const int shift : {0, 3}) {
+    for (int left = 0; left <= 12; ++left) {
+      for (int right = left; right <= 41; ++right) {
+        SCOPED_TRACE("shift " + std::to_string(shift) + ", columns " + std::to_string(left) + ".." +
+                     std::to_string(right));
+        Surface s(41, 7, kBack);
+        TDC dc(s, {0, 0}, TRect(left, 0, right, 7));
+        dc.DrawDib(TRect(0, 0, 41 - shift, 7), dib, TRect(shift, 0, 41, 7));
+        for (int y = 0; y < 7; ++y)
+          for (int x = 0; x < 41; ++x) {
+            const bool drawn = x >= left && x < right && x < 41 - shift;
+            const uint32_t want = drawn ? dib.GetColor(dib.PixelAt(x + shift, y)).Pixel() : kBack;
+            ASSERT_EQ(s.At(x, y), want) << "at " << x << ", " << y;
+          }
+      }
+    }
+  }
+}
+
 TEST(DibOutput, DrawsTopDownPicturesTheRightWayUp) {
   TDib dib(1, -2);
   dib.SetColor(1, TColor(10, 20, 30));

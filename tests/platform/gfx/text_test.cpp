@@ -12,6 +12,7 @@
 #include "platform/gfx/font.h"
 #include "platform/gfx/gdi.h"
 #include "platform/gfx/png.h"
+#include "platform/gfx/sjis.h"
 
 namespace {
 
@@ -205,6 +206,45 @@ TEST(Text, DrawTextAlignsAndUnderlinesTheMnemonic) {
   EXPECT_GT(InkIn(t, TRect(16, 0, 24, 16)), 0);  // b right after it
   EXPECT_EQ(InkIn(t, TRect(24, 0, 64, 16)), 0);
   EXPECT_GT(InkIn(t, TRect(0, 16, 8, 32)), 0);   // c on the second line
+}
+
+// Each character drawn alone lights exactly its glyph's ink pixels, and, in a
+// bold outline face, each of them again one to the right: nothing more.
+TEST(Text, EachCharacterDrawsExactlyItsGlyphsInk) {
+  const TFont fonts[] = {TFont(kFaceFixedGothic, 16), TFont(kFaceFixedGothic, 16, 0, 0, 0, FW_BOLD),
+                         TFont(kFaceFixedGothic, 20, 0, 0, 0, FW_BOLD), TFont(kFaceProportionalGothic, 12)};
+  for (const TFont& f : fonts) {
+    const bool doubled = f.IsBold() && !f.Face().HasBoldCut();
+    for (size_t i = 0; i < kMixed.size();) {
+      const SjisChar c = SjisCharAt(kMixed, i);
+      SCOPED_TRACE(std::to_string(f.GetHeight()) + (f.IsBold() ? " bold" : "") + " character at byte " +
+                   std::to_string(i));
+      const std::string_view one = std::string_view(kMixed).substr(i, size_t(c.bytes));
+      i += size_t(c.bytes);
+      const Glyph& g = f.Face().GlyphFor(c.code);
+      constexpr TPoint kAt{5, 3};
+      const Surface s = [&] {
+        Surface out(48, 32);
+        TDC dc(out, kAt, out.Bounds());
+        dc.SelectObject(f);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(kInk);
+        dc.TextOut(0, 0, one);
+        return out;
+      }();
+      int inked = 0;
+      for (int y = 0; y < s.height; ++y) {
+        for (int x = 0; x < s.width; ++x) {
+          const int gx = x - kAt.x - g.left, gy = y - kAt.y - g.top;
+          const auto ink = [&](int cx) { return cx >= 0 && cx < g.width && gy >= 0 && gy < g.height && g.At(cx, gy); };
+          const bool want = ink(gx) || (doubled && ink(gx - 1));
+          inked += want;
+          ASSERT_EQ(s.At(x, y) == kInk.Pixel(), want) << x << "," << y;
+        }
+      }
+      EXPECT_GT(inked, 0);
+    }
+  }
 }
 
 // Text cut by the DC's clip or the surface's edge is the uncut text with the
