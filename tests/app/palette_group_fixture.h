@@ -71,9 +71,7 @@ class PaletteGroupTest : public AppTest {
     GroupWindow& list = group_window(Group::List);
     list.exists = [] { return FakeListOpen; };
     list.close = [] {
-      // Made in place: GCC 12 at -O3 reports a false array-bounds overflow on push_back here
-      // once the test headers come precompiled.
-      GroupCalls.emplace_back(SubMapC ? "list closed on the castle map" : "list closed without the castle map");
+      GroupCalls.push_back(SubMapC ? "list closed on the castle map" : "list closed without the castle map");
       FakeListOpen = false, ListPalFlag = 0;
     };
   }

@@ -90,9 +90,7 @@ struct GameRun {
 // and "NAME" to unset.
 inline GameRun RunGame(const std::filesystem::path& dir, std::vector<std::string> args,
                        const std::vector<std::string>& env = {}) {
-  // Made in place: GCC 12 at -O3 reports a false array-bounds overflow on insert of the
-  // literal here once the test headers come precompiled.
-  args.emplace(args.begin(), ORVANE_BINARY);
+  args.insert(args.begin(), ORVANE_BINARY);
   const std::filesystem::path errFile = dir / "stderr.txt";
   const pid_t pid = Spawn(std::move(args), {dir, env, errFile});
   int status = 0;
