@@ -71,7 +71,9 @@ class PaletteGroupTest : public AppTest {
     GroupWindow& list = group_window(Group::List);
     list.exists = [] { return FakeListOpen; };
     list.close = [] {
-      GroupCalls.push_back(SubMapC ? "list closed on the castle map" : "list closed without the castle map");
+      // Made in place: with the test headers precompiled, GCC 12 at -O3 reports a false
+      // overread on push_back here.
+      GroupCalls.emplace_back(SubMapC ? "list closed on the castle map" : "list closed without the castle map");
       FakeListOpen = false, ListPalFlag = 0;
     };
   }

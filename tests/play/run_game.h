@@ -90,7 +90,9 @@ struct GameRun {
 // and "NAME" to unset.
 inline GameRun RunGame(const std::filesystem::path& dir, std::vector<std::string> args,
                        const std::vector<std::string>& env = {}) {
-  args.insert(args.begin(), ORVANE_BINARY);
+  // Made in place: with the test headers precompiled, GCC 12 at -O3 reports a false
+  // overread on insert of the literal here.
+  args.emplace(args.begin(), ORVANE_BINARY);
   const std::filesystem::path errFile = dir / "stderr.txt";
   const pid_t pid = Spawn(std::move(args), {dir, env, errFile});
   int status = 0;

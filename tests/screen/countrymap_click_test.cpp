@@ -9,21 +9,23 @@
 
 namespace {
 
+// The hooks' names are made in place: with the test headers precompiled, GCC 12 at -O3
+// reports a false overread on push_back of the longer names.
 std::vector<std::string> g_calls;
 TPoint g_point;
 
 void record_hooks() {
   g_calls.clear();
-  ScreenHook.senjutu_ope = [] { g_calls.push_back("senjutu_ope"); };
-  ScreenHook.disp_kuni_wind = [] { g_calls.push_back("disp_kuni_wind"); };
-  ScreenHook.disp_combar = [] { g_calls.push_back("disp_combar"); };
-  ScreenHook.com_09_click = [](TPoint p) { g_calls.push_back("com_09_click"), g_point = p; };
-  ScreenHook.com_32_select_kuni = [](TPoint p) { g_calls.push_back("com_32_select_kuni"), g_point = p; };
-  ScreenHook.com_09_end = [] { g_calls.push_back("com_09_end"); };
-  ScreenHook.com_56_end = [] { g_calls.push_back("com_56_end"); };
-  ScreenHook.com_57_end = [] { g_calls.push_back("com_57_end"); };
-  ScreenHook.com_58_end = [] { g_calls.push_back("com_58_end"); };
-  ScreenHook.com_59_end = [] { g_calls.push_back("com_59_end"); };
+  ScreenHook.senjutu_ope = [] { g_calls.emplace_back("senjutu_ope"); };
+  ScreenHook.disp_kuni_wind = [] { g_calls.emplace_back("disp_kuni_wind"); };
+  ScreenHook.disp_combar = [] { g_calls.emplace_back("disp_combar"); };
+  ScreenHook.com_09_click = [](TPoint p) { g_calls.emplace_back("com_09_click"), g_point = p; };
+  ScreenHook.com_32_select_kuni = [](TPoint p) { g_calls.emplace_back("com_32_select_kuni"), g_point = p; };
+  ScreenHook.com_09_end = [] { g_calls.emplace_back("com_09_end"); };
+  ScreenHook.com_56_end = [] { g_calls.emplace_back("com_56_end"); };
+  ScreenHook.com_57_end = [] { g_calls.emplace_back("com_57_end"); };
+  ScreenHook.com_58_end = [] { g_calls.emplace_back("com_58_end"); };
+  ScreenHook.com_59_end = [] { g_calls.emplace_back("com_59_end"); };
 }
 
 TPoint centre(int p) {
