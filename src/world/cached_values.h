@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "world/queries.h"
 #include "world/tables.h"
 
 // The clan's total kokudaka: each province's kokudaka weighted by the clan's
@@ -20,11 +21,10 @@ uint16_t daim_koku(uint8_t clan);
 // for a rule that reckons all clans while no castle changes.
 template <typename F>
 void for_each_share(F f) {
-  auto weight = [](unsigned s) { return S[s].level + S[s].defence + 2u; };
   for (int p = 0; p < KUNI_MAX; ++p) {
-    const unsigned first = K[p].castle_first, last = K[p].castle_last < SIRO_MAX ? K[p].castle_last : SIRO_MAX - 1u;
+    const unsigned first = K[p].castle_first, last = last_castle_counted(K[p]);
     uint32_t total = 0;
-    for (unsigned s = first; s <= last; ++s) total += weight(s);
+    for (unsigned s = first; s <= last; ++s) total += share_weight(s);
     // Each clan at the first of its castles in the province.
     for (unsigned s = first; s <= last; ++s) {
       const uint8_t clan = S[s].owner;
@@ -34,7 +34,7 @@ void for_each_share(F f) {
       if (counted) continue;
       uint32_t owned = 0;
       for (unsigned t = s; t <= last; ++t)
-        if (S[t].owner == clan) owned += weight(t);
+        if (S[t].owner == clan) owned += share_weight(t);
       f(static_cast<uint8_t>(p), clan, static_cast<uint8_t>(owned * 100 / total));
     }
   }

@@ -159,16 +159,15 @@ uint32_t daim_heisi_max(uint8_t clan) {
 uint8_t sihai_ritu(uint8_t province, uint8_t clan) {
   if (!valid_province(province)) return 0;
   const KUNI_DATA& k = K[province];
-  const unsigned last = std::min<unsigned>(k.castle_last, SIRO_MAX - 1);
-  auto weight = [](unsigned s) { return S[s].level + S[s].defence + 2u; };
+  const unsigned last = last_castle_counted(k);
   // Most clans hold no castle of a given province: the whole province's
   // weight is summed only for one that does.
   uint32_t owned = 0;
   for (unsigned s = k.castle_first; s <= last; ++s)
-    if (S[s].owner == clan) owned += weight(s);
+    if (S[s].owner == clan) owned += share_weight(s);
   if (owned == 0) return 0;
   uint32_t total = 0;
-  for (unsigned s = k.castle_first; s <= last; ++s) total += weight(s);
+  for (unsigned s = k.castle_first; s <= last; ++s) total += share_weight(s);
   return static_cast<uint8_t>(owned * 100 / total);
 }
 

@@ -59,6 +59,10 @@ uint32_t daim_heisi_max(uint8_t clan);                   // the clan's troop cei
 // ---- control, value and relations ------------------------------------------------------
 
 uint8_t sihai_ritu(uint8_t province, uint8_t clan);      // control percentage 0..100
+// What one castle weighs in its province's control share, and the last castle
+// of a province as the shares count it (never past the castle table).
+inline unsigned share_weight(unsigned castle) { return S[castle].level + S[castle].defence + 2u; }
+inline unsigned last_castle_counted(const KUNI_DATA& k) { return k.castle_last < SIRO_MAX ? k.castle_last : SIRO_MAX - 1u; }
 uint16_t kani_level(uint8_t title);                      // 8 + rank row, 0 for 39, 40 and none
 uint16_t heir_check(uint8_t clan, uint16_t general);     // 1: delete without successor; always draws once
 uint16_t rinsetu(uint8_t clan_a, uint8_t clan_b);        // 0 when A borders B, 1 otherwise
