@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr const char* kOperationsCaption = "作戦ｺﾏﾝﾄﾞ";
-
 // A full disk as the save meets it: the new slot folder cannot be made, or every
 // write stops one byte short.
 bool no_folder(const char*) { return false; }

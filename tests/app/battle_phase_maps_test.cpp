@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr const char* kOperationsCaption = "作戦ｺﾏﾝﾄﾞ";
-
 TEST_F(PlayingApp, AfterTheBattlesBothMapsComeBackToThePlayersProvince) {
   bool policy = false, operations = false, nextSeason = false;
   TPoint castleAtStart, countryAtStart;

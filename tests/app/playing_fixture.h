@@ -21,6 +21,7 @@
 
 inline constexpr const char* kArmamentCaption = "軍備ｺﾏﾝﾄﾞ";
 inline constexpr const char* kPolicyCaption = "政略ｺﾏﾝﾄﾞ";
+inline constexpr const char* kOperationsCaption = "作戦ｺﾏﾝﾄﾞ";
 
 class PlayingApp : public AppTest {
  protected:

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr const char* kOperationsCaption = "作戦ｺﾏﾝﾄﾞ";
-
 bool leads_a_corps(uint8_t c) { return clan_alive(c) && valid_general(D[c].head) && B[D[c].head].corps != NONE16; }
 
 // Nobody names the clan as a partner or overlord, and it names nobody.

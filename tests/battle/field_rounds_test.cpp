@@ -169,7 +169,7 @@ TEST_F(FieldRounds, TwentyRoundsWithoutADecisionEndInTheAttackersWithdrawal) {
   EXPECT_TRUE(ff::grid_consistent());
 }
 
-struct LossCase {
+struct RoundLossCase {
   const char* name;
   int16_t status;  // K_STATUS after the rounds
   uint16_t atkSoldiers, defSoldiers;
@@ -184,7 +184,7 @@ TEST_F(FieldRounds, TheLosingSideSuffers) {
   // The loser's general: military 50, intellect 50, 50 soldiers (or what is
   // given), 10 guns. Rout wound below 40 (30 for the family), fall below 130
   // (230 for the family); loss threshold 5 + 10 = 15.
-  const LossCase cases[] = {
+  const RoundLossCase cases[] = {
       {"routed defender, wounded, survives", KS_DEF_BEATEN, 30, 50, 0, {29, 130, 9, 49}, 1, 49, 8, KS_DEF_BEATEN},
       {"routed defender, wounded, falls", KS_DEF_BEATEN, 30, 50, 0, {29, 129}, 2, 50, 10, KS_DEF_BEATEN},
       {"routed defender, unhurt", KS_DEF_BEATEN, 30, 50, 0, {30, 9, 49}, 0, 49, 8, KS_DEF_BEATEN},
@@ -196,7 +196,7 @@ TEST_F(FieldRounds, TheLosingSideSuffers) {
       {"a withdrawing defender", KS_DEF_WITHDRAW, 30, 50, 0, {9, 49}, 0, 49, 8, KS_DEF_WITHDRAW},
       {"a single soldier stays", KS_ATK_WITHDRAW, 1, 2, 0, {99, 99}, 0, 1, 1, KS_ATK_WITHDRAW},
   };
-  for (const LossCase& c : cases) {
+  for (const RoundLossCase& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     const bool atkLoses = c.status == KS_ATK_WITHDRAW;

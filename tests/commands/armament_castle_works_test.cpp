@@ -11,7 +11,7 @@ namespace {
 using CastleWorks = ArmamentTest;
 
 // Castle list of province 0: the player's castles 0 and 1.
-constexpr uint16_t kRowFirst = 0, kRowSecond = 1;
+constexpr uint16_t kWorksRowFirst = 0, kWorksRowSecond = 1;
 
 TEST_F(CastleWorks, LevelsCostMoreEachAndACastleOneCommandPoint) {
   S[0].level = 2, S[0].level_max = 4, S[0].defence = 3;  // E = 15
@@ -20,28 +20,28 @@ TEST_F(CastleWorks, LevelsCostMoreEachAndACastleOneCommandPoint) {
   Start(24);
   EXPECT_STREQ(MSG_HEAD, COM24_HEAD);
   EXPECT_STREQ(Msg, COM24_PROMPT);
-  Click(kRowFirst);
+  Click(kWorksRowFirst);
   EXPECT_EQ(CST1, 15);
   EXPECT_EQ(CST2, 1);
-  Click(kRowFirst);
+  Click(kWorksRowFirst);
   EXPECT_EQ(CST1, 37);  // and 22
   EXPECT_EQ(CST2, 1);   // more levels on a chosen castle need no point
-  Click(kRowFirst);
+  Click(kWorksRowFirst);
   EXPECT_STREQ(Msg, COM24_MAX);
-  Clicks(kRowSecond, 3);  // 10, 15, 20
+  Clicks(kWorksRowSecond, 3);  // 10, 15, 20
   EXPECT_EQ(CST1, 82);
   EXPECT_EQ(CST2, 2);
-  Click(kRowSecond);
+  Click(kWorksRowSecond);
   EXPECT_STREQ(Msg, COM24_THREE);
   EXPECT_STREQ(List()->Footer2(), "        82");
-  Click(kRowSecond, true);  // the third level back: 20
+  Click(kWorksRowSecond, true);  // the third level back: 20
   EXPECT_EQ(CST1, 62);
-  Clicks(kRowSecond, 2, true);
+  Clicks(kWorksRowSecond, 2, true);
   EXPECT_EQ(CST2, 1);
-  Click(kRowSecond, true);  // nothing left there
+  Click(kWorksRowSecond, true);  // nothing left there
   EXPECT_EQ(CST1, 37);
   EXPECT_TRUE(*before == WorldBytes());  // nothing changes before OK
-  Click(kRowSecond);
+  Click(kWorksRowSecond);
   Ok();
   EXPECT_EQ(S[0].level, 4);
   EXPECT_EQ(S[1].level, 1);
@@ -52,7 +52,7 @@ TEST_F(CastleWorks, LevelsCostMoreEachAndACastleOneCommandPoint) {
   EXPECT_EQ(RunCommandNo, -1);
   // Done for this season.
   Start(24);
-  Click(kRowFirst);
+  Click(kWorksRowFirst);
   EXPECT_STREQ(Msg, COM24_DONE_ALREADY);
   Cancel();
   EXPECT_EQ(S[0].level, 4);
@@ -64,11 +64,11 @@ TEST_F(CastleWorks, WorksRefusedForWantOfMoneyOrCommandPoints) {
   D[USR].money = 36;
   D[USR].cp = 1;
   Start(24);
-  Click(kRowFirst);
-  Click(kRowFirst);  // 37 > 36
+  Click(kWorksRowFirst);
+  Click(kWorksRowFirst);  // 37 > 36
   EXPECT_STREQ(Msg, "残金が、足りません");
   EXPECT_EQ(CST1, 15);
-  Click(kRowSecond);
+  Click(kWorksRowSecond);
   EXPECT_STREQ(Msg, "ＣＰが、足りません");
   EXPECT_EQ(CST2, 1);
   Cancel();
@@ -82,19 +82,19 @@ TEST_F(CastleWorks, ProvisionsRiseByTenOrToTheFull) {
   S[1].level = 1, S[1].defence = 1, S[1].provisions = 50;  // 6
   Start(25);
   EXPECT_STREQ(MSG_HEAD, COM25_HEAD);
-  Click(kRowFirst);
-  EXPECT_EQ(LST[kRowFirst].aux, 5);
-  Click(kRowFirst);
+  Click(kWorksRowFirst);
+  EXPECT_EQ(LST[kWorksRowFirst].aux, 5);
+  Click(kWorksRowFirst);
   EXPECT_STREQ(Msg, COM25_TEN);
-  Click(kRowSecond);
-  EXPECT_EQ(LST[kRowSecond].aux, 10);
+  Click(kWorksRowSecond);
+  EXPECT_EQ(LST[kWorksRowSecond].aux, 10);
   EXPECT_EQ(CST1, 21);
   EXPECT_EQ(CST2, 2);
-  Click(kRowSecond, true);
+  Click(kWorksRowSecond, true);
   EXPECT_EQ(CST1, 15);
-  Click(kRowSecond, true);  // nothing to take back
+  Click(kWorksRowSecond, true);  // nothing to take back
   EXPECT_EQ(CST2, 1);
-  Click(kRowSecond);
+  Click(kWorksRowSecond);
   Ok();
   EXPECT_EQ(S[0].provisions, 100);
   EXPECT_EQ(S[1].provisions, 60);
@@ -102,12 +102,12 @@ TEST_F(CastleWorks, ProvisionsRiseByTenOrToTheFull) {
   EXPECT_EQ(uint32_t(D[USR].money), 1000u - 21u);
   EXPECT_EQ(D[USR].cp, 8);
   Start(25);
-  Click(kRowFirst);
+  Click(kWorksRowFirst);
   EXPECT_STREQ(Msg, COM25_DONE_ALREADY);
   Cancel();
   S[0].covert_mark = 0;
   Start(25);
-  Click(kRowFirst);
+  Click(kWorksRowFirst);
   EXPECT_STREQ(Msg, COM25_MAX);
   Cancel();
   EXPECT_EQ(uint32_t(D[USR].money), 979u);

@@ -11,6 +11,11 @@
 #include "info_fixture.h"
 #include "ui/question.h"
 
+// The general list of province 0: the head, two retainers of his corps, a lone
+// leader in castle 0, two generals in castle 1; its rows and the generals on them.
+inline constexpr uint16_t kRowHead = 0, kRowRetainer = 1, kRowSecond = 2, kRowLone = 3;
+inline constexpr uint16_t kRetainer = 3, kSecond = 4, kLone = 5;
+
 class ArmamentTest : public InfoTest {
  protected:
   void SetUp() override {

@@ -8,10 +8,6 @@
 
 namespace {
 
-// The general list of province 0 (see the recruiting tests).
-constexpr uint16_t kRowHead = 0, kRowRetainer = 1, kRowSecond = 2, kRowLone = 3;
-constexpr uint16_t kRetainer = 3, kSecond = 4, kLone = 5;
-
 using Generals = ArmamentTest;
 
 TEST_F(Generals, RaisesActAtOnceAndStandOnlyWithOk) {

@@ -10,11 +10,6 @@
 
 namespace {
 
-// The general list of province 0: the head, two retainers of his corps, a
-// lone leader in castle 0, two generals in castle 1.
-constexpr uint16_t kRowRetainer = 1, kRowLone = 3;
-constexpr uint16_t kRetainer = 3, kLone = 5;
-
 class Recruiting : public ArmamentTest {
  protected:
   void SetUp() override {

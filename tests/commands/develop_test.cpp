@@ -21,7 +21,7 @@
 
 namespace {
 
-int g_ends = 0;
+int g_develop_ends = 0;
 
 class Develop : public ::testing::Test {
  protected:
@@ -32,8 +32,8 @@ class Develop : public ::testing::Test {
     D[1].money = 1000;
     K[0].sentiment = 50;
     ListPalFlag = ListPalFlag2 = 0;
-    g_ends = 0;
-    CommandScreen.clear_message = [] { ++g_ends; };
+    g_develop_ends = 0;
+    CommandScreen.clear_message = [] { ++g_develop_ends; };
     install_list_windows();
     install_corps_commands();
   }
@@ -74,7 +74,7 @@ TEST_F(Develop, FloodControlRaisesKokudakaAndSentimentForMoneyAndTwoPoints) {
   EXPECT_EQ(D[1].cp, 3);
   EXPECT_TRUE(G[f.corps1[0]].flags & GF_ACTED);
   EXPECT_EQ(ListPalFlag, 0);  // carried out: the list went and the command ended
-  EXPECT_EQ(g_ends, 1);
+  EXPECT_EQ(g_develop_ends, 1);
 }
 
 TEST_F(Develop, DecliningLeavesTheWorldAndTheListAsTheyWere) {
@@ -203,7 +203,7 @@ TEST_F(Move, TheLastPointSpentKeepsTheListAndEndsTheCommandOnlyWithIt) {
   start(32);
   move_to(3);
   ASSERT_EQ(G[corps()].castle, 3);
-  EXPECT_EQ(g_ends, 0);
+  EXPECT_EQ(g_develop_ends, 0);
   EXPECT_EQ(RunCommandNo, 32);
   EXPECT_EQ(ListPalFlag, 1);
   list()->IncHandle(0);
@@ -211,7 +211,7 @@ TEST_F(Move, TheLastPointSpentKeepsTheListAndEndsTheCommandOnlyWithIt) {
   EXPECT_TRUE(list()->AwaitingCorps());
   delete ListPal;
   driver.Run(0);
-  EXPECT_EQ(g_ends, 1);
+  EXPECT_EQ(g_develop_ends, 1);
 }
 
 }  // namespace

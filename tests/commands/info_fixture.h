@@ -46,6 +46,9 @@ struct MapRecord {
 };
 inline MapRecord Map;
 
+// Columns [from, from + n) of a report line.
+inline std::string Col(const char* line, size_t from, size_t n) { return std::string(line).substr(from, n); }
+
 class InfoTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -10,7 +10,7 @@
 
 namespace {
 
-int g_ends = 0;
+int g_list_ends = 0;
 int g_refreshes = 0;
 
 class CommandLists : public ::testing::Test {
@@ -19,8 +19,8 @@ class CommandLists : public ::testing::Test {
     f = tw::build_fixture();
     KUNI_CSR0 = 0;
     ListPalFlag = ListPalFlag2 = 0;
-    g_ends = g_refreshes = 0;
-    CommandScreen.clear_message = [] { ++g_ends; };
+    g_list_ends = g_refreshes = 0;
+    CommandScreen.clear_message = [] { ++g_list_ends; };
     CommandScreen.disp_daimyo_wind = [] { ++g_refreshes; };
   }
   void TearDown() override {
@@ -67,7 +67,7 @@ TEST_F(CommandLists, EachCommandOpensItsOwnKindOfList) {
     driver.Run(0);
     EXPECT_EQ(ListPalFlag, 0);
   }
-  EXPECT_EQ(g_ends, int(shapes.size()));  // every list ends its command as it goes
+  EXPECT_EQ(g_list_ends, int(shapes.size()));  // every list ends its command as it goes
 }
 
 TEST_F(CommandLists, TheTwoStageCommandsAreOpenedByTheirEntries) {
@@ -116,7 +116,7 @@ TEST_F(CommandLists, RecruitingUndoneWithoutOkAndKeptWithIt) {
     EXPECT_EQ(B[general].soldiers, ok ? before + 20 : before) << ok;
   }
   EXPECT_EQ(g_refreshes, 1);  // the palettes redrawn after the undo only
-  EXPECT_EQ(g_ends, 2);
+  EXPECT_EQ(g_list_ends, 2);
 }
 
 TEST_F(CommandLists, RaisesCountCleared) {
@@ -142,7 +142,7 @@ TEST_F(CommandLists, AQuestionDeclinedKeepsTheListAndCarriedOutClosesIt) {
   client()->IncHandle(0);
   driver.Run(0);
   EXPECT_EQ(ListPalFlag, 0);
-  EXPECT_EQ(g_ends, 1);
+  EXPECT_EQ(g_list_ends, 1);
 }
 
 TEST_F(CommandLists, RightClicksChangeNothingWithoutAnOperation) {
@@ -177,7 +177,7 @@ TEST_F(CommandLists, MovingACorpsTakesACastleThenGoesBackToTheCorps) {
   S[3].icon = 2;
   delete ListPal;
   EXPECT_EQ(S[3].icon, 0);
-  EXPECT_EQ(g_ends, 1);
+  EXPECT_EQ(g_list_ends, 1);
 }
 
 }  // namespace
@@ -205,7 +205,7 @@ TEST_F(CommandLists, AnAcceptedCorpsOpensTheClanGridOnceAndTheListWaits) {
   EXPECT_FALSE(ListPal->IsWindowEnabled());
   delete ListPal;  // closing the list closes the grid too
   EXPECT_FALSE(g_grid_open);
-  EXPECT_EQ(g_ends, 1);
+  EXPECT_EQ(g_list_ends, 1);
 }
 
 }  // namespace

@@ -214,7 +214,7 @@ TEST_F(ListWindow, PlacedAtTheKeptPosition) {
 
 // ---- the two-stage commands ----------------------------------------------------------------
 
-int g_ends = 0;
+int g_stage_ends = 0;
 uint16_t g_asks = 1;
 
 class TwoStage : public ::testing::Test {
@@ -224,8 +224,8 @@ class TwoStage : public ::testing::Test {
     KUNI_CSR0 = 0;
     ListPalFlag = ListPalFlag2 = 0;
     ListPalPos = {0, 0};
-    g_ends = 0;
-    CommandScreen.clear_message = [] { ++g_ends; };
+    g_stage_ends = 0;
+    CommandScreen.clear_message = [] { ++g_stage_ends; };
     ListOps& ops = list_ops(52);
     ops = {};
     ops.inc = [](uint16_t) -> uint16_t { return 0; };
@@ -281,7 +281,7 @@ TEST_F(TwoStage, ClosingTheTargetsBringsTheFirstStageBack) {
   EXPECT_EQ(CST2, 3);
   EXPECT_EQ(LST_PAGE, 0);
   EXPECT_EQ(LST[0].id, G[LST[0].id].members[0] != NONE16 ? LST[0].id : NONE16);
-  EXPECT_EQ(g_ends, 0);  // the command goes on
+  EXPECT_EQ(g_stage_ends, 0);  // the command goes on
   EXPECT_EQ(RunCommandNo, 52);
 }
 
@@ -302,7 +302,7 @@ TEST_F(TwoStage, ACarriedOutTargetClosesBothAndEndsTheCommandOnce) {
   driver.Run(0);
   EXPECT_EQ(ListPalFlag, 0);
   EXPECT_EQ(ListPalFlag2, 0);
-  EXPECT_EQ(g_ends, 1);
+  EXPECT_EQ(g_stage_ends, 1);
   EXPECT_EQ(RunCommandNo, -1);
   g_asks = 1;
 }
@@ -311,9 +311,9 @@ TEST_F(TwoStage, CancellingDuringTheSecondStageClosesBothInOrder) {
   open_second();
   close_list_second_stage();
   EXPECT_EQ(ListPal, first);
-  EXPECT_EQ(g_ends, 0);
+  EXPECT_EQ(g_stage_ends, 0);
   delete ListPal;
-  EXPECT_EQ(g_ends, 1);
+  EXPECT_EQ(g_stage_ends, 1);
   EXPECT_EQ(ListPalFlag, 0);
 }
 

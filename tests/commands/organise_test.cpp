@@ -35,7 +35,7 @@ std::vector<unsigned char> world_bytes() {
   return v;
 }
 
-int g_ends = 0;
+int g_organise_ends = 0;
 
 class Organise : public ::testing::Test {
  protected:
@@ -44,8 +44,8 @@ class Organise : public ::testing::Test {
     KUNI_CSR0 = 0;
     D[1].cp = 5;
     ListPalFlag = ListPalFlag2 = 0;
-    g_ends = 0;
-    CommandScreen.clear_message = [] { ++g_ends; };
+    g_organise_ends = 0;
+    CommandScreen.clear_message = [] { ++g_organise_ends; };
     install_list_windows();
     install_corps_commands();
     // Castle 0: corps1[0] = head1 (50 soldiers), a (30), b (20); corps1[1] = x (10).
@@ -285,7 +285,7 @@ TEST_F(OrganiseWindow, ClosingTheListTakesTheWindowAndItsMovesAlong) {
   driver.Run(0);
   EXPECT_EQ(OrganizePal, nullptr);
   EXPECT_EQ(world_bytes(), before);
-  EXPECT_EQ(g_ends, 1);
+  EXPECT_EQ(g_organise_ends, 1);
 }
 
 TEST_F(OrganiseWindow, ACastleWithoutEnoughGeneralsOrCommandPointsOpensNothing) {

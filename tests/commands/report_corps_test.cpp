@@ -7,7 +7,6 @@
 
 namespace {
 
-std::string Col(const char* line, size_t from, size_t n) { return std::string(line).substr(from, n); }
 std::string Right(const std::string& s, size_t w) { return std::string(w > s.size() ? w - s.size() : 0, ' ') + s; }
 
 class CorpsReport : public InfoTest {};

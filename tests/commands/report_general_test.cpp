@@ -17,8 +17,6 @@ std::vector<uint16_t> PlayerGenerals() {
   return v;
 }
 
-std::string Col(const char* line, size_t from, size_t n) { return std::string(line).substr(from, n); }
-
 class GeneralReport : public InfoTest {};
 
 TEST_F(GeneralReport, FillListsEveryPlayerGeneralInCorpsOrderWithTheirSlots) {

@@ -31,7 +31,6 @@ class CastleIcons : public ::testing::Test {
   static inline Sheet sheets_[2] = {{"RES/BMP0009.BMP", 24, {}}, {"RES/BMP0008.BMP", 12, {}}};
 };
 
-bool light(const TColor& c) { return c.Red() + c.Green() + c.Blue() >= 384; }
 
 TEST_F(CastleIcons, GreyLookKeepsTheCastleVisible) {
   each_cell(13, [](const Sheet& s, int r, int c) {

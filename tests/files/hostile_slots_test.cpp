@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSlot = 2;
+constexpr int kDamagedSlot = 2;
 constexpr char kDamagedRow[] = "----年 -- ---- 破損データ -------- ----万石";
 
 class HostileSlots : public GameFoldersTest {
@@ -27,20 +27,20 @@ class HostileSlots : public GameFoldersTest {
     put_scenario("DA");
     tw::blank_world();
     load_data_sub(11);
-    ASSERT_TRUE(save_data_sub(kSlot));
+    ASSERT_TRUE(save_data_sub(kDamagedSlot));
     good = base / "good";
     outside = base / "outside";
-    fs::copy(slot_dir(kSlot), good);
-    fs::copy(slot_dir(kSlot), outside);
+    fs::copy(slot_dir(kDamagedSlot), good);
+    fs::copy(slot_dir(kDamagedSlot), outside);
     record_flow_hooks();
-    dialog_answer = 1000 + kSlot;
+    dialog_answer = 1000 + kDamagedSlot;
     boxes() = BoxLog{};
   }
 
   // The slot put back as saved, with nothing left of the last case.
   void restore() {
-    fs::remove_all(slot_dir(kSlot));
-    fs::copy(good, slot_dir(kSlot));
+    fs::remove_all(slot_dir(kDamagedSlot));
+    fs::copy(good, slot_dir(kDamagedSlot));
   }
 
   // Continues a game from the slot through the load dialog: what the dialog showed for
@@ -58,9 +58,9 @@ class HostileSlots : public GameFoldersTest {
       p.loaded = load_data(1) == 0;
     } catch (int) {
     }
-    if (dialog_rows.size() > size_t(kSlot)) {
-      p.row = dialog_rows[kSlot];
-      p.enabled = dialog_enabled[kSlot];
+    if (dialog_rows.size() > size_t(kDamagedSlot)) {
+      p.row = dialog_rows[kDamagedSlot];
+      p.enabled = dialog_enabled[kDamagedSlot];
     }
     return p;
   }
@@ -161,7 +161,7 @@ TEST_F(HostileSlots, EachIsOfferedAndRefusedWithItsReasonAndTheGameGoesOnUntouch
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     restore();
-    c.spoil(slot_dir(kSlot), outside);
+    c.spoil(slot_dir(kDamagedSlot), outside);
     boxes() = BoxLog{};
     const Pick p = pick_slot();
     EXPECT_FALSE(p.loaded);
@@ -175,7 +175,7 @@ TEST_F(HostileSlots, EachIsOfferedAndRefusedWithItsReasonAndTheGameGoesOnUntouch
     EXPECT_TRUE(seq.on);
     EXPECT_EQ(AppQuitFlag, 1);
   }
-  fs::remove_all(slot_dir(kSlot));
+  fs::remove_all(slot_dir(kDamagedSlot));
   EXPECT_EQ(folder_bytes(outside), outside_before);  // a link's target is never written
 }
 
@@ -187,9 +187,9 @@ TEST_F(HostileSlots, LinksThatStayInTheSaveFolderAreFollowed) {
   ASSERT_TRUE(pick_slot().loaded);
   const std::string saved_world = world_bytes();
   const std::function<void()> cases[] = {
-      [&] { link_to(slot_dir(kSlot) / "BUSYO.BIN", kept / "BUSYO.BIN"); },
-      [&] { link_to(slot_dir(kSlot) / "SYSTEM.BIN", "../kept/SYSTEM.BIN"); },
-      [&] { link_to(slot_dir(kSlot), kept); },
+      [&] { link_to(slot_dir(kDamagedSlot) / "BUSYO.BIN", kept / "BUSYO.BIN"); },
+      [&] { link_to(slot_dir(kDamagedSlot) / "SYSTEM.BIN", "../kept/SYSTEM.BIN"); },
+      [&] { link_to(slot_dir(kDamagedSlot), kept); },
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);

@@ -6,10 +6,10 @@
 
 namespace {
 
-class Listener : public TWindow {
+class SoundListener : public TWindow {
  public:
   std::vector<std::pair<WPARAM, LPARAM>> heard;
-  Listener() : TWindow(nullptr, "listener") { Attr.Style = WS_POPUP; }
+  SoundListener() : TWindow(nullptr, "listener") { Attr.Style = WS_POPUP; }
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
     if (msg == MM_MCINOTIFY) heard.push_back({wp, lp});
     return TWindow::WindowProc(msg, wp, lp);
@@ -31,7 +31,7 @@ class SoundMessages : public SoundTest {
 
 TEST_F(SoundMessages, NoticesArePostedToTheNamedWindow) {
   DeliverMciNoticesAsMessages();
-  Listener main;
+  SoundListener main;
   ASSERT_TRUE(main.Create());
   const MCIDEVICEID id = OpenElement(".\\SOUND\\ERROR.WAV");
   ASSERT_EQ(PlayNotify(id, main.GetHandle()), 0u);
@@ -50,7 +50,7 @@ TEST_F(SoundMessages, NoticesArePostedToTheNamedWindow) {
   // A window that is gone gets nothing, and nothing breaks.
   HWND gone;
   {
-    Listener other;
+    SoundListener other;
     ASSERT_TRUE(other.Create());
     gone = other.GetHandle();
   }
@@ -68,7 +68,7 @@ TEST_F(SoundMessages, APlayEndsOnTheVirtualClock) {
   recorder = b.get();
   SetSoundBackend(std::move(b));
   DeliverMciNoticesAsMessages();
-  Listener main;
+  SoundListener main;
   ASSERT_TRUE(main.Create());
   const MCIDEVICEID id = OpenElement(".\\SOUND\\KASSEN.MID");  // 1000 ms
   const uint32_t start = driver.Now();

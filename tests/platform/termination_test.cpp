@@ -37,9 +37,9 @@ class Main : public Probe {
   bool CanClose() override { return onCanClose ? onCanClose() : Probe::CanClose(); }
 };
 
-class App : public TApplication {
+class EndingApp : public TApplication {
  public:
-  explicit App(Main& main) : main_(main) {}
+  explicit EndingApp(Main& main) : main_(main) {}
   void InitMainWindow() override { SetMainWindow(&main_); }
 
  private:
@@ -115,7 +115,7 @@ TEST(Termination, ASignalEndsTheProgramWhereverItStands) {
     TestDriver d;
     Log returned;
     Main main(Scratch(), "main", {0, 0, 400, 300});
-    App app(main);
+    EndingApp app(main);
     c.arrange(main, returned);
     if (std::string(c.where) == "a yes/no message box") d.AnswerByInput();
     d.Then([&] { main.PostMessage(WM_USER); });

@@ -174,7 +174,7 @@ TEST_F(CastleMapTest, SwitchingTheMapSizeDuringABlinkEndsTheBlink) {
   d.Run();
 }
 
-struct MarkCase {
+struct IconMarkCase {
   const char* what;
   int32_t mode;
   uint16_t id;  // LST row 3
@@ -186,7 +186,7 @@ struct MarkCase {
 TEST_F(CastleMapTest, ListMarkFollowsTheRowOfTheClickMode) {
   Open(1);
   const uint16_t noCorps = tw::add_general({.family = "浪人"});
-  const MarkCase cases[] = {
+  const IconMarkCase cases[] = {
       {"castle list", SIRO_CLICK_CASTLES, 4, 0, 3, 4},
       {"castle list, scrolled", SIRO_CLICK_CASTLES, 4, 2, 1, 4},
       {"corps list: the corps' castle", SIRO_CLICK_CORPS, f_.corps2[2], 0, 3, 4},
@@ -199,7 +199,7 @@ TEST_F(CastleMapTest, ListMarkFollowsTheRowOfTheClickMode) {
       {"pick mode marks nothing", SIRO_CLICK_TO_LIST, 4, 0, 3, -1},
       {"no-click mode marks nothing", SIRO_CLICK_NONE, 4, 0, 3, -1},
   };
-  for (const MarkCase& c : cases) {
+  for (const IconMarkCase& c : cases) {
     SCOPED_TRACE(c.what);
     Map().SetMode(c.mode);
     Map().SiroMark(-1);

@@ -28,11 +28,6 @@ void record_hooks() {
   ScreenHook.com_59_end = [] { g_calls.emplace_back("com_59_end"); };
 }
 
-TPoint centre(int p) {
-  const int32_t* b = McMainMapClient::cOuntryXy[p];
-  return {b[0] + b[2] / 2, b[1] + b[3] / 2};
-}
-
 class CountryMapClicks : public CountryMapTest {
  protected:
   void SetUp() override {
@@ -65,11 +60,11 @@ TEST_F(CountryMapClicks, EachLeftModeReachesItsHandlerOnly) {
     Map().LeftClickPoint = {};
     Map().LeftClickMode = c.mode;
     Map().RightClickMode = RCLICK_COM09;  // never reached by the left button
-    ClickMap(centre(33));
+    ClickMap(province_centre(33));
     EXPECT_EQ(g_calls, c.want);
-    EXPECT_EQ(Map().LeftClickPoint, centre(33));
+    EXPECT_EQ(Map().LeftClickPoint, province_centre(33));
     if (!c.want.empty() && c.want[0] != "senjutu_ope") {
-      EXPECT_EQ(g_point, centre(33));
+      EXPECT_EQ(g_point, province_centre(33));
     }
   }
 }
@@ -87,7 +82,7 @@ TEST_F(CountryMapClicks, EachRightModeReachesItsHandlerOnly) {
     Map().LeftClickPoint = {};
     Map().RightClickMode = c.mode;
     Map().LeftClickMode = LCLICK_COM09;  // never reached by the right button
-    ClickMap(centre(40), true);
+    ClickMap(province_centre(40), true);
     EXPECT_EQ(g_calls, c.want);
     EXPECT_EQ(Map().LeftClickPoint, TPoint(0, 0));
   }
@@ -97,10 +92,10 @@ TEST_F(CountryMapClicks, WithoutTheMainWindowClicksOnlyKeepThePoint) {
   MainWin = nullptr;
   Map().LeftClickMode = LCLICK_COM09;
   Map().RightClickMode = RCLICK_COM56;
-  ClickMap(centre(20));
-  ClickMap(centre(20), true);
+  ClickMap(province_centre(20));
+  ClickMap(province_centre(20), true);
   EXPECT_EQ(g_calls, Calls{});
-  EXPECT_EQ(Map().LeftClickPoint, centre(20));
+  EXPECT_EQ(Map().LeftClickPoint, province_centre(20));
 }
 
 TEST_F(CountryMapClicks, ProvinceChoiceMovesTheHighlight) {
@@ -109,18 +104,18 @@ TEST_F(CountryMapClicks, ProvinceChoiceMovesTheHighlight) {
   K[33].map_color = 6;
   K[40].map_color = 3;
   Map().kuni_put(33, 2);
-  ClickMap(centre(40));
+  ClickMap(province_centre(40));
   EXPECT_EQ(g_calls, (Calls{"disp_kuni_wind", "disp_combar", "senjutu_ope"}));
   EXPECT_EQ(KUNI_CSR0, 40);
   EXPECT_EQ(KUNI_CSR1, 40);
   EXPECT_EQ(K[40].map_color, 3);  // the highlight is only drawn
-  EXPECT_EQ(MapIndex(centre(40).x, centre(40).y), kSetIndex + 2);
-  EXPECT_EQ(MapIndex(centre(33).x, centre(33).y), kSetIndex + 3);  // back to its own code
+  EXPECT_EQ(MapIndex(province_centre(40).x, province_centre(40).y), kSetIndex + 2);
+  EXPECT_EQ(MapIndex(province_centre(33).x, province_centre(33).y), kSetIndex + 3);  // back to its own code
 
   // A plain province is not chosen, and nothing is refreshed.
   g_calls.clear();
   K[20].map_color = 4;
-  ClickMap(centre(20));
+  ClickMap(province_centre(20));
   EXPECT_EQ(g_calls, Calls{});
   EXPECT_EQ(KUNI_CSR0, 40);
   EXPECT_EQ(KUNI_CSR1, 20);
@@ -145,13 +140,13 @@ TEST_F(CountryMapClicks, TooltipNamesTheProvinceUnderThePointer) {
     d.Run(100);
   };
   EXPECT_EQ(tool_text(), "(none)");
-  move_to(centre(33));
+  move_to(province_centre(33));
   EXPECT_EQ(Map().TooltipProvince(), 33);
   EXPECT_EQ(tool_text(), "山城");
   move_to({620, 460});  // the sea keeps the last tool
   EXPECT_EQ(Map().TooltipProvince(), 33);
   EXPECT_EQ(tool_text(), "山城");
-  move_to(centre(40));
+  move_to(province_centre(40));
   EXPECT_EQ(tool_text(), "摂津");
   EXPECT_EQ(Map().Tooltip()->GetToolCount(), 1);
 }

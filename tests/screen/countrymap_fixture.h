@@ -21,6 +21,12 @@
 #include "ui/bitmap8.h"
 #include "ui/ui_hooks.h"
 
+// The middle of a province's box on the country map.
+inline TPoint province_centre(int p) {
+  const int32_t* b = McMainMapClient::cOuntryXy[p];
+  return {b[0] + b[2] / 2, b[1] + b[3] / 2};
+}
+
 inline constexpr uint8_t kSeaIndex = 1;
 inline constexpr uint8_t kSetIndex = 10;
 

@@ -8,12 +8,6 @@
 
 namespace {
 
-// The middle of a province's box.
-TPoint centre(int p) {
-  const int32_t* b = McMainMapClient::cOuntryXy[p];
-  return {b[0] + b[2] / 2, b[1] + b[3] / 2};
-}
-
 // The first point of the box of p that satisfies pred.
 template <class Pred>
 TPoint find_in_box(int p, Pred pred) {
@@ -57,11 +51,11 @@ TEST_F(CountryMapPictures, HitTestFindsTheProvinceUnderAPoint) {
     TPoint at;
     int province;
   } cases[] = {
-      {"inside 0", centre(0), 0},
-      {"inside 24", centre(24), 24},
-      {"inside 33", centre(33), 33},
-      {"inside 57", centre(57), 57},
-      {"inside 67", centre(67), 67},
+      {"inside 0", province_centre(0), 0},
+      {"inside 24", province_centre(24), 24},
+      {"inside 33", province_centre(33), 33},
+      {"inside 57", province_centre(57), 57},
+      {"inside 67", province_centre(67), 67},
       {"33 over a lower box", overlap, 33},
       {"on a border", find_in_box(33, [](int x, int y) { return fixture_border(x, y); }), -1},
       {"in the sea", {620, 460}, -1},
@@ -94,7 +88,7 @@ TEST_F(CountryMapPictures, HitTestReadsTheMaskFromItsTopRow) {
 TEST_F(CountryMapPictures, StampingChoosesTheSetByTheCode) {
   write_country_pictures(root_);
   Open();
-  const TPoint in = centre(33);
+  const TPoint in = province_centre(33);
   const TPoint border = find_in_box(33, [](int x, int y) { return fixture_border(x, y); });
   struct Case {
     int code, set;
@@ -132,13 +126,13 @@ TEST_F(CountryMapPictures, MissingOrMisfitOverlaysAreNamedOnceAndOnlyTheyAreLost
   EXPECT_EQ(Map().Overlay(0, 5), nullptr);
   EXPECT_EQ(Map().Overlay(0, 7), nullptr);
   EXPECT_NE(Map().Overlay(1, 5), nullptr);  // the other sets of the province load
-  EXPECT_EQ(Map().kuni_get(centre(5).x, centre(5).y), -1);
-  EXPECT_EQ(Map().kuni_get(centre(40).x, centre(40).y), 40);  // later provinces still work
-  const uint8_t before = MapIndex(centre(5).x, centre(5).y);
+  EXPECT_EQ(Map().kuni_get(province_centre(5).x, province_centre(5).y), -1);
+  EXPECT_EQ(Map().kuni_get(province_centre(40).x, province_centre(40).y), 40);  // later provinces still work
+  const uint8_t before = MapIndex(province_centre(5).x, province_centre(5).y);
   Map().kuni_put(5, 4);  // a missing overlay stamps nothing
-  EXPECT_EQ(MapIndex(centre(5).x, centre(5).y), before);
+  EXPECT_EQ(MapIndex(province_centre(5).x, province_centre(5).y), before);
   Map().kuni_put(5, 3);
-  EXPECT_EQ(MapIndex(centre(5).x, centre(5).y), kSetIndex + 1);
+  EXPECT_EQ(MapIndex(province_centre(5).x, province_centre(5).y), kSetIndex + 1);
 }
 
 TEST_F(CountryMapPictures, AMissingOrTooSmallMapLeavesTheDefaultSize) {

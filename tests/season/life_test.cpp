@@ -19,7 +19,7 @@ bool shown_has(const std::string& part) {
                      [&](const std::string& s) { return s.find(part) != std::string::npos; });
 }
 
-int answer = 0;  // the player's answer to the arrival question
+int arrival_answer = 0;  // the player's arrival_answer to the arrival question
 
 class Life : public ::testing::Test {
  protected:
@@ -28,11 +28,11 @@ class Life : public ::testing::Test {
     st::install_recorders();
     rule_screen().ask = [](const char* text) {
       st::record(std::string("ask ") + text);
-      return answer;
+      return arrival_answer;
     };
     rule_screen().castle_redraw = [] { st::record("redraw"); };
     rule_screen().kuni_put = [](int p, int code) { st::record("put " + std::to_string(p) + " " + std::to_string(code)); };
-    answer = 0;
+    arrival_answer = 0;
   }
   void TearDown() override {
     rnd_force({});
@@ -320,7 +320,7 @@ TEST_F(Arrival, AGeneralThePlayerRefusesLeavesOrComesBackLater) {
       {"a scholar of war", 30, 50, 90, 50, 0, {19, 0, 0}, "軍学者になり", 0, 0, 0},
       {"a merchant", 30, 50, 50, 90, 0, {19, 0, 0}, "商人になり", 0, 0, 0},
   };
-  answer = 1;
+  arrival_answer = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     f = st::season_world();

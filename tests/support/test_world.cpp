@@ -251,6 +251,14 @@ void send_attackers_home(uint16_t castle) {
   siro_gund_sort(castle);
 }
 
+std::vector<uint16_t> members(uint16_t corps) {
+  return {G[corps].members[0], G[corps].members[1], G[corps].members[2], G[corps].members[3]};
+}
+
+std::vector<uint16_t> garrison(uint16_t castle) {
+  return {S[castle].garrison[0], S[castle].garrison[1], S[castle].garrison[2]};
+}
+
 uint32_t seed_for(uint16_t n, uint16_t want) {
   const uint32_t kept = rnd_state();
   for (uint32_t seed = 0;; ++seed) {

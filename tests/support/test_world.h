@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "world/tables.h"
 
@@ -61,6 +62,10 @@ void settle();
 // with no room or no home breaks up, its generals leave play); every corps of
 // both sides loses its march order and its target; SIRO names the castle.
 void send_attackers_home(uint16_t castle);
+
+// A corps' four member slots and a castle's three garrison slots, as they stand.
+std::vector<uint16_t> members(uint16_t corps);
+std::vector<uint16_t> garrison(uint16_t castle);
 
 // A seed after which the first rnd(n) gives `want`.
 uint32_t seed_for(uint16_t n, uint16_t want);

@@ -11,12 +11,8 @@
 
 namespace {
 
-std::vector<uint16_t> garrison(uint16_t castle) {
-  return {S[castle].garrison[0], S[castle].garrison[1], S[castle].garrison[2]};
-}
-std::vector<uint16_t> members(uint16_t corps) {
-  return {G[corps].members[0], G[corps].members[1], G[corps].members[2], G[corps].members[3]};
-}
+using tw::garrison;
+using tw::members;
 uint16_t retainer(uint16_t soldiers) { return tw::add_general({.family = "家臣", .soldiers = soldiers}); }
 
 // Clan 2's corps: [0] led by its head (80 soldiers), [1] 40, [2] 60.

@@ -12,12 +12,8 @@
 
 namespace {
 
-std::vector<uint16_t> members(uint16_t corps) {
-  return {G[corps].members[0], G[corps].members[1], G[corps].members[2], G[corps].members[3]};
-}
-std::vector<uint16_t> garrison(uint16_t castle) {
-  return {S[castle].garrison[0], S[castle].garrison[1], S[castle].garrison[2]};
-}
+using tw::garrison;
+using tw::members;
 
 TEST(LeaderOrder, HeadThenFamilyThenTheRestInOldOrder) {
   struct Case {

@@ -16,13 +16,13 @@
 
 namespace {
 
-constexpr TColor kInk = TColor::White;
+constexpr TColor kTextInk = TColor::White;
 
 int InkIn(const Surface& s, const TRect& r) {
   int n = 0;
   const TRect c = r & s.Bounds();
   for (int y = c.top; y < c.bottom; ++y)
-    for (int x = c.left; x < c.right; ++x) n += s.At(x, y) == kInk.Pixel();
+    for (int x = c.left; x < c.right; ++x) n += s.At(x, y) == kTextInk.Pixel();
   return n;
 }
 
@@ -31,7 +31,7 @@ Surface Draw(const TFont& font, std::string_view text, int width = 240, int heig
   TDC dc(s);
   dc.SelectObject(font);
   dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(kInk);
+  dc.SetTextColor(kTextInk);
   dc.TextOut(0, 0, text);
   return s;
 }
@@ -53,7 +53,7 @@ TEST(Text, AdvancesExactlyOneCellPerByte) {
     TDC dc(pieces);
     dc.SelectObject(font);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(kInk);
+    dc.SetTextColor(kTextInk);
     size_t at = 0;
     for (size_t n : {1, 1, 1, 1, 2, 2, 2, 2, 1, 1}) {
       dc.TextOut(int(at) * c.cell, 0, std::string_view(kMixed).substr(at, n));
@@ -166,7 +166,7 @@ TEST(Text, VerticalFormStacksCharactersDownAColumn) {
   TDC dc(s);
   dc.SelectObject(font);
   dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(kInk);
+  dc.SetTextColor(kTextInk);
   dc.TextOut(20, 2, "一年");
   EXPECT_EQ(dc.GetTextExtent("一年"), TSize(18, 36));
   EXPECT_GT(InkIn(s, TRect(2, 2, 20, 20)), 0);
@@ -189,7 +189,7 @@ TEST(Text, DrawTextAlignsAndUnderlinesTheMnemonic) {
   Surface s(64, 20);
   TDC dc(s);
   dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(kInk);
+  dc.SetTextColor(kTextInk);
   // "&Go" shows "Go" (16 px) centred in 64: from x = 24, G underlined.
   dc.DrawText("&Go", TRect(0, 0, 64, 20), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   EXPECT_EQ(InkIn(s, TRect(0, 0, 24, 20)), 0);
@@ -200,7 +200,7 @@ TEST(Text, DrawTextAlignsAndUnderlinesTheMnemonic) {
   Surface t(64, 40);
   TDC dc2(t);
   dc2.SetBkMode(TRANSPARENT);
-  dc2.SetTextColor(kInk);
+  dc2.SetTextColor(kTextInk);
   EXPECT_EQ(dc2.DrawText("a&&b\nc", TRect(0, 0, 64, 40), DT_LEFT), 32);
   EXPECT_GT(InkIn(t, TRect(8, 0, 16, 16)), 0);   // the '&'
   EXPECT_GT(InkIn(t, TRect(16, 0, 24, 16)), 0);  // b right after it
@@ -228,7 +228,7 @@ TEST(Text, EachCharacterDrawsExactlyItsGlyphsInk) {
         TDC dc(out, kAt, out.Bounds());
         dc.SelectObject(f);
         dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(kInk);
+        dc.SetTextColor(kTextInk);
         dc.TextOut(0, 0, one);
         return out;
       }();
@@ -239,7 +239,7 @@ TEST(Text, EachCharacterDrawsExactlyItsGlyphsInk) {
           const auto ink = [&](int cx) { return cx >= 0 && cx < g.width && gy >= 0 && gy < g.height && g.At(cx, gy); };
           const bool want = ink(gx) || (doubled && ink(gx - 1));
           inked += want;
-          ASSERT_EQ(s.At(x, y) == kInk.Pixel(), want) << x << "," << y;
+          ASSERT_EQ(s.At(x, y) == kTextInk.Pixel(), want) << x << "," << y;
         }
       }
       EXPECT_GT(inked, 0);
@@ -263,13 +263,13 @@ TEST(Text, ClippedTextIsTheWholeTextCut) {
       TDC dc(cut, {-3, 1}, clip);  // drawn at (-3, 1): the first glyph runs off the left
       dc.SelectObject(f);
       dc.SetBkMode(TRANSPARENT);
-      dc.SetTextColor(kInk);
+      dc.SetTextColor(kTextInk);
       dc.TextOut(0, 0, text);
       for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 120; ++x) {
           const int wx = x + 3, wy = y - 1;
           const bool in = clip.Contains({x, y}) && wx < 120 && wy >= 0;
-          const uint32_t want = in && whole.At(wx, wy) == kInk.Pixel() ? kInk.Pixel() : 0x102030;
+          const uint32_t want = in && whole.At(wx, wy) == kTextInk.Pixel() ? kTextInk.Pixel() : 0x102030;
           ASSERT_EQ(cut.At(x, y), want) << x << "," << y;
         }
     }
