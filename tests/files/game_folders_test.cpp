@@ -142,6 +142,34 @@ TEST_F(GameFoldersTest, ASaveCutOffAtAnyFileLeavesTheSlotAsItWas) {
   EXPECT_TRUE(boxes().texts.empty());
 }
 
+// A slot whose folder is a link out of the save folder is not saved into: the save is
+// refused with the write message, nothing is written where the link leads, and the link
+// stays as it was.
+TEST_F(GameFoldersTest, ASaveOverASlotLinkedOutOfTheSaveFolderWritesNothingThere) {
+  namespace fs = std::filesystem;
+  put_scenario("DA");
+  tw::blank_world();
+  load_data_sub(11);
+  ASSERT_TRUE(save_data_sub(5));
+  const fs::path outside = base / "elsewhere";
+  fs::rename(slot_dir(5), outside);  // another game's slot, outside the save folder
+  for (const fs::path& target : {outside, base / "nothing"}) {
+    SCOPED_TRACE(target);
+    fs::remove(slot_dir(5));
+    fs::create_directory_symlink(target, slot_dir(5));
+    const std::string outside_before = folder_bytes(outside);
+    K[0].koku = 321;  // the game has moved on
+    boxes() = BoxLog{};
+    EXPECT_FALSE(save_data_sub(5));
+    ASSERT_EQ(boxes().texts.size(), 1u);
+    EXPECT_EQ(boxes().texts[0], file_message("%sの書込みに失敗しました(1)", ".\\D5\\"));
+    EXPECT_TRUE(folder_bytes(outside) == outside_before);
+    EXPECT_FALSE(fs::exists(base / "nothing"));
+    EXPECT_TRUE(fs::is_symlink(slot_dir(5)));
+    EXPECT_FALSE(fs::exists(user / "D5_NEW"));
+  }
+}
+
 TEST_F(GameFoldersTest, AnAutomaticSaveWithoutAHistoryLogStartsOne) {
   put_scenario("DA");
   tw::blank_world();
