@@ -117,6 +117,8 @@ void Closers(Writer& w) {
   w.Line("closer Retreat 104");      // 確認
   w.Line("closer 合戦 105");         // the field battle: the player's orders for the round are ended
   w.Line("closer ForcePalette 0");   // the battle's forces list, by its close box
+  w.Line("closer McComWinT1 106");   // a unit's commands: 終了
+  w.Line("closer McComWinT2 106");   // the detached unit's commands: 終了
   w.Line("closer SelBPalette 0");    // the choice of a reserve general, by its close box
   // The sortie of a reserve: the first unit it may go out as (then the general's choice above).
   for (int unit = 100; unit <= 105; ++unit) w.Line("closer SelUnit " + std::to_string(unit));
