@@ -96,10 +96,15 @@ void RandomStep(Writer& w) {
     do x = w.Below(1024), y = w.Below(768);
     while (OutOfBounds(x, y));
     w.Line(std::string(kind < 35 ? "click " : "rclick ") + std::to_string(x) + " " + std::to_string(y));
-  } else if (kind < 75) {
+  } else if (kind < 74) {
     w.Line("poke " + std::to_string(w.Below(1 << 20)));
-  } else {
+  } else if (kind < 97) {
     w.Line(std::string("key ") + kKeys[w.Below(int(std::size(kKeys)))]);
+  } else {
+    // Now and then the player shuts what stands open, as the save does, and plays
+    // on from his turn: no run stays shut in a window a random click seldom
+    // leaves (the help, a report).
+    w.Line("unwind " + std::to_string(kSaveCommand));
   }
   constexpr int kRuns[] = {200, 1000, 1000, 5000, 60000};
   w.Line("run " + std::to_string(kRuns[w.Below(int(std::size(kRuns)))]));
@@ -117,6 +122,8 @@ void Closers(Writer& w) {
   w.Line("closer Retreat 104");      // 確認
   w.Line("closer 合戦 105");         // the field battle: the player's orders for the round are ended
   w.Line("closer ForcePalette 0");   // the battle's forces list, by its close box
+  w.Line("closer McComWinT1 106");   // a unit's commands: 終了
+  w.Line("closer McComWinT2 106");   // the detached unit's commands: 終了
   w.Line("closer SelBPalette 0");    // the choice of a reserve general, by its close box
   // The sortie of a reserve: the first unit it may go out as (then the general's choice above).
   for (int unit = 100; unit <= 105; ++unit) w.Line("closer SelUnit " + std::to_string(unit));
@@ -129,6 +136,7 @@ void Closers(Writer& w) {
   for (int panel = 0; panel < 12; ++panel)
     w.Line("lcloser PostBPalette " + std::to_string(8 + 127 * (panel % 4) + 63) + " " +
            std::to_string(33 + 68 * (panel / 4) + 34));
+  w.Line("closer OrganizePalette 101");  // the corps' organisation: 中止
   w.Line("closer DaimListPalette 0");  // the clan grid, by its close box
   w.Line("closer DaimInfoPalette 0");  // a clan's information
   w.Line("closer BListPalette 0");     // the generals' report

@@ -161,6 +161,7 @@ class WorkApp : public TApplication {
   SaveClient* client = nullptr;
   Probe* work = nullptr;
   bool needsChoice = false, chosen = false;
+  uint32_t workStyle = WS_POPUP | WS_VISIBLE;
   void InitMainWindow() override {
     RegisterMenuResource(300, kSaveMenu);
     client = new SaveClient;
@@ -168,7 +169,7 @@ class WorkApp : public TApplication {
     auto* frame = new TMDIFrame("main", 300, *client);
     frame->Attr.X = 0, frame->Attr.Y = 0, frame->Attr.W = 640, frame->Attr.H = 480;
     SetMainWindow(frame);
-    work = new Probe(log, "work", {100, 100, 300, 250}, frame);
+    work = new Probe(log, "work", {100, 100, 300, 250}, frame, workStyle);
     work->onLButtonDown = [this] {
       log.push_back("answer " + std::to_string(work->MessageBox("やめますか？", "質問", MB_YESNO)));
     };
@@ -229,6 +230,29 @@ TEST(Scripts, UnwindShutsWhatStandsOpenUntilTheCommandCanBeChosen) {
       EXPECT_TRUE(o.errors.empty()) << (o.errors.empty() ? "" : o.errors[0]);
       EXPECT_TRUE(d.CanChoose(kSaveCommand));
     }
+  }
+}
+
+// A close-box closer shuts a window by its close box as a player would: a window
+// that has none is left standing.
+TEST(Scripts, TheCloseBoxCloserShutsOnlyAWindowWithACloseBox) {
+  struct Case {
+    uint32_t style;
+    int code;
+  };
+  const Case cases[] = {
+      {WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, 0},
+      {WS_POPUP | WS_VISIBLE | WS_CAPTION, 1},
+      {WS_POPUP | WS_VISIBLE, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    TestDriver d;
+    WorkApp app;
+    app.workStyle = c.style;
+    const Outcome o = RunScript(app, d, "closer work 0\nunwind 55532\n");
+    EXPECT_EQ(o.code, c.code);
+    EXPECT_EQ(d.CanChoose(kSaveCommand), c.code == 0);
   }
 }
 

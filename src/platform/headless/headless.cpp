@@ -12,6 +12,7 @@
 #include "platform/input.h"
 #include "platform/menu_loop.h"
 #include "platform/msgbox.h"
+#include "platform/window_system.h"
 
 namespace {
 // A modal loop left without steps runs on through its timers for at most this
@@ -286,7 +287,8 @@ void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
       Click(at);
       return true;
     }
-    if (c.control == 0) {  // the close box
+    if (c.control == 0) {  // the close box, where the window has one a player could press
+      if (chrome::CloseBoxRect(*top).IsEmpty() || top->CloseBoxGreyed()) return false;
       top->PostMessage(WM_SYSCOMMAND, SC_CLOSE);
       return true;
     }
