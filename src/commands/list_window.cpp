@@ -377,6 +377,11 @@ ListPalette::ListPalette(TWindow* parent, const char* caption, ListClient* clien
   ListViewNow = client;
 }
 
+void ListPalette::EvClose() {
+  Show(SW_HIDE);
+  close_list_palette_later(this);
+}
+
 ListPalette::~ListPalette() {
   live_palettes().erase(this);
   Destroy();

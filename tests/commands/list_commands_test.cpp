@@ -119,6 +119,27 @@ TEST_F(CommandLists, RecruitingUndoneWithoutOkAndKeptWithIt) {
   EXPECT_EQ(g_list_ends, 2);
 }
 
+// The list's close box ends the command as 中止 does: what the list changed is
+// undone, the palette goes and the command is over.
+TEST_F(CommandLists, TheCloseBoxEndsTheCommandAsItsCancelDoes) {
+  for (int command : {12, 28}) {
+    SCOPED_TRACE(command);
+    SaveKSDGB();
+    g_list_ends = 0;
+    start(command);
+    const uint16_t general = LST[0].id;
+    const uint16_t soldiers = B[general].soldiers;
+    if (command == 12) client()->IncHandle(0);
+    ListPal->PostMessage(WM_SYSCOMMAND, SC_CLOSE);
+    driver.Run(0);
+    EXPECT_EQ(ListPalFlag, 0);
+    EXPECT_EQ(ListPal, nullptr);
+    EXPECT_EQ(RunCommandNo, -1);
+    EXPECT_EQ(g_list_ends, 1);
+    EXPECT_EQ(B[general].soldiers, soldiers);
+  }
+}
+
 TEST_F(CommandLists, RaisesCountCleared) {
   start(17);
   CST2 = 4;
