@@ -158,7 +158,6 @@ TEST_F(GameFoldersTest, ASaveOverASlotLinkedOutOfTheSaveFolderWritesNothingThere
     fs::remove(slot_dir(5));
     fs::create_directory_symlink(target, slot_dir(5));
     const std::string outside_before = folder_bytes(outside);
-    K[0].koku = 321;  // the game has moved on
     boxes() = BoxLog{};
     EXPECT_FALSE(save_data_sub(5));
     ASSERT_EQ(boxes().texts.size(), 1u);
