@@ -377,10 +377,7 @@ ListPalette::ListPalette(TWindow* parent, const char* caption, ListClient* clien
   ListViewNow = client;
 }
 
-void ListPalette::EvClose() {
-  Show(SW_HIDE);
-  close_list_palette_later(this);
-}
+void ListPalette::EvClose() { client_->CancelClicked(); }
 
 ListPalette::~ListPalette() {
   live_palettes().erase(this);

@@ -155,8 +155,8 @@ class ListPalette : public PaletteFrame<ListPalette> {
               int captionHeight = 58, bool popupPalette = false, TModule* module = nullptr);
   // The castle map back to click mode 0 without its list mark; then the client goes.
   ~ListPalette() override;
-  // The close box ends the list as its buttons do: the palette goes once the message is
-  // handled, and with it the client, whose destructor ends the command.
+  // The close box is the list's 中止: the palette goes once the message is handled, and
+  // with it the client, whose destructor ends the command.
   void EvClose() override;
   ListClient* Client() const { return client_; }
 

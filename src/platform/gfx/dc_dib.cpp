@@ -6,12 +6,12 @@
 #include "platform/gfx/raster.h"
 
 namespace {
-// The picture's colour table as surface pixels (0x00RRGGBB).
+// The picture's colour table as surface pixels (its reserved bytes left out).
 std::array<uint32_t, 256> PixelsOf(const TDib& dib) {
   std::array<uint32_t, 256> pixels;
   const RGBQUAD* c = dib.GetColors();
   for (size_t i = 0; i < 256; ++i)
-    pixels[i] = uint32_t(c[i].rgbRed) << 16 | uint32_t(c[i].rgbGreen) << 8 | uint32_t(c[i].rgbBlue);
+    pixels[i] = TColor(c[i].rgbRed, c[i].rgbGreen, c[i].rgbBlue).Pixel();
   return pixels;
 }
 
