@@ -102,9 +102,10 @@ TEST_F(PolicyRules, AnAbsorbedClanTakesItsBondsAlong) {
   EXPECT_TRUE(tw::world_consistent());
 }
 
-// Only the absorbed house's head and family become paid retainers; a retainer
-// keeps his stipend and the temple followers stay what they were.
-TEST_F(PolicyRules, AnAbsorbedClansFamilyIsPaidByWorthAndEveryOtherGeneralKeepsHisStatus) {
+// Every general of the absorbed clan's corps becomes a plain retainer (status
+// 0), whatever he was; only the head and his family (status 1) are paid anew
+// by their worth, the others keep their stipends.
+TEST_F(PolicyRules, AnAbsorbedClansGeneralsAllBecomeRetainersAndOnlyTheFamilyIsPaidAnew) {
   struct Case {
     const char* what;
     uint8_t status;
@@ -114,8 +115,8 @@ TEST_F(PolicyRules, AnAbsorbedClansFamilyIsPaidByWorthAndEveryOtherGeneralKeepsH
       // level-2 absorber: (600 × 3) / 20 = 90.
       {"a family member", 1, 0, 90},
       {"a retainer", 0, 0, 12},
-      {"an active temple follower", 2, 2, 12},
-      {"a dormant temple follower", 9, 9, 12},
+      {"an active temple follower", 2, 0, 12},
+      {"a dormant temple follower", 9, 0, 12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -134,6 +135,8 @@ TEST_F(PolicyRules, AnAbsorbedClansFamilyIsPaidByWorthAndEveryOtherGeneralKeepsH
     EXPECT_EQ(+B[g].stipend, c.stipendAfter);
     EXPECT_EQ(B[g].corps, B[fx.head3].corps) << "he follows his corps into the player's records";
     EXPECT_EQ(+B[fx.head3].status, 0) << "the absorbed head is a retainer now";
+    EXPECT_EQ(+B[fx.head1].status, 1) << "the absorber's own head";
+    EXPECT_EQ(+B[fx.head2].status, 1) << "a third clan's head";
     EXPECT_TRUE(tw::world_consistent());
   }
 }
