@@ -210,6 +210,45 @@ TEST_F(PolicyRules, APoachedGeneralDefectsWhenHisLoyaltyWeighsLess) {
   }
 }
 
+// The size term weighs the player's kokudaka as his lands give it now (what
+// his clan palette shows), not the figure last stored for his clan, against
+// the target clan's as that clan last reckoned it (99). Castles 0..5 weigh 2
+// each, so the player holds 66 % of province 0 (castles 0, 1) and 33 % of
+// province 1, which yields nothing. The target, a member of clan 2's corps:
+// loyalty 20 - 5 = 15, o 100, m 10; he defects when 15 < l + 10 + t.
+TEST_F(PolicyRules, APoachingEnvoyWeighsThePlayersKokudakaAsItStandsNow) {
+  const struct {
+    const char* name;
+    uint16_t land;    // province 0's kokudaka
+    uint16_t stored;  // the player's kokudaka as last stored
+    uint16_t lDraw;   // rnd(80)
+    bool defects;
+  } cases[] = {
+      // 300 × 66 / 100 = 198: t = 1980 / 99 = 20 (the stored 0 would give 0).
+      {"grown since stored: t 20", 300, 0, 0, true},
+      // 50 × 66 / 100 = 33: t = 330 / 99 = 3 (the stored 990 would give 100).
+      {"shrunk since stored: t 3, l 0", 50, 990, 0, false},
+      {"shrunk since stored: t 3, l 2", 50, 990, 2, false},
+      {"shrunk since stored: t 3, l 3", 50, 990, 3, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rebuild();
+    for (uint16_t s = 0; s < 6; ++s) S[s].level = S[s].defence = 0;
+    K[0].koku = c.land;
+    K[1].koku = 0;
+    D[1].koku = c.stored;
+    D[2].koku = 99;
+    D[1].relation[2] = D[2].relation[1] = 50;
+    const uint16_t q = G[fx.corps2[2]].members[1];
+    B[q].loyalty = 20;
+    rnd_force({0, c.lDraw, 0});
+    EXPECT_EQ(com_40_sub(fx.corps1[1], q), c.defects);
+    EXPECT_EQ(B[q].corps != fx.corps2[2], c.defects);
+    EXPECT_TRUE(tw::world_consistent());
+  }
+}
+
 TEST_F(PolicyRules, WorkOnAProvinceSucceedsAgainstTheSharperEnvoysOdds) {
   tw::own(8, 3);
   const struct {
