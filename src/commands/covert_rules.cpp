@@ -8,6 +8,7 @@
 #include "ui/message.h"
 #include "ui/sound.h"
 #include "ui/wait.h"
+#include "world/cached_values.h"
 #include "world/queries.h"
 #include "world/text.h"
 #include "world/updates.h"
@@ -65,8 +66,10 @@ bool com_40_sub(uint16_t envoy, uint16_t q) {
   if (valid_clan(z)) {
     const int diff = int(us.prestige) + 10 - int(D[z].prestige);
     m = unsigned(std::max(0, diff));
-    // A clan without kokudaka gives the envoy no advantage of size.
-    t = D[z].koku != 0 ? unsigned(us.koku) * 10 / D[z].koku : 0;
+    // The sizes as the clans reckon them (the player's own is current); a
+    // clan without kokudaka gives the envoy no advantage of size.
+    const unsigned theirs = daim_koku_kept(z);
+    t = theirs != 0 ? unsigned(daim_koku_kept(a)) * 10 / theirs : 0;
     l = rnd(80);
   } else {
     l = rnd(50);

@@ -62,13 +62,13 @@ void sinju_sub(uint8_t a, uint8_t v) {
     for (uint16_t m : g.members) {
       if (!valid_general(m)) continue;
       BUSYO_DATA& b = B[m];
-      // The absorbed house's head and family become paid retainers; temple
-      // followers and the other special generals stay what they were.
+      // The absorbed house's head and family are paid by their worth; every
+      // general of the absorbed corps serves on as a plain retainer.
       if (b.status == 1) {
         const uint16_t sum = uint16_t(b.war + b.intel + b.politics + b.soldiers + b.guns);
         b.stipend = uint8_t(std::min<unsigned>(250, unsigned(sum) * (to.level + 1u) / 20));
-        b.status = 0;
       }
+      b.status = 0;
       b.corps = r;
     }
   }

@@ -232,8 +232,9 @@ void event_vassal_free() {
       const uint16_t slot = daimyo_domei(a, b);
       if (slot < PARTNERS_MAX) D[a].partners[slot] = D[a].partner_kind[slot] = NONE8;
     }
+    // Every other clan's bytes fall, those of clans that are gone too.
     for (int k = 0; k < DAIMYO_MAX; ++k) {
-      if (k == j || !clan_alive(k)) continue;
+      if (k == j) continue;
       const int drop = rnd(5) + (k == o ? 5 : 0);
       relation_add(j, uint8_t(k), -drop);
     }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <vector>
 
 #include "world/tables.h"
 
@@ -21,6 +22,7 @@ uint16_t rnd(uint16_t n);         // uniform 0..n inclusive; rnd(0) is 0 and dra
 // For tests: the next calls of rnd(n) with n > 0 answer these values in turn
 // (each capped at n) before the generator is drawn again; an empty list ends it.
 void rnd_force(std::initializer_list<uint16_t> draws);
+void rnd_force(const std::vector<uint16_t>& draws);
 size_t rnd_forced_left();
 
 // ---- slots and places ------------------------------------------------------------------

@@ -23,6 +23,7 @@ std::deque<uint16_t> g_forced;
 }  // namespace
 
 void rnd_force(std::initializer_list<uint16_t> draws) { g_forced.assign(draws.begin(), draws.end()); }
+void rnd_force(const std::vector<uint16_t>& draws) { g_forced.assign(draws.begin(), draws.end()); }
 size_t rnd_forced_left() { return g_forced.size(); }
 
 uint16_t rnd(uint16_t n) {

@@ -93,10 +93,10 @@ TEST_F(PlayingApp, AComputerClanAbsorbsItsVassalInItsPolicyTurn) {
     }
   }
   EXPECT_EQ(+D[a].relation[v], 1);
-  // The absorbed head serves as a retainer; the temple follower stays one.
+  // The absorbed head and the temple follower both serve as plain retainers.
   ASSERT_NE(follower, NONE16);
   EXPECT_EQ(+B[vassalHead].status, 0);
-  EXPECT_EQ(+B[follower].status, 2);
+  EXPECT_EQ(+B[follower].status, 0);
   EXPECT_TRUE(!valid_corps(B[follower].corps) || daim_gund(a, B[follower].corps) != NONE16) << "he serves the lord";
 }
 

@@ -102,9 +102,10 @@ TEST_F(PolicyRules, AnAbsorbedClanTakesItsBondsAlong) {
   EXPECT_TRUE(tw::world_consistent());
 }
 
-// Only the absorbed house's head and family become paid retainers; a retainer
-// keeps his stipend and the temple followers stay what they were.
-TEST_F(PolicyRules, AnAbsorbedClansFamilyIsPaidByWorthAndEveryOtherGeneralKeepsHisStatus) {
+// Every general of the absorbed clan's corps becomes a plain retainer (status
+// 0), whatever he was; only the head and his family (status 1) are paid anew
+// by their worth, the others keep their stipends.
+TEST_F(PolicyRules, AnAbsorbedClansGeneralsAllBecomeRetainersAndOnlyTheFamilyIsPaidAnew) {
   struct Case {
     const char* what;
     uint8_t status;
@@ -114,8 +115,8 @@ TEST_F(PolicyRules, AnAbsorbedClansFamilyIsPaidByWorthAndEveryOtherGeneralKeepsH
       // level-2 absorber: (600 × 3) / 20 = 90.
       {"a family member", 1, 0, 90},
       {"a retainer", 0, 0, 12},
-      {"an active temple follower", 2, 2, 12},
-      {"a dormant temple follower", 9, 9, 12},
+      {"an active temple follower", 2, 0, 12},
+      {"a dormant temple follower", 9, 0, 12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -134,6 +135,8 @@ TEST_F(PolicyRules, AnAbsorbedClansFamilyIsPaidByWorthAndEveryOtherGeneralKeepsH
     EXPECT_EQ(+B[g].stipend, c.stipendAfter);
     EXPECT_EQ(B[g].corps, B[fx.head3].corps) << "he follows his corps into the player's records";
     EXPECT_EQ(+B[fx.head3].status, 0) << "the absorbed head is a retainer now";
+    EXPECT_EQ(+B[fx.head1].status, 1) << "the absorber's own head";
+    EXPECT_EQ(+B[fx.head2].status, 1) << "a third clan's head";
     EXPECT_TRUE(tw::world_consistent());
   }
 }
@@ -203,6 +206,45 @@ TEST_F(PolicyRules, APoachedGeneralDefectsWhenHisLoyaltyWeighsLess) {
       EXPECT_EQ(S[8].garrison[0], NONE16);
       EXPECT_EQ(+D[1].relation[2], 50);
     }
+    EXPECT_TRUE(tw::world_consistent());
+  }
+}
+
+// The size term weighs the player's kokudaka as his lands give it now (what
+// his clan palette shows), not the figure last stored for his clan, against
+// the target clan's as that clan last reckoned it (99). Castles 0..5 weigh 2
+// each, so the player holds 66 % of province 0 (castles 0, 1) and 33 % of
+// province 1, which yields nothing. The target, a member of clan 2's corps:
+// loyalty 20 - 5 = 15, o 100, m 10; he defects when 15 < l + 10 + t.
+TEST_F(PolicyRules, APoachingEnvoyWeighsThePlayersKokudakaAsItStandsNow) {
+  const struct {
+    const char* name;
+    uint16_t land;    // province 0's kokudaka
+    uint16_t stored;  // the player's kokudaka as last stored
+    uint16_t lDraw;   // rnd(80)
+    bool defects;
+  } cases[] = {
+      // 300 × 66 / 100 = 198: t = 1980 / 99 = 20 (the stored 0 would give 0).
+      {"grown since stored: t 20", 300, 0, 0, true},
+      // 50 × 66 / 100 = 33: t = 330 / 99 = 3 (the stored 990 would give 100).
+      {"shrunk since stored: t 3, l 0", 50, 990, 0, false},
+      {"shrunk since stored: t 3, l 2", 50, 990, 2, false},
+      {"shrunk since stored: t 3, l 3", 50, 990, 3, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rebuild();
+    for (uint16_t s = 0; s < 6; ++s) S[s].level = S[s].defence = 0;
+    K[0].koku = c.land;
+    K[1].koku = 0;
+    D[1].koku = c.stored;
+    D[2].koku = 99;
+    D[1].relation[2] = D[2].relation[1] = 50;
+    const uint16_t q = G[fx.corps2[2]].members[1];
+    B[q].loyalty = 20;
+    rnd_force({0, c.lDraw, 0});
+    EXPECT_EQ(com_40_sub(fx.corps1[1], q), c.defects);
+    EXPECT_EQ(B[q].corps != fx.corps2[2], c.defects);
     EXPECT_TRUE(tw::world_consistent());
   }
 }

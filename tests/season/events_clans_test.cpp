@@ -135,8 +135,9 @@ TEST_F(Events, AVassalAsStrongAsItsOverlordBreaksFree) {
     tw::add_clan(3, tw::add_general({.status = 1}));
     tw::make_vassal(3, 2);
     if (player) USR = 2;
-    // chance, then the relation drops: 2 + 5 towards the overlord
-    rnd_force({0, 2});
+    // chance, then the relation drops in clan order: clans 0 and 1 (gone) 0,
+    // then 2 + 5 towards the overlord
+    rnd_force({0, 0, 0, 2});
     event_vassal_free();
     rnd_force({});
     EXPECT_EQ(D[2].overlord, player ? 3 : 2);
@@ -144,6 +145,56 @@ TEST_F(Events, AVassalAsStrongAsItsOverlordBreaksFree) {
     EXPECT_EQ(D[2].relation[3], player ? 50 : 43);
     EXPECT_EQ(D[3].relation[2], D[2].relation[3]);
   }
+}
+
+// A vassal that breaks free sours its bond with every other clan, those that
+// are gone included, each with a draw of its own in clan order: 60 draws,
+// however many clans still stand. Clan 2 breaks free of clan 3 (as large as
+// its lord); clan 4 lives; every other clan is gone. Relations start at 50
+// except where given.
+TEST_F(Events, AFreedVassalsRelationsFallTowardsEveryOtherClanGoneOrNot) {
+  tw::blank_world();
+  tw::add_clan(2, tw::add_general({.status = 1}));
+  tw::add_clan(3, tw::add_general({.status = 1}));
+  tw::add_clan(4, tw::add_general({.status = 1}));
+  tw::make_vassal(3, 2);
+  D[2].relation[0] = D[0].relation[2] = 40;
+  D[2].relation[1] = D[1].relation[2] = 3;
+  struct Case {
+    const char* what;
+    uint8_t k;
+    uint16_t draw;   // rnd(5)
+    uint8_t after;   // of clan 2 towards k, and of k towards clan 2
+  } cases[] = {
+      {"gone clan 0: 40 - 4", 0, 4, 36},
+      {"gone clan 1: 3 - 5, floor 1", 1, 5, 1},
+      {"the old overlord: 50 - (2 + 5)", 3, 2, 43},
+      {"living clan 4: 50 - 0", 4, 0, 50},
+      {"gone clan 5: 50 - 3", 5, 3, 47},
+      {"gone clan 60, the last: 50 - 1", 60, 1, 49},
+  };
+  // The event's chance, then one draw for each of the 60 other clans 0, 1, 3,
+  // .., 60 (2 by default, given by the table above), and one spare.
+  std::vector<uint16_t> draws = {0};
+  for (uint8_t k = 0; k < DAIMYO_MAX; ++k) {
+    if (k == 2) continue;
+    uint16_t d = 2;
+    for (const Case& c : cases)
+      if (c.k == k) d = c.draw;
+    draws.push_back(d);
+  }
+  draws.push_back(0);
+  rnd_force(draws);
+  event_vassal_free();
+  EXPECT_EQ(rnd_forced_left(), 1u) << "one relation draw for every other clan";
+  rnd_force({});
+  EXPECT_EQ(D[2].overlord, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(+D[2].relation[c.k], +c.after);
+    EXPECT_EQ(+D[c.k].relation[2], +c.after);
+  }
+  EXPECT_EQ(+D[2].relation[30], 48) << "a gone clan at the default draw 2";
 }
 
 // The vassal weighs itself against its lord by the kokudaka each last reckoned

@@ -19,8 +19,8 @@ constexpr uint16_t kSeed = 2468;
 
 // The world digest after kYears of each scenario, DA .. DG.
 const char* const kPinned[soak::kScenarios] = {
-    "e16d1e668b404cec", "21524883b8af4af6", "8e893153da8d52d4", "d991f6ef10948060",
-    "c0eddc7bdb700e3e", "06591c6cf27d58b8", "b7cb54daefc5aa2a",
+    "e16d1e668b404cec", "21524883b8af4af6", "4018b63677b4f681", "37312a0857ca0299",
+    "c0eddc7bdb700e3e", "3c15b81485cb336d", "60331316ceb36f18",
 };
 
 soak::Result ten_years(int scenario, bool drawn) {
