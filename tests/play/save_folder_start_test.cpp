@@ -2,6 +2,7 @@
 // folder the game cannot use is refused in the game's own words. A refused start writes
 // nothing, and says why in a box (answered by the script here) and on standard error.
 #include <fcntl.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "play/run_game.h"
@@ -111,6 +113,29 @@ TEST_F(SaveFolderStart, ASecondCopyOnTheSaveFolderRefusesAndTheFirstSavesWhole) 
   EXPECT_FALSE(fs::exists(user_ / "D0_NEW"));
   // The lock file is no game file: no slot holds it.
   EXPECT_FALSE(fs::exists(user_ / "D0" / ".orvane-lock"));
+}
+
+// In the real window (on SDL's display-less driver) the second copy's box stands until
+// the player ends the program; nothing has been written meanwhile.
+TEST_F(SaveFolderStart, InTheWindowTheRefusalWaitsInItsBox) {
+  const pid_t first = StartHolding();
+  const auto before = FolderState(user_);
+  fs::create_directories(dir_ / "window");
+  const pid_t second = Spawn({ORVANE_BINARY, "--data", ORVANE_GAME_DIR, "--user", user_.string()},
+                             {dir_ / "window",
+                              {"XDG_RUNTIME_DIR=" + (dir_ / "window").string(), "SDL_VIDEODRIVER=dummy",
+                               "SDL_AUDIODRIVER=dummy"},
+                              dir_ / "window" / "stderr.txt"});
+  sleep(2);
+  EXPECT_TRUE(StillRunning(second)) << "no box waited for the player";
+  kill(second, SIGTERM);
+  EXPECT_EQ(WaitFor(second, 20), 3);
+  std::stringstream err;
+  err << std::ifstream(dir_ / "window" / "stderr.txt").rdbuf();
+  EXPECT_NE(err.str().find(kInUse), std::string::npos) << err.str();
+  EXPECT_EQ(FolderState(user_), before);
+  Release();
+  EXPECT_EQ(WaitFor(first, 120), 0);
 }
 
 // The system lets go of the lock when the copy that held it is killed: the next start plays.
