@@ -1,5 +1,6 @@
 // The start of the program: the single-copy rule, the opening program, the
-// application's run and the last-resort error box.
+// application's run and the last-resort error box, and the start refused for a
+// save folder the game cannot have.
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -28,12 +29,14 @@ void use_stored_faces(const std::filesystem::path& dataRoot = DataRoot());
 inline constexpr int EXIT_SAVE_FOLDER_UNUSABLE = 2;
 inline constexpr int EXIT_SAVE_FOLDER_IN_USE = 3;
 int save_folder_exit_code(UserRootFault fault);
-inline constexpr const char* SAVE_FOLDER_CAPTION = "警告！！";
-// What the player is told of each fault of the save folder (one line).
-const char* save_folder_fault_text(UserRootFault fault);
 // The game cannot start on its save folder: one line on standard error with the folder
 // (empty when there is none) and what is wrong with it.
 void report_save_folder_fault(UserRootFault fault, const std::filesystem::path& folder, const std::string& why);
-// The same in a box, the program's last window. The data root gives the box its faces.
+// The same in a box (under "警告！！"), the program's last window. The data root gives the box its faces.
 void show_save_folder_fault(UserRootFault fault, const std::filesystem::path& folder,
                             const std::filesystem::path& dataRoot);
+
+// The opening program of the data root, when there is one: started with the
+// program's own arguments, without a shell, and waited for. Its result, and a
+// failure to start it, are ignored. Returns whether it ran.
+bool run_opening_program(int argc, char** argv);
