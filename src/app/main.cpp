@@ -3,14 +3,18 @@
 //   orvane [--headless --script FILE [--seed N]] [--screen WxH] [--data DIR] [--user DIR]
 //
 // The data folder (--data, else "game" beside the executable) is only read; saves and
-// settings go to the save folder (--user, else $XDG_DATA_HOME/orvane).
+// settings go to the save folder (--user, else $XDG_DATA_HOME/orvane), which one running
+// copy has at a time. Exit codes: 0 the game ended (or another copy was brought forward),
+// 1 a failed script or no display, 2 a bad option or an unusable folder, 3 the save folder
+// in use by another copy.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,7 +121,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
   return true;
 }
 
-int RunHeadless(const Options& o, int argc, char** argv) {
+// Runs `play` on the headless machine under the script.
+int RunHeadless(const Options& o, const std::function<int()>& play) {
   std::vector<std::string> lines;
   if (o.script) {
     std::ifstream in(*o.script, std::ios::binary);
@@ -145,12 +150,47 @@ int RunHeadless(const Options& o, int argc, char** argv) {
     errors.push_back(e);
     PostQuitMessage(1);
   });
-  // Headless runs are many at once (tests): no single-copy rule.
-  const int code = OrvaneMain(argc, argv, nullptr);
+  const int code = play();
   SetSoundBackend(nullptr);
   for (const std::string& e : errors)
     std::fprintf(stderr, "orvane: %s: %s\n", o.script ? o.script->c_str() : "script", e.c_str());
   return errors.empty() ? code : 1;
+}
+
+// Runs `play` in the real window.
+int RunInWindow(const Options& o, const std::function<int()>& play) {
+  // SIGTERM and SIGINT end the game as the player would; installed first, they keep
+  // SDL from putting its own handlers in their place.
+  CatchTerminationSignals();
+  SdlBackend backend;
+  if (!backend.Open(o.screen, APP_TITLE)) {
+    std::fprintf(stderr, "orvane: cannot open the display: %s\n", backend.Error().c_str());
+    return 1;
+  }
+  InstallBackend(&backend, o.screen);
+  SetSoundBackend(std::make_unique<MixerSoundBackend>());
+  DeliverMciNoticesAsMessages();
+  const int code = play();
+  SetSoundBackend(nullptr);
+  return code;
+}
+
+// Readies the save folder and takes its lock, before anything is written there: the fault
+// that keeps the game from using it, with what is wrong in `why`.
+UserRootFault ReadySaveFolder(const std::optional<std::filesystem::path>& user, const std::filesystem::path& data,
+                              std::string& why) {
+  if (!user) {
+    why = "no home folder to keep the saves in; choose a save folder with --user DIR";
+    return UserRootFault::NoHome;
+  }
+  const UserRootFault fault = MakeUserRoot(*user, data, why);
+  if (fault != UserRootFault::None) return fault;
+  SetFileRoots(data, *user);
+  why.clear();
+  const UserRootFault lock = LockUserRoot(why);
+  if (lock == UserRootFault::None && !why.empty())
+    std::fprintf(stderr, "orvane: the save folder %s %s\n", user->c_str(), why.c_str());
+  return lock;
 }
 }  // namespace
 
@@ -166,34 +206,33 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orvane: the data folder %s does not exist\n", data.c_str());
     return 2;
   }
+  // One copy at a time: a second start raises the running one and ends. Headless runs are
+  // many at once (tests): no such rule for them.
+  if (!o.headless) {
+    const CopyClaim claim = ClaimSingleCopy("orvane");
+    if (claim == CopyClaim::Another) return 0;
+    if (claim == CopyClaim::Unknown)
+      std::fprintf(stderr, "orvane: cannot listen on %s; a second start will not find this one\n",
+                   SingleCopySocket("orvane").c_str());
+  }
+  // One running copy a save folder, whatever their runtime folders: the copy that cannot
+  // have it says so and writes nothing.
   const std::optional<std::filesystem::path> user = o.user ? o.user : DefaultUserRoot("orvane");
-  if (!user) {
-    std::fputs("orvane: no home folder to keep the saves in; choose a save folder with --user DIR\n", stderr);
-    return 2;
-  }
   std::string why;
-  if (!MakeUserRoot(*user, data, why)) {
-    std::fprintf(stderr, "orvane: the save folder %s %s; choose another with --user DIR\n", user->c_str(),
-                 why.c_str());
-    return 2;
+  const UserRootFault fault = ReadySaveFolder(user, data, why);
+  if (fault != UserRootFault::None) {
+    report_save_folder_fault(fault, user.value_or(""), why);
+    const auto refuse = [&] {
+      show_save_folder_fault(fault, user.value_or(""), data);
+      return 0;
+    };
+    if (o.headless)
+      RunHeadless(o, refuse);
+    else
+      RunInWindow(o, refuse);
+    return save_folder_exit_code(fault);
   }
-  SetFileRoots(data, *user);
   if (o.seed) fix_new_game_seed(*o.seed);
-  if (o.headless) return RunHeadless(o, argc, argv);
-  // One copy at a time: a second start raises the running one and ends.
-  if (ClaimSingleCopy("orvane") == CopyClaim::Another) return 0;
-  // SIGTERM and SIGINT end the game as the player would; installed first, they keep
-  // SDL from putting its own handlers in their place.
-  CatchTerminationSignals();
-  SdlBackend backend;
-  if (!backend.Open(o.screen, APP_TITLE)) {
-    std::fprintf(stderr, "orvane: cannot open the display: %s\n", backend.Error().c_str());
-    return 1;
-  }
-  InstallBackend(&backend, o.screen);
-  SetSoundBackend(std::make_unique<MixerSoundBackend>());
-  DeliverMciNoticesAsMessages();
-  const int code = OrvaneMain(argc, argv, nullptr);
-  SetSoundBackend(nullptr);
-  return code;
+  const auto play = [&] { return OrvaneMain(argc, argv, nullptr); };
+  return o.headless ? RunHeadless(o, play) : RunInWindow(o, play);
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,8 +13,32 @@
 #include "platform/files.h"
 #include "platform/gfx/font.h"
 #include "platform/msgbox.h"
+#include "platform/text_codes.h"
+#include "world/file_access.h"
 #include "world/game_folders.h"
 #include "world/paths.h"
+
+namespace {
+// The longest folder name a refusal's box shows (in bytes: 8 pixels each).
+constexpr size_t kFolderShownMax = 96;
+
+// What the player is told of each fault of the save folder (one line).
+const char* save_folder_fault_text(UserRootFault fault) {
+  switch (fault) {
+    case UserRootFault::None: return "";
+    case UserRootFault::NoHome: return "セーブデータを置くホームフォルダがありません";
+    case UserRootFault::NotFound: return "セーブデータのフォルダが見つかりません";
+    case UserRootFault::InsideData: return "セーブデータのフォルダがゲームのフォルダの中にあります";
+    case UserRootFault::CannotMake: return "セーブデータのフォルダが作成出来ません";
+    case UserRootFault::NotAFolder: return "セーブデータのフォルダの場所にファイルがあります";
+    case UserRootFault::LinkToNothing: return "セーブデータのフォルダへのリンクの先がありません";
+    case UserRootFault::ReadOnly: return "セーブデータのフォルダに書込み出来ません";
+    case UserRootFault::LockFile: return "セーブデータのフォルダのロックファイルがオープン出来ません";
+    case UserRootFault::InUse: return "セーブデータのフォルダは起動中の別のOrvaneが使用しています";
+  }
+  return "";
+}
+}  // namespace
 
 bool run_opening_program(int argc, char** argv) {
   // Only the data root is searched: a file of the user's or of the current
@@ -40,10 +65,36 @@ bool run_opening_program(int argc, char** argv) {
   return true;
 }
 
-void use_stored_faces() {
+void use_stored_faces(const std::filesystem::path& dataRoot) {
   std::error_code ec;
-  const std::filesystem::path fonts = DataRoot() / STORED_FACES_FOLDER;
+  const std::filesystem::path fonts = dataRoot / STORED_FACES_FOLDER;
   if (std::filesystem::is_directory(fonts, ec)) FontFace::SetBitmapFontDir(fonts);
+}
+
+int save_folder_exit_code(UserRootFault fault) {
+  return fault == UserRootFault::InUse ? EXIT_SAVE_FOLDER_IN_USE : EXIT_SAVE_FOLDER_UNUSABLE;
+}
+
+void report_save_folder_fault(UserRootFault fault, const std::filesystem::path& folder, const std::string& why) {
+  const std::string text = SjisToUtf8(save_folder_fault_text(fault));
+  if (folder.empty())
+    std::fprintf(stderr, "orvane: %s: %s\n", text.c_str(), why.c_str());
+  else
+    std::fprintf(stderr, "orvane: %s: the save folder %s %s; choose another with --user DIR\n", text.c_str(),
+                 folder.c_str(), why.c_str());
+}
+
+void show_save_folder_fault(UserRootFault fault, const std::filesystem::path& folder,
+                            const std::filesystem::path& dataRoot) {
+  std::string text = save_folder_fault_text(fault);
+  // The folder is named, in full, when it fits the box.
+  std::error_code ec;
+  const std::string shown = folder.empty() ? "" : Utf8ToSjis(std::filesystem::absolute(folder, ec).string());
+  if (!shown.empty() && shown.size() <= kFolderShownMax) text += "\n" + shown;
+  text += "\n\n";
+  text += APP_FAILED_TEXT;
+  use_stored_faces(dataRoot);
+  ::MessageBox(0, text.c_str(), FILE_WARNING_CAPTION, MB_OK | MB_ICONSTOP);
 }
 
 int OrvaneMain(int argc, char** argv, const SingleCopyCheck& anotherCopy) {

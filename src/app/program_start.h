@@ -1,7 +1,12 @@
 // The start of the program: the single-copy rule, the opening program, the
-// application's run and the last-resort error box.
+// application's run and the last-resort error box, and the start refused for a
+// save folder the game cannot have.
 #pragma once
+#include <filesystem>
 #include <functional>
+#include <string>
+
+#include "platform/files.h"
 
 // When another copy runs, asks it to come forward and answers true.
 using SingleCopyCheck = std::function<bool(const char* title)>;
@@ -18,7 +23,18 @@ int OrvaneMain(int argc, char** argv, const SingleCopyCheck& anotherCopy);
 
 // The faces stored ready to read in the data root (STORED_FACES_FOLDER), when
 // the generator stored them; else the font package's own files.
-void use_stored_faces();
+void use_stored_faces(const std::filesystem::path& dataRoot = DataRoot());
+
+// A start refused for its save folder ends with one of these codes.
+inline constexpr int EXIT_SAVE_FOLDER_UNUSABLE = 2;
+inline constexpr int EXIT_SAVE_FOLDER_IN_USE = 3;
+int save_folder_exit_code(UserRootFault fault);
+// The game cannot start on its save folder: one line on standard error with the folder
+// (empty when there is none) and what is wrong with it.
+void report_save_folder_fault(UserRootFault fault, const std::filesystem::path& folder, const std::string& why);
+// The same in a box (under "警告！！"), the program's last window. The data root gives the box its faces.
+void show_save_folder_fault(UserRootFault fault, const std::filesystem::path& folder,
+                            const std::filesystem::path& dataRoot);
 
 // The opening program of the data root, when there is one: started with the
 // program's own arguments, without a shell, and waited for. Its result, and a

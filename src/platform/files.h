@@ -30,11 +30,34 @@ std::filesystem::path DefaultDataRoot();
 // ~/.local/share when that variable is unset, empty or relative. nullopt when there is no
 // home folder to put it in.
 std::optional<std::filesystem::path> DefaultUserRoot(std::string_view name);
+// What keeps a user root from being used.
+enum class UserRootFault : uint8_t {
+  None,
+  NoHome,         // none was given and there is no home folder to put it in
+  NotFound,       // its path cannot be followed
+  InsideData,     // it is the data root or lies inside it
+  CannotMake,     // it is missing and cannot be made
+  NotAFolder,     // a file stands in its place
+  LinkToNothing,  // a link to nothing stands in its place
+  ReadOnly,       // this program cannot write in it
+  LockFile,       // its lock file cannot be made or opened
+  InUse,          // another running program holds its lock
+};
 // Readies the user root for the game: it is made, with its parents, when missing, and must
 // then be a folder this program can write in. It may not be the data root nor lie inside
-// it. On failure `why` says what is wrong.
-bool MakeUserRoot(const std::filesystem::path& userRoot, const std::filesystem::path& dataRoot,
-                  std::string& why);
+// it. On failure `why` says what is wrong (in a few words after the folder's name).
+UserRootFault MakeUserRoot(const std::filesystem::path& userRoot, const std::filesystem::path& dataRoot,
+                           std::string& why);
+
+// A user root is used by one running program at a time. Its lock is a file of its own
+// (USER_ROOT_LOCK_FILE), locked from LockUserRoot to the program's end, however it ends: the
+// system lets go of it with the program. The empty file stays behind; no game path names it.
+// None when held (also when already held); InUse or LockFile (with `why`) when not. On a
+// file system without locks the program goes on unlocked: None, with `why` saying so.
+inline constexpr const char* USER_ROOT_LOCK_FILE = ".orvane-lock";
+UserRootFault LockUserRoot(std::string& why);
+// Lets go of the lock (for tests).
+void UnlockUserRoot();
 
 // True when the path stays inside the game folder (no absolute path, drive, ".." or ':').
 bool IsGamePathSafe(std::string_view gamePath);

@@ -234,30 +234,38 @@ std::optional<fs::path> DefaultUserRoot(std::string_view name) {
   return *home / ".local" / "share" / name;
 }
 
-bool MakeUserRoot(const fs::path& user, const fs::path& data, std::string& why) {
+UserRootFault MakeUserRoot(const fs::path& user, const fs::path& data, std::string& why) {
   std::error_code ec;
   const fs::path inData = fs::canonical(data, ec);
   fs::path at = fs::absolute(user, ec);
   if (!ec) at = fs::weakly_canonical(at, ec);
   if (ec) {
     why = "cannot be found (" + ec.message() + ")";
-    return false;
+    return UserRootFault::NotFound;
   }
   // Nothing is ever written into the data root.
   if (!inData.empty() && Within(at, inData)) {
     why = "is the data folder or lies inside it";
-    return false;
+    return UserRootFault::InsideData;
+  }
+  if (IsLink(at) && !fs::exists(at, ec)) {
+    why = "is a link to nothing";
+    return UserRootFault::LinkToNothing;
   }
   fs::create_directories(at, ec);
   if (!IsDirectory(at)) {
-    why = Exists(at) ? "is not a folder" : "cannot be made (" + ec.message() + ")";
-    return false;
+    if (Exists(at)) {
+      why = "is not a folder";
+      return UserRootFault::NotAFolder;
+    }
+    why = "cannot be made (" + ec.message() + ")";
+    return UserRootFault::CannotMake;
   }
   if (::access(at.c_str(), W_OK | X_OK) != 0) {
     why = std::string("cannot be written in (") + std::strerror(errno) + ")";
-    return false;
+    return UserRootFault::ReadOnly;
   }
-  return true;
+  return UserRootFault::None;
 }
 
 bool IsGamePathSafe(std::string_view gamePath) { return SplitGamePath(gamePath).has_value(); }

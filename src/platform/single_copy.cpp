@@ -28,20 +28,42 @@ Listener& State() {
   return l;
 }
 
-bool FillAddress(const std::filesystem::path& path, sockaddr_un& addr) {
-  std::memset(&addr, 0, sizeof addr);
-  addr.sun_family = AF_UNIX;
-  const std::string s = path.string();
-  if (s.size() >= sizeof addr.sun_path) return false;
-  std::memcpy(addr.sun_path, s.c_str(), s.size() + 1);
-  return true;
-}
+// The address of the socket file. A path too long for an address is reached through its
+// folder, held open meanwhile: /proc/self/fd/N/NAME is the same file in a few bytes.
+class SocketAddress {
+ public:
+  explicit SocketAddress(const std::filesystem::path& path) {
+    std::memset(&addr_, 0, sizeof addr_);
+    addr_.sun_family = AF_UNIX;
+    std::string s = path.string();
+    if (s.size() >= sizeof addr_.sun_path) {
+      folder_ = open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (folder_ < 0) return;
+      s = "/proc/self/fd/" + std::to_string(folder_) + "/" + path.filename().string();
+      if (s.size() >= sizeof addr_.sun_path) return;
+    }
+    std::memcpy(addr_.sun_path, s.c_str(), s.size() + 1);
+    ok_ = true;
+  }
+  ~SocketAddress() {
+    if (folder_ >= 0) close(folder_);
+  }
+  SocketAddress(const SocketAddress&) = delete;
+  SocketAddress& operator=(const SocketAddress&) = delete;
+  bool Ok() const { return ok_; }
+  const sockaddr* Get() const { return reinterpret_cast<const sockaddr*>(&addr_); }
+
+ private:
+  sockaddr_un addr_;
+  int folder_ = -1;
+  bool ok_ = false;
+};
 
 // Asks a running copy to raise itself; true when one answered the connection.
-bool AskRunningCopy(const sockaddr_un& addr) {
+bool AskRunningCopy(const SocketAddress& addr) {
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
-  const bool ok = connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+  const bool ok = connect(fd, addr.Get(), sizeof(sockaddr_un)) == 0;
   if (ok) (void)!write(fd, kRaise, sizeof kRaise - 1);
   close(fd);
   return ok;
@@ -83,12 +105,12 @@ CopyClaim ClaimSingleCopy(const std::string& name) {
   Listener& l = State();
   if (l.fd >= 0) return CopyClaim::First;
   const std::filesystem::path path = SingleCopySocket(name);
-  sockaddr_un addr;
-  if (!FillAddress(path, addr)) return CopyClaim::Unknown;
+  const SocketAddress addr(path);
+  if (!addr.Ok()) return CopyClaim::Unknown;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return CopyClaim::Unknown;
-    if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 && listen(fd, 4) == 0) {
+    if (bind(fd, addr.Get(), sizeof(sockaddr_un)) == 0 && listen(fd, 4) == 0) {
       l.fd = fd;
       l.path = path;
       l.source = AddTimedSource([] { return std::optional<uint32_t>(); }, PollListener);
@@ -106,8 +128,8 @@ CopyClaim ClaimSingleCopy(const std::string& name) {
 }
 
 bool RequestRaise(const std::string& name) {
-  sockaddr_un addr;
-  return FillAddress(SingleCopySocket(name), addr) && AskRunningCopy(addr);
+  const SocketAddress addr(SingleCopySocket(name));
+  return addr.Ok() && AskRunningCopy(addr);
 }
 
 void ReleaseSingleCopy() {

@@ -1,6 +1,8 @@
 // One copy of the program at a time: the first start listens on a socket in
 // the user's runtime folder ($XDG_RUNTIME_DIR, else /tmp with the user id in
 // the name); a later start finds it, asks it to show itself and should exit 0.
+// A runtime folder whose path is too long for a socket address is reached
+// through an open descriptor of it.
 #pragma once
 #include <filesystem>
 #include <functional>

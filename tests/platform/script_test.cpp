@@ -67,6 +67,37 @@ TEST(Scripts, AnUnexpectedBoxFailsTheLineThatOpenedIt) {
   EXPECT_EQ(app.answer, IDNO);  // the cautious answer
 }
 
+// A program that asks its question as it starts, before it first waits for anything.
+class AskingAtStartApp : public QuestionApp {
+ public:
+  void InitMainWindow() override {
+    QuestionApp::InitMainWindow();
+    answer = MessageBox(0, "続けますか？", "質問", MB_YESNO);
+  }
+};
+
+// Answers at the head of the script are ready for it; an answer after another line comes
+// too late, and the box fails the run.
+TEST(Scripts, AnswersAtTheHeadReachABoxOpenedAtTheStart) {
+  struct Case {
+    const char* script;
+    int answer;
+    bool fails;
+  };
+  const Case cases[] = {
+      {"answer yes\nrun\nexpect main\n", IDYES, false},
+      {"# a comment\n\nanswer yes\nanswer no\nrun\n", IDYES, false},
+      {"run\nanswer yes\n", IDNO, true},
+  };
+  for (const Case& c : cases) {
+    TestDriver d;
+    AskingAtStartApp app;
+    const Outcome o = RunScript(app, d, c.script);
+    EXPECT_EQ(app.answer, c.answer) << c.script;
+    EXPECT_EQ(!o.errors.empty(), c.fails) << c.script;
+  }
+}
+
 TEST(Scripts, RunAndAdvanceMoveTheVirtualClock) {
   TestDriver d;
   QuestionApp app;

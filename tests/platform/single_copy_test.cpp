@@ -57,6 +57,26 @@ TEST(SingleCopy, ASocketLeftByACopyThatEndedIsTakenOver) {
   EXPECT_EQ(ClaimSingleCopy("orvane-t"), CopyClaim::First);
 }
 
+// A runtime folder deeper than a socket address can name keeps the rule.
+TEST(SingleCopy, ARuntimeFolderWithALongPathKeepsTheRule) {
+  RuntimeFolder rt;
+  const std::filesystem::path deep = rt.dir / std::string(60, 'a') / std::string(60, 'b');
+  std::filesystem::create_directories(deep);
+  setenv("XDG_RUNTIME_DIR", deep.c_str(), 1);
+  TestDriver d;
+  ASSERT_GT(SingleCopySocket("orvane-t").string().size(), sizeof(sockaddr_un{}.sun_path));
+  EXPECT_FALSE(RequestRaise("orvane-t"));
+  ASSERT_EQ(ClaimSingleCopy("orvane-t"), CopyClaim::First);
+  EXPECT_TRUE(std::filesystem::exists(deep / "orvane-t.sock"));
+  int raised = 0;
+  OnRaiseRequest([&] { ++raised; });
+  EXPECT_TRUE(RequestRaise("orvane-t"));
+  d.Run(100);
+  EXPECT_EQ(raised, 1);
+  ReleaseSingleCopy();
+  EXPECT_FALSE(std::filesystem::exists(deep / "orvane-t.sock"));
+}
+
 TEST(SingleCopy, TheRunningCopyBringsItsOpenBoxToTheFront) {
   RuntimeFolder rt;
   TestDriver d;

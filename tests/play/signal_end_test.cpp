@@ -23,8 +23,9 @@ class SignalEnd : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(SignalEnd, AtTheStartDialogTheGameEndsAsByItsQuitButton) {
-  // A runtime folder of its own: the single-copy rule sees no other game.
-  const pid_t pid = Spawn({ORVANE_BINARY, "--data", ORVANE_GAME_DIR},
+  // A runtime folder and a save folder of its own: the single-copy rule and the save
+  // folder's lock see no other game.
+  const pid_t pid = Spawn({ORVANE_BINARY, "--data", ORVANE_GAME_DIR, "--user", UserRootIn(dir_).string()},
                           {dir_, {"XDG_RUNTIME_DIR=" + dir_.path().string(), "SDL_VIDEODRIVER=dummy",
                                   "SDL_AUDIODRIVER=dummy"},
                            dir_ / "stderr.txt"});

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <sstream>
 
 #include "platform/app.h"
@@ -60,7 +61,17 @@ void QueueScript(TestDriver& driver, const std::vector<ScriptCommand>& commands,
   driver.OnFailure([current, onError](const std::string& what) {
     onError(*current ? "line " + std::to_string(*current) + ": " + what : what);
   });
-  for (const ScriptCommand& c : commands) {
+  // The answers at the head of the script stand ready before anything runs, for a box
+  // that the program opens before its first wait (a start it refuses).
+  size_t first = 0;
+  for (; first < commands.size() && (commands[first].name == "answer" || commands[first].name == "boxes"); ++first) {
+    const ScriptCommand& c = commands[first];
+    if (c.name == "answer")
+      driver.Answer(ScriptAnswerId(c.args[0]));
+    else
+      driver.AnswerAllByInput(c.args[0] == "input");
+  }
+  for (const ScriptCommand& c : std::span(commands).subspan(first)) {
     driver.Then([&driver, current, closers, c] {
       *current = c.line;
       const auto& a = c.args;

@@ -25,6 +25,9 @@
 //   signal TERM|INT     the program sends itself SIGTERM or SIGINT, as from outside
 //   quit                ends the program
 //
+// `answer` and `boxes` lines at the head of a script take effect before the program
+// starts, so they reach a box it opens before anything else.
+//
 // WINDOW is a title (UTF-8; quoted when it holds blanks) or a class name. Blank
 // lines and lines starting with '#' are skipped.
 #pragma once

@@ -1,0 +1,230 @@
+// The save folder at start-up: one running copy of the game has it at a time, and a
+// folder the game cannot use is refused in the game's own words. A refused start writes
+// nothing, and says why in a box (answered by the script here) and on standard error.
+#include <fcntl.h>
+#include <signal.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "play/run_game.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every entry under a folder, links not followed: its kind, size and time of change.
+std::map<std::string, std::string> FolderState(const fs::path& root) {
+  std::map<std::string, std::string> out;
+  auto note = [&](const fs::path& p) {
+    struct stat st {};
+    if (lstat(p.c_str(), &st) != 0) return;
+    out[p.string()] = std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
+                      std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+  };
+  note(root);
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    note(it->path());
+  return out;
+}
+
+// The player's words for a refused save folder, as standard error gives them (UTF-8).
+const std::string kInUse = U8(u8"セーブデータのフォルダは起動中の別のOrvaneが使用しています");
+const std::string kEnd = U8(u8"アプリケーションを終了します");
+
+class SaveFolderStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::is_directory(fs::path(ORVANE_GAME_DIR) / "RES")) << "no generated content";
+    ASSERT_EQ(mkfifo((dir_ / "hold").c_str(), 0600), 0);
+  }
+
+  // Starts a copy on the save folder that plays to the first armament turn of a new game,
+  // says so in "ready" and then holds there until Release, before it saves into the first
+  // slot and ends.
+  pid_t StartHolding() {
+    const std::string script = NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + "windows " +
+                               (dir_ / "ready").string() + "\nwindows " + (dir_ / "hold").string() + "\n" +
+                               SaveToFirstSlotScript() + U8(u8"expect 軍備ｺﾏﾝﾄﾞ\nquit\n");
+    std::ofstream(dir_ / "first.script", std::ios::binary) << script;
+    const pid_t pid = Spawn({ORVANE_BINARY, "--headless", "--script", (dir_ / "first.script").string(), "--data",
+                             ORVANE_GAME_DIR, "--user", user_.string(), "--seed", kScriptSeed},
+                            {dir_.path(), {}, dir_ / "first.err"});
+    for (int i = 0; i < 1200 && !fs::exists(dir_ / "ready") && StillRunning(pid); ++i) usleep(50000);
+    EXPECT_TRUE(fs::exists(dir_ / "ready")) << "the first copy did not reach its turn";
+    return pid;
+  }
+  // Lets the holding copy go on: the window list it writes into the pipe is read.
+  void Release() {
+    std::ifstream hold(dir_ / "hold");
+    std::string ignored((std::istreambuf_iterator<char>(hold)), std::istreambuf_iterator<char>());
+  }
+  // A second copy on the save folder, from its own runtime folder.
+  GameRun Second(const std::string& script, const fs::path& user) {
+    fs::create_directories(dir_ / "second");
+    std::ofstream(dir_ / "second" / "test.script", std::ios::binary) << script;
+    return RunGame(dir_ / "second",
+                   {"--headless", "--script", (dir_ / "second" / "test.script").string(), "--data", ORVANE_GAME_DIR,
+                    "--user", user.string(), "--seed", kScriptSeed},
+                   {"XDG_RUNTIME_DIR=" + (dir_ / "second").string()});
+  }
+
+  TestFolder dir_;
+  fs::path user_ = UserRootIn(dir_);
+};
+
+// Two copies on one save folder: the second, which would play and save into the same slot,
+// refuses to start in a box of the game's and writes nothing; the first saves whole. A box
+// the script does not answer fails the script, and shows what it said.
+TEST_F(SaveFolderStart, ASecondCopyOnTheSaveFolderRefusesAndTheFirstSavesWhole) {
+  const pid_t first = StartHolding();
+  const auto before = FolderState(user_);
+  const std::string wouldSave = NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + SaveToFirstSlotScript() + "quit\n";
+
+  const GameRun answered = Second("answer ok\n" + wouldSave, user_);
+  EXPECT_EQ(answered.code, 3);
+  EXPECT_NE(answered.err.find(kInUse), std::string::npos) << answered.err;
+  EXPECT_NE(answered.err.find(user_.string()), std::string::npos) << answered.err;
+  EXPECT_EQ(answered.err.find("unexpected"), std::string::npos) << answered.err;
+
+  const GameRun unanswered = Second(wouldSave, user_);
+  EXPECT_EQ(unanswered.code, 3);
+  EXPECT_NE(unanswered.err.find(U8(u8"unexpected message box \"警告！！\": ") + kInUse + "\n" + user_.string() + "\n\n" + kEnd),
+            std::string::npos)
+      << unanswered.err;
+  EXPECT_EQ(FolderState(user_), before);
+
+  Release();
+  EXPECT_EQ(WaitFor(first, 120), 0);
+  EXPECT_EQ(SavedDate(user_ / "D0"), std::make_pair(1553, 0));
+  EXPECT_EQ(ReadTable<BUSYO_DATA>(user_ / "D0" / "BUSYO.BIN").size(),
+            ReadTable<BUSYO_DATA>(ThirdScenario() / "BUSYO.BIN").size());
+  EXPECT_TRUE(fs::is_regular_file(user_ / "D0" / "KANIME.BIN"));
+  EXPECT_FALSE(fs::exists(user_ / "D0_NEW"));
+  // The lock file is no game file: no slot holds it.
+  EXPECT_FALSE(fs::exists(user_ / "D0" / ".orvane-lock"));
+}
+
+// In the real window (on SDL's display-less driver) the second copy's box stands until
+// the player ends the program; nothing has been written meanwhile.
+TEST_F(SaveFolderStart, InTheWindowTheRefusalWaitsInItsBox) {
+  const pid_t first = StartHolding();
+  const auto before = FolderState(user_);
+  fs::create_directories(dir_ / "window");
+  const pid_t second = Spawn({ORVANE_BINARY, "--data", ORVANE_GAME_DIR, "--user", user_.string()},
+                             {dir_ / "window",
+                              {"XDG_RUNTIME_DIR=" + (dir_ / "window").string(), "SDL_VIDEODRIVER=dummy",
+                               "SDL_AUDIODRIVER=dummy"},
+                              dir_ / "window" / "stderr.txt"});
+  sleep(2);
+  EXPECT_TRUE(StillRunning(second)) << "no box waited for the player";
+  kill(second, SIGTERM);
+  EXPECT_EQ(WaitFor(second, 20), 3);
+  std::stringstream err;
+  err << std::ifstream(dir_ / "window" / "stderr.txt").rdbuf();
+  EXPECT_NE(err.str().find(kInUse), std::string::npos) << err.str();
+  EXPECT_EQ(FolderState(user_), before);
+  Release();
+  EXPECT_EQ(WaitFor(first, 120), 0);
+}
+
+// The system lets go of the lock when the copy that held it is killed: the next start plays.
+TEST_F(SaveFolderStart, AKilledCopyLeavesTheSaveFolderFree) {
+  const pid_t first = StartHolding();
+  Stop(first);
+  const GameRun next = Second("run\nexpect StartDlg\nquit\n", user_);
+  EXPECT_EQ(next.code, 0) << next.err;
+  EXPECT_EQ(next.err, "");
+}
+
+// Sets the immutable flag of a folder (root writes through modes, not through the flag);
+// false when the file system or the rights do not allow it.
+bool SetImmutable(const fs::path& folder, bool on) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  close(fd);
+  return ok;
+}
+
+// A save folder that cannot be used: the start is refused with the game's words for it,
+// in a box and on standard error, exits 2 and leaves everything as it was.
+TEST_F(SaveFolderStart, AnUnusableSaveFolderIsRefusedInTheGamesWords) {
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path& at, const fs::path& dir);
+    std::u8string said;
+  };
+  const Case cases[] = {
+      {"a file in its place",
+       [](const fs::path& at, const fs::path&) {
+         fs::create_directories(at.parent_path());
+         std::ofstream(at) << "in the way";
+       },
+       u8"セーブデータのフォルダの場所にファイルがあります"},
+      {"a link to nothing",
+       [](const fs::path& at, const fs::path& dir) {
+         fs::create_directories(at.parent_path());
+         fs::create_symlink(dir / "gone", at);
+       },
+       u8"セーブデータのフォルダへのリンクの先がありません"},
+      {"a link to nothing on its way",
+       [](const fs::path& at, const fs::path& dir) { fs::create_symlink(dir / "gone", at.parent_path()); },
+       u8"セーブデータのフォルダが作成出来ません"},
+      {"its lock file a link",
+       [](const fs::path& at, const fs::path& dir) {
+         fs::create_directories(at);
+         fs::create_symlink(dir / "elsewhere", at / ".orvane-lock");
+       },
+       u8"セーブデータのフォルダのロックファイルがオープン出来ません"},
+      {"read-only",
+       [](const fs::path& at, const fs::path&) {
+         fs::create_directories(at);
+         fs::permissions(at, fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       u8"セーブデータのフォルダに書込み出来ません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path at = dir_ / "case" / "parent" / "saves";
+    fs::create_directories(dir_ / "case");
+    c.make(at, dir_.path());
+    bool immutable = false;
+    if (std::string(c.what) == "read-only" && access(at.c_str(), W_OK) == 0) {
+      // Run as root: the modes do not hold it back, the immutable flag does.
+      immutable = SetImmutable(at, true);
+      if (!immutable) {
+        std::fprintf(stderr, "skipped \"%s\": run as root where a folder cannot be made immutable\n", c.what);
+        fs::remove_all(dir_ / "case");
+        continue;
+      }
+    }
+    const auto before = FolderState(dir_ / "case");
+    const GameRun r = Second("answer ok\nrun\nquit\n", at);
+    if (immutable) SetImmutable(at, false);
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_NE(r.err.find(U8(c.said.c_str())), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("unexpected"), std::string::npos) << r.err;
+    EXPECT_EQ(FolderState(dir_ / "case"), before);
+    EXPECT_FALSE(fs::exists(dir_ / "gone"));
+    EXPECT_FALSE(fs::exists(dir_ / "elsewhere"));
+    std::error_code ec;
+    fs::permissions(at, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_ / "case");
+  }
+}
+
+}  // namespace
