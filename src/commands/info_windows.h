@@ -1,7 +1,8 @@
 // What the report windows of the information commands share: a floating
 // palette that deletes itself when it is closed (by its close box, as every
-// palette, or by its client asking through close_report), the owner-drawn button faces read
-// from bitmap resources, and the pictures, rows and lines of the list clients.
+// palette does, or by its client asking through close_report), the owner-drawn
+// button faces read from bitmap resources, and the pictures, rows and lines of
+// the list clients.
 #pragma once
 #include "platform/messages.h"
 #include "platform/owner_draw.h"
