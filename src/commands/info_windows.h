@@ -1,13 +1,14 @@
 // What the report windows of the information commands share: a floating
-// palette that deletes itself when it is closed (by its close box, or by its
-// client asking through close_report), the owner-drawn button faces read
-// from bitmap resources, and the pictures, rows and lines of the list clients.
+// palette that deletes itself when it is closed (by its close box, as every
+// palette does, or by its client asking through close_report), the owner-drawn
+// button faces read from bitmap resources, and the pictures, rows and lines of
+// the list clients.
 #pragma once
 #include "platform/messages.h"
 #include "platform/owner_draw.h"
 #include "ui/palette.h"
 
-// The frame of a report: closing it deletes it, so its destructor always runs.
+// The frame of a report: a popup palette without minimise or maximise box.
 template <class Frame>
 class ReportFrame : public PaletteFrame<Frame> {
  public:
@@ -20,7 +21,6 @@ class ReportFrame : public PaletteFrame<Frame> {
     const TSize size = this->WindowSizeForClient(clientSize);
     this->Attr.W = size.cx, this->Attr.H = size.cy;
   }
-  void EvClose() override { delete this; }
 };
 
 // Asks the frame to close once the current message is handled.

@@ -120,8 +120,6 @@ PhaseCmdFrame::PhaseCmdFrame(PhaseCmdFrame*& pointer, const PhaseCmdDef& def, TW
 
 PhaseCmdClient* PhaseCmdFrame::Client() const { return dynamic_cast<PhaseCmdClient*>(GetClientWindow()); }
 
-void PhaseCmdFrame::EvClose() { delete this; }
-
 PhaseCmdFrame* PhaseCmdPal(int phase) {
   PhaseCmdFrame** p = PointerOf(phase);
   return p ? *p : nullptr;

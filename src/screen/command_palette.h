@@ -74,7 +74,6 @@ class PhaseCmdFrame : public PaletteFrame<PhaseCmdFrame> {
   PhaseCmdFrame(PhaseCmdFrame*& pointer, const PhaseCmdDef& def, TWindow* parent, bool vertical, const char* caption,
                 TWindow* client, bool shrinkToClient, int captionHeight, bool popupPalette, TModule* module);
   PhaseCmdClient* Client() const;
-  void EvClose() override;
 };
 
 class McGunbiCmdClient : public PhaseCmdClient {

@@ -85,8 +85,6 @@ McSubCmdPalette::McSubCmdPalette(TWindow* parent, bool vertical, const char* cap
 
 McSubCmdClient* McSubCmdPalette::Client() const { return dynamic_cast<McSubCmdClient*>(GetClientWindow()); }
 
-void McSubCmdPalette::EvClose() { delete this; }
-
 McSubCmdPalette* OpenSubCmdPalette() {
   SubCmdPal = new McSubCmdPalette(MainWin, SubCmdPalViewMode != 0);
   SubCmdPal->Create();

@@ -52,8 +52,6 @@ class McSubCmdPalette : public PaletteFrame<McSubCmdPalette> {
                   bool shrinkToClient = false, int captionHeight = 58, bool popupPalette = false,
                   TModule* module = nullptr);
   McSubCmdClient* Client() const;
-  // Closed from its caption: the palette goes.
-  void EvClose() override;
 };
 
 extern McSubCmdPalette* SubCmdPal;

@@ -41,6 +41,8 @@ void FloatingPalette::EvMove(const TPoint& clientOrigin) {
   if (pos_) *pos_ = GetWindowRect().TopLeft();
 }
 
+void FloatingPalette::EvClose() { delete this; }
+
 PaletteClient::PaletteClient(TWindow* parent, const char* title, TModule* module, const char* background,
                              const char* failText, const char* failCaption)
     : TWindow(parent, title, module) {

@@ -15,7 +15,8 @@
 //
 // Opening is `XPal = new XPalette(MainWin, caption); XPal->Create();`, closing
 // is `delete XPal` (the flag goes to 0; the pointer is cleared when it still
-// names this frame).
+// names this frame). The close box and the system menu's 閉じる close it the
+// same way.
 #pragma once
 #include <cstdint>
 
@@ -43,6 +44,9 @@ class FloatingPalette : public TFloatingFrame {
   ~FloatingPalette() override;
   // Every move is saved at once (where the palette keeps its place).
   void EvMove(const TPoint& clientOrigin) override;
+  // Closed by the player: the palette is deleted, as the menu and the game
+  // close it, so its flag says it is closed and nothing shows it again.
+  void EvClose() override;
 
  private:
   uint8_t& flag_;

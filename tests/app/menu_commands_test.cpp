@@ -165,6 +165,31 @@ TEST_F(PlayingApp, WindowItemsOpenAndCloseTheirPalettes) {
   ASSERT_TRUE(Play());
 }
 
+// A palette shut by its close box unticks its item, and one choice opens it again.
+TEST_F(PlayingApp, APaletteShutByItsCloseBoxUnticksItsWindowItem) {
+  struct Palette {
+    const char* frame;  // the frame's class: buttons elsewhere carry some of the captions
+    UINT item;
+  };
+  for (const Palette p : {Palette{"DaimPalette", CM_DAIM}, Palette{"KuniPalette", CM_KUNI},
+                          Palette{"YearPalette", CM_YEAR}, Palette{"MsgPalette", CM_MSG},
+                          Palette{"McSubCmdPalette", CM_SUBCMD}}) {
+    Do([this, p] {
+      ASSERT_TRUE(driver.Expect(p.frame)) << p.frame;
+      EXPECT_TRUE(Item(p.item).checked) << p.frame;
+      EXPECT_TRUE(driver.CloseBox(p.frame));
+    });
+    Do([this, p] {
+      EXPECT_FALSE(driver.Expect(p.frame)) << p.frame;
+      EXPECT_FALSE(Item(p.item).checked) << p.frame;
+      Menu(p.item);
+      EXPECT_TRUE(driver.Expect(p.frame)) << p.frame;
+      EXPECT_TRUE(Item(p.item).checked) << p.frame;
+    });
+  }
+  ASSERT_TRUE(Play());
+}
+
 TEST_F(PlayingApp, LayoutItemsRebuildTheOpenPalettesInTheOtherShape) {
   auto clientSize = [](TFrameWindow* frame) {
     const TRect r = frame->GetClientWindow()->GetClientRect();

@@ -2,6 +2,7 @@
 // script, virtual time moved by run and advance, failures naming their line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "platform/headless/script.h"
@@ -138,6 +139,27 @@ TEST(Scripts, AwaitingAControlWaitsUntilItIsEnabled) {
   EXPECT_EQ(enabledAt, 2000u);
   EXPECT_GE(d.Now(), enabledAt);
   EXPECT_LT(d.Now(), enabledAt + 300) << "the script goes on once the control is enabled";
+}
+
+// `close` clicks a window's close box, as a player does; a window without one
+// fails the line.
+TEST(Scripts, CloseClicksTheCloseBoxOfTheWindow) {
+  TestDriver d;
+  QuestionApp app;
+  app.InitMainWindow();
+  app.main->Create();
+  Probe* boxed =
+      new Probe(app.log, "boxed", {420, 10, 620, 90}, app.main, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+  Probe* plain = new Probe(app.log, "plain", {420, 200, 620, 280}, app.main);
+  boxed->Create();
+  plain->Create();
+  const Outcome o = RunScript(app, d, "close boxed\nrun\nclose plain\nquit\n");
+  EXPECT_EQ(o.code, 1);
+  ASSERT_EQ(o.errors.size(), 1u);
+  EXPECT_EQ(o.errors[0], "line 3: no close box on \"plain\"");
+  EXPECT_NE(std::find(app.log.begin(), app.log.end(), "boxed:close"), app.log.end());
+  EXPECT_FALSE(boxed->IsWindow());
+  EXPECT_EQ(std::find(app.log.begin(), app.log.end(), "plain:close"), app.log.end());
 }
 
 // With `boxes input` a box nobody announced waits for the input that follows,

@@ -219,6 +219,18 @@ bool TestDriver::Press(const std::string& window, int id) {
   return true;
 }
 
+bool TestDriver::CloseBox(const std::string& window) {
+  TWindow* w = TopLevel(window);
+  const TRect box = w ? chrome::CloseBoxRect(*w) : TRect();
+  if (box.IsEmpty()) {
+    Fail("no close box on \"" + SjisToUtf8(window) + "\"");
+    return false;
+  }
+  const TPoint at = w->GetWindowRect().TopLeft();
+  Click({at.x + (box.left + box.right) / 2, at.y + (box.top + box.bottom) / 2});
+  return true;
+}
+
 void TestDriver::Key(UINT vk, bool alt) {
   PostKeyStroke(vk, alt);
   if (AtTopLevel()) Settle();

@@ -83,6 +83,8 @@ class TestDriver {
   bool ClickIn(const std::string& window, TPoint client);
   // A click on control id inside a top-level window named by title or class.
   bool Press(const std::string& window, int id);
+  // A click on the close box of a top-level window named by title or class.
+  bool CloseBox(const std::string& window);
   // Keys by name: "Return", "Escape", "F1".."F12", "Alt+F4", "Alt+F" (a mnemonic),
   // "Alt" alone, "Up", "Down", "Left", "Right", letters, digits.
   bool Key(const std::string& name);

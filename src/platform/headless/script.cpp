@@ -86,6 +86,8 @@ void QueueScript(TestDriver& driver, const std::vector<ScriptCommand>& commands,
         driver.ClickIn(a[0], {num(1), num(2)});
       } else if (c.name == "press") {
         driver.Press(a[0], num(1));
+      } else if (c.name == "close") {
+        driver.CloseBox(a[0]);
       } else if (c.name == "key") {
         driver.Key(a[0]);
       } else if (c.name == "answer") {

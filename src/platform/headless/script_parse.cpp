@@ -16,6 +16,7 @@ struct Shape {
 const Shape kShapes[] = {
     {"run", 1, false, true, false},     {"advance", 1, false, false, false}, {"click", 2, false, false, false},
     {"rclick", 2, false, false, false}, {"clickin", 2, true, false, false},  {"press", 1, true, false, false},
+    {"close", 0, true, false, false},
     {"key", 0, false, false, true},     {"answer", 0, false, false, true},   {"expect", 0, true, false, false},
     {"await", 0, true, false, false},   {"boxes", 0, false, false, true},    {"closer", 1, true, false, false},
     {"rcloser", 2, true, false, false}, {"lcloser", 2, true, false, false}, {"unwind", 1, false, false, false}, {"poke", 1, false, false, false},
