@@ -59,6 +59,8 @@ enum class FieldCheck : uint8_t {
   Link,         // castle link word: 0xFFFF, or a neighbour castle < 431
   Name,         // a NUL within the field
   Zero,         // always 0
+  OneOf,        // value < 32 and bit `value` of hi set
+  Bits,         // no bit set outside hi
 };
 struct FieldRule {
   const char* field;
