@@ -127,8 +127,9 @@ void check_clans(Findings& out, const TableImage& t) {
   }
 }
 
-// Provinces hold ascending, disjoint runs of castles that together cover every castle.
-void check_runs(Findings& out, const TableImage& t) {
+// Provinces hold ascending, disjoint runs of castles that together cover every castle;
+// kokudaka and mine stay within their maximums.
+void check_provinces(Findings& out, const TableImage& t) {
   unsigned expected = 0;
   for (int p = 0; p < KUNI_MAX; ++p) {
     const KUNI_DATA& k = t.k[p];
@@ -212,7 +213,7 @@ Findings check_world(const TableImage& t) {
   check_generals(out, t);
   check_castles(out, t);
   check_clans(out, t);
-  check_runs(out, t);
+  check_provinces(out, t);
   check_bonds(out, t);
   // Every field in its range as well, as a file must have it.
   for (Finding& f : validate_tables(t)) out.push_back(std::move(f));

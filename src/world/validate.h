@@ -86,8 +86,10 @@ Findings validate_tables(const TableImage& t);
 Findings validate_game_state(const GameState& st);
 
 // The world in play: corps membership and back links, garrison and attacker
-// slots packed, clan corps lists, castle runs per province, link words, value
-// ranges.
+// slots packed, clan corps lists, castle runs per province, link words, values
+// within their maximums, the bonds between clans (heads, heirs, overlords,
+// partners, the clan of each castle and corps), and every finding of
+// validate_tables, so that a world it passes is one a load takes.
 Findings check_world(const TableImage& t);
 inline Findings check_world() { return check_world(live_tables()); }
 
