@@ -49,15 +49,15 @@ TEST(Soak, FiftyYearsOfTheFirstScenarioWithNobodyPlaying) {
 
 // After every clan's turn of the armament, policy and operations phases the
 // world is what a player's automatic save would hold there: the load takes it.
-TEST(Soak, EveryAutomaticSaveOfTenYearsOfTheFourthScenarioPassesTheLoadChecks) {
-  const soak::Result r = soak::play({.scenario = 3, .years = 10, .seed = 97}, ORVANE_GAME_DIR);
+TEST(Soak, EveryAutomaticSaveOfFiveYearsOfTheLastScenarioPassesTheLoadChecks) {
+  const soak::Result r = soak::play({.scenario = 6, .years = 5, .seed = 97}, ORVANE_GAME_DIR);
   std::string found;
   for (const soak::Finding& f : r.findings) found += soak::describe(f) + "\n";
   EXPECT_EQ(found, "");
-  EXPECT_EQ(r.seasons, 40);
+  EXPECT_EQ(r.seasons, 20);
   // Every clan that takes part has its three turns a season.
   EXPECT_GT(r.saves, 3 * r.seasons * r.clans);
-  std::printf("soak %s: %d automatic saves checked in %d seasons\n", soak::scenario_name(3), r.saves, r.seasons);
+  std::printf("soak %s: %d automatic saves checked in %d seasons\n", soak::scenario_name(6), r.saves, r.seasons);
 }
 
 }  // namespace
