@@ -1,5 +1,6 @@
 // The consistency checker of a world in play.
 #include <string>
+#include <vector>
 
 #include "world/validate.h"
 
@@ -62,16 +63,6 @@ void check_generals(Findings& out, const TableImage& t) {
       if (!holds(members, CORPS_MEMBERS, static_cast<uint16_t>(b)))
         out.push_back({"B", b, "corps", "corps " + num(r.corps) + " does not list the general"});
     }
-    auto at_most = [&](const char* field, unsigned v, unsigned hi) {
-      if (v > hi) out.push_back({"B", b, field, "value " + num(v) + " above " + num(hi)});
-    };
-    at_most("war", r.war, 200);
-    at_most("intel", r.intel, 200);
-    at_most("politics", r.politics, 200);
-    at_most("loyalty", r.loyalty, 200);
-    at_most("stipend", r.stipend, 250);
-    at_most("soldiers", r.soldiers, 500);
-    at_most("guns", r.guns, 250);
     if (r.guns > r.soldiers) out.push_back({"B", b, "guns", "more guns than soldiers"});
   }
 }
@@ -109,7 +100,8 @@ void check_castles(Findings& out, const TableImage& t) {
     }
     if (r.level > r.level_max) out.push_back({"S", s, "level", "level above its maximum"});
     if (r.town > r.town_max) out.push_back({"S", s, "town", "town size above its maximum"});
-    if (r.provisions > 100) out.push_back({"S", s, "provisions", "provisions above 100"});
+    if (r.owner < DAIMYO_MAX && t.d[r.owner].head == NONE16)
+      out.push_back({"S", s, "owner", "owned by clan " + num(r.owner) + ", which is gone"});
   }
 }
 
@@ -124,20 +116,20 @@ void check_clans(Findings& out, const TableImage& t) {
         out.push_back({"D", d, at("corps", i), "corps " + num(c) + " is not in play"});
         continue;
       }
+      // A corps lent to the clan joins its head's corps, wherever that stands: in the
+      // castle of another clan too, while the head serves there, until it goes home.
       uint16_t castle = t.g[c].castle;
-      if (castle < SIRO_MAX && t.s[castle].owner != d)
+      if (castle < SIRO_MAX && t.s[castle].owner != d && t.g[c].home_clan == NONE8)
         out.push_back({"D", d, at("corps", i),
                        "corps " + num(c) + " stands in castle " + num(castle) + " of clan " +
                            num(t.s[castle].owner)});
     }
-    if (r.level > 5) out.push_back({"D", d, "level", "level above 5"});
-    if (r.mobil_rate > 100) out.push_back({"D", d, "mobil_rate", "rate above 100"});
-    if (r.money > 999999) out.push_back({"D", d, "money", "money above 999999"});
   }
 }
 
-// Provinces hold ascending, disjoint runs of castles that together cover every castle.
-void check_runs(Findings& out, const TableImage& t) {
+// Provinces hold ascending, disjoint runs of castles that together cover every castle;
+// kokudaka and mine stay within their maximums.
+void check_provinces(Findings& out, const TableImage& t) {
   unsigned expected = 0;
   for (int p = 0; p < KUNI_MAX; ++p) {
     const KUNI_DATA& k = t.k[p];
@@ -150,10 +142,67 @@ void check_runs(Findings& out, const TableImage& t) {
       out.push_back({"K", p, "castle_first",
                      "castle run starts at " + num(k.castle_first) + ", not at " + num(expected)});
     expected = k.castle_last + 1u;
-    if (k.sentiment > 100) out.push_back({"K", p, "sentiment", "sentiment above 100"});
+    if (k.koku > k.koku_max) out.push_back({"K", p, "koku", "kokudaka above its maximum"});
+    if (k.mine > k.mine_max) out.push_back({"K", p, "mine", "mine level above its maximum"});
   }
   if (expected != SIRO_MAX)
     out.push_back({"K", KUNI_MAX - 1, "castle_last", "castle runs end at " + num(expected - 1) + ", not at 430"});
+}
+
+// The bonds the clans rest on: a corps in a clan's castle is on a clan's list, a
+// gone clan lists none, no general heads two clans or is the heir of a clan other
+// than his own or of two, and an overlord or a partner still stands. (A head or
+// heir may serve another clan for a while: a corps that submits in battle takes
+// him along until the next succession. A lent corps may outlive the clan that
+// lent it: it stays with the borrower when the corps go home.)
+void check_bonds(Findings& out, const TableImage& t) {
+  auto alive = [&](unsigned clan) { return clan < DAIMYO_MAX && t.d[clan].head != NONE16; };
+  std::vector<int> listed(GUNDAN_MAX, -1);  // the first clan listing each corps
+  for (int d = 0; d < DAIMYO_MAX; ++d)
+    for (int i = 0; i < CLAN_CORPS_MAX; ++i) {
+      const uint16_t c = t.d[d].corps[i];
+      if (c >= GUNDAN_MAX) continue;
+      if (listed[c] < 0) listed[c] = d;
+      if (!alive(unsigned(d)) && t.g[c].members[0] != NONE16)
+        out.push_back({"D", d, at("corps", i), "the clan is gone but lists corps " + num(c)});
+    }
+  for (int c = 0; c < GUNDAN_MAX; ++c) {
+    const GUNDAN_DATA& g = t.g[c];
+    if (g.members[0] == NONE16) continue;
+    if (g.castle < SIRO_MAX && t.s[g.castle].owner < DAIMYO_MAX && listed[c] < 0)
+      out.push_back({"G", c, "castle", "stands in castle " + num(g.castle) + " of clan " + num(t.s[g.castle].owner) +
+                                           ", and no clan lists it"});
+  }
+
+  std::vector<int> head_of(BUSYO_MAX, -1);
+  for (int d = 0; d < DAIMYO_MAX; ++d) {
+    const uint16_t b = t.d[d].head;
+    if (b >= BUSYO_MAX) continue;
+    if (head_of[b] >= 0)
+      out.push_back({"D", d, "head", "general " + num(b) + " already heads clan " + num(unsigned(head_of[b]))});
+    else
+      head_of[b] = d;
+  }
+  std::vector<int> heir_of(BUSYO_MAX, -1);
+  for (int d = 0; d < DAIMYO_MAX; ++d) {
+    const DAIMYO_DATA& r = t.d[d];
+    if (!alive(unsigned(d))) continue;
+    for (int i = 0; i < HEIRS_MAX; ++i) {
+      const uint16_t h = r.heirs[i];
+      if (h >= BUSYO_MAX) continue;
+      if (head_of[h] >= 0 && head_of[h] != d)
+        out.push_back({"D", d, at("heirs", i), "heir " + num(h) + " heads clan " + num(unsigned(head_of[h]))});
+      else if (heir_of[h] >= 0 && heir_of[h] != d)
+        out.push_back({"D", d, at("heirs", i), "heir " + num(h) + " is already the heir of clan " + num(unsigned(heir_of[h]))});
+      else
+        heir_of[h] = d;
+    }
+    if (r.overlord != d && !alive(r.overlord))
+      out.push_back({"D", d, "overlord", "overlord clan " + num(r.overlord) + " is gone"});
+    for (int i = 0; i < PARTNERS_MAX; ++i)
+      if (r.partners[i] != NONE8 && !alive(r.partners[i]))
+        out.push_back({"D", d, at("partners", i), "partner clan " + num(r.partners[i]) + " is gone"});
+  }
 }
 
 }  // namespace
@@ -164,12 +213,9 @@ Findings check_world(const TableImage& t) {
   check_generals(out, t);
   check_castles(out, t);
   check_clans(out, t);
-  check_runs(out, t);
-  for (int c = 0; c < GUNDAN_MAX; ++c) {
-    const GUNDAN_DATA& g = t.g[c];
-    if (g.members[0] == NONE16) continue;
-    if (g.morale > 150) out.push_back({"G", c, "morale", "morale above 150"});
-    if (g.fatigue > 100) out.push_back({"G", c, "fatigue", "fatigue above 100"});
-  }
+  check_provinces(out, t);
+  check_bonds(out, t);
+  // Every field in its range as well, as a file must have it.
+  for (Finding& f : validate_tables(t)) out.push_back(std::move(f));
   return out;
 }

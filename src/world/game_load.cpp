@@ -152,17 +152,10 @@ Staged stage_folder(int folder) {
   std::string sysdat_path = dir_path(folder, SYSDAT_BIN);
   auto sysdat = load_exact(folder, SYSDAT_BIN, SYSDAT_SIZE);
 
-  // Tables whose fields are sound may still disagree with each other (a corps its
-  // castle does not hold): such a world is refused as well. Named by the file of the
-  // first table at fault.
+  // Every field of every table in its range, and the game-state block sound.
   const TableImage image = image_of(st);
   Findings found = validate_tables(image);
-  const char* reason = kDamaged;
-  if (found.empty()) {
-    found = check_world(image);
-    reason = kInconsistent;
-  }
-  if (!found.empty()) refuse(dir_path(folder, file_of(found.front().table)), reason, describe({found.front()}));
+  if (!found.empty()) refuse(dir_path(folder, file_of(found.front().table)), kDamaged, describe({found.front()}));
   std::string why = check_sysdat(sysdat);
   if (!why.empty()) refuse(sysdat_path, kDamaged, why);
   st.state = *decode_sysdat(sysdat);
@@ -173,6 +166,11 @@ Staged stage_folder(int folder) {
     if (image.d[st.state.usr].head == NONE16)
       refuse(dir_path(folder, file_of("D")), kNoClan, "the player's clan " + std::to_string(st.state.usr) + " has no head");
   }
+  // Tables whose fields are sound may still disagree with each other (a corps its
+  // castle does not hold): such a world is refused as well. Named by the file of the
+  // first table at fault.
+  found = check_world(image);
+  if (!found.empty()) refuse(dir_path(folder, file_of(found.front().table)), kInconsistent, describe({found.front()}));
 
   if (folder >= SCENARIO_FIRST) {
     uint16_t year = st.state.nendo;

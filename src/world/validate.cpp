@@ -64,6 +64,13 @@ std::string allowed(const FieldRule& r) {
     case FieldCheck::Range: o << r.lo << ".." << r.hi; break;
     case FieldCheck::Link: o << "a castle 0.." << SIRO_MAX - 1 << " or none"; break;
     case FieldCheck::Zero: o << "0"; break;
+    case FieldCheck::OneOf: {
+      const char* sep = "";
+      for (uint32_t v = 0; v < 32; ++v)
+        if (r.hi >> v & 1) o << sep << v, sep = ", ";
+      break;
+    }
+    case FieldCheck::Bits: o << "bits of 0x" << std::hex << r.hi; break;
     case FieldCheck::Name: break;
   }
   return o.str();
@@ -87,6 +94,8 @@ void check_record(Findings& out, const char* table, int record, const void* data
         case FieldCheck::Range: ok = v >= r.lo && v <= r.hi; break;
         case FieldCheck::Link: ok = v == NONE16 || (v & LINK_CASTLE_MASK) < SIRO_MAX; break;
         case FieldCheck::Zero: ok = v == 0; break;
+        case FieldCheck::OneOf: ok = v < 32 && (r.hi >> v & 1); break;
+        case FieldCheck::Bits: ok = (v & ~r.hi) == 0; break;
         case FieldCheck::Name: break;
       }
       if (ok) continue;

@@ -59,6 +59,8 @@ enum class FieldCheck : uint8_t {
   Link,         // castle link word: 0xFFFF, or a neighbour castle < 431
   Name,         // a NUL within the field
   Zero,         // always 0
+  OneOf,        // value < 32 and bit `value` of hi set
+  Bits,         // no bit set outside hi
 };
 struct FieldRule {
   const char* field;
@@ -84,8 +86,10 @@ Findings validate_tables(const TableImage& t);
 Findings validate_game_state(const GameState& st);
 
 // The world in play: corps membership and back links, garrison and attacker
-// slots packed, clan corps lists, castle runs per province, link words, value
-// ranges.
+// slots packed, clan corps lists, castle runs per province, link words, values
+// within their maximums, the bonds between clans (heads, heirs, overlords,
+// partners, the clan of each castle and corps), and every finding of
+// validate_tables, so that a world it passes is one a load takes.
 Findings check_world(const TableImage& t);
 inline Findings check_world() { return check_world(live_tables()); }
 

@@ -41,7 +41,7 @@ class Diplomacy : public PolicyTest {
 TEST_F(Diplomacy, TheCommandsAreInstalledAndOfferedWhenTheirChecksAllow) {
   tw::make_vassal(1, 2);
   D[1].level = 3;
-  K[0].koku = 3000;
+  K[0].koku = K[0].koku_max = 3000;
   tw::settle();
   com_check_3();
   for (int n : {33, 36, 37, 38, 39, 40, 41, 42}) EXPECT_NE(command_set().entry[n], nullptr) << n;
@@ -262,7 +262,7 @@ TEST_F(Diplomacy, MakingAClanSubmitNeedsTheRelationAboveItsFloor) {
     SCOPED_TRACE(c.name);
     Rebuild();
     tw::add_link(1, 6, 5);
-    K[0].koku = 3000;
+    K[0].koku = K[0].koku_max = 3000;
     K[2].koku = 30;
     tw::ally(3, 2);  // clan 3's own ally, dropped when it submits
     if (c.ally) tw::ally(1, 3);
@@ -294,7 +294,7 @@ TEST_F(Diplomacy, MakingAClanSubmitNeedsTheRelationAboveItsFloor) {
 TEST_F(Diplomacy, AVassalSubmitsWhollyAndItsClanIsGone) {
   tw::make_vassal(1, 3);
   tw::add_link(1, 6, 5);
-  K[0].koku = 3000;
+  K[0].koku = K[0].koku_max = 3000;
   K[2].koku = 30;
   D[1].level = 3;
   tw::settle();

@@ -16,6 +16,11 @@ class GameFoldersTest : public FilesTest {
 
   void SetUp() override {
     FilesTest::SetUp();
+    fresh_world();
+  }
+
+  // The standard fixture in the summer of 1560.
+  void fresh_world() {
     fx = tw::build_fixture();
     NENDO = 1560;
     KISETU = 1;

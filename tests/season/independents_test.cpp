@@ -246,9 +246,10 @@ TEST_F(Independents, SevenCorpsOfAJointProvinceFormGroupsOfThreeThreeAndOneBySol
 
 TEST_F(Independents, AJointGroupStagesNextToItsTargetAndTheGarrisonMarchesTogether) {
   K[0].indep_mark = 1;
-  tw::add_clan(1, tw::add_general({}));
+  const uint16_t lord = tw::add_general({.soldiers = 100});
+  tw::add_clan(1, lord);
   tw::own(5, 1);
-  Band(5, {100});
+  ASSERT_NE(tw::add_corps(1, 5, {lord}), NONE16);
   const uint16_t a = Band(3, {120});
   const uint16_t b = Band(4, {90});
   const uint16_t ga = G[a].members[0], gb = G[b].members[0];

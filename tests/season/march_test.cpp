@@ -225,7 +225,14 @@ TEST_F(March, ALentCorpsWithNoHomeLeftStaysWithTheBorrowerForGood) {
     SCOPED_TRACE(c.name);
     Fresh();
     if (c.home == 3) {
-      // Clan 3 is gone: no castle, no head.
+      // Clan 3 is gone: no castle, no corps, no head.
+      for (uint16_t& corps : D[3].corps) {
+        if (corps == NONE16) continue;
+        const uint16_t castle = G[corps].castle;
+        for (uint16_t m : G[corps].members) del_busyo(m);
+        del_gundan(3, corps, castle);
+        siro_gund_sort(castle);
+      }
       D[3].head = NONE16;
       tw::own(6, NONE8);
       tw::own(7, NONE8);

@@ -522,7 +522,7 @@ TEST_F(Policy, ASpareCorpsGoesToTheRichestProvinceWithinTwoRingsThatNeedsIt) {
     G[spare].flags |= GF_ASSIGNED;
     tw::own(9, 2);
     tw::add_link(5, 9, 3);
-    K[3].koku = 900;
+    K[3].koku = K[3].koku_max = 900;
     const uint8_t next[4][3] = {{1, NONE8, NONE8},
                                 {0, 2, c.p3NextTo1 ? uint8_t(3) : NONE8},
                                 {1, 3, NONE8},

@@ -74,7 +74,7 @@ TEST_F(Succession, ProvinceHeldWhollyCountsAsTwo) {
 }
 
 TEST_F(Succession, NewLevelIsAnnouncedAndRewardsTheRetainers) {
-  K[0].koku = 1600;  // clan 1: 1056
+  K[0].koku = K[0].koku_max = 1600;  // clan 1: 1056
   const std::vector<uint16_t> kept = retainers(1);
   ASSERT_FALSE(kept.empty());
   B[kept[0]].stipend = 248;
@@ -119,7 +119,10 @@ TEST_F(Succession, CapturedHeadIsSucceededByTheFirstHeirWithACorpsOfTheClan) {
 // intelligence 50 and politics 60: loyalty + 22 - (30 + 20 + 20), relations
 // + 12 - (5 + 5 + 4), prestige - 2 and the court title lost.
 TEST_F(Succession, SuccessorFromOutsideTheHeirsCostsLoyaltyRelationsPrestigeAndTitle) {
+  // The head's corps went over to clan 2, into its castle 4.
   D[1].corps[daim_gund(1, f.corps1[0])] = NONE16;
+  D[2].corps[daim_gund(2, NONE16)] = f.corps1[0];
+  ASSERT_TRUE(gundan_move(f.corps1[0], 0, 4));
   const uint16_t b = G[f.corps1[2]].members[1];
   B[b].war = 50;
   B[b].intel = 50;

@@ -1,5 +1,7 @@
 // The soak: fifty years of the first scenario with every clan played by the
-// computer, every battle fought, and the world checked after every season.
+// computer, every battle fought, and the world checked after every season; and
+// a short run in which every automatic save a player could have written passes
+// the checks of a load.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -43,6 +45,19 @@ TEST(Soak, FiftyYearsOfTheFirstScenarioWithNobodyPlaying) {
   EXPECT_GT(r.battles, 0);
   EXPECT_GT(r.field, 0) << "defenders took the field";
   EXPECT_GT(r.falls, 0) << "castles changed hands";
+}
+
+// After every clan's turn of the armament, policy and operations phases the
+// world is what a player's automatic save would hold there: the load takes it.
+TEST(Soak, EveryAutomaticSaveOfFiveYearsOfTheLastScenarioPassesTheLoadChecks) {
+  const soak::Result r = soak::play({.scenario = 6, .years = 5, .seed = 97}, ORVANE_GAME_DIR);
+  std::string found;
+  for (const soak::Finding& f : r.findings) found += soak::describe(f) + "\n";
+  EXPECT_EQ(found, "");
+  EXPECT_EQ(r.seasons, 20);
+  // Every clan that takes part has its three turns a season.
+  EXPECT_GT(r.saves, 3 * r.seasons * r.clans);
+  std::printf("soak %s: %d automatic saves checked in %d seasons\n", soak::scenario_name(6), r.saves, r.seasons);
 }
 
 }  // namespace

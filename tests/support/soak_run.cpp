@@ -86,14 +86,16 @@ struct Autoplay : SeasonFlow {
 // What is wrong with the world between two seasons: the game's own
 // consistency check, the checker of the world in play, and corps still
 // standing before a castle when no battle is being fought.
+std::string line_of(const ::Finding& f) {
+  std::string line = ::describe(Findings{f});
+  line.pop_back();  // the newline
+  return line;
+}
+
 std::set<std::string> check() {
   std::set<std::string> found;
   for (const std::string& f : data_check_findings()) found.insert("data check: " + f);
-  for (const ::Finding& f : check_world()) {
-    std::string line = ::describe(Findings{f});
-    line.pop_back();  // the newline
-    found.insert(line);
-  }
+  for (const ::Finding& f : check_world()) found.insert(line_of(f));
   for (int s = 0; s < SIRO_MAX; ++s)
     for (uint16_t a : S[s].attackers)
       if (a != NONE16) {
@@ -102,6 +104,26 @@ std::set<std::string> check() {
         break;
       }
   return found;
+}
+
+// What a load would refuse in the automatic save written now: the tables, as
+// the save writes them byte for byte, and the game-state block as encoded.
+// (The checker of the world in play holds every check the load makes of the
+// tables.)
+std::set<std::string> save_check() {
+  std::set<std::string> found;
+  for (const ::Finding& f : check_world()) found.insert("automatic save: " + line_of(f));
+  const std::string why = check_sysdat(encode_sysdat(capture_game_state()));
+  if (!why.empty()) found.insert("automatic save: SYSDAT.BIN: " + why);
+  return found;
+}
+
+// Whether the pass just ended a clan's turn of the armament, policy or
+// operations phase, where the player's turn ends into its automatic save.
+bool turn_ended(uint32_t next) {
+  const uint32_t main = next & 0xFF000000u;
+  return (main == STEP_ARMAMENT || main == STEP_POLICY || main == STEP_OPERATIONS) &&
+         (next & 0x00FF0000u) == SUB_NEXT_CLAN;
 }
 
 int clans_standing() {
@@ -137,14 +159,20 @@ void new_game(const Options& o) {
 }
 
 // One pass after another until the sequencer stands at the next season's
-// update; false (with a finding) when the game stopped on the way.
-bool run_season(Autoplay& flow, Result& r) {
+// update; false (with a finding) when the game stopped on the way. Each
+// finding of the automatic saves is kept once, in `seen`.
+bool run_season(Autoplay& flow, Result& r, std::set<std::string>& seen) {
   for (long pass = 0; pass < kPassesPerSeason; ++pass) {
     if (!flow.BranchMainCommand()) {
       r.findings.push_back({NENDO, KISETU, "a step failed: " + flow.failure});
       return false;
     }
     if (flow.after_pass) flow.after_pass();
+    if (turn_ended(flow.Next())) {
+      ++r.saves;
+      for (const std::string& t : save_check())
+        if (seen.insert(t).second) r.findings.push_back({NENDO, KISETU, t});
+    }
     if (flow.Waiting()) {
       r.findings.push_back({NENDO, KISETU, "the game waits for a player"});
       return false;
@@ -159,12 +187,13 @@ void play_on(Autoplay& flow, const Options& o, Result& r) {
   flow.Sequencer().Reset();
   flow.Sequencer().JumpNext(STEP_DATA_CHECK);
   GAME_END = 1;
-  if (!run_season(flow, r)) return;  // the check before the first update
+  std::set<std::string> saves;
+  if (!run_season(flow, r, saves)) return;  // the check before the first update
   r.clans_at_start = clans_standing();
   std::set<std::string> seen = check();
   for (const std::string& t : seen) r.findings.push_back({NENDO, KISETU, "at the start: " + t});
   while (r.seasons < 4 * o.years) {
-    if (!run_season(flow, r)) return;
+    if (!run_season(flow, r, saves)) return;
     ++r.seasons;
     for (const std::string& t : check())
       if (seen.insert(t).second) r.findings.push_back({NENDO, KISETU, t});

@@ -1,6 +1,9 @@
 // The soak: a new game of one scenario played by the computer alone, every
 // clan under the planners, the battles fought headless, the world checked
-// between every two seasons. Shared by the soak test and bench/soak.
+// between every two seasons. Wherever a player's turn could end into its
+// automatic save (after each clan's turn of the armament, policy and
+// operations phases), the world is checked as a load checks that save.
+// Shared by the soak test and bench/soak.
 //
 //   soak::Result r = soak::play({.scenario = 0, .years = 50}, ORVANE_GAME_DIR);
 //   EXPECT_TRUE(r.findings.empty());
@@ -49,6 +52,7 @@ struct Result {
   int falls = 0;         // castles that changed hands in a battle
   int clans_at_start = 0;  // clans standing when the first season began
   int clans = 0;           // clans standing at the end
+  int saves = 0;           // automatic saves checked as a load checks them
   End end = End::Stopped;
   uint8_t unifier = 0xFF;  // the clan that unified the country (End::Unified)
   std::vector<Finding> findings;  // each finding once, in the season it first appeared
