@@ -38,6 +38,7 @@ const char kWrongSize[] = "ファイルの大きさが違います";
 const char kNotAFile[] = "ファイルではありません";
 const char kNotAFolder[] = "フォルダではありません";
 const char kMissingFile[] = "ファイルがありません";
+const char kUnreadable[] = "ファイルを開けません";
 const char kOutside[] = "フォルダの外を指しています";
 const char kDamaged[] = "データが壊れています";
 const char kInconsistent[] = "データに不整合があります";
@@ -70,9 +71,9 @@ void require_folder(int folder) {
   if (dir.kind == GameFileKind::File || dir.kind == GameFileKind::Other) refuse(D_DIR[folder], kNotAFolder, "not a folder");
 }
 
-// The folder's file, looked at before it is opened: a regular file inside the game's
-// folders, whose size comes back. A missing one is asked for (the prompt to put it back);
-// anything else under its name is refused.
+// The folder's file, looked at before it is read: a regular file inside the game's
+// folders that opens for reading, whose size comes back. A missing one is asked for (the
+// prompt to put it back); anything else under its name is refused.
 uint64_t require_file(int folder, const char* name) {
   const std::string path = dir_path(folder, name);
   GameFileInfo info = folder_file(folder, name);
@@ -81,7 +82,11 @@ uint64_t require_file(int folder, const char* name) {
     info = folder_file(folder, name);
   }
   switch (info.kind) {
-    case GameFileKind::File: return info.size;
+    case GameFileKind::File:
+      // One the player may not read (its permissions) opens nothing.
+      if (const uint16_t error = f_open_error(path.c_str()))
+        refuse(path, kUnreadable, "does not open for reading (error " + std::to_string(error) + ")");
+      return info.size;
     case GameFileKind::Missing: refuse(path, kMissingFile, "missing from the slot");
     case GameFileKind::Outside: refuse(path, kOutside, "a link out of the game's folders");
     case GameFileKind::Folder:
