@@ -229,12 +229,13 @@ TEST_F(GameFoldersTest, TheDialogsPickTheirFolderAndAnythingElseCancels) {
   EXPECT_NE(dialog_rows[0].find("テスト"), std::string::npos);
   EXPECT_EQ(dialog_rows[6], "");  // scenario 7 is not there
 
-  // A folder that fails: the screen comes back and the step hears of it.
+  // A folder that fails: it is refused before anything is closed, the screen comes back
+  // as it was and the step hears of it.
   Put(data / "DC" / "SYSTEM.BIN", encode_system(scenario_summary()));
   flow.clear();
   dialog_answer = 1002;
   EXPECT_THROW(load_data(0), int);
-  EXPECT_EQ(flow.back(), "after");
+  EXPECT_EQ(flow, (std::vector<std::string>{"show 0", "new dialog", "show 5"}));
 
   // Saving: every row offered, slots 1..8 accepted.
   flow.clear();

@@ -192,7 +192,7 @@ TEST_F(HostileSlots, EachIsOfferedAndRefusedWithItsReasonAndTheGameGoesOnUntouch
     EXPECT_EQ(p.row, c.damagedRow ? kDamagedRow : sound.row);
     ASSERT_EQ(boxes().texts.size(), 1u) << boxes().all();
     EXPECT_EQ(boxes().texts[0], std::string(".\\D2\\") + c.named + "の読込みに失敗しました(2)\n" + c.reason);
-    EXPECT_EQ(flow.back(), "after");  // the player has his screen back
+    EXPECT_EQ(flow.back(), "show 5");  // the player has his screen back as it was
     EXPECT_TRUE(world_bytes() == world_before);
     EXPECT_EQ(Get(user / "KANIME.BIN"), log_before);
     EXPECT_TRUE(seq.on);
