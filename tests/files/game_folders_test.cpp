@@ -1,6 +1,11 @@
 // Whole games through the folders: a scenario loaded, saved into a slot and loaded
 // back; saves cut off at every file; hostile folders refused with the world untouched;
 // the history log's seasonal snapshots and the slot row texts.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <functional>
 
 #include "files/game_folders_fixture.h"
@@ -167,6 +172,78 @@ TEST_F(GameFoldersTest, ASaveOverASlotLinkedOutOfTheSaveFolderWritesNothingThere
     EXPECT_TRUE(fs::is_symlink(slot_dir(5)));
     EXPECT_FALSE(fs::exists(user / "D5_NEW"));
   }
+}
+
+// Sets or clears the file's immutable flag, which keeps even root from removing it;
+// false where the file system or the user's rights have no such flag.
+bool set_immutable(const std::filesystem::path& p, bool on) {
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
+
+// A slot folder the player made read-only, in a save folder he may write in, is saved over
+// as any slot: the new game takes its place, no failure is shown, nothing is left beside
+// it. Old contents that will not go even so (a file that root cannot remove either) leave
+// the new game in place all the same; while they stay, a save into the slot is refused
+// before anything moves, and the next start removes them.
+TEST_F(GameFoldersTest, ASaveOverAReadOnlySlotPutsTheGameInPlaceAndSaysNoFailure) {
+  namespace fs = std::filesystem;
+  put_scenario("DA");
+  tw::blank_world();
+  load_data_sub(11);
+  ASSERT_TRUE(save_data_sub(5));
+  auto saved_koku = [&] {
+    const uint16_t playing = K[0].koku;
+    load_data_sub(5);
+    const uint16_t in_slot = K[0].koku;
+    K[0].koku = playing;
+    return in_slot;
+  };
+
+  fs::permissions(slot_dir(5), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  K[0].koku = 555;
+  boxes() = BoxLog{};
+  EXPECT_TRUE(save_data_sub(5));
+  EXPECT_TRUE(boxes().texts.empty()) << boxes().all();
+  EXPECT_FALSE(fs::exists(user / "D5_NEW"));
+  EXPECT_EQ(saved_koku(), 555);
+
+  struct Unmovable {
+    fs::path file;
+    bool set;
+    ~Unmovable() {
+      if (set) set_immutable(file, false);
+    }
+  } unmovable{slot_dir(5) / "GUNDAN.BIN", set_immutable(slot_dir(5) / "GUNDAN.BIN", true)};
+  if (!unmovable.set) GTEST_SKIP() << "no immutable files here (needs root on a file system that has them)";
+  K[0].koku = 556;
+  EXPECT_TRUE(save_data_sub(5));
+  EXPECT_TRUE(boxes().texts.empty()) << boxes().all();
+  unmovable.file = user / "D5_NEW" / "GUNDAN.BIN";  // the old contents, swapped out
+  ASSERT_TRUE(fs::exists(unmovable.file));
+  EXPECT_EQ(saved_koku(), 556);
+
+  const std::string slot_before = folder_bytes(slot_dir(5));
+  K[0].koku = 557;
+  EXPECT_FALSE(save_data_sub(5));
+  ASSERT_EQ(boxes().texts.size(), 1u);
+  EXPECT_EQ(boxes().texts[0], file_message("%sはオープン出来ません", ".\\D5\\"));
+  EXPECT_TRUE(folder_bytes(slot_dir(5)) == slot_before);
+
+  ASSERT_TRUE(set_immutable(unmovable.file, false));
+  unmovable.set = false;
+  recover_save_folders();
+  EXPECT_FALSE(fs::exists(user / "D5_NEW"));
+  EXPECT_EQ(saved_koku(), 556);
 }
 
 TEST_F(GameFoldersTest, AnAutomaticSaveWithoutAHistoryLogStartsOne) {
