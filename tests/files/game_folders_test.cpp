@@ -189,25 +189,24 @@ bool set_immutable(const std::filesystem::path& p, bool on) {
   return ok;
 }
 
+// The province figure the game saved in slot 5, read back without changing the one played.
+uint16_t saved_koku() {
+  const uint16_t playing = K[0].koku;
+  load_data_sub(5);
+  const uint16_t in_slot = K[0].koku;
+  K[0].koku = playing;
+  return in_slot;
+}
+
 // A slot folder the player made read-only, in a save folder he may write in, is saved over
 // as any slot: the new game takes its place, no failure is shown, nothing is left beside
-// it. Old contents that will not go even so (a file that root cannot remove either) leave
-// the new game in place all the same; while they stay, a save into the slot is refused
-// before anything moves, and the next start removes them.
+// it. (Root writes into such a folder anyway; the next test reaches the same path as root.)
 TEST_F(GameFoldersTest, ASaveOverAReadOnlySlotPutsTheGameInPlaceAndSaysNoFailure) {
   namespace fs = std::filesystem;
   put_scenario("DA");
   tw::blank_world();
   load_data_sub(11);
   ASSERT_TRUE(save_data_sub(5));
-  auto saved_koku = [&] {
-    const uint16_t playing = K[0].koku;
-    load_data_sub(5);
-    const uint16_t in_slot = K[0].koku;
-    K[0].koku = playing;
-    return in_slot;
-  };
-
   fs::permissions(slot_dir(5), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   K[0].koku = 555;
@@ -216,7 +215,17 @@ TEST_F(GameFoldersTest, ASaveOverAReadOnlySlotPutsTheGameInPlaceAndSaysNoFailure
   EXPECT_TRUE(boxes().texts.empty()) << boxes().all();
   EXPECT_FALSE(fs::exists(user / "D5_NEW"));
   EXPECT_EQ(saved_koku(), 555);
+}
 
+// Old contents that will not go after the swap (a file that root cannot remove either)
+// leave the new game in place all the same; while they stay, a save into the slot is
+// refused before anything moves, and the next start removes them.
+TEST_F(GameFoldersTest, OldContentsThatWillNotGoLeaveTheSaveInPlaceUntilTheNextStart) {
+  namespace fs = std::filesystem;
+  put_scenario("DA");
+  tw::blank_world();
+  load_data_sub(11);
+  ASSERT_TRUE(save_data_sub(5));
   struct Unmovable {
     fs::path file;
     bool set;
@@ -226,6 +235,7 @@ TEST_F(GameFoldersTest, ASaveOverAReadOnlySlotPutsTheGameInPlaceAndSaysNoFailure
   } unmovable{slot_dir(5) / "GUNDAN.BIN", set_immutable(slot_dir(5) / "GUNDAN.BIN", true)};
   if (!unmovable.set) GTEST_SKIP() << "no immutable files here (needs root on a file system that has them)";
   K[0].koku = 556;
+  boxes() = BoxLog{};
   EXPECT_TRUE(save_data_sub(5));
   EXPECT_TRUE(boxes().texts.empty()) << boxes().all();
   unmovable.file = user / "D5_NEW" / "GUNDAN.BIN";  // the old contents, swapped out
