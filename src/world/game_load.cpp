@@ -345,7 +345,8 @@ int load_data(int mode) {
   try {
     take_over(st);
   } catch (int) {
-    // The world is as it was: give the player his screen back before the step ends.
+    // What raises once the folder has taken over (a new game's choices): the player
+    // still gets his screen back before the step ends.
     if (h.open_option_palettes) h.open_option_palettes();
     if (h.after_load) h.after_load();
     throw;
