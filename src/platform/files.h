@@ -177,7 +177,8 @@ HFILE _lclose(HFILE file);
 // Makes the folder (its parent must exist in the user root or the data root). True also
 // when it already exists in the user root.
 bool CreateGameFolder(const char* gamePath);
-// Removes the folder and everything in it from the user root. True when it is gone.
+// Removes the folder and everything in it from the user root, also when it or a folder in
+// it is read-only for its owner. True when it is gone.
 bool RemoveGameFolder(const char* gamePath);
 // Deletes one file from the user root.
 bool DeleteGameFile(const char* gamePath);
@@ -185,7 +186,9 @@ bool DeleteGameFile(const char* gamePath);
 // `target` holds what `fresh` held, the old contents are removed and `fresh` is gone. At no
 // moment does `target` hold a mixture. `target` need not exist yet. Every file of `fresh`
 // and `fresh` itself are flushed to disk before the swap. Where the file system cannot
-// swap two folders, the old one is first renamed aside to `target` + ".old".
+// swap two folders, the old one is first renamed aside to `target` + ".old". True once the
+// new folder is in place, even when the old contents could not all be removed: they stay
+// under `fresh` or the ".old" name for RecoverGameFolder.
 bool ReplaceGameFolder(const char* fresh, const char* target);
 // Puts right what a swap cut off by the program's end left behind. When `target` is in the
 // user root, the leftovers (`fresh`, `target` + ".old") are removed. When it is missing,

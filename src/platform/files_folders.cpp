@@ -36,16 +36,27 @@ bool IsDirectory(const fs::path& p) {
   return fs::is_directory(fs::symlink_status(p, ec));
 }
 
-// Removes the folder one entry at a time; true when it is gone (or was never there).
+// Removes the folder one entry at a time; true when it is gone (or was never there). A
+// folder made read-only by its owner (a slot the player protected, now swapped out) is
+// made writable for him first, so that it can be emptied.
 bool RemoveTree(const fs::path& p) {
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(p, ec))) return true;
   if (IsDirectory(p)) {
+    constexpr fs::perms kEmptying = fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec;
+    if ((fs::status(p, ec).permissions() & kEmptying) != kEmptying) {
+      Step();
+      fs::permissions(p, kEmptying, fs::perm_options::add, ec);
+    }
     std::vector<fs::path> entries;
     for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
     for (const fs::path& e : entries) {
+      if (IsDirectory(e)) {
+        RemoveTree(e);
+        continue;
+      }
       Step();
-      fs::remove_all(e, ec);
+      fs::remove(e, ec);
     }
   }
   Step();
@@ -140,10 +151,13 @@ bool ReplaceGameFolder(const char* fresh, const char* target) {
     return true;
   }
   // Swap the two folders in one step, then remove the old contents, now under `fresh`.
+  // The new folder is in place from the swap on: old contents that will not go now are
+  // left to RecoverGameFolder at the next start.
   if (exchangeAvailable) {
     if (Rename(*from, *to, RENAME_EXCHANGE)) {
       FlushParent(*to);
-      return RemoveTree(*from);
+      RemoveTree(*from);
+      return true;
     }
     if (errno != EINVAL && errno != ENOSYS) return false;
   }
@@ -157,7 +171,8 @@ bool ReplaceGameFolder(const char* fresh, const char* target) {
     return false;
   }
   FlushParent(*to);
-  return RemoveTree(aside);
+  RemoveTree(aside);
+  return true;
 }
 
 bool RecoverGameFolder(const char* fresh, const char* target, bool freshIsWhole) {

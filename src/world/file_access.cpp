@@ -129,6 +129,12 @@ std::string file_message(const char* format, const char* path) {
 
 bool file_exists(const char* path) { return FindGameFile(path).has_value(); }
 
+uint16_t f_open_error(const char* path) {
+  OFSTRUCT of;
+  const Handle h(g_calls.open(path, &of, OF_READ));
+  return h.ok() ? 0 : of.nErrCode;
+}
+
 int32_t f_load(const char* path, void* buffer, int32_t n, int32_t capacity) {
   FileFrame frame;
   Handle h(open_with_prompt(path, OF_READ));

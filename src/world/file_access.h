@@ -105,6 +105,9 @@ bool f_copy(const char* source, const char* destination);
 
 // True when the file exists, asking nobody and pausing nothing.
 bool file_exists(const char* path);
+// Whether the file opens for reading, asking nobody and pausing nothing: 0 when it does,
+// else the open's error code (ERROR_ACCESS_DENIED for a file this program may not read).
+uint16_t f_open_error(const char* path);
 
 // The biggest history log the game will copy.
 constexpr int32_t FILE_COPY_LIMIT = 16 * 1024 * 1024;

@@ -61,8 +61,8 @@ int scenario_check();
 
 // Runs the new-game (mode 0) or load (mode 1) dialog and loads the chosen folder.
 // 1 when cancelled, 0 after a load; raises FILE_FAILED when the chosen folder could not
-// be loaded (after its message; the world is unchanged). A damaged slot's row can be
-// chosen: its load says what is wrong with it.
+// be loaded (after its message; the world is unchanged and the palettes are shown again
+// as they stood). A damaged slot's row can be chosen: its load says what is wrong with it.
 int load_data(int mode);
 
 // Loads folder 0..17 into the world. Raises FILE_FAILED after a message when any file

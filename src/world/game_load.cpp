@@ -38,6 +38,7 @@ const char kWrongSize[] = "ファイルの大きさが違います";
 const char kNotAFile[] = "ファイルではありません";
 const char kNotAFolder[] = "フォルダではありません";
 const char kMissingFile[] = "ファイルがありません";
+const char kUnreadable[] = "ファイルを開けません";
 const char kOutside[] = "フォルダの外を指しています";
 const char kDamaged[] = "データが壊れています";
 const char kInconsistent[] = "データに不整合があります";
@@ -70,9 +71,9 @@ void require_folder(int folder) {
   if (dir.kind == GameFileKind::File || dir.kind == GameFileKind::Other) refuse(D_DIR[folder], kNotAFolder, "not a folder");
 }
 
-// The folder's file, looked at before it is opened: a regular file inside the game's
-// folders, whose size comes back. A missing one is asked for (the prompt to put it back);
-// anything else under its name is refused.
+// The folder's file, looked at before it is read: a regular file inside the game's
+// folders that opens for reading, whose size comes back. A missing one is asked for (the
+// prompt to put it back); anything else under its name is refused.
 uint64_t require_file(int folder, const char* name) {
   const std::string path = dir_path(folder, name);
   GameFileInfo info = folder_file(folder, name);
@@ -81,7 +82,11 @@ uint64_t require_file(int folder, const char* name) {
     info = folder_file(folder, name);
   }
   switch (info.kind) {
-    case GameFileKind::File: return info.size;
+    case GameFileKind::File:
+      // One the player may not read (its permissions) opens nothing.
+      if (const uint16_t error = f_open_error(path.c_str()))
+        refuse(path, kUnreadable, "does not open for reading (error " + std::to_string(error) + ")");
+      return info.size;
     case GameFileKind::Missing: refuse(path, kMissingFile, "missing from the slot");
     case GameFileKind::Outside: refuse(path, kOutside, "a link out of the game's folders");
     case GameFileKind::Folder:
@@ -236,19 +241,21 @@ void set_up_new_game() {
   }
 }
 
-}  // namespace
-
-void fix_new_game_seed(uint16_t seed) { fixed_seed = seed; }
-
-void load_data_sub(int folder) {
+// Everything a load reads, checks and writes before the running game gives way to it:
+// the folder staged, the history log it goes on with in place. Raises after its
+// message with the world and the screen untouched.
+Staged prepare_load(int folder) {
   if (folder < 0 || folder >= D_DIR_COUNT) throw FILE_FAILED;
-  GameFileHooks& h = game_file_hooks();
-  if (h.stop_music) h.stop_music();
-
   Staged st = stage_folder(folder);
   // The log first: a game that cannot keep its history is not started.
   if (!f_save(KANIME_PATH, st.history.data(), static_cast<int32_t>(st.history.size()))) throw FILE_FAILED;
+  return st;
+}
 
+// The staged folder becomes the game.
+void take_over(const Staged& st) {
+  GameFileHooks& h = game_file_hooks();
+  if (h.stop_music) h.stop_music();
   if (h.end_running_game) h.end_running_game();
   DATA_LOAD = 0;
   commit(st);
@@ -261,6 +268,12 @@ void load_data_sub(int folder) {
   KUNI_CSR0 = player_province();
   rnd_seed(R_SEED);
 }
+
+}  // namespace
+
+void fix_new_game_seed(uint16_t seed) { fixed_seed = seed; }
+
+void load_data_sub(int folder) { take_over(prepare_load(folder)); }
 
 int scenario_check() {
   for (int s = 0; s < 4; ++s) f_check(dir_path(SCENARIO_FIRST + s, SYSTEM_BIN).c_str());
@@ -316,12 +329,22 @@ int load_data(int mode) {
     if (h.show_all_palettes) h.show_all_palettes(5);
     return 1;
   }
+  // The folder is read and checked while the running game's palettes are only hidden:
+  // a refused one gives the player his screen back as it was.
+  Staged st;
+  try {
+    st = prepare_load(first + pick);
+  } catch (int) {
+    if (h.show_all_palettes) h.show_all_palettes(5);
+    throw;
+  }
   if (h.before_load) h.before_load(new_game);
   if (h.close_all_palettes) h.close_all_palettes();
   try {
-    load_data_sub(first + pick);
+    take_over(st);
   } catch (int) {
-    // The world is as it was: give the player his screen back before the step ends.
+    // What raises once the folder has taken over (a new game's choices): the player
+    // still gets his screen back before the step ends.
     if (h.open_option_palettes) h.open_option_palettes();
     if (h.after_load) h.after_load();
     throw;

@@ -65,8 +65,8 @@ std::vector<FolderFile> folder_contents(const SYSTEM_DATA& summary, std::vector<
 bool write_folder(int folder, const std::vector<FolderFile>& files) {
   FileCalls& calls = file_calls();
   const std::string fresh = fresh_folder(folder), slot = slot_folder(folder);
-  calls.remove_folder(fresh.c_str());
-  if (!calls.create_folder(fresh.c_str())) {
+  // A folder left there that will not go is not written into: nothing moves.
+  if (!calls.remove_folder(fresh.c_str()) || !calls.create_folder(fresh.c_str())) {
     file_box(file_message(kCannotOpen, D_DIR[folder]).c_str(), FILE_WARNING_CAPTION, MB_OK | MB_ICONINFORMATION);
     return false;
   }

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/menu100.h"
 #include "app/palette_layout.h"
@@ -19,7 +22,9 @@
 #include "screen/clan_palette.h"
 #include "screen/command_palette.h"
 #include "screen/countrymap.h"
+#include "screen/province_palette.h"
 #include "screen/subcmd_palette.h"
+#include "screen/year_palette.h"
 #include "ui/message.h"
 #include "ui/sound.h"
 #include "world/file_access.h"
@@ -223,13 +228,26 @@ TEST_F(PlayingApp, LayoutItemsRebuildTheOpenPalettesInTheOtherShape) {
   EXPECT_TRUE(policy);
 }
 
+// The palettes a saved layout carries, in the order of its entries 1..5: intelligence,
+// message, province, clan, year; each with its place, or none when it is closed.
+std::vector<std::optional<TRect>> CarriedPalettes() {
+  std::vector<std::optional<TRect>> out;
+  for (TWindow* w : {static_cast<TWindow*>(SubCmdPal), static_cast<TWindow*>(MsgPal), static_cast<TWindow*>(KuniPal),
+                     static_cast<TWindow*>(DaimPal), static_cast<TWindow*>(YearPal)})
+    out.push_back(w && w->IsWindowVisible() ? std::optional(w->GetWindowRect()) : std::nullopt);
+  return out;
+}
+
 TEST_F(PlayingApp, ADamagedSlotOpenedDuringPlayIsReportedAndTheGameGoesOn) {
   // The game is saved into the first slot, then one of the slot's files is spoilt.
   Do([this] { Frame().PostMessage(WM_COMMAND, CM_SAVE, 0); });
   Do([this] { driver.Press("LoadDlg", 101); });
   Do([this] { driver.Press("McSelectYN", kYnOkId); });
   std::vector<uint8_t> world;
-  Do([this, &world] {
+  std::vector<std::optional<TRect>> palettes;
+  Do([this, &world, &palettes] {
+    palettes = CarriedPalettes();
+    ASSERT_TRUE(std::count(palettes.begin(), palettes.end(), std::nullopt) < 5);
     ASSERT_TRUE(std::filesystem::exists(base_ / "user" / "D0" / "SYSTEM.BIN"));
     std::filesystem::resize_file(base_ / "user" / "D0" / table_files()[0].name, 10);
     world.assign(reinterpret_cast<const uint8_t*>(K), reinterpret_cast<const uint8_t*>(K) + sizeof K);
@@ -239,13 +257,26 @@ TEST_F(PlayingApp, ADamagedSlotOpenedDuringPlayIsReportedAndTheGameGoesOn) {
     driver.Answer(IDOK);  // the file layer's warning
     driver.Press("LoadDlg", 101);
   });
-  Do([this, &world] {
+  Do([this, &world, &palettes] {
     EXPECT_TRUE(Frame().IsWindow());
     EXPECT_TRUE(MainMap->IsWindowVisible());
     EXPECT_TRUE(driver.Expect(kArmamentCaption));
     EXPECT_EQ(PHASE_END, 1);
     EXPECT_EQ(RunCommandNo, -1);
     EXPECT_TRUE(std::equal(world.begin(), world.end(), reinterpret_cast<const uint8_t*>(K)));
+    // The palettes are back, each where it stood.
+    EXPECT_EQ(CarriedPalettes(), palettes);
+    // The next save records them as open.
+    Frame().PostMessage(WM_COMMAND, CM_SAVE, 0);
+  });
+  Do([this] { driver.Press("LoadDlg", 102); });
+  Do([this] { driver.Press("McSelectYN", kYnOkId); });
+  Do([this, &palettes] {
+    std::ifstream in(base_ / "user" / "D1" / "SYSCFG.SCF", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::optional<SYSCFG_DATA> layout = read_syscfg(bytes);
+    ASSERT_TRUE(layout.has_value());
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(layout->palettes[k].open, palettes[k - 1] ? 1 : 0) << k;
     driver.Press(kArmamentCaption, 110);
   });
   bool policy = false;

@@ -105,4 +105,5 @@ inline constexpr char kNoClan[] = "プレイヤーの大名家がありません
 inline constexpr char kNotAFolder[] = "フォルダではありません";
 inline constexpr char kMissingFile[] = "ファイルがありません";
 inline constexpr char kOutside[] = "フォルダの外を指しています";
+inline constexpr char kUnreadable[] = "ファイルを開けません";
 

@@ -1,6 +1,11 @@
 // Whole games through the folders: a scenario loaded, saved into a slot and loaded
 // back; saves cut off at every file; hostile folders refused with the world untouched;
 // the history log's seasonal snapshots and the slot row texts.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <functional>
 
 #include "files/game_folders_fixture.h"
@@ -169,6 +174,88 @@ TEST_F(GameFoldersTest, ASaveOverASlotLinkedOutOfTheSaveFolderWritesNothingThere
   }
 }
 
+// Sets or clears the file's immutable flag, which keeps even root from removing it;
+// false where the file system or the user's rights have no such flag.
+bool set_immutable(const std::filesystem::path& p, bool on) {
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
+
+// The province figure the game saved in slot 5, read back without changing the one played.
+uint16_t saved_koku() {
+  const uint16_t playing = K[0].koku;
+  load_data_sub(5);
+  const uint16_t in_slot = K[0].koku;
+  K[0].koku = playing;
+  return in_slot;
+}
+
+// A slot folder the player made read-only, in a save folder he may write in, is saved over
+// as any slot: the new game takes its place, no failure is shown, nothing is left beside
+// it. (Root writes into such a folder anyway; the next test reaches the same path as root.)
+TEST_F(GameFoldersTest, ASaveOverAReadOnlySlotPutsTheGameInPlaceAndSaysNoFailure) {
+  namespace fs = std::filesystem;
+  put_scenario("DA");
+  tw::blank_world();
+  load_data_sub(11);
+  ASSERT_TRUE(save_data_sub(5));
+  fs::permissions(slot_dir(5), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  K[0].koku = 555;
+  boxes() = BoxLog{};
+  EXPECT_TRUE(save_data_sub(5));
+  EXPECT_TRUE(boxes().texts.empty()) << boxes().all();
+  EXPECT_FALSE(fs::exists(user / "D5_NEW"));
+  EXPECT_EQ(saved_koku(), 555);
+}
+
+// Old contents that will not go after the swap (a file that root cannot remove either)
+// leave the new game in place all the same; while they stay, a save into the slot is
+// refused before anything moves, and the next start removes them.
+TEST_F(GameFoldersTest, OldContentsThatWillNotGoLeaveTheSaveInPlaceUntilTheNextStart) {
+  namespace fs = std::filesystem;
+  put_scenario("DA");
+  tw::blank_world();
+  load_data_sub(11);
+  ASSERT_TRUE(save_data_sub(5));
+  struct Unmovable {
+    fs::path file;
+    bool set;
+    ~Unmovable() {
+      if (set) set_immutable(file, false);
+    }
+  } unmovable{slot_dir(5) / "GUNDAN.BIN", set_immutable(slot_dir(5) / "GUNDAN.BIN", true)};
+  if (!unmovable.set) GTEST_SKIP() << "no immutable files here (needs root on a file system that has them)";
+  K[0].koku = 556;
+  boxes() = BoxLog{};
+  EXPECT_TRUE(save_data_sub(5));
+  EXPECT_TRUE(boxes().texts.empty()) << boxes().all();
+  unmovable.file = user / "D5_NEW" / "GUNDAN.BIN";  // the old contents, swapped out
+  ASSERT_TRUE(fs::exists(unmovable.file));
+  EXPECT_EQ(saved_koku(), 556);
+
+  const std::string slot_before = folder_bytes(slot_dir(5));
+  K[0].koku = 557;
+  EXPECT_FALSE(save_data_sub(5));
+  ASSERT_EQ(boxes().texts.size(), 1u);
+  EXPECT_EQ(boxes().texts[0], file_message("%sはオープン出来ません", ".\\D5\\"));
+  EXPECT_TRUE(folder_bytes(slot_dir(5)) == slot_before);
+
+  ASSERT_TRUE(set_immutable(unmovable.file, false));
+  unmovable.set = false;
+  recover_save_folders();
+  EXPECT_FALSE(fs::exists(user / "D5_NEW"));
+  EXPECT_EQ(saved_koku(), 556);
+}
+
 TEST_F(GameFoldersTest, AnAutomaticSaveWithoutAHistoryLogStartsOne) {
   put_scenario("DA");
   tw::blank_world();
@@ -229,12 +316,13 @@ TEST_F(GameFoldersTest, TheDialogsPickTheirFolderAndAnythingElseCancels) {
   EXPECT_NE(dialog_rows[0].find("テスト"), std::string::npos);
   EXPECT_EQ(dialog_rows[6], "");  // scenario 7 is not there
 
-  // A folder that fails: the screen comes back and the step hears of it.
+  // A folder that fails: it is refused before anything is closed, the screen comes back
+  // as it was and the step hears of it.
   Put(data / "DC" / "SYSTEM.BIN", encode_system(scenario_summary()));
   flow.clear();
   dialog_answer = 1002;
   EXPECT_THROW(load_data(0), int);
-  EXPECT_EQ(flow.back(), "after");
+  EXPECT_EQ(flow, (std::vector<std::string>{"show 0", "new dialog", "show 5"}));
 
   // Saving: every row offered, slots 1..8 accepted.
   flow.clear();

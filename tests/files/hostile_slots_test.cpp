@@ -1,6 +1,6 @@
 // Save slots spoilt on the disk rather than in their bytes: a pipe, a folder or a link in
-// a file's place, a slot that is no folder or an empty one, files of gigabytes, a game
-// whose player's clan is gone. The load dialog offers each slot, and choosing it gets one
+// a file's place, a slot that is no folder or an empty one, files of gigabytes, a file
+// the game may not read, a game whose player's clan is gone. The load dialog offers each slot, and choosing it gets one
 // box naming the file and the reason; the running game stays exactly as it was.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +39,7 @@ class HostileSlots : public GameFoldersTest {
 
   // The slot put back as saved, with nothing left of the last case.
   void restore() {
+    reset_file_calls();
     fs::remove_all(slot_dir(kDamagedSlot));
     fs::copy(good, slot_dir(kDamagedSlot));
   }
@@ -81,6 +82,22 @@ void make_huge(const fs::path& p) {
 void link_to(const fs::path& p, const fs::path& target) {
   fs::remove_all(p);
   fs::create_symlink(target, p);
+}
+
+// The file of the slot that the system will not open, as it refuses a file that the
+// player may not read (whoever runs the game, root too).
+std::string unopenable;
+HFILE open_but_unopenable(const char* path, OFSTRUCT* of, uint32_t style) {
+  if (std::string_view(path) == unopenable) {
+    *of = OFSTRUCT{};
+    of->nErrCode = ERROR_ACCESS_DENIED;
+    return HFILE_ERROR;
+  }
+  return OpenFile(path, of, style);
+}
+void refuse_open(const char* name) {
+  unopenable = std::string(".\\D2\\") + name;
+  file_calls().open = open_but_unopenable;
 }
 
 TEST_F(HostileSlots, EachIsOfferedAndRefusedWithItsReasonAndTheGameGoesOnUntouched) {
@@ -136,6 +153,12 @@ TEST_F(HostileSlots, EachIsOfferedAndRefusedWithItsReasonAndTheGameGoesOnUntouch
       {"a summary of 5 GB", [](auto& s, auto&) { make_huge(s / "SYSTEM.BIN"); }, "SYSTEM.BIN", kWrongSize, true},
       {"a summary one byte short", [](auto& s, auto&) { Put(s / "SYSTEM.BIN", std::string(15, '\0')); },
        "SYSTEM.BIN", kWrongSize, true},
+      {"a summary the system will not open", [](auto&, auto&) { refuse_open("SYSTEM.BIN"); }, "SYSTEM.BIN",
+       kUnreadable, true},
+      {"a table the system will not open", [](auto&, auto&) { refuse_open("GUNDAN.BIN"); }, "GUNDAN.BIN",
+       kUnreadable, false},
+      {"a history the system will not open", [](auto&, auto&) { refuse_open("KANIME.BIN"); }, "KANIME.BIN",
+       kUnreadable, false},
       {"a summary of season 9",
        [](auto& s, auto&) {
          auto b = Bytes(s / "SYSTEM.BIN");
@@ -169,7 +192,7 @@ TEST_F(HostileSlots, EachIsOfferedAndRefusedWithItsReasonAndTheGameGoesOnUntouch
     EXPECT_EQ(p.row, c.damagedRow ? kDamagedRow : sound.row);
     ASSERT_EQ(boxes().texts.size(), 1u) << boxes().all();
     EXPECT_EQ(boxes().texts[0], std::string(".\\D2\\") + c.named + "の読込みに失敗しました(2)\n" + c.reason);
-    EXPECT_EQ(flow.back(), "after");  // the player has his screen back
+    EXPECT_EQ(flow.back(), "show 5");  // the player has his screen back as it was
     EXPECT_TRUE(world_bytes() == world_before);
     EXPECT_EQ(Get(user / "KANIME.BIN"), log_before);
     EXPECT_TRUE(seq.on);
@@ -177,6 +200,23 @@ TEST_F(HostileSlots, EachIsOfferedAndRefusedWithItsReasonAndTheGameGoesOnUntouch
   }
   fs::remove_all(slot_dir(kDamagedSlot));
   EXPECT_EQ(folder_bytes(outside), outside_before);  // a link's target is never written
+}
+
+// What the system refuses in the table above, a file of mode 000 gets the same way when
+// the game does not run as root.
+TEST_F(HostileSlots, AFileThePlayerMayNotReadIsRefusedWithItsReason) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 000";
+  const std::string world_before = world_bytes();
+  for (const char* name : {"SYSTEM.BIN", "BUSYO.BIN"}) {
+    SCOPED_TRACE(name);
+    restore();
+    fs::permissions(slot_dir(kDamagedSlot) / name, fs::perms::none);
+    boxes() = BoxLog{};
+    EXPECT_FALSE(pick_slot().loaded);
+    ASSERT_EQ(boxes().texts.size(), 1u) << boxes().all();
+    EXPECT_EQ(boxes().texts[0], std::string(".\\D2\\") + name + "の読込みに失敗しました(2)\n" + kUnreadable);
+    EXPECT_TRUE(world_bytes() == world_before);
+  }
 }
 
 // Links are refused for leaving the save folder, not for being links: one that stays in

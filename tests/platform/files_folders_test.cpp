@@ -107,4 +107,30 @@ TEST_F(GameFolders, WithoutTheExchangeTheOldSlotIsMovedAsideAndRemoved) {
   EXPECT_FALSE(fs::exists(user / "D0_NEW"));
 }
 
+// A slot the player made read-only is still replaced whole, with or without the swap in
+// one step, and a read-only leftover of a save is removed at the next start. (As root the
+// folder's mode stops nothing, so only another user sees what this guards.)
+TEST_F(GameFolders, AReadOnlySlotIsReplacedAndItsOldContentsRemoved) {
+  constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+  for (const bool exchange : {true, false}) {
+    SCOPED_TRACE(exchange ? "exchange" : "two renames");
+    Put(user / "D0" / "SYSTEM.BIN", "old");
+    fs::permissions(user / "D0", kReadOnly);
+    Put(user / "D0_NEW" / "SYSTEM.BIN", "new");
+    SetFolderExchangeForTest(exchange);
+    const bool swapped = ReplaceGameFolder(".\\D0_NEW", ".\\D0");
+    SetFolderExchangeForTest(true);
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(Get(user / "D0" / "SYSTEM.BIN"), "new");
+    EXPECT_FALSE(fs::exists(user / "D0.old"));
+    EXPECT_FALSE(fs::exists(user / "D0_NEW"));
+  }
+  Put(user / "D0_NEW" / "SYSTEM.BIN", "left over");
+  fs::permissions(user / "D0_NEW", kReadOnly);
+  EXPECT_TRUE(RecoverGameFolder(".\\D0_NEW", ".\\D0", true));
+  EXPECT_FALSE(fs::exists(user / "D0_NEW"));
+  EXPECT_EQ(Get(user / "D0" / "SYSTEM.BIN"), "new");
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 // The real executable on an X display (Xvfb) with the SDL backend: a capture
 // of the display shows the game's window in the Windows 95 look; a second
-// start raises the first and exits 0.
+// start raises the first and exits 0; asked to end, the first closes the
+// display and SDL and exits 0.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -38,8 +40,11 @@ TEST(Display, TheGameShowsItsWindowOnAnXDisplay) {
   for (int i = 0; i < 100 && !fs::exists(socket); ++i) usleep(50000);
   ASSERT_TRUE(fs::exists(socket)) << "Xvfb did not start";
 
+  // The sanitizer build does not count leaks here: on a bare X server the system's
+  // libraries keep what they allocate (D-Bus when no session bus runs, the software GL
+  // driver once it is unloaded); the game's own are counted by every other test.
   const std::vector<std::string> env = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
-                                        "XDG_RUNTIME_DIR=" + dir.path().string()};
+                                        "XDG_RUNTIME_DIR=" + dir.path().string(), "ASAN_OPTIONS=detect_leaks=0"};
   const std::vector<std::string> game = {ORVANE_BINARY, "--data", ORVANE_GAME_DIR, "--user",
                                          (dir / "user").string()};
   const pid_t first = Spawn(game, {{}, env, {}});
@@ -68,8 +73,10 @@ TEST(Display, TheGameShowsItsWindowOnAnXDisplay) {
     }
     colourCount = colours.size();
   }
-  Stop(first);
+  kill(first, SIGTERM);
+  const int code = WaitFor(first, 30);
   Stop(x);
+  EXPECT_EQ(code, 0) << (code == -1 ? "the game did not end within 30 s" : "");
   ASSERT_TRUE(fs::exists(png));
   EXPECT_GT(colourCount, 8u) << "the capture is blank";
   EXPECT_TRUE(face);

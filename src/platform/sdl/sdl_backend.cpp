@@ -66,6 +66,9 @@ SdlBackend::~SdlBackend() {
   const bool up = h_->sdlUp;
   h_.reset();
   if (up) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  // SDL itself goes last: what its subsystems leave behind (the desktop bus connections
+  // the video subsystem opened) is only released here.
+  SDL_Quit();
 }
 
 bool SdlBackend::Open(TSize screen, const char* sjisTitle) {

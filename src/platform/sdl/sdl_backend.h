@@ -13,6 +13,8 @@
 class SdlBackend : public Backend {
  public:
   SdlBackend();
+  // Closes the window and SDL as a whole: the first of the program's SDL users to be made
+  // and the last to go (the sound backend comes and goes inside its life).
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
