@@ -160,6 +160,7 @@ void check_state(Report& f) {
   f(NENGO == era.era && NENGO_NENDO == era.year, "era out of step with the year");
   f(BUSYO_HEISI_MAX == std::clamp(100 + 5 * (NENDO - 1540), 100, 500), "soldier ceiling out of step with the year");
   f(NENDO_END > NENDO + 1, "the scenario ends before it starts");
+  f(NENDO >= kFirstYear && NENDO_END <= kLastYear + 1, "the scenario's years lie outside the calendar");
   for (const RB_NAM_DATA& r : RB_NAM) {
     if (r.general == NONE16) continue;
     f(std::memcmp(r.old_name, B[r.general].family, 12) == 0 && r.old_name[12] == 0 &&

@@ -38,40 +38,17 @@ std::span<const TableFile> table_files() {
 
 // ---- SYSDAT.BIN ---------------------------------------------------------------------------
 
-namespace {
-
-// Every field of the block in file order; `write` true encodes st into w, else decodes.
-template <class Io>
-void sysdat_fields(Io& io, GameState& st) {
-  io.u16(st.nendo);
-  io.u16(st.nendo_end);
-  io.u8(st.kisetu);
-  io.u8(st.nengo);
-  io.u8(st.nengo_nendo);
-  io.u8(st.phase);
-  io.u8(st.usr);
-  for (auto& c : st.daim_jun) io.u8(c);
-  for (auto& c : st.doku_jun) io.u16(c);
-  io.u16(st.busyo_heisi_max);
-  io.u8(st.sys_event);
-  io.u8(st.sinko);
-  io.u8(st.sound);
-  io.u16(st.r_seed);
-  io.u8(st.ninmei);
-  io.u8(st.game_level);
-  io.u8(st.battle_wind);
-  for (auto& g : st.sp_busyo) io.u16(g);
-  io.u8(st.zembola);
-}
-
-}  // namespace
-
+// The block is the globals of state_fields() one after the other, each in its
+// little-endian bytes, as GameState holds them.
 std::vector<uint8_t> encode_sysdat(const GameState& st) {
   GameState copy = st;
   copy.phase = static_cast<uint8_t>(copy.phase - 1);
-  ByteWriter w;
-  sysdat_fields(w, copy);
-  return w.out;
+  const auto* from = reinterpret_cast<const uint8_t*>(&copy);
+  std::vector<uint8_t> out;
+  out.reserve(SYSDAT_SIZE);
+  for (const StateField& f : state_fields())
+    out.insert(out.end(), from + f.offset, from + f.offset + state_field_bytes(f));
+  return out;
 }
 
 std::vector<uint8_t> encode_scenario_sysdat() {
@@ -83,8 +60,12 @@ std::vector<uint8_t> encode_scenario_sysdat() {
 std::optional<GameState> decode_sysdat(std::span<const uint8_t> bytes) {
   if (bytes.size() != SYSDAT_SIZE) return std::nullopt;
   GameState st{};
-  ByteReader r{bytes};
-  sysdat_fields(r, st);
+  auto* to = reinterpret_cast<uint8_t*>(&st);
+  size_t at = 0;
+  for (const StateField& f : state_fields()) {
+    std::memcpy(to + f.offset, bytes.data() + at, state_field_bytes(f));
+    at += state_field_bytes(f);
+  }
   return st;
 }
 
@@ -92,6 +73,7 @@ std::string check_sysdat(std::span<const uint8_t> bytes) {
   auto st = decode_sysdat(bytes);
   if (!st) return size_reason(bytes.size(), SYSDAT_SIZE);
   Findings f = validate_game_state(*st);
+  if (f.empty()) f = check_game_state(*st);
   return f.empty() ? std::string() : describe(f);
 }
 

@@ -161,9 +161,16 @@ Staged stage_folder(int folder) {
   const TableImage image = image_of(st);
   Findings found = validate_tables(image);
   if (!found.empty()) refuse(dir_path(folder, file_of(found.front().table)), kDamaged, describe({found.front()}));
-  std::string why = check_sysdat(sysdat);
-  if (!why.empty()) refuse(sysdat_path, kDamaged, why);
+  // The same for the game state: a field out of its range, or fields at odds (a last
+  // year before the year).
   st.state = *decode_sysdat(sysdat);
+  found = validate_game_state(st.state);
+  const char* reason = kDamaged;
+  if (found.empty()) {
+    found = check_game_state(st.state);
+    reason = kInconsistent;
+  }
+  if (!found.empty()) refuse(sysdat_path, reason, describe({found.front()}));
   // Only a scenario starts without the player's clan; a saved game always has one, and
   // it still stands (a game without the player would play on by itself).
   if (is_save_folder(folder)) {
@@ -189,7 +196,7 @@ Staged stage_folder(int folder) {
     if (log_size > uint64_t(FILE_COPY_LIMIT))
       refuse(log_path, kWrongSize, std::to_string(log_size) + " bytes, more than " + std::to_string(FILE_COPY_LIMIT));
     st.history = f_load_all(log_path.c_str(), FILE_COPY_LIMIT);
-    why = check_history(st.history);
+    std::string why = check_history(st.history);
     if (!why.empty()) refuse(log_path, kDamaged, why);
     std::string cfg_path = dir_path(folder, SYSCFG_SCF);
     auto cfg = load_exact(folder, SYSCFG_SCF, sizeof(SYSCFG_DATA));

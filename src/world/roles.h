@@ -47,6 +47,13 @@ struct EraChange {
 inline constexpr EraChange kEraChange[16] = {{1501, 1}, {1504, 1}, {1521, 2}, {1528, 2}, {1532, 2}, {1555, 3},
                                              {1558, 1}, {1570, 1}, {1573, 2}, {1592, 3}, {1596, 3}, {1615, 2},
                                              {1624, 1}, {1644, 3}, {1648, 1}, {9999, 0}};
+// The years a game may be dated in. The game counts its years from 1500 (a general's year
+// of appearance is kept as the year less 1500, in a byte), and the calendar names eras up to
+// the one that begins in 1648: every scenario starts and ends within these years. A game
+// ends when the spring after its last year would begin, so its end year (NENDO_END) may be
+// the year after kLastYear, and at its end the year may have reached the end year.
+inline constexpr uint16_t kFirstYear = 1500;
+inline constexpr uint16_t kLastYear = kEraChange[14].year;
 
 // ---- generals ------------------------------------------------------------------------------
 

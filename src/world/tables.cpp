@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "world/queries.h"
+#include "world/validate.h"
 
 KUNI_DATA K[KUNI_MAX];
 SIRO_DATA S[SIRO_MAX];
@@ -102,16 +103,7 @@ void reset_world() {
   std::memset(SaveD, 0, sizeof SaveD);
   std::memset(SaveG, 0, sizeof SaveG);
   std::memset(SaveB, 0, sizeof SaveB);
-  NENDO = NENDO_END = 0;
-  KISETU = NENGO = NENGO_NENDO = PHASE = USR = 0;
-  std::memset(DAIM_JUN, 0, sizeof DAIM_JUN);
-  std::memset(DOKU_JUN, 0, sizeof DOKU_JUN);
-  BUSYO_HEISI_MAX = 0;
-  SYS_EVENT = SINKO = SOUND = 0;
-  R_SEED = 0;
-  NINMEI = GAME_LEVEL = BATTLE_WIND = 0;
-  std::memset(SP_BUSYO, 0, sizeof SP_BUSYO);
-  ZEMBOLA = 0;
+  for (const StateField& f : state_fields()) std::memset(f.global, 0, state_field_bytes(f));
   DAIMYO = DATA_LOAD = 0;
   KUNI_CSR0 = KUNI_CSR1 = 0;
   SIRO = 0;

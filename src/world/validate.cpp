@@ -2,50 +2,23 @@
 #include "world/validate.h"
 
 #include <cstring>
+#include <iterator>
 #include <sstream>
+
+#include "world/roles.h"
 
 TableImage live_tables() { return {K, S, D, G, B, RB_NAM, RS_NAM}; }
 
-namespace {
-
-// Every saved global beside its place in GameState.
-template <typename F>
-void each_state_field(GameState& st, F f) {
-  f(st.nendo, NENDO);
-  f(st.nendo_end, NENDO_END);
-  f(st.kisetu, KISETU);
-  f(st.nengo, NENGO);
-  f(st.nengo_nendo, NENGO_NENDO);
-  f(st.phase, PHASE);
-  f(st.usr, USR);
-  f(st.daim_jun, DAIM_JUN);
-  f(st.doku_jun, DOKU_JUN);
-  f(st.busyo_heisi_max, BUSYO_HEISI_MAX);
-  f(st.sys_event, SYS_EVENT);
-  f(st.sinko, SINKO);
-  f(st.sound, SOUND);
-  f(st.r_seed, R_SEED);
-  f(st.ninmei, NINMEI);
-  f(st.game_level, GAME_LEVEL);
-  f(st.battle_wind, BATTLE_WIND);
-  f(st.sp_busyo, SP_BUSYO);
-  f(st.zembola, ZEMBOLA);
-}
-
-}  // namespace
-
 GameState capture_game_state() {
   GameState st{};
-  each_state_field(st, [](auto& mine, const auto& global) {
-    static_assert(sizeof mine == sizeof global);
-    std::memcpy(&mine, &global, sizeof mine);
-  });
+  auto* to = reinterpret_cast<unsigned char*>(&st);
+  for (const StateField& f : state_fields()) std::memcpy(to + f.offset, f.global, state_field_bytes(f));
   return st;
 }
 
 void apply_game_state(const GameState& st) {
-  GameState copy = st;
-  each_state_field(copy, [](const auto& mine, auto& global) { std::memcpy(&global, &mine, sizeof mine); });
+  const auto* from = reinterpret_cast<const unsigned char*>(&st);
+  for (const StateField& f : state_fields()) std::memcpy(f.global, from + f.offset, state_field_bytes(f));
 }
 
 namespace {
@@ -174,36 +147,40 @@ Findings validate_tables(const TableImage& t) {
 
 Findings validate_game_state(const GameState& st) {
   Findings out;
-  auto bad = [&](const char* field, const std::string& message) { out.push_back({"state", -1, field, message}); };
-  if (st.kisetu > 3) bad("KISETU", "season " + std::to_string(st.kisetu) + " out of range (0..3)");
-  if (st.phase > 6) bad("PHASE", "phase " + std::to_string(st.phase) + " out of range (0..6)");
-  if (st.usr >= DAIMYO_MAX && st.usr != NONE8) bad("USR", "clan " + std::to_string(st.usr) + " out of range");
-  if (st.game_level > 2) bad("GAME_LEVEL", "difficulty " + std::to_string(st.game_level) + " out of range (0..2)");
-  if (st.sinko > 2) bad("SINKO", "stage " + std::to_string(st.sinko) + " out of range (0..2)");
-  if (st.nengo_nendo > 99) bad("NENGO_NENDO", "era year " + std::to_string(st.nengo_nendo) + " above 99");
-  if (st.zembola >= DAIMYO_MAX && st.zembola != NONE8)
-    bad("ZEMBOLA", "clan " + std::to_string(st.zembola) + " out of range");
-  for (int i = 0; i < 5; ++i)
-    if (st.sp_busyo[i] >= BUSYO_MAX && st.sp_busyo[i] != NONE16)
-      bad("SP_BUSYO", "entry " + std::to_string(i) + " names general " + std::to_string(st.sp_busyo[i]));
-
-  bool seen_clan[DAIMYO_MAX] = {};
-  for (int i = 0; i < DAIMYO_MAX; ++i) {
-    uint8_t c = st.daim_jun[i];
-    if (c >= DAIMYO_MAX || seen_clan[c]) {
-      bad("DAIM_JUN", "entry " + std::to_string(i) + " (" + std::to_string(c) + ") breaks the turn order");
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&st);
+  for (const StateField& f : state_fields()) {
+    if (!f.order) {
+      const FieldRule rule{f.name, f.offset, f.width, static_cast<uint8_t>(f.count), f.check, f.lo, f.hi, f.none};
+      check_record(out, "state", -1, &st, {&rule, 1});
       continue;
     }
-    seen_clan[c] = true;
+    std::vector<bool> seen(f.hi - f.lo + 1);
+    for (int i = 0; i < f.count; ++i) {
+      const uint32_t v = read_le(bytes + f.offset + i * f.width, f.width);
+      if (v < f.lo || v > f.hi || seen[v - f.lo]) {
+        out.push_back({"state", -1, f.name,
+                       "entry " + std::to_string(i) + " (" + std::to_string(v) + ") breaks the turn order"});
+        continue;
+      }
+      seen[v - f.lo] = true;
+    }
   }
-  bool seen_corps[256] = {};
-  for (int i = 0; i < 256; ++i) {
-    uint16_t c = st.doku_jun[i];
-    if (c < INDEP_CORPS_FIRST || c > INDEP_CORPS_LAST || seen_corps[c - INDEP_CORPS_FIRST]) {
-      bad("DOKU_JUN", "entry " + std::to_string(i) + " (" + std::to_string(c) + ") breaks the turn order");
-      continue;
-    }
-    seen_corps[c - INDEP_CORPS_FIRST] = true;
+  return out;
+}
+
+Findings check_game_state(const GameState& st) {
+  Findings out;
+  auto bad = [&](const char* field, const std::string& message) { out.push_back({"state", -1, field, message}); };
+  if (st.nendo_end < st.nendo)
+    bad("NENDO_END", "the game ends in " + std::to_string(st.nendo_end) + ", before its year " + std::to_string(st.nendo));
+  // An era lasts from the year it begins in to the year it gives way in; in either year
+  // both eras are right, for the season of the change.
+  if (st.nengo < std::size(roles::kEraChange)) {
+    const uint16_t from = st.nengo == 0 ? 0 : roles::kEraChange[st.nengo - 1].year;
+    const uint16_t to = roles::kEraChange[st.nengo].year;
+    if (st.nendo < from || st.nendo > to)
+      bad("NENGO", "era " + std::to_string(st.nengo) + " (" + std::to_string(from) + ".." + std::to_string(to) +
+                       ") does not hold the year " + std::to_string(st.nendo));
   }
   return out;
 }

@@ -5,6 +5,7 @@
 // report: they never change a table and never read outside one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -79,11 +80,34 @@ std::span<const FieldRule> busyo_rules();
 std::span<const FieldRule> rb_nam_rules();
 std::span<const FieldRule> rs_nam_rules();
 
+// One entry per saved game-state global, in the order of the game-state block
+// SYSDAT.BIN: the block is each global's little-endian bytes in turn. The capture
+// and the application of a GameState, the block's encoder and decoder, its check,
+// the reset of the world and the world's digest all walk this list.
+struct StateField {
+  const char* name;   // the global's name
+  void* global;
+  uint16_t offset;    // of the value within GameState
+  uint8_t width;      // bytes per element, 1 or 2
+  uint16_t count;     // elements
+  FieldCheck check;   // Index, IndexOrNone or Range, as for a table field
+  uint32_t lo, hi, none;
+  bool order;         // a turn order: each of lo..hi exactly once
+  bool digested;      // counted by the digest of a whole run; not the phase, the
+                      // player's clan or his two menu settings
+};
+std::span<const StateField> state_fields();
+constexpr size_t state_field_bytes(const StateField& f) { return size_t{f.width} * f.count; }
+
 // Tables as they come from files: every field rule, plus the links that would
 // break the game if doubled (a corps in two castles or two clans' lists, a general
 // in two corps) and castle runs that hold no castle.
 Findings validate_tables(const TableImage& t);
+// Every field of the game state within its rule.
 Findings validate_game_state(const GameState& st);
+// Fields of the game state in range that disagree with each other: a last year before
+// the year, an era the year does not lie in.
+Findings check_game_state(const GameState& st);
 
 // The world in play: corps membership and back links, garrison and attacker
 // slots packed, clan corps lists, castle runs per province, link words, values

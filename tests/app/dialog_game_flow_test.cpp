@@ -39,10 +39,8 @@ struct WorldImage {
     };
     add(K, sizeof K), add(S, sizeof S), add(D, sizeof D), add(G, sizeof G), add(B, sizeof B);
     add(RB_NAM, sizeof RB_NAM), add(RS_NAM, sizeof RS_NAM);
-    const uint32_t state[] = {NENDO, NENDO_END, KISETU, NENGO, NENGO_NENDO, PHASE, USR, BUSYO_HEISI_MAX,
-                              SYS_EVENT, SINKO, SOUND, R_SEED, NINMEI, GAME_LEVEL, BATTLE_WIND, ZEMBOLA};
-    add(state, sizeof state), add(DAIM_JUN, sizeof DAIM_JUN), add(DOKU_JUN, sizeof DOKU_JUN);
-    add(SP_BUSYO, sizeof SP_BUSYO);
+    const std::vector<uint8_t> state = encode_sysdat(capture_game_state());
+    add(state.data(), state.size());
     return w;
   }
 };

@@ -70,6 +70,7 @@ const Fault kFaults[] = {
     {"renaming of a name nobody bears", [] { RB_NAM[0].old_name[2] ^= 1; }, "renaming"},
     {"saved in the armament phase", [] { PHASE = 2; }, "season update"},
     {"era year out of step", [] { ++NENGO_NENDO; }, "era"},
+    {"a game that runs past the calendar", [] { NENDO_END = content::roles::kLastYear + 2; }, "outside the calendar"},
     {"soldier ceiling of another year", [] { BUSYO_HEISI_MAX = 500; }, "soldier ceiling"},
     {"general above the ceiling", [] { B[serving_general()].soldiers = uint16_t(BUSYO_HEISI_MAX + 1); }, "leads more"},
     {"title beyond prestige", [] { D[0].prestige = 9, D[0].title = 30; }, "court title"},

@@ -35,8 +35,8 @@ GameState distinct_state() {
   st.nendo = 0x0601;
   st.nendo_end = 0x0602;
   st.kisetu = 3;
-  st.nengo = 4;
-  st.nengo_nendo = 5;
+  st.nengo = 5;  // 天文, holding 1537
+  st.nengo_nendo = 6;
   st.phase = 4;
   st.usr = 7;
   for (int i = 0; i < DAIMYO_MAX; ++i) st.daim_jun[i] = static_cast<uint8_t>(DAIMYO_MAX - 1 - i);
@@ -63,7 +63,7 @@ TEST(Sysdat, EveryFieldAtItsOffsetAndThePhaseOneLower) {
     unsigned want;
     int width;
   };
-  const Field fields[] = {{0, 0x0601, 2}, {2, 0x0602, 2},  {4, 3, 1},      {5, 4, 1},       {6, 5, 1},
+  const Field fields[] = {{0, 0x0601, 2}, {2, 0x0602, 2},  {4, 3, 1},      {5, 5, 1},       {6, 6, 1},
                           {7, 3, 1},      {8, 7, 1},       {9, 60, 1},     {69, 0, 1},      {70, 575, 2},
                           {580, 320, 2},  {582, 0x1F4, 2}, {584, 2, 1},    {585, 1, 1},     {586, 5, 1},
                           {587, 0xBEEF, 2}, {589, 1, 1},   {590, 2, 1},    {591, 1, 1},     {592, 0x300, 2},

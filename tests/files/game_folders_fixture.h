@@ -25,7 +25,7 @@ class GameFoldersTest : public FilesTest {
     NENDO = 1560;
     KISETU = 1;
     PHASE = 6;
-    NENGO = 5;
+    NENGO = 7;
     NENGO_NENDO = 3;
     R_SEED = 777;
   }

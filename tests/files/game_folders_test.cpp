@@ -471,6 +471,67 @@ TEST_F(GameFoldersTest, HostileFilesAreRefusedWithAMessageAndChangeNothing) {
   EXPECT_TRUE(folder_bytes(slot_dir(2)) == good);
 }
 
+// The dates of a saved game: a year, an end year or an era no scenario and no season
+// reaches is refused, the running game untouched; the edges the game itself reaches load.
+TEST_F(GameFoldersTest, DatesNoGameReachesAreRefusedAndTheEdgesLoad) {
+  put_scenario("DA");
+  tw::blank_world();
+  load_data_sub(11);
+  ASSERT_TRUE(save_data_sub(2));
+  const std::filesystem::path at = slot_dir(2) / SYSDAT_BIN;
+  const auto saved = Bytes(at);
+  struct Case {
+    const char* what;
+    uint16_t year, end;
+    uint8_t era;
+    const char* reason;  // nullptr: the slot loads
+  };
+  const Case cases[] = {
+      {"the year 65535", 65535, 1600, 7, kDamaged},
+      {"the year 1700", 1700, 1700, 15, kDamaged},
+      {"the year 0", 0, 1600, 0, kDamaged},
+      {"a year before the calendar", 1499, 1600, 0, kDamaged},
+      {"an end past the calendar", 1560, 1650, 7, kDamaged},
+      {"the end 65535", 1560, 65535, 7, kDamaged},
+      {"the last year before the year", 1560, 1559, 7, kInconsistent},
+      {"era 16, past the table", 1560, 1600, 16, kDamaged},
+      {"era 255", 1560, 1600, 255, kDamaged},
+      {"an era that ended before the year", 1590, 1600, 7, kInconsistent},
+      {"an era that begins after the year", 1560, 1600, 9, kInconsistent},
+      // What the game reaches: the calendar's first year, the year of an era change in
+      // either era, the end year itself, and the year after the last one at a game's end.
+      {"the first year", 1500, 1600, 0, nullptr},
+      {"the year an era gives way, before", 1555, 1600, 5, nullptr},
+      {"the year an era gives way, after", 1555, 1600, 6, nullptr},
+      {"the year of the end", 1600, 1600, 11, nullptr},
+      {"the last era in its first year", 1648, 1649, 15, nullptr},
+      {"the year after the last at the end", 1649, 1649, 15, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto bytes = saved;
+    poke<uint16_t>(bytes, 0, c.year);
+    poke<uint16_t>(bytes, 2, c.end);
+    bytes[5] = c.era;
+    Put(at, bytes);
+    K[1].koku = 321;  // the running game differs from the slot's
+    const std::string world_before = world_bytes();
+    boxes() = BoxLog{};
+    if (c.reason) {
+      EXPECT_THROW(load_data_sub(2), int);
+      ASSERT_EQ(boxes().texts.size(), 1u);
+      EXPECT_EQ(boxes().texts[0], std::string(".\\D2\\SYSDAT.BINの読込みに失敗しました(2)\n") + c.reason);
+      EXPECT_TRUE(world_bytes() == world_before);
+    } else {
+      load_data_sub(2);
+      EXPECT_TRUE(boxes().texts.empty()) << boxes().all();
+      EXPECT_EQ(NENDO, c.year);
+      EXPECT_EQ(NENDO_END, c.end);
+      EXPECT_EQ(NENGO, c.era);
+    }
+  }
+}
+
 // Single bits flipped all over each file of a slot: every load either refuses the slot
 // with one box and leaves the running game alone, or brings in a world the checks find
 // sound. Nothing in between, and nothing else.
@@ -507,6 +568,7 @@ TEST_F(GameFoldersTest, ASlotWithAFlippedBitIsRefusedOrLoadsSound) {
         EXPECT_TRUE(tw::world_consistent());
         EXPECT_TRUE(validate_tables(live_tables()).empty());
         EXPECT_TRUE(validate_game_state(capture_game_state()).empty());
+        EXPECT_TRUE(check_game_state(capture_game_state()).empty());
         EXPECT_NE(USR, NONE8);
       } catch (int) {
         ++refused;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/soak_run.h"
+#include "world/validate.h"
 
 namespace {
 
@@ -58,6 +59,22 @@ TEST(WorldDigest, AnotherSeedGivesAnotherWorld) {
   const soak::Result b = soak::play({.scenario = 0, .years = 1, .seed = kSeed + 1}, ORVANE_GAME_DIR);
   ASSERT_EQ(findings(a) + findings(b), "");
   EXPECT_NE(a.digest, b.digest);
+}
+
+// The digest counts each saved global the game-state list marks as counted, and no other.
+TEST(WorldDigest, SeesEachSavedGlobalItCounts) {
+  reset_game_state();
+  const std::string blank = soak::world_digest();
+  std::string uncounted;
+  for (const StateField& f : state_fields()) {
+    auto* last = static_cast<uint8_t*>(f.global) + state_field_bytes(f) - 1;
+    ++*last;
+    EXPECT_EQ(soak::world_digest() != blank, f.digested) << f.name;
+    --*last;
+    if (!f.digested) uncounted += std::string(f.name) + " ";
+  }
+  EXPECT_EQ(uncounted, "PHASE USR SOUND BATTLE_WIND ");
+  EXPECT_EQ(soak::world_digest(), blank);
 }
 
 }  // namespace

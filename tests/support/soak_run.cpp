@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 #include "battle/battle.h"
 #include "battle/battle_state.h"
@@ -217,12 +218,20 @@ std::string world_digest() {
   for (KUNI_DATA& k : provinces) k.map_color = k.ctrl_pct_shown = 0;
   add(provinces, sizeof provinces);
   for (auto [table, size] : {std::pair<const void*, size_t>{S, sizeof S}, {D, sizeof D}, {G, sizeof G}, {B, sizeof B},
-                             {RB_NAM, sizeof RB_NAM}, {RS_NAM, sizeof RS_NAM}, {DAIM_JUN, sizeof DAIM_JUN},
-                             {DOKU_JUN, sizeof DOKU_JUN}, {SP_BUSYO, sizeof SP_BUSYO}})
+                             {RB_NAM, sizeof RB_NAM}, {RS_NAM, sizeof RS_NAM}})
     add(table, size);
-  const uint32_t state[] = {NENDO, NENDO_END, KISETU, NENGO, NENGO_NENDO, BUSYO_HEISI_MAX, SYS_EVENT, SINKO,
-                            R_SEED, NINMEI, GAME_LEVEL, ZEMBOLA, rnd_state()};
-  add(state, sizeof state);
+  // The saved globals the digest counts: the arrays as they stand, then each single
+  // value widened to 32 bits, then the random generator.
+  std::vector<uint32_t> state;
+  for (const StateField& f : state_fields()) {
+    if (!f.digested) continue;
+    if (f.count > 1)
+      add(f.global, state_field_bytes(f));
+    else
+      state.push_back(f.width == 1 ? *static_cast<const uint8_t*>(f.global) : *static_cast<const uint16_t*>(f.global));
+  }
+  state.push_back(rnd_state());
+  add(state.data(), state.size() * sizeof state[0]);
   char out[17];
   std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
   return out;

@@ -64,10 +64,11 @@ struct Result {
 // is reset first; the game's hooks are given back as they were.
 Result play(const Options& options, const std::filesystem::path& game);
 
-// A digest of the world as it stands (16 hex digits): every table, the date,
-// the game-state globals and the random generator's state. The two bytes the
-// maps and palettes keep for their own drawing (a province's colour code and
-// its control share last shown) are left out: drawing never changes the game.
+// A digest of the world as it stands (16 hex digits): every table, the saved
+// game-state globals the list of them counts (state_fields()) and the random
+// generator's state. The two bytes the maps and palettes keep for their own
+// drawing (a province's colour code and its control share last shown) are left
+// out: drawing never changes the game.
 std::string world_digest();
 
 // The whole-country map in its frame (on the screen of a TestDriver the caller

@@ -107,7 +107,8 @@ void blank_world() {
   PHASE = 1;
   NENDO = 1560;
   NENDO_END = 1600;
-  NENGO_NENDO = 1;
+  NENGO = 7;  // 永禄, from 1558
+  NENGO_NENDO = 3;
   BUSYO_HEISI_MAX = 100;
   DAIMYO = NONE8;
   KUNI_CSR0 = KUNI_CSR1 = NONE8;

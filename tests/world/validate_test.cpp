@@ -35,6 +35,7 @@ TEST(Validator, PassesTheFixtureAndTheBlankWorld) {
     const Findings found = validate_tables(live_tables());
     EXPECT_TRUE(found.empty()) << describe(found);
     EXPECT_TRUE(validate_game_state(capture_game_state()).empty());
+    EXPECT_TRUE(check_game_state(capture_game_state()).empty());
     EXPECT_TRUE(tw::world_consistent());
   }
 }
@@ -129,7 +130,7 @@ TEST(GameStateCheck, ReportsBrokenTurnOrdersAndIndexes) {
       {"clan twice in the turn order", [](GameState& s) { s.daim_jun[5] = s.daim_jun[6]; }, "DAIM_JUN"},
       {"clan 61 in the turn order", [](GameState& s) { s.daim_jun[0] = 61; }, "DAIM_JUN"},
       {"independent turn order names corps 100", [](GameState& s) { s.doku_jun[10] = 100; }, "DOKU_JUN"},
-      {"scripted general 2000", [](GameState& s) { s.sp_busyo[2] = 2000; }, "SP_BUSYO"},
+      {"scripted general 2000", [](GameState& s) { s.sp_busyo[2] = 2000; }, "SP_BUSYO[2]"},
       {"shogun house 61", [](GameState& s) { s.zembola = 61; }, "ZEMBOLA"},
       {"era year 100", [](GameState& s) { s.nengo_nendo = 100; }, "NENGO_NENDO"},
   };
