@@ -33,7 +33,7 @@ constexpr StateField kFields[] = {
     IDXN(usr, USR, DAIMYO_MAX, NONE8, false),
     ORDER(daim_jun, DAIM_JUN, 0u),
     ORDER(doku_jun, DOKU_JUN, INDEP_CORPS_FIRST),
-    ANY(busyo_heisi_max, BUSYO_HEISI_MAX, true),
+    RANGE(busyo_heisi_max, BUSYO_HEISI_MAX, 100, 500, true),  // the spring's soldier ceiling
     ANY(sys_event, SYS_EVENT, true),
     RANGE(sinko, SINKO, 0, 2, true),
     ANY(sound, SOUND, false),
