@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The wall check on scratch trees: each case is one file of src/ holding one
-# include, and the check must refuse it (naming that file) or pass it.
+# The wall check on a scratch tree: each case is one include in a file of src/,
+# and the check must refuse it (naming that file and line) or pass it.
 #   wall_check_test.sh WALL_CHECK
 set -u
 check=$1
@@ -46,24 +46,32 @@ refuse|world/random.inc|#include "season/game_end.h"
 EOF
 )
 
-failed=0
+# All cases go into one tree: a case is known by its file and line in the findings.
+tree=$scratch/tree
+declare -a where
+declare -A lines
 n=0
+mkdir -p "$tree"/src/{world,season,commands,battle,app,platform/{gfx,sdl,headless}}
 while IFS='|' read -r verdict file line; do
+  printf '%s\n' "$line" >> "$tree/src/$file"
+  lines[$file]=$((${lines[$file]:-0} + 1))
+  where[n]="$tree/src/$file:${lines[$file]}:"
   n=$((n + 1))
-  tree=$scratch/$n
-  mkdir -p "$tree/src/$(dirname "$file")"
-  printf '// case %d\n%s\n' "$n" "$line" > "$tree/src/$file"
-  out=$("$check" "$tree" 2>&1)
-  rc=$?
+done <<<"$cases"
+out=$("$check" "$tree" 2>&1)
+
+failed=0
+i=0
+while IFS='|' read -r verdict file line; do
+  found=0
+  [[ $out == *"${where[i]}"* ]] && found=1
   case $verdict in
-    accept)
-      if [ $rc -ne 0 ]; then echo "FAIL: refused in src/$file: $line"; echo "$out"; failed=1; fi ;;
-    refuse)
-      if [ $rc -eq 0 ] || ! grep -q "src/$file:2:" <<<"$out"; then
-        echo "FAIL: passed in src/$file: $line"; echo "$out"; failed=1
-      fi ;;
+    accept) [ $found -eq 0 ] || { echo "FAIL: refused in src/$file: $line"; failed=1; } ;;
+    refuse) [ $found -eq 1 ] || { echo "FAIL: passed in src/$file: $line"; failed=1; } ;;
   esac
+  i=$((i + 1))
 done <<<"$cases"
 
+if [ $failed -ne 0 ]; then echo "the check said:"; echo "$out"; fi
 [ $failed -eq 0 ] && echo "wall check: all $n cases as expected"
 exit $failed
