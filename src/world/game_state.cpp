@@ -28,7 +28,7 @@ std::vector<std::string> split_names(const char* names) {
   std::string name;
   for (const char* c = names;; ++c) {
     if (*c == ',' || *c == 0) {
-      out.push_back(name);
+      if (!name.empty()) out.push_back(name);
       name.clear();
       if (*c == 0) break;
     } else if (*c != ' ' && *c != '\t' && *c != '\n') {

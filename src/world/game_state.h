@@ -16,6 +16,8 @@
 //
 //   GAME_STATE_RESET(reset_rule_screen, "rule_screen()::screen");
 //
+// (names "" for a reset of what the window kit holds, no variable of the game's).
+//
 // What is no game state stays out: a cache rebuilt on use, the wiring the program
 // makes as it starts, a window's own pointer (set by the window, cleared as it
 // goes). tests/game_state/ holds every writable variable of the game's libraries

@@ -182,8 +182,7 @@ std::vector<Variable> writable_variables(const std::vector<std::string>& librari
 std::set<std::string> registered_keys() {
   std::set<std::string> keys;
   for (const game_state::Entry& e : game_state::entries())
-    for (const std::string& n : e.names)
-      if (!n.empty()) keys.insert(e.file + ":" + n);
+    for (const std::string& n : e.names) keys.insert(e.file + ":" + n);
   for (const WorldVariable& w : kResetByWorld) keys.insert(std::string("world/tables.cpp:") + w.name);
   keys.insert(kRandomWord);
   return keys;
