@@ -6,22 +6,27 @@
 #   headers and those of the folders below it:
 #     platform < world < flow < ui < screen < season < commands, battle < app
 #   (commands and battle side by side, neither includes the other);
+# - the backends (src/platform/sdl/, src/platform/headless/) are included only
+#   from inside themselves and from src/app/main.cpp, which chooses one at
+#   start-up: the window kit's core and the game reach them through the kit;
 # - the game includes nothing of the content generator: every quoted include in
-#   src/ names a folder of src/.
+#   src/ names a folder of src/;
+# - no include climbs or side-steps: a path with a "." or ".." component, or
+#   an absolute one, is refused (the include folders are links into the real
+#   tree, so "world/../season/x.h" would reach any folder).
+# Both forms of include are read: <world/x.h> is held to the ranks as "world/x.h"
+# is; any other <...> is a system header.
 set -u
 root=$1
 bad=0
 while IFS= read -r hit; do
   echo "SDL outside src/platform/sdl: $hit"; bad=1
-done < <(grep -rn --include='*.cpp' --include='*.h' -E '#\s*include\s*[<"]SDL' "$root/src" "$root/content" "$root/tests" "$root/bench" 2>/dev/null | grep -v "^$root/src/platform/sdl/")
-while IFS= read -r hit; do
-  echo "game header in src/platform: $hit"; bad=1
-done < <(grep -rn --include='*.cpp' --include='*.h' -E '#\s*include\s*"(app|flow|world|ui|screen|season|commands|battle)/' "$root/src/platform" 2>/dev/null)
+done < <(grep -rnI --include='*.cpp' --include='*.h' -E '#\s*include\s*[<"]SDL' "$root/src" "$root/content" "$root/tests" "$root/bench" 2>/dev/null | grep -v "^$root/src/platform/sdl/")
 
-# One pass of awk over every quoted include of src/: file, line, included path.
+# One pass of awk over every include of every file of src/: file, line, included path.
 while IFS= read -r finding; do
   echo "$finding"; bad=1
-done < <(grep -rn --include='*.cpp' --include='*.h' -E '^\s*#\s*include\s*"' "$root/src" 2>/dev/null |
+done < <(grep -rnI --exclude=CMakeLists.txt -E '^\s*#\s*include\s*[<"]' "$root/src" 2>/dev/null |
   awk -v root="$root/src/" '
     BEGIN {
       n = split("platform world flow ui screen season commands battle app", f, " ")
@@ -30,15 +35,28 @@ done < <(grep -rn --include='*.cpp' --include='*.h' -E '^\s*#\s*include\s*"' "$r
     }
     {
       file = substr($0, 1, index($0, ":") - 1)
-      from = substr(file, length(root) + 1); sub(/\/.*/, "", from)
-      inc = $0; sub(/^[^"]*"/, "", inc); sub(/".*/, "", inc)
+      rel = substr(file, length(root) + 1)
+      from = rel; sub(/\/.*/, "", from)
+      inc = $0; sub(/^[^:]*:[^:]*:[ \t]*#[ \t]*include[ \t]*/, "", inc)
+      quoted = substr(inc, 1, 1) == "\""
+      inc = substr(inc, 2)
+      if (quoted) sub(/".*/, "", inc); else sub(/>.*/, "", inc)
       to = inc; sub(/\/.*/, "", to)
-      if (to == inc || !(to in rank))
-        print "include of no folder of src/ (the content generator'"'"'s, or a relative path): " $0
-      else if (!(from in rank))
+      if (inc ~ /^\// || ("/" inc "/") ~ /\/\.\.?\//)
+        print "include by a climbing or absolute path: " $0
+      else if (!(to in rank)) {
+        if (quoted) print "include of no folder of src/ (the content generator'"'"'s, or a relative path): " $0
+      } else if (!(from in rank))
         print "file outside the ranked folders: " $0
+      else if (from == "platform" && to != "platform")
+        print "game header in src/platform: " $0
       else if (to != from && rank[to] >= rank[from])
         print "upward include (" from " may not include " to "): " $0
+      else if (inc ~ /^platform\/(sdl|headless)\//) {
+        backend = inc; sub(/^platform\//, "", backend); sub(/\/.*/, "", backend)
+        if (rel !~ ("^platform/" backend "/") && rel != "app/main.cpp")
+          print "backend header outside its backend and src/app/main.cpp (the start-up chooses the backend): " $0
+      }
     }')
 
 [ $bad -eq 0 ] && echo "walls: clean"

@@ -12,12 +12,14 @@
 #include "ui/sound.h"
 #include "ui/ui_hooks.h"
 #include "world/game_folders.h"
+#include "world/game_state.h"
 #include "world/tables.h"
 #include "world/updates.h"
 
 namespace {
 
 MapClickModes KeptAcrossLoad;
+GAME_STATE(KeptAcrossLoad);
 
 int run_load_dialog(const char* const* texts, const bool* enabled, int rows, bool saveMode) {
   LoadDlg dlg(MainWin, saveMode);

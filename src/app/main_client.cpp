@@ -21,11 +21,13 @@
 #include "ui/ui_hooks.h"
 #include "world/file_access.h"
 #include "world/game_folders.h"
+#include "world/game_state.h"
 
 TFont* GBFont = nullptr;
 TFont* GAFont = nullptr;
 int32_t WallPaperNo = 0;
 uint8_t EnableMainCanClose = 1;
+GAME_STATE(WallPaperNo, EnableMainCanClose);
 
 namespace {
 constexpr int kPaletteResource = 1;

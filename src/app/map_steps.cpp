@@ -4,11 +4,13 @@
 
 #include "app/main_client.h"
 #include "screen/castlemap.h"
+#include "world/game_state.h"
 #include "world/tables.h"
 #include "world/updates.h"
 
 namespace {
 MapClickModes KeptAcrossBattles;
+GAME_STATE(KeptAcrossBattles);
 }  // namespace
 
 MapClickModes KeepMapClickModes() {

@@ -18,9 +18,11 @@
 #include "ui/ui_hooks.h"
 #include "world/file_access.h"
 #include "world/game_folders.h"
+#include "world/game_state.h"
 #include "world/tables.h"
 
 int32_t EvPositionNo = 0;
+GAME_STATE(EvPositionNo);
 
 namespace {
 
@@ -102,10 +104,6 @@ bool CurrentHook(SYSCFG_DATA& out) {
   out = layout_record();
   return true;
 }
-
-// Program start: no event offset (the windows' places are the group's).
-void ResetLayout() { EvPositionNo = 0; }
-const bool kResetRegistered = (add_state_reset(ResetLayout), true);
 
 }  // namespace
 

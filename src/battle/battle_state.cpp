@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "world/game_state.h"
 #include "world/tables.h"
 
 uint16_t KUNI = 0;
@@ -33,41 +34,15 @@ BATTLE_ERROR Error;
 BattlePalette* BattlePal = nullptr;
 BattleClient* BattleClientPointer = nullptr;
 TPoint BattlePalPos;  // kept with the window layout
+// The battle's values as at program start. The pictures and windows of a
+// battle are the battle window's: it frees them and clears their pointers.
+GAME_STATE(KUNI, K_LEVEL, K_STATUS, ATK, DEF, TENKO, TENKI, JUN, ROUND, COM_END, WIN_COL, RunButaiCmdSoundFlag, BS, BT,
+           DW, SJM, SJM_OLD, BCOM_FLG, GCOM_FLG, MM, JIN_MAP_WRK, ExOption, GSTAT, BattleHistory, Error, BattlePalPos);
 
 const char TENKO_NAME[7][6] = {"快晴", "曇天", "雨天", "大雨", "朝霧", "濃霧", " 雪 "};
 const char JIN_NAME[5][10] = {" 横  陣 ", "鶴翼の陣", "魚鱗の陣", " 右斜陣 ", " 左斜陣 "};
 const char BUTAI_NAME[10][4] = {"壱", "弐", "参", "四", "伍", "別", "予", "負", "死", "敗"};
 
-namespace {
-// The battle's values as at program start. The pictures and windows of a
-// battle are the battle window's: it frees them and clears their pointers.
-void ResetBattleState() {
-  KUNI = 0;
-  K_LEVEL = K_STATUS = 0;
-  ATK = 0, DEF = 1;
-  TENKO = TENKI = 0;
-  JUN = 0;
-  ROUND = 0;
-  COM_END = 0;
-  WIN_COL = 1;
-  RunButaiCmdSoundFlag = 1;
-  std::memset(BS, 0, sizeof BS);
-  std::memset(BT, 0, sizeof BT);
-  std::memset(DW, 0, sizeof DW);
-  std::memset(SJM, 0, sizeof SJM);
-  std::memset(SJM_OLD, 0, sizeof SJM_OLD);
-  std::memset(BCOM_FLG, 0, sizeof BCOM_FLG);
-  std::memset(GCOM_FLG, 0, sizeof GCOM_FLG);
-  std::memset(MM, 0, sizeof MM);
-  std::memset(JIN_MAP_WRK, 0, sizeof JIN_MAP_WRK);
-  std::memset(ExOption, 0, sizeof ExOption);
-  std::memset(GSTAT, 0, sizeof GSTAT);
-  BattleHistory = BtlHistory{};
-  Error = BATTLE_ERROR{};
-  BattlePalPos = TPoint();
-}
-const bool kResetRegistered = (add_state_reset(ResetBattleState), true);
-}  // namespace
 
 BattleRgb win_col_rgb(uint8_t winCol) {
   if (winCol == 1) return {0, 0, 128};

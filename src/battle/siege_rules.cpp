@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "world/game_state.h"
 #include "world/queries.h"
 #include "world/text.h"
 
@@ -12,6 +13,7 @@ const uint16_t NAIOU_HI[7] = {10, 10, 20, 40, 60, 100, 200};
 const char GS_STR[3][6] = {"篭城", "退却", "－－"};
 
 uint8_t KOJO_SLOT[2][BS_MAX];
+GAME_STATE(KOJO_SLOT);
 
 void clear_kojo_slots() { std::memset(KOJO_SLOT, 255, sizeof KOJO_SLOT); }
 

@@ -14,10 +14,12 @@
 #include "ui/message.h"
 #include "ui/question.h"
 #include "world/command_costs.h"
+#include "world/game_state.h"
 #include "world/queries.h"
 
 uint16_t Com44_s_siro = NONE16;
 uint16_t Com44_gundan = NONE16;
+GAME_STATE(Com44_s_siro, Com44_gundan);
 
 // ---- castles next to castles ------------------------------------------------------------
 

@@ -15,6 +15,7 @@
 #include "ui/message.h"
 #include "ui/question.h"
 #include "ui/wait.h"
+#include "world/game_state.h"
 #include "world/queries.h"
 #include "world/tables.h"
 #include "world/text.h"
@@ -122,6 +123,7 @@ uint16_t carry_out(const char* ask, const Effect& effect) {
 }
 
 uint16_t g_koku_gain = 0;  // of the command 28 just carried out, for the sentiment after it
+GAME_STATE(g_koku_gain);
 
 void raise_sentiment(uint8_t province, unsigned by) {
   K[province].sentiment = uint8_t(std::min(100u, K[province].sentiment + by));

@@ -8,11 +8,13 @@
 #include "commands/general_report.h"
 #include "commands/list_rows.h"
 #include "flow/command.h"
+#include "world/game_state.h"
 #include "world/queries.h"
 #include "world/tables.h"
 #include "world/text.h"
 
 uint8_t SORT_TYPE = SORT_NONE;
+GAME_STATE(SORT_TYPE);
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "ui/ui_hooks.h"
 #include "world/cached_values.h"
 #include "world/command_costs.h"
+#include "world/game_state.h"
 #include "world/queries.h"
 #include "world/tables.h"
 #include "world/text.h"
@@ -31,6 +32,7 @@
 uint8_t KUNI_CSRB = 0;
 int32_t SaveKuni = -1;
 TRect DaimyoListPaleteRect;
+GAME_STATE(KUNI_CSRB, SaveKuni, DaimyoListPaleteRect);
 
 namespace {
 

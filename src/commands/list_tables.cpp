@@ -1,8 +1,11 @@
 #include "commands/list_rows.h"
 
+#include "world/game_state.h"
+
 uint8_t LST_COL[8] = {};
 uint8_t LST_PAGE = 0;
 uint16_t CST1 = 0, TNK1 = 0, CST2 = 0, TNK2 = 0;
+GAME_STATE(LST_COL, LST_PAGE, CST1, TNK1, CST2, TNK2);
 
 ListView* ListViewNow = nullptr;
 ClanGridView* ClanGridNow = nullptr;

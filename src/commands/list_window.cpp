@@ -13,12 +13,14 @@
 #include "platform/msgbox.h"
 #include "screen/castlemap.h"
 #include "ui/ui_hooks.h"
+#include "world/game_state.h"
 #include "world/tables.h"
 
 ListPalette* ListPal = nullptr;
 ListPalette* ListPal2 = nullptr;
 TRect GlobalRect;
 int32_t ListHoverRow = -1;
+GAME_STATE(GlobalRect, ListHoverRow);
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "ui/message.h"
 #include "ui/question.h"
 #include "world/command_costs.h"
+#include "world/game_state.h"
 #include "world/queries.h"
 #include "world/tables.h"
 #include "world/text.h"
@@ -21,6 +22,7 @@
 uint16_t Global_com_32_s_kuni = 0;
 uint16_t Global_com_32_s_siro = 0;
 uint16_t Global_com_32_gundan = 0;
+GAME_STATE(Global_com_32_s_kuni, Global_com_32_s_siro, Global_com_32_gundan);
 
 namespace {
 

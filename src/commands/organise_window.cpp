@@ -16,12 +16,14 @@
 #include "platform/messages.h"
 #include "ui/message.h"
 #include "ui/ui_hooks.h"
+#include "world/game_state.h"
 #include "world/queries.h"
 #include "world/tables.h"
 #include "world/text.h"
 
 OrganizePalette* OrganizePal = nullptr;
 uint8_t OrganizePalFlag = 0;
+GAME_STATE(OrganizePalFlag);
 
 namespace {
 
@@ -34,6 +36,7 @@ struct Pick {
   int lastCursorRow = -1;
 };
 Pick g_pick;
+GAME_STATE(g_pick);
 
 void refresh(void (*hook)()) {
   if (hook) hook();

@@ -6,6 +6,7 @@
 #include "flow/main_steps.h"
 #include "platform/platform.h"
 #include "world/game_folders.h"
+#include "world/game_state.h"
 #include "world/tables.h"
 
 int32_t RunCommandNo = -1;
@@ -16,6 +17,8 @@ uint8_t CancelOkFlag = 1;
 uint8_t DisableCommandFlag = 0;
 uint8_t COM_CHK[COM_MAX + 1] = {};
 uint32_t LastRepeatTick = 0;
+GAME_STATE(RunCommandNo, NewCommandNo, COMMAND, GlobalVariable, CancelOkFlag, DisableCommandFlag, COM_CHK,
+           LastRepeatTick);
 CommandScreenHooks CommandScreen;
 
 namespace {
@@ -162,9 +165,6 @@ void reset_command_state() {
   CancelOkFlag = 1;
   DisableCommandFlag = 0;
 }
-namespace {
-const bool kResetRegistered = (add_state_reset(reset_command_state), true);
-}  // namespace
 
 void com_win_put() {
   switch (PHASE) {

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "flow/command.h"
+#include "world/game_state.h"
 
 char COM_NAME[COM_MAX][COM_NAME_SIZE];
 
@@ -47,6 +48,7 @@ void reset_com_name() {
 }
 
 namespace {
-// The names are there before anything reads them.
+// The names are there before anything reads them, and a reset puts them back so.
 const bool kNamesReady = (reset_com_name(), true);
 }  // namespace
+GAME_STATE(COM_NAME);

@@ -1,6 +1,7 @@
 #include "flow/main_steps.h"
 
 #include "world/game_folders.h"
+#include "world/game_state.h"
 #include "world/tables.h"
 #include "world/updates.h"
 
@@ -12,13 +13,7 @@ uint8_t SCREEN_MODE = 0;
 int32_t StartMode = 0;
 uint8_t CheckDaimyo = 254;
 
-namespace {
-void ResetRunFlags() {
-  ORVANE_END = SYSTEM_END = GAME_END = PHASE_END = SCREEN_MODE = 0;
-  StartMode = 0;
-}
-const bool kResetRegistered = (add_state_reset(ResetRunFlags), true);
-}  // namespace
+GAME_STATE(ORVANE_END, SYSTEM_END, GAME_END, PHASE_END, SCREEN_MODE, StartMode, CheckDaimyo);
 
 // The main step table: system start, the start dialog, loading, then the
 // season loop from entry 10, each phase followed by the consistency check.

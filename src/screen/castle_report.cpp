@@ -10,6 +10,7 @@
 #include "platform/msgbox.h"
 #include "screen/corps_report.h"
 #include "ui/ui_hooks.h"
+#include "world/game_state.h"
 #include "world/queries.h"
 #include "world/tables.h"
 #include "world/text.h"
@@ -17,13 +18,7 @@
 SiroDataPalette* SiroDataPal = nullptr;
 uint8_t SiroDataPalFlag = 0;
 TPoint SiroDataPalPos;
-namespace {
-// Program start: closed and without a place.
-const bool kResetRegistered = (add_state_reset([] {
-                                 SiroDataPalFlag = 0, SiroDataPalPos = TPoint();
-                               }),
-                               true);
-}  // namespace
+GAME_STATE(SiroDataPalFlag, SiroDataPalPos);
 bool (*KuniInfoPalPlace)(TPoint& pos) = nullptr;
 
 namespace {

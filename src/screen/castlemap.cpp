@@ -13,12 +13,14 @@
 #include "screen/screen_hooks.h"
 #include "ui/r7bitmap.h"
 #include "ui/ui_hooks.h"
+#include "world/game_state.h"
 #include "world/queries.h"
 #include "world/tables.h"
 
 McSubMap* SubMap = nullptr;
 McSubMapClient* SubMapC = nullptr;
 int32_t SubMapViewMode = 1;
+GAME_STATE(SubMapViewMode);
 
 const int32_t (&McSubMapClient::cAstleXy)[431][2] = geo::kCastleXy;
 

@@ -2,19 +2,14 @@
 #include "screen/castlemap_list.h"
 
 #include "screen/castlemap.h"
+#include "world/game_state.h"
 #include "world/queries.h"
 #include "world/tables.h"
 
 LST_DATA LST[LST_ROWS];
 uint16_t LST_TOP = 0;
 CastleListHooks CastleListHook;
-namespace {
-const bool kResetRegistered = (add_state_reset([] {
-                                 for (LST_DATA& row : LST) row = LST_DATA{};
-                                 LST_TOP = 0;
-                               }),
-                               true);
-}  // namespace
+GAME_STATE(LST, LST_TOP);
 
 int list_row_castle(int32_t clickMode, uint16_t id) {
   uint16_t corps = NONE16;

@@ -2,18 +2,13 @@
 #include "screen/clan_palette.h"
 
 #include "ui/ui_hooks.h"
+#include "world/game_state.h"
 #include "world/tables.h"
 
 DaimPalette* DaimPal = nullptr;
 uint8_t DaimPalFlag = 0;
 TPoint DaimPalPos;
-namespace {
-// Program start: closed and without a place.
-const bool kResetRegistered = (add_state_reset([] {
-                                 DaimPalFlag = 0, DaimPalPos = TPoint();
-                               }),
-                               true);
-}  // namespace
+GAME_STATE(DaimPalFlag, DaimPalPos);
 
 DaimClient::DaimClient(TWindow* parent, const char* title, TModule* module)
     : PaletteClient(parent, title, module, kDaimBackground, "GF\\DaimBg.bmp no find!!", "構築ｴﾗｰ(DaimClient)") {

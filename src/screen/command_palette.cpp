@@ -7,6 +7,7 @@
 #include "screen/castle_report.h"
 #include "screen/subcmd_palette.h"
 #include "ui/ui_hooks.h"
+#include "world/game_state.h"
 #include "world/tables.h"
 
 uint8_t MainCmdPalFlag = 0;
@@ -15,13 +16,7 @@ uint8_t MainCmdPalViewMode = 0;
 PhaseCmdFrame* GunbiCmdPal = nullptr;
 PhaseCmdFrame* SeiryakuCmdPal = nullptr;
 PhaseCmdFrame* SakusenCmdPal = nullptr;
-namespace {
-// Program start: closed and without a place.
-const bool kResetRegistered = (add_state_reset([] {
-                                 MainCmdPalFlag = MainCmdPalViewMode = 0, MainCmdPalPos = TPoint();
-                               }),
-                               true);
-}  // namespace
+GAME_STATE(MainCmdPalFlag, MainCmdPalPos, MainCmdPalViewMode);
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "platform/gfx/gdi.h"
 #include "screen/castle_report.h"
 #include "ui/ui_hooks.h"
+#include "world/game_state.h"
 #include "world/queries.h"
 #include "world/tables.h"
 #include "world/text.h"
@@ -14,13 +15,7 @@
 GunDataPalette* GunDataPal = nullptr;
 uint8_t GunDataPalFlag = 0;
 TPoint GunDataPalPos;
-namespace {
-// Program start: closed and without a place.
-const bool kResetRegistered = (add_state_reset([] {
-                                 GunDataPalFlag = 0, GunDataPalPos = TPoint();
-                               }),
-                               true);
-}  // namespace
+GAME_STATE(GunDataPalFlag, GunDataPalPos);
 
 namespace {
 

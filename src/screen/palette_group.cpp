@@ -13,6 +13,7 @@
 #include "screen/year_palette.h"
 #include "ui/message.h"
 #include "ui/ui_hooks.h"
+#include "world/game_state.h"
 #include "world/tables.h"
 
 TRect MainWindowRect, MainMapRect, SubMapRect;
@@ -27,17 +28,8 @@ uint8_t GunListPalFlag = 0;
 TPoint GunListPalPos;
 uint8_t BListPalFlag = 0;
 TPoint BListPalPos;
-
-namespace {
-// Program start: the windows of the group without a header of their own
-// closed and without a place, the main screen's rectangles not yet taken.
-void ResetGroup() {
-  ListPalFlag = ListPalFlag2 = DaimListPalFlag = DaimInfoPalFlag = GunListPalFlag = BListPalFlag = 0;
-  ListPalPos = DaimListPalPos = DaimInfoPalPos = GunListPalPos = BListPalPos = TPoint();
-  MainWindowRect = MainMapRect = SubMapRect = TRect();
-}
-const bool kResetRegistered = (add_state_reset(ResetGroup), true);
-}  // namespace
+GAME_STATE(MainWindowRect, MainMapRect, SubMapRect, ListPalFlag, ListPalPos, ListPalFlag2, DaimListPalFlag,
+           DaimListPalPos, DaimInfoPalFlag, DaimInfoPalPos, GunListPalFlag, GunListPalPos, BListPalFlag, BListPalPos);
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "screen/province_palette.h"
 
 #include "ui/ui_hooks.h"
+#include "world/game_state.h"
 #include "world/tables.h"
 
 KuniPalette* KuniPal = nullptr;
@@ -10,14 +11,7 @@ TPoint KuniPalPos;
 KuniInfoPalette* KuniInfoPal = nullptr;
 uint8_t KuniInfoPalFlag = 0;
 TPoint KuniInfoPalPos;
-namespace {
-// Program start: closed and without a place.
-const bool kResetRegistered = (add_state_reset([] {
-                                 KuniPalFlag = KuniInfoPalFlag = 0;
-                                 KuniPalPos = KuniInfoPalPos = TPoint();
-                               }),
-                               true);
-}  // namespace
+GAME_STATE(KuniPalFlag, KuniPalPos, KuniInfoPalFlag, KuniInfoPalPos);
 
 KuniLinesClient::KuniLinesClient(TWindow* parent, const char* title, TModule* module)
     : PaletteClient(parent, title, module, kKuniBackground, "GF\\KuniBg.bmp no find!!", "構築ｴﾗｰ(KuniClient)") {

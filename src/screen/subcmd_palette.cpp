@@ -4,19 +4,14 @@
 #include "flow/command.h"
 #include "flow/main_steps.h"
 #include "ui/ui_hooks.h"
+#include "world/game_state.h"
 #include "world/tables.h"
 
 uint8_t SubCmdPalFlag = 0;
 TPoint SubCmdPalPos;
 uint8_t SubCmdPalViewMode = 0;
 McSubCmdPalette* SubCmdPal = nullptr;
-namespace {
-// Program start: closed and without a place.
-const bool kResetRegistered = (add_state_reset([] {
-                                 SubCmdPalFlag = SubCmdPalViewMode = 0, SubCmdPalPos = TPoint();
-                               }),
-                               true);
-}  // namespace
+GAME_STATE(SubCmdPalFlag, SubCmdPalPos, SubCmdPalViewMode);
 
 namespace {
 

@@ -3,18 +3,13 @@
 
 #include "platform/gfx/gdi.h"
 #include "ui/ui_hooks.h"
+#include "world/game_state.h"
 #include "world/tables.h"
 
 YearPalette* YearPal = nullptr;
 uint8_t YearPalFlag = 0;
 TPoint YearPalPos;
-namespace {
-// Program start: closed and without a place.
-const bool kResetRegistered = (add_state_reset([] {
-                                 YearPalFlag = 0, YearPalPos = TPoint();
-                               }),
-                               true);
-}  // namespace
+GAME_STATE(YearPalFlag, YearPalPos);
 
 YearClient::YearClient(TWindow* parent, const char* title, TModule* module)
     : PaletteClient(parent, title, module, kYearBackground, "GF\\YearBg.bmp no find!!", "構築ｴﾗｰ(YearClient)") {

@@ -7,6 +7,7 @@
 #include "season/rule_notice.h"
 #include "season/season_tables.h"
 #include "ui/message.h"
+#include "world/game_state.h"
 #include "world/queries.h"
 
 namespace {
@@ -20,6 +21,7 @@ bool chance(unsigned n) { return rnd(99) < n; }
 
 // Set by a poor harvest this season; a good harvest cannot follow it.
 bool poor_harvest_struck = false;
+GAME_STATE(poor_harvest_struck);
 
 void region_text(const char* format, int region) {
   std::snprintf(MBUFF, sizeof MBUFF, format, CHIIKI_TBL[region]);

@@ -11,6 +11,7 @@
 #include "season/season_flow.h"
 #include "season/season_show.h"
 #include "ui/message.h"
+#include "world/game_state.h"
 #include "world/queries.h"
 #include "world/tables.h"
 #include "world/updates.h"
@@ -25,6 +26,7 @@ constexpr int MAP_THINKING = 3;
 constexpr int MAP_PLAIN_CODE = 4;
 
 uint16_t SIRO_BUF[SIRO_MAX];  // the ring of the fill
+GAME_STATE(SIRO_BUF);
 
 uint8_t leader_status(uint16_t corps) {
   if (!corps_filled(corps)) return STATUS_ORDINARY;

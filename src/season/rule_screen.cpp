@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "flow/command.h"
+#include "world/game_state.h"
 #include "world/tables.h"
 #include "season/rule_notice.h"
 #include "season/season_flow.h"
@@ -35,9 +36,7 @@ RuleScreen& rule_screen() {
 }
 
 void reset_rule_screen() { rule_screen() = defaults(); }
-namespace {
-const bool kResetRegistered = (add_state_reset(reset_rule_screen), true);
-}  // namespace
+GAME_STATE_RESET(reset_rule_screen, "rule_screen()::screen");
 
 namespace rule_notice {
 

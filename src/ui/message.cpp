@@ -5,7 +5,7 @@
 
 #include "platform/gfx/gdi.h"
 #include "ui/ui_hooks.h"
-#include "world/tables.h"
+#include "world/game_state.h"
 
 char MSG_HEAD[40] = {};
 char HMsg[161] = {};
@@ -16,16 +16,7 @@ char MBUFF[160] = {};
 MsgPalette* MsgPal = nullptr;
 uint8_t MsgPalFlag = 0;
 TPoint MsgPalPos;
-
-namespace {
-// Program start: the message line empty, its palette closed and without a place.
-void ResetMessages() {
-  MSG_HEAD[0] = HMsg[0] = Msg[0] = MBUFF[0] = '\0';
-  MsgColor = kMsgWhite;
-  MsgPalFlag = 0, MsgPalPos = TPoint();
-}
-const bool kResetRegistered = (add_state_reset(ResetMessages), true);
-}  // namespace
+GAME_STATE(MSG_HEAD, HMsg, Msg, MsgColor, MBUFF, MsgPalFlag, MsgPalPos);
 
 namespace {
 // Copies text into a buffer of n bytes, cut on a character boundary so a

@@ -3,12 +3,10 @@
 
 #include <algorithm>
 
-#include "world/tables.h"
+#include "world/game_state.h"
 
 uint8_t LEVEL_TILE = 0;
-namespace {
-const bool kResetRegistered = (add_state_reset([] { LEVEL_TILE = 0; }), true);
-}  // namespace
+GAME_STATE(LEVEL_TILE);
 
 namespace {
 // Plane p, row r, byte b of tile t.

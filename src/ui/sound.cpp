@@ -5,6 +5,7 @@
 
 #include "platform/window.h"
 #include "ui/ui_hooks.h"
+#include "world/game_state.h"
 #include "world/paths.h"
 #include "world/tables.h"
 
@@ -32,6 +33,9 @@ const char* const WAV_NAME[WAV_COUNT] = {
     "SOUND\\SEIKOU.WAV",  "SOUND\\SHIPPAI.WAV",  "SOUND\\KOUSHIN.WAV", "SOUND\\TAIKOU.WAV",
 };
 
+// The devices the game opened close before its sound state goes back (they are the kit's).
+GAME_STATE_RESET(CloseAllSoundDevices, "");
+
 uint8_t NowMusic = 0;
 int32_t MusicNo = -1;
 uint8_t NowMidi = 0;
@@ -40,19 +44,12 @@ char FileName[256] = {};
 uint8_t NowWav = 0;
 uint32_t WavId = 0;
 uint8_t AppSoundFlag = 1;
+GAME_STATE(NowMusic, MusicNo, NowMidi, MidiId, FileName, NowWav, WavId, AppSoundFlag);
 
 namespace {
 
 // The effect request of the windows kit is this layer's.
 const bool kVbeepHooked = (PlayVbeep = play_vbeep, true);
-
-void reset_sound_state() {
-  CloseAllSoundDevices();
-  NowMusic = 0, MusicNo = -1;
-  NowMidi = 0, MidiId = 0, FileName[0] = '\0';
-  NowWav = 0, WavId = 0;
-}
-const bool kResetRegistered = (add_state_reset(reset_sound_state), true);
 
 // A number outside a table names no file: its path is the game's folder itself,
 // which no device opens.

@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "platform/messages.h"
+#include "world/game_state.h"
 #include "world/tables.h"
 
 uint8_t AppQuitFlag = 1;
+GAME_STATE(AppQuitFlag);
 const char FILE_WARNING_CAPTION[] = "警告！！";
 
 namespace {
@@ -16,6 +18,7 @@ namespace {
 FileSequencer* g_sequencer = nullptr;
 FileBoxHook g_box = nullptr;
 FileCalls g_calls;
+GAME_STATE(g_calls);
 
 const char kReadFailed1[] = "%sの読込みに失敗しました(1)";
 const char kReadFailed2[] = "%sの読込みに失敗しました(2)";
@@ -110,9 +113,6 @@ int file_box(const char* text, const char* caption, unsigned type) {
 }
 FileCalls& file_calls() { return g_calls; }
 void reset_file_calls() { g_calls = FileCalls{}; }
-namespace {
-const bool kResetRegistered = (add_state_reset(reset_file_calls), true);
-}  // namespace
 
 std::string file_message(const char* format, const char* path) {
   std::string out;

@@ -8,12 +8,14 @@
 #include "platform/messages.h"
 #include "world/file_access.h"
 #include "world/game_folders.h"
+#include "world/game_state.h"
 #include "world/queries.h"
 
 SYSTEM_DATA FD[D_DIR_COUNT];
 bool FD_DAMAGED[D_DIR_COUNT];
 char MBUF1[80];
 SYSCFG_DATA LastLayout = default_syscfg();
+GAME_STATE(FD, FD_DAMAGED, MBUF1, LastLayout);
 
 GameFileHooks& game_file_hooks() {
   static GameFileHooks hooks;
@@ -21,16 +23,7 @@ GameFileHooks& game_file_hooks() {
 }
 
 namespace {
-std::optional<uint16_t> fixed_seed;
-// The summary rows, the title buffer and the kept layout go with the rest of the game.
-const bool kResetRegistered = (add_state_reset([] {
-                                 for (auto& row : FD) row = empty_summary();
-                                 for (bool& d : FD_DAMAGED) d = false;
-                                 MBUF1[0] = 0;
-                                 LastLayout = default_syscfg();
-                                 AppQuitFlag = 1;
-                               }),
-                               true);
+std::optional<uint16_t> fixed_seed;  // the program's --seed, for every new game
 
 const char kReadFailed[] = "%sの読込みに失敗しました(2)";
 // Why a file is refused, as the player reads it.

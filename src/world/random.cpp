@@ -4,6 +4,8 @@
 
 #include <deque>
 
+#include "world/game_state.h"
+
 namespace {
 uint32_t rnd_state_word = 0;
 }
@@ -21,6 +23,7 @@ namespace {
 // Draws a test has laid down, taken before the generator's own.
 std::deque<uint16_t> g_forced;
 }  // namespace
+GAME_STATE_RESET([] { g_forced.clear(); }, "g_forced");
 
 void rnd_force(std::initializer_list<uint16_t> draws) { g_forced.assign(draws.begin(), draws.end()); }
 void rnd_force(const std::vector<uint16_t>& draws) { g_forced.assign(draws.begin(), draws.end()); }

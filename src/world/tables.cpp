@@ -2,7 +2,6 @@
 #include "world/tables.h"
 
 #include <cstring>
-#include <vector>
 
 #include "world/queries.h"
 #include "world/validate.h"
@@ -83,13 +82,6 @@ const char NENGO_NAME[16][6] = {"明応", "文亀", "永正", "大永", "亨禄"
                                 "元亀", "天正", "文禄", "慶長", "元和", "寛永", "正保", "慶安"};
 const char PHASE_TBL[7][5] = {"", "更新", "軍備", "政略", "作戦", "独立", "合戦"};
 
-namespace {
-std::vector<void (*)()>& reset_hooks() {
-  static std::vector<void (*)()> hooks;
-  return hooks;
-}
-}  // namespace
-
 void reset_world() {
   std::memset(K, 0, sizeof K);
   std::memset(S, 0, sizeof S);
@@ -108,13 +100,4 @@ void reset_world() {
   KUNI_CSR0 = KUNI_CSR1 = 0;
   SIRO = 0;
   rnd_set_state(0);
-}
-
-void add_state_reset(void (*reset)()) {
-  if (reset) reset_hooks().push_back(reset);
-}
-
-void reset_game_state() {
-  reset_world();
-  for (auto* hook : reset_hooks()) hook();
 }

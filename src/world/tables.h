@@ -269,9 +269,8 @@ extern const char PHASE_TBL[7][5];    // phase names, 0 empty
 // random generator, as at program start.
 void reset_world();
 
-// Other parts of the game register the reset of their own state here;
-// reset_game_state() runs reset_world() and then every registered reset.
-void add_state_reset(void (*reset)());
+// The whole game as at program start: reset_world() and then every state the
+// other parts of the game register (world/game_state.h).
 void reset_game_state();
 
 // ---- layout checks ------------------------------------------------------------------

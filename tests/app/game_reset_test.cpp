@@ -16,6 +16,7 @@
 #include "ui/message.h"
 #include "ui/r7bitmap.h"
 #include "world/file_access.h"
+#include "world/queries.h"
 #include "world/tables.h"
 
 namespace {
@@ -39,6 +40,7 @@ const Part kParts[] = {
     {"the rules' screen services", [] { rule_screen().ask = no_answer; },
      [] { return rule_screen().ask != nullptr && rule_screen().ask != no_answer; }},
     {"the file calls", [] { file_calls().read = no_read; }, [] { return file_calls().read != no_read; }},
+    {"the draws a test laid down", [] { rnd_force({3, 4}); }, [] { return rnd_forced_left() == 0; }},
     {"the main screen's palettes", [] { KuniPalFlag = 1, KuniPalPos = {40, 50}, MainCmdPalViewMode = 1; },
      [] { return KuniPalFlag == 0 && KuniPalPos == TPoint() && MainCmdPalViewMode == 0; }},
     {"the window group", [] { ListPalFlag = 1, BListPalPos = {5, 6}, SubMapRect = TRect(1, 2, 300, 400); },
