@@ -19,6 +19,7 @@
 #include "world/game_state.h"
 #include "world/queries.h"
 #include "world/tables.h"
+#include "world/validate.h"
 
 namespace {
 
@@ -28,23 +29,23 @@ struct Variable {
   size_t size;
 };
 
-// The variables reset_world() zeroes, which register nothing of their own.
+// The variables reset_world() zeroes, which register nothing of their own: the tables,
+// the saved game state (as the game-state list gives it) and a few globals beside them.
 struct WorldVariable {
-  const char* name;
+  std::string name;
   void* at;
   size_t size;
 };
-#define WORLD(v) {#v, &v, sizeof v}
-const WorldVariable kResetByWorld[] = {
-    WORLD(K),          WORLD(S),       WORLD(D),          WORLD(G),          WORLD(B),
-    WORLD(RB_NAM),     WORLD(RS_NAM),  WORLD(SaveK),      WORLD(SaveS),      WORLD(SaveD),
-    WORLD(SaveG),      WORLD(SaveB),   WORLD(NENDO),      WORLD(NENDO_END),  WORLD(KISETU),
-    WORLD(NENGO),      WORLD(NENGO_NENDO), WORLD(PHASE),  WORLD(USR),        WORLD(DAIM_JUN),
-    WORLD(DOKU_JUN),   WORLD(BUSYO_HEISI_MAX), WORLD(SYS_EVENT), WORLD(SINKO), WORLD(SOUND),
-    WORLD(R_SEED),     WORLD(NINMEI),  WORLD(GAME_LEVEL), WORLD(BATTLE_WIND), WORLD(SP_BUSYO),
-    WORLD(ZEMBOLA),    WORLD(DAIMYO),  WORLD(DATA_LOAD),  WORLD(KUNI_CSR0),  WORLD(KUNI_CSR1),
-    WORLD(SIRO),
-};
+#define WORLD(v) WorldVariable{#v, &v, sizeof v}
+std::vector<WorldVariable> reset_by_world() {
+  std::vector<WorldVariable> out = {
+      WORLD(K),     WORLD(S),     WORLD(D),     WORLD(G),      WORLD(B),         WORLD(RB_NAM),
+      WORLD(RS_NAM), WORLD(SaveK), WORLD(SaveS), WORLD(SaveD),  WORLD(SaveG),     WORLD(SaveB),
+      WORLD(DAIMYO), WORLD(DATA_LOAD), WORLD(KUNI_CSR0), WORLD(KUNI_CSR1), WORLD(SIRO),
+  };
+  for (const StateField& f : state_fields()) out.push_back({f.name, f.global, state_field_bytes(f)});
+  return out;
+}
 #undef WORLD
 // reset_world() also sets the generator's state word (rnd_set_state).
 const char kRandomWord[] = "world/random.cpp:rnd_state_word";
@@ -183,7 +184,7 @@ std::set<std::string> registered_keys() {
   std::set<std::string> keys;
   for (const game_state::Entry& e : game_state::entries())
     for (const std::string& n : e.names) keys.insert(e.file + ":" + n);
-  for (const WorldVariable& w : kResetByWorld) keys.insert(std::string("world/tables.cpp:") + w.name);
+  for (const WorldVariable& w : reset_by_world()) keys.insert("world/tables.cpp:" + w.name);
   keys.insert(kRandomWord);
   return keys;
 }
@@ -250,7 +251,8 @@ TEST(GameState, EveryKeptVariableDirtiedGoesBackOnReset) {
     ASSERT_FALSE(at_kept_value(e)) << e.names[0];
     ++kept, ++perLibrary[e.file.substr(0, e.file.find('/'))];
   }
-  for (const WorldVariable& w : kResetByWorld) dirty(w.at, w.size);
+  const std::vector<WorldVariable> world = reset_by_world();
+  for (const WorldVariable& w : world) dirty(w.at, w.size);
   rnd_set_state(0x12345678);
 
   reset_game_state();
@@ -258,13 +260,13 @@ TEST(GameState, EveryKeptVariableDirtiedGoesBackOnReset) {
   for (const game_state::Entry& e : game_state::entries()) {
     EXPECT_TRUE(!e.at || at_kept_value(e)) << e.file << ":" << e.names[0];
   }
-  for (const WorldVariable& w : kResetByWorld) EXPECT_TRUE(all_zero(w.at, w.size)) << w.name;
+  for (const WorldVariable& w : world) EXPECT_TRUE(all_zero(w.at, w.size)) << w.name;
   EXPECT_EQ(rnd_state(), 0u);
 
   std::string libraries;
   for (const auto& [lib, n] : perLibrary) libraries += " " + lib + " " + std::to_string(n);
   std::printf("dirtied and put back: %d kept variables (%s), %zu of the world\n", kept, libraries.c_str() + 1,
-              std::size(kResetByWorld));
+              world.size());
 }
 
 }  // namespace
