@@ -76,11 +76,19 @@ class TDib {
   static int StrideFor(int width) { return ((width * 8 + 31) / 32) * 4; }
   TSize Size() const { return {width_, Height()}; }
 
-  uint8_t* GetBits() { return bits_.data(); }
+  // Every access that could change the pixels or the colours (the non-const ones, whether
+  // they write or not) makes the picture new: its pixel rows are converted again.
+  uint8_t* GetBits() {
+    Changed();
+    return bits_.data();
+  }
   const uint8_t* GetBits() const { return bits_.data(); }
   size_t BitsSize() const { return bits_.size(); }
   // The stored row that shows at top-down row y.
-  uint8_t* ScreenRow(int y) { return bits_.data() + size_t(MemoryRow(y)) * size_t(stride_); }
+  uint8_t* ScreenRow(int y) {
+    Changed();
+    return bits_.data() + size_t(MemoryRow(y)) * size_t(stride_);
+  }
   const uint8_t* ScreenRow(int y) const { return bits_.data() + size_t(MemoryRow(y)) * size_t(stride_); }
   int MemoryRow(int y) const { return IsTopDown() ? y : Height() - 1 - y; }
   // Pixel at top-down (x, y); out-of-picture reads give 0, writes do nothing.
@@ -89,12 +97,19 @@ class TDib {
 
   int NumColors() const { return numColors_; }
   void SetNumColors(int n) { numColors_ = n < 1 ? 1 : n > 256 ? 256 : n; }
-  RGBQUAD* GetColors() { return colors_.data(); }
+  RGBQUAD* GetColors() {
+    Changed();
+    return colors_.data();
+  }
   const RGBQUAD* GetColors() const { return colors_.data(); }
   // Colour of an entry; indices outside 0..255 give black.
   TColor GetColor(int index) const;
   // Sets an entry; indices outside 0..255 are ignored.
   void SetColor(int index, TColor c);
+
+  // Top-down row y as 32-bit surface pixels through the colour table (its reserved bytes
+  // left out): converted at the first call after the picture changed, then kept.
+  const uint32_t* PixelRow(int y) const;
 
   // Writes the picture as an 8-bit bottom-up BMP with NumColors() entries.
   std::vector<uint8_t> ToBytes() const;
@@ -103,9 +118,16 @@ class TDib {
 
  private:
   TDib() = default;
+  void Changed() { ++version_; }
   int width_ = 0, height_ = 0, stride_ = 0, numColors_ = 0;
   std::array<RGBQUAD, 256> colors_{};
   std::vector<uint8_t> bits_;
+  // The converted rows (by memory row) and the version each was converted at.
+  uint64_t version_ = 1;
+  mutable std::vector<uint32_t> pixels_;
+  mutable std::vector<uint64_t> rowVersion_;
+  mutable std::array<uint32_t, 256> pixelOf_{};
+  mutable uint64_t pixelOfVersion_ = 0;
 };
 
 // A logical palette of up to 256 entries.
