@@ -32,20 +32,24 @@ std::array<uint32_t, 256> PixelsOf(const TDib& dib) {
 }
 }  // namespace
 
-const uint32_t* TDib::PixelRow(int y) const {
+const uint32_t* TDib::PixelRow(int y, int left, int right) const {
   const size_t row = size_t(MemoryRow(y));
   if (pixels_.empty()) {
     pixels_.resize(size_t(width_) * size_t(Height()));
-    rowVersion_.assign(size_t(Height()), 0);
+    rowsMade_.assign(size_t(Height()), RowMade{});
   }
   uint32_t* to = pixels_.data() + row * size_t(width_);
-  if (rowVersion_[row] != version_) {
+  const uint8_t* from = bits_.data() + row * size_t(stride_);
+  RowMade& made = rowsMade_[row];
+  if (made.version != version_) made = {version_, left, left};
+  if (left < made.left || right > made.right) {
     if (pixelOfVersion_ != version_) {
       pixelOf_ = PixelsOf(*this);
       pixelOfVersion_ = version_;
     }
-    IndicesToPixels(to, bits_.data() + row * size_t(stride_), width_, pixelOf_);
-    rowVersion_[row] = version_;
+    // The converted columns stay one run: what lies between it and the new ones joins it.
+    if (left < made.left) IndicesToPixels(to + left, from + left, made.left - left, pixelOf_), made.left = left;
+    if (right > made.right) IndicesToPixels(to + made.right, from + made.right, right - made.right, pixelOf_), made.right = right;
   }
   return to;
 }
@@ -74,7 +78,8 @@ int TDC::PutDib(const Sampler& s, const TDib& dib, int firstRow, int endRow, uin
       const int shift = s.sx - s.dst.left;
       const int runLeft = std::max(left, -shift), runRight = std::min(right, dib.Width() - shift);
       if (runLeft < runRight)
-        std::copy_n(dib.PixelRow(fy) + runLeft + shift, runRight - runLeft, to + runLeft);
+        std::copy_n(dib.PixelRow(fy, runLeft + shift, runRight + shift) + runLeft + shift, runRight - runLeft,
+                    to + runLeft);
       continue;
     }
     if (!pixelOf) pixelOf = PixelsOf(dib);
