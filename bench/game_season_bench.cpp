@@ -1,173 +1,158 @@
-// One season as the headless game plays it, every clan under the computer:
-// the main frame with its client, the maps, the palettes and the message
-// line; the update with its events; every clan's turn; every battle through
-// the battle entry and its window, as the game runs them. The baseline is one
-// copy of the world's tables.
+// Seasons as the game plays them, on the headless machine over the generated
+// game folder: a new game of the scenario with the player's clan picked on the
+// map, then from his first armament turn on, season after season, everything
+// the program does: the update with its events, the computer clans' turns,
+// the player's three turns, each ended at once (with its automatic save), and
+// every battle, the player's own answered as a cautious player answers them.
+// The baseline is one copy of the world's tables.
+//
+// Under callgrind (--collect-atstart=no) only the seasons are counted.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
-#include "app/main_client.h"
-#include "app/menu100.h"
-#include "app/r7app.h"
 #include "baseline.h"
-#include "flow/command.h"
-#include "flow/main_steps.h"
-#include "platform/app.h"
-#include "platform/files.h"
-#include "platform/headless/headless.h"
-#include "platform/headless/sound_recording.h"
-#include "platform/mdi.h"
-#include "platform/sound.h"
-#include "screen/countrymap.h"
-#include "ui/ui_hooks.h"
-#include "world/game_folders.h"
-#include "world/paths.h"
-#include "world/tables.h"
+#include "headless_program.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using bench::HeadlessProgram;
 
-constexpr uint16_t kSeed = 1234;
-constexpr long kPassLimit = 2000000;  // pump passes a season may take
+// The menu command ファイル → シナリオ保存: it can be chosen in the player's
+// turn with no command running.
+constexpr UINT kSaveCommand = 55532;
 
-int gScenario = 0;  // the scenario the new-game dialog picks
+// The three phase palettes and their 終了.
+struct Turn {
+  const char* palette;
+  int end;
+};
+constexpr Turn kArmament{"軍備ｺﾏﾝﾄﾞ", 110};
+constexpr Turn kTurns[] = {kArmament, {"政略ｺﾏﾝﾄﾞ", 112}, {"作戦ｺﾏﾝﾄﾞ", 105}};
 
-// The game's main client with nobody at the controls: the start dialog
-// answers "new game" at once, and the end checks are left out (they would end
-// a game without a player's clan at its first check).
-class ComputerOnlyClient : public TR7MDIClient {
- public:
-  int StartGame() override { return 0; }
-  void end_check() override {}
-  void phase_8(uint16_t castle) override {
-    ++battles;
-    TR7MDIClient::phase_8(castle);
-  }
-  int battles = 0;
+// How a cautious player shuts what the game opens outside his turns: no field
+// battle, the sieges left to run, questions cancelled (message boxes get
+// cancel, no or OK from the driver itself).
+const std::vector<TestDriver::Closer> kClosers = {
+    {"McSelectYN", 101},   // a question of the game: 中止
+    {"Phase840Win", 101},  // take the field? いいえ
+    {"Phase840Win", 102},  // no field battle possible: 確認
+    {"Phase850Win", 100},  // too few to take the field: 確認
+    {"Retreat", 103},      // the retreat from a siege: 決定
+    {"Retreat", 104},      // 確認
+    {"ListPalette", 103},  // a list: 中止
+    {"ListPalette", 104},  // a list with only its end: 終了
 };
 
-// The program's windows as the application makes them, the new-game choices
-// made without dialogs: the scenario, no clan, level 1, the fixed seed.
-class PlayedGame {
+// Looks of the player before a season counts as stuck (each after the pump
+// has run until only the player is awaited).
+constexpr int kMaxLooks = 20000;
+
+// A played game from its first armament turn through `seasons` seasons; only
+// those are timed and counted.
+class PlayedSeasons {
  public:
-  explicit PlayedGame(int scenario) {
-    const fs::path user = fs::temp_directory_path() / ("orvane_bench_game_" + std::to_string(::getpid()));
-    fs::remove_all(user);
-    fs::create_directories(user);
-    SetFileRoots(ORVANE_GAME_DIR, user);
-    GetExePath(".\\");
-    SetSoundBackend(std::make_unique<RecordingSoundBackend>());
-    DeliverMciNoticesAsMessages();
-    reset_game_state();
-    reset_command_state();
-    EnableMainCanClose = 0;
-    fix_new_game_seed(kSeed);
-    gScenario = scenario;
-    client_ = new ComputerOnlyClient;
-    MainWin = client_;
-    GameFileHooks& h = game_file_hooks();
-    h.run_new_game_dialog = [](const char* const*, int) { return 1000 + gScenario; };
-    h.choose_clan = [] {
-      if (MainMapC)
-        for (int p = 0; p < KUNI_MAX; ++p) MainMapC->kuni_put(p, 4);
-    };
-    h.choose_level = [] { GAME_LEVEL = 1; };
-    frame_ = std::make_unique<TDecoratedMDIFrame>(APP_TITLE, 0, *client_);
-    frame_->Attr.X = 0, frame_->Attr.Y = 0, frame_->Attr.W = 1024, frame_->Attr.H = 768;
-    register_menu100();
-    frame_->SetMenuDescr(TMenuDescr(MENU_MAIN));
-    frame_->Create();
+  PlayedSeasons(int scenario, int seasons) : seasons_(seasons) {
+    program_.NewGame(scenario, bench::kClanOnMap, 1);
+    program_.Await(kArmament.palette, [this] { Look(); });
   }
-  ~PlayedGame() {
-    frame_.reset();
-    SetSoundBackend(nullptr);
-  }
-  PlayedGame(const PlayedGame&) = delete;
-  PlayedGame& operator=(const PlayedGame&) = delete;
-
-  const TestDriver& Driver() const { return driver_; }
-  int Battles() const { return client_->battles; }
-  int Season() const { return NENDO * 4 + KISETU; }
-  bool At(uint32_t main) const { return (client_->Sequencer().GetNext() & 0xFF000000u) == main; }
-
-  // One pass of the pump; when it has nothing to do, the virtual clock goes on
-  // to the next timer. False when the program stopped or can go no further.
-  bool Pass() {
-    const PumpStep s = PumpOnce(true);
-    if (s == PumpStep::Quit || !driver_.Failures().empty()) return false;
-    if (s == PumpStep::Worked) return true;
-    std::optional<uint32_t> next = NextTimerDeadline();
-    if (const auto other = NextOtherDeadline(); other && (!next || int32_t(*other - *next) < 0)) next = other;
-    if (!next) return false;  // nothing left that could ever move the game on
-    if (int32_t(*next - driver_.Now()) > 0) driver_.Busy(*next - driver_.Now());
-    return true;
-  }
-  // Passes until the next step is `main`.
-  bool RunTo(uint32_t main) {
-    for (long i = 0; i < kPassLimit; ++i) {
-      if (At(main)) return true;
-      if (!Pass()) return false;
-    }
-    return false;
-  }
-  // From one armament phase to the next: the three phases, the battles and
-  // the next season's update. Out of line, so that callgrind can count it
-  // alone (--toggle-collect='*RunGameSeason*').
-  [[gnu::noinline]] bool RunGameSeason() {
-    const int start = Season();
-    for (long i = 0; i < kPassLimit && GAME_END == 1; ++i) {
-      if (Season() != start && At(STEP_ARMAMENT)) return true;
-      if (!Pass()) return false;
-    }
-    return false;
+  // False when the program ended before the seasons were played.
+  bool Run() { return program_.Run() && played_ == seasons_; }
+  double Nanos() const { return ns_; }
+  long Windows() const { return long(windows_); }
+  long Boxes() const { return long(boxes_); }
+  std::string Failure() {
+    if (!program_.Driver().Failures().empty()) return program_.Driver().Failures().front();
+    return played_ < 0 ? "the first armament turn never came"
+                       : "the game ended or stuck after " + std::to_string(played_) + " seasons";
   }
 
  private:
-  TestDriver driver_;  // the virtual clock: a wait takes no time
-  ComputerOnlyClient* client_ = nullptr;  // owned by the frame
-  std::unique_ptr<TDecoratedMDIFrame> frame_;
+  TestDriver& Driver() { return program_.Driver(); }
+  // The player's turn, when it is his: the palette whose 終了 he can press.
+  const Turn* PlayersTurn() {
+    if (!Driver().CanChoose(kSaveCommand)) return nullptr;
+    for (const Turn& t : kTurns)
+      if (Driver().Enabled(t.palette, t.end)) return &t;
+    return nullptr;
+  }
+  // At each armament turn a season ends; the others are ended at once, and
+  // whatever else stands open is shut.
+  void Look() {
+    if (const Turn* turn = PlayersTurn()) {
+      looks_ = 0;
+      if (turn == &kTurns[0] && !Season()) return;
+      Driver().Press(turn->palette, turn->end);
+    } else if (++looks_ > kMaxLooks || GAME_END != 1) {
+      Stop(true);
+      return;
+    } else {
+      Driver().ShutInnermost(kClosers);
+    }
+    Driver().ThenNext([this] { Look(); });
+    Driver().ThenNext([this] { Driver().Run(); });
+  }
+  // The start of an armament turn: the counted stretch begins or one more
+  // season is done. False when the last has been played.
+  bool Season() {
+    const double now = bench::NowNanos();
+    if (played_ < 0) {
+      windowsBefore_ = WindowsMade();
+      boxesBefore_ = Driver().Machine().Boxes().size();
+      ORVANE_COUNT_TOGGLE();
+      start_ = now;
+    }
+    if (++played_ < seasons_) return true;
+    Stop(false);
+    return false;
+  }
+  void Stop(bool failed) {
+    if (played_ >= 0) {
+      ORVANE_COUNT_TOGGLE();
+      ns_ = bench::NowNanos() - start_;
+      windows_ = WindowsMade() - windowsBefore_;
+      boxes_ = Driver().Machine().Boxes().size() - boxesBefore_;
+    }
+    program_.Quit(failed);
+  }
+
+  HeadlessProgram program_;
+  const int seasons_;
+  int played_ = -1;  // seasons played since the first armament turn
+  int looks_ = 0;
+  double start_ = 0, ns_ = 0;
+  uint32_t windowsBefore_ = 0, windows_ = 0;
+  size_t boxesBefore_ = 0, boxes_ = 0;
 };
 
+// One played run of `seasons` seasons; the time and counters are per season.
 void BM_GameSeason(benchmark::State& state) {
-  const int scenario = int(state.range(0));
-  double seasonNs = 0;
-  long battles = 0, windows = 0;
+  const int scenario = int(state.range(0)), seasons = int(state.range(1));
+  double ns = 0;
+  long windows = 0, boxes = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    auto game = std::make_unique<PlayedGame>(scenario);
-    if (!game->RunTo(STEP_ARMAMENT)) {
-      state.SkipWithError(game->Driver().Failures().empty() ? "the first armament phase never came"
-                                                            : game->Driver().Failures().front().c_str());
-      break;
+    PlayedSeasons game(scenario, seasons);
+    if (!game.Run()) {
+      state.SkipWithError(game.Failure().c_str());
+      return;
     }
-    const int battlesBefore = game->Battles();
-    const uint32_t windowsBefore = WindowsMade();
-    state.ResumeTiming();
-    const double start = bench::NowNanos();
-    const bool done = game->RunGameSeason();
-    seasonNs += bench::NowNanos() - start;
-    state.PauseTiming();
-    battles += game->Battles() - battlesBefore;
-    windows += long(WindowsMade() - windowsBefore);
-    const std::string failure = game->Driver().Failures().empty() ? "" : game->Driver().Failures().front();
-    game.reset();
-    state.ResumeTiming();
-    if (!done) {
-      state.SkipWithError(failure.empty() ? "the season did not end" : failure.c_str());
-      break;
-    }
+    ns += game.Nanos() / seasons;
+    windows += game.Windows();
+    boxes += game.Boxes();
+    state.SetIterationTime(game.Nanos() / 1e9 / seasons);
   }
-  if (state.iterations() == 0) return;
-  state.counters["battles"] = double(battles) / double(state.iterations());
-  state.counters["windows"] = double(windows) / double(state.iterations());
-  bench::ReportRatio(state, seasonNs, bench::TablesCopyNanos());
+  const double n = double(state.iterations()) * seasons;
+  state.counters["windows"] = double(windows) / n;
+  state.counters["boxes"] = double(boxes) / n;
+  bench::ReportRatio(state, ns, bench::TablesCopyNanos());
 }
-BENCHMARK(BM_GameSeason)->DenseRange(0, 6)->ArgName("scenario")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameSeason)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {1}})
+    ->Args({0, 20})
+    ->ArgNames({"scenario", "seasons"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

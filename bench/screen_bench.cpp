@@ -67,6 +67,13 @@ class PlayingScreen {
   std::unique_ptr<TMDIFrame> frame_;
 };
 
+// The timed composition, out of line so that callgrind can count it alone
+// (--toggle-collect='*ComposeTimedScreen*').
+[[gnu::noinline]] void ComposeTimedScreen(Surface& s) {
+  ComposeScreen(s);
+  benchmark::DoNotOptimize(s.pixels.data());
+}
+
 void BM_ComposeFullScreen(benchmark::State& state) {
   PlayingScreen screen;
   Surface s;
@@ -74,8 +81,7 @@ void BM_ComposeFullScreen(benchmark::State& state) {
   double ns = 0;
   for (auto _ : state) {
     const double start = bench::NowNanos();
-    ComposeScreen(s);
-    benchmark::DoNotOptimize(s.pixels.data());
+    ComposeTimedScreen(s);
     ns += bench::NowNanos() - start;
   }
   bench::ReportRatio(state, ns, CopyNanos(s));

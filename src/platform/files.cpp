@@ -53,6 +53,7 @@ bool IsRegularFile(const fs::path& p) {
 bool CopyIntoUserRoot(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  FolderChanged(to);
   return !ec;
 }
 
@@ -124,6 +125,7 @@ HFILE OpenFile(const char* gamePath, OFSTRUCT* of, uint32_t style) {
   // Opened without waiting, so that a pipe with no writer under a file's name cannot hold
   // the game up; only a regular file is kept, and it is read and written as usual.
   const int fd = ::open(target.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+  if (flags & O_CREAT) FolderChanged(target);
   if (fd < 0) return Fail(of, ErrorFromErrno(errno));
   struct stat st {};
   const int status = ::fcntl(fd, F_GETFL);

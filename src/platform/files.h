@@ -223,6 +223,10 @@ struct Entry {
 Entry FindEntry(const std::vector<std::string>& parts);
 // Where the parts go in the user root (see UserPathFor above).
 std::optional<std::filesystem::path> UserPathFor(const std::vector<std::string>& parts);
+// The game has made, written over, renamed or removed the host entry: the kept listings of
+// the folder holding it and of every folder inside it are dropped. Every change this layer
+// makes on disk reports itself here, so a look-up never misses what the game wrote.
+void FolderChanged(const std::filesystem::path& entry);
 // Makes the parent folder of a user-root path when the data root has that folder.
 bool MakeUserParents(const std::filesystem::path& userPath, const std::vector<std::string>& parts);
 // The data root and the user root.

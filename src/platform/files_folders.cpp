@@ -57,10 +57,12 @@ bool RemoveTree(const fs::path& p) {
       }
       Step();
       fs::remove(e, ec);
+      FolderChanged(e);
     }
   }
   Step();
   fs::remove_all(p, ec);
+  FolderChanged(p);
   return !ec;
 }
 
@@ -88,7 +90,10 @@ bool FlushTree(const fs::path& dir) {
 
 bool Rename(const fs::path& from, const fs::path& to, unsigned flags) {
   Step();
-  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0;
+  const bool renamed = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0;
+  FolderChanged(from);
+  FolderChanged(to);
+  return renamed;
 }
 
 // The folder's rename or exchange made lasting. A failure here loses nothing that the
@@ -111,6 +116,7 @@ bool CreateGameFolder(const char* gamePath) {
   if (!path || !MakeUserParents(*path, *parts)) return false;
   std::error_code ec;
   fs::create_directory(*path, ec);
+  FolderChanged(*path);
   return IsDirectory(*path);
 }
 
@@ -127,7 +133,9 @@ bool DeleteGameFile(const char* gamePath) {
   auto path = InUserRoot(gamePath);
   if (!path || IsDirectory(*path)) return false;
   std::error_code ec;
-  return fs::remove(*path, ec);
+  const bool removed = fs::remove(*path, ec);
+  FolderChanged(*path);
+  return removed;
 }
 
 bool ReplaceGameFolder(const char* fresh, const char* target) {

@@ -20,6 +20,7 @@ UserRootFault LockUserRoot(std::string& why) {
   // Never through a link, never waiting on a pipe, and not handed to programs started
   // from here (the opening program), which could outlive this one and keep the lock.
   const int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+  files_detail::FolderChanged(file);  // it may have just been made
   if (fd < 0) {
     why = "has a lock file that cannot be opened (" + std::string(std::strerror(errno)) + ")";
     return UserRootFault::LockFile;

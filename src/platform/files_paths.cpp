@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <system_error>
 
@@ -48,21 +49,42 @@ bool Exists(const fs::path& p) {
   return fs::exists(fs::symlink_status(p, ec));
 }
 
+// What a folder holds, by name without regard to case: for each folded name, its first
+// spelling in byte order. Kept from the first look until the game changes the folder
+// through this layer (FolderChanged); a folder changed behind the game's back is seen again
+// only after the game's own next change there, or new roots.
+using Listing = std::map<std::string, std::string, std::less<>>;
+std::mutex listingsLock;
+std::map<fs::path, Listing> listings;
+
+// The listing of `dir`, read when it is not kept; nullopt when the folder cannot be read
+// (nothing is kept then).
+std::optional<std::string> ListedMatch(const fs::path& dir, const std::string& folded) {
+  std::lock_guard lock(listingsLock);
+  auto it = listings.find(dir);
+  if (it == listings.end()) {
+    std::error_code ec;
+    fs::directory_iterator entries(dir, ec);
+    if (ec) return std::nullopt;
+    Listing listing;
+    for (const auto& entry : entries) {
+      std::string name = entry.path().filename().string();
+      auto [at, added] = listing.try_emplace(FoldCase(name), name);
+      if (!added && name < at->second) at->second = std::move(name);
+    }
+    it = listings.emplace(dir, std::move(listing)).first;
+  }
+  auto found = it->second.find(folded);
+  if (found == it->second.end()) return std::nullopt;
+  return found->second;
+}
+
 // The entry of `dir` that is `part` without regard to case: the exact spelling when it is
 // there, else the first matching name in byte order, so the choice never depends on the
 // order the folder lists its entries in.
 std::optional<std::string> MatchPart(const fs::path& dir, const std::string& part) {
   if (Exists(dir / part)) return part;
-  std::error_code ec;
-  fs::directory_iterator it(dir, ec);
-  if (ec) return std::nullopt;
-  const std::string want = FoldCase(part);
-  std::optional<std::string> best;
-  for (const auto& entry : it) {
-    std::string name = entry.path().filename().string();
-    if (FoldCase(name) == want && (!best || name < *best)) best = std::move(name);
-  }
-  return best;
+  return ListedMatch(dir, FoldCase(part));
 }
 
 bool IsLink(const fs::path& p) {
@@ -190,9 +212,19 @@ bool MakeUserParents(const fs::path& userPath, const std::vector<std::string>& p
   const std::vector<std::string> parentParts(parts.begin(), parts.end() - 1);
   auto inData = ResolveIn(Roots().first, parentParts);
   if (!inData || !IsDirectory(*inData)) return false;
+  // The first folder on the way that is missing: it and the ones inside it are made.
+  fs::path made = parent;
+  while (made.has_relative_path() && !IsDirectory(made.parent_path())) made = made.parent_path();
   std::error_code ec;
   fs::create_directories(parent, ec);
+  FolderChanged(made);
   return IsDirectory(parent);
+}
+
+void FolderChanged(const fs::path& entry) {
+  std::lock_guard lock(listingsLock);
+  const fs::path holder = entry.parent_path();
+  std::erase_if(listings, [&](const auto& kept) { return kept.first == holder || Within(kept.first, entry); });
 }
 
 std::pair<fs::path, fs::path> Roots() {
@@ -205,6 +237,10 @@ std::pair<fs::path, fs::path> Roots() {
 using namespace files_detail;
 
 void SetFileRoots(const fs::path& data, const fs::path& user) {
+  {
+    std::lock_guard lock(listingsLock);
+    listings.clear();
+  }
   std::lock_guard lock(rootsLock);
   dataRoot = data;
   userRoot = user;

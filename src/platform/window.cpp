@@ -33,15 +33,13 @@ WindowSystem& WindowSystem::Get() {
   return ws;
 }
 
-BusyGuard::BusyGuard(const void* w) : w_(w) { ++WindowSystem::Get().busy[w_]; }
+BusyGuard::BusyGuard(const void* w) : w_(w) { WindowSystem::Get().busy.push_back(w_); }
 
 BusyGuard::~BusyGuard() {
   auto& ws = WindowSystem::Get();
-  auto it = ws.busy.find(w_);
-  if (it != ws.busy.end() && --it->second == 0) {
-    ws.busy.erase(it);
-    if (ws.deferredFree.erase(w_)) ::operator delete(const_cast<void*>(w_));
-  }
+  // Guards live on the stack: this one is the innermost.
+  ws.busy.pop_back();
+  if (!ws.deferredFree.empty() && !ws.Busy(w_) && ws.deferredFree.erase(w_)) ::operator delete(const_cast<void*>(w_));
 }
 
 void* TWindow::operator new(std::size_t size) {
@@ -53,7 +51,7 @@ void* TWindow::operator new(std::size_t size) {
 void TWindow::operator delete(void* p) {
   auto& ws = WindowSystem::Get();
   ws.heapWindows.erase(p);
-  if (ws.busy.count(p)) {
+  if (ws.Busy(p)) {
     ws.deferredFree.insert(p);
     return;
   }

@@ -1,6 +1,7 @@
 // Inside the window kit: the one state every window, the pump and the input
 // routing share. Not for the game.
 #pragma once
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -61,8 +62,10 @@ struct WindowSystem {
   bool idleWorked = false;
   // Calls a window's IdleAction and notes whether it did real work.
   bool CallIdle(TWindow* w, long idleCount);
-  // Windows with a handler running (storage kept if deleted meanwhile).
-  std::unordered_map<const void*, int> busy;
+  // Windows with a handler running, one entry for each handler, the innermost last
+  // (storage kept if deleted meanwhile). Handlers nest only a few deep.
+  std::vector<const void*> busy;
+  bool Busy(const void* w) const { return std::find(busy.begin(), busy.end(), w) != busy.end(); }
   std::unordered_set<const void*> deferredFree;
   // Windows made with new (their storage), for the parent's destructor.
   std::unordered_set<const void*> heapWindows;

@@ -38,6 +38,7 @@ void MultiBlt(TDib& dst, int mode, int x, int y, const TDib& src, int w, int h, 
   const int srcLeft = block.left - x;
   // From the block's bottom row upwards, as the stored rows run.
   const int last = ch - 1;
+  dst.RowsChanged(block.top, block.bottom);
   uint8_t* d = dst.ScreenRow(block.top + last) + block.left;
   const uint8_t* s = src.ScreenRow(srcTop + last) + srcLeft;
   const ptrdiff_t dStep = ch > 1 ? dst.ScreenRow(block.top + last - 1) - dst.ScreenRow(block.top + last) : 0;

@@ -1,7 +1,7 @@
 // The game's folder.
 #include "world/paths.h"
 
-#include <fstream>
+#include <cstring>
 
 #include "platform/files.h"
 
@@ -16,8 +16,11 @@ std::string GetFilePath(std::string_view name) { return ExePath + std::string(na
 
 void DebagFileOut(const char* text) {
   if (!text) return;
-  const auto file = UserPathFor("debag.txt");
-  if (!file) return;
-  std::ofstream out(*file, std::ios::app);
-  out << text;
+  // Through the file calls, as every file the game writes.
+  OFSTRUCT of;
+  HFILE out = OpenFile("debag.txt", &of, OF_WRITE);
+  if (out == HFILE_ERROR) out = OpenFile("debag.txt", &of, OF_CREATE);
+  if (out == HFILE_ERROR) return;
+  if (_llseek(out, 0, FILE_END) != HFILE_ERROR) _hwrite(out, text, int32_t(std::strlen(text)));
+  _lclose(out);
 }

@@ -2,6 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+#include <vector>
+
 #include "files_fixture.h"
 
 namespace fs = std::filesystem;
@@ -113,6 +116,71 @@ TEST_F(GamePaths, OneFolderCanBeBothRoots) {
   _lclose(h);
   EXPECT_TRUE(fs::exists(data / "KANIME.BIN"));
   EXPECT_EQ(Found(".\\kanime.bin"), "data/KANIME.BIN");
+}
+
+// A folder's names are read once and kept, so each change the game makes through the file
+// layer must show at once to a look-up in any case: every look-up is made before the change
+// (so the folders are listed and kept) and again after it.
+TEST_F(GamePaths, WhatTheGameChangesIsFoundAtOnceInAnyCase) {
+  auto create = [](const char* p) {
+    OFSTRUCT of;
+    const HFILE h = OpenFile(p, &of, OF_CREATE);
+    return h != HFILE_ERROR && _lclose(h) == 0;
+  };
+  auto append = [](const char* p) {
+    OFSTRUCT of;
+    const HFILE h = OpenFile(p, &of, OF_WRITE);
+    return h != HFILE_ERROR && _lclose(h) == 0;
+  };
+  struct Look {
+    const char* gamePath;
+    const char* before;  // what a read finds, relative to the fixture
+    const char* after;
+  };
+  struct Case {
+    const char* change;
+    bool exchange;  // the file system swaps two folders in one step
+    std::function<bool()> act;
+    std::vector<Look> looks;
+  } cases[] = {
+      {"a file made", true, [&] { return create(".\\D0\\KANIME.BIN"); },
+       {{"d0\\kanime.bin", "-", "user/D0/KANIME.BIN"}}},
+      {"a file copied from the data root, in a folder made for it", true, [&] { return append(".\\MAP\\MAP000.BMP"); },
+       {{"map\\map000.bmp", "data/MAP/MAP000.BMP", "user/MAP/MAP000.BMP"}}},
+      {"a file written in a folder made for it", true, [&] { return create(".\\GF\\A.BIN"); },
+       {{"gf\\a.bin", "-", "user/GF/A.BIN"}, {"gf", "data/GF", "user/GF"}}},
+      {"a folder made", true, [] { return CreateGameFolder(".\\D8"); }, {{"d8", "-", "user/D8"}}},
+      {"a file deleted", true, [] { return DeleteGameFile(".\\D0\\OLD.BIN"); },
+       {{"d0\\old.bin", "user/D0/OLD.BIN", "-"}}},
+      {"a folder removed", true, [] { return RemoveGameFolder(".\\D0"); },
+       {{"d0\\system.bin", "user/D0/SYSTEM.BIN", "data/D0/SYSTEM.BIN"}, {"d0\\old.bin", "user/D0/OLD.BIN", "-"}}},
+      {"a slot swapped into place", true, [] { return ReplaceGameFolder(".\\D0_NEW", ".\\D0"); },
+       {{"d0\\new.bin", "-", "user/D0/NEW.BIN"},
+        {"d0\\old.bin", "user/D0/OLD.BIN", "-"},
+        {"d0_new\\new.bin", "user/D0_NEW/NEW.BIN", "-"}}},
+      {"a slot renamed into place", false, [] { return ReplaceGameFolder(".\\D0_NEW", ".\\D0"); },
+       {{"d0\\new.bin", "-", "user/D0/NEW.BIN"},
+        {"d0\\old.bin", "user/D0/OLD.BIN", "-"},
+        {"d0_new\\new.bin", "user/D0_NEW/NEW.BIN", "-"}}},
+      {"a slot's first save", true, [] { return ReplaceGameFolder(".\\D0_NEW", ".\\D1"); },
+       {{"d1\\new.bin", "-", "user/D1/NEW.BIN"}, {"d0_new\\new.bin", "user/D0_NEW/NEW.BIN", "-"}}},
+      {"a cut-off save put right", true,
+       [] { return RemoveGameFolder(".\\D0") && RecoverGameFolder(".\\D0_NEW", ".\\D0", true); },
+       {{"d0\\new.bin", "-", "user/D0/NEW.BIN"}, {"d0_new\\new.bin", "user/D0_NEW/NEW.BIN", "-"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    fs::remove_all(user);
+    Put(user / "D0" / "SYSTEM.BIN", "old slot");
+    Put(user / "D0" / "OLD.BIN", "old");
+    Put(user / "D0_NEW" / "NEW.BIN", "new");
+    SetFileRoots(data, user);
+    SetFolderExchangeForTest(c.exchange);
+    for (const Look& l : c.looks) EXPECT_EQ(Found(l.gamePath), l.before) << l.gamePath;
+    EXPECT_TRUE(c.act());
+    for (const Look& l : c.looks) EXPECT_EQ(Found(l.gamePath), l.after) << l.gamePath;
+  }
+  SetFolderExchangeForTest(true);
 }
 
 // What a read would find, told without opening anything: a pipe with no writer is named

@@ -1,8 +1,12 @@
 // Block transfers, colour search and the line rule of the game's 8-bit pictures.
 #include "ui/bitmap8.h"
 
+#include "platform/gfx/gdi.h"
+#include "ui/r7bitmap.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -281,6 +285,59 @@ TEST(BitMap8, RectanglesFromCornersInAnyOrder) {
   BitMap8 d(4, 4);
   d.FillRect(-5, 2, 100, 100, 1);  // cut to the picture
   EXPECT_EQ(NotEqual(d, 0).size(), 8u);
+}
+
+// The picture on a surface of its size, drawn 1:1.
+std::vector<uint32_t> Drawn(const TDib& d) {
+  Surface s(d.Width(), d.Height(), 0x123456);
+  TDC dc(s);
+  dc.DrawDib({0, 0}, d);
+  return s.pixels;
+}
+
+// A picture's rows are converted to pixels once and kept for the drawings that
+// follow; every way the game writes its pictures must show at the next drawing,
+// as the same picture drawn fresh shows it.
+TEST(BitMap8, EveryChangeShowsAtTheNextDrawing) {
+  const TDib other = Numbered(12, 9);
+  const struct {
+    const char* change;
+    std::function<void(R7BitMap&)> make;
+  } cases[] = {
+      {"a copy through the key", [&](R7BitMap& p) { p.MultiBlt(1, 2, 1, other, 6, 5, 30); }},
+      {"a plain copy", [&](R7BitMap& p) { p.MultiBlt(0, -3, 4, other, 0, 0, 0); }},
+      {"a block with an offset", [&](R7BitMap& p) { p.CopyBlock(1, 2, other, 0, 0, 5, 4, 9); }},
+      {"a block in rows", [&](R7BitMap& p) { p.SpeedCopyBlock(4, 0, other, 2, 3, 6, 6); }},
+      {"a block inside", [](R7BitMap& p) { p.CopyBlock(3, 3, 0, 0, 6, 5); }},
+      {"one colour", [](R7BitMap& p) { p.SetPalette(8, 1, 2, 3); }},
+      {"colours from a picture", [&](R7BitMap& p) { p.SetPalette(0, other, 5, 40); }},
+      {"colours from a palette",
+       [](R7BitMap& p) {
+         const std::vector<PALETTEENTRY> e(16, PALETTEENTRY{40, 50, 60, 0});
+         p.SetPalette(20, TPalette(e.data(), 16), 0, 16);
+       }},
+      {"the colour table written", [](R7BitMap& p) { p.GetColors()[9] = {1, 1, 1, 0}; }},
+      {"the bits written", [](R7BitMap& p) { p.GetBits()[p.Stride() + 2] = 77; }},
+      {"a pixel", [](R7BitMap& p) { p.SetPixelAt(5, 5, 3); }},
+      {"a line", [](R7BitMap& p) { p.Line(0, 0, 11, 8, 4); }},
+      {"a rectangle", [](R7BitMap& p) { p.DrawRect(1, 1, 9, 7, 5); }},
+      {"a filled rectangle", [](R7BitMap& p) { p.FillRect(2, 2, 6, 6, 6); }},
+      {"an XORed box", [](R7BitMap& p) { p.xbox(0, 0, 8, 8, 0x21); }},
+      {"a basic pixel", [](R7BitMap& p) { p.Pixel(7, 1, kBasicRed); }},
+      {"a patterned box", [](R7BitMap& p) { p.tbox(0, 0, 1, 2, 9); }},
+      {"a tiled box", [](R7BitMap& p) { p.pboxf(0, 0, 1, 2, 3); }},
+      {"another picture put in its place", [&](R7BitMap& p) { static_cast<TDib&>(p) = other; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    R7BitMap pic(Numbered(12, 9));
+    for (int i = 0; i < 256; ++i) pic.SetPalette(i, uint8_t(i), uint8_t(255 - i), uint8_t(i * 7));
+    const std::vector<uint32_t> before = Drawn(pic);
+    c.make(pic);
+    const std::vector<uint32_t> after = Drawn(pic);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, Drawn(TDib::FromBytes(pic.ToBytes())));
+  }
 }
 
 }  // namespace

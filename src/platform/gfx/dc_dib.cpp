@@ -1,6 +1,7 @@
 // 8-bit picture output to 32-bit surfaces, through each picture's own colours.
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "platform/gfx/gdi.h"
 #include "platform/gfx/raster.h"
@@ -31,11 +32,32 @@ std::array<uint32_t, 256> PixelsOf(const TDib& dib) {
 }
 }  // namespace
 
+const uint32_t* TDib::PixelRow(int y, int left, int right) const {
+  const size_t row = size_t(MemoryRow(y));
+  if (pixels_.empty()) {
+    pixels_.resize(size_t(width_) * size_t(Height()));
+    rowsMade_.assign(size_t(Height()), RowMade{});
+  }
+  uint32_t* to = pixels_.data() + row * size_t(width_);
+  const uint8_t* from = bits_.data() + row * size_t(stride_);
+  RowMade& made = rowsMade_[row];
+  if (made.version != version_) made = {version_, left, left};
+  if (left < made.left || right > made.right) {
+    if (pixelOfVersion_ != version_) {
+      pixelOf_ = PixelsOf(*this);
+      pixelOfVersion_ = version_;
+    }
+    // The converted columns stay one run: what lies between it and the new ones joins it.
+    if (left < made.left) IndicesToPixels(to + left, from + left, made.left - left, pixelOf_), made.left = left;
+    if (right > made.right) IndicesToPixels(to + made.right, from + made.right, right - made.right, pixelOf_), made.right = right;
+  }
+  return to;
+}
+
 int TDC::PutDib(const Sampler& s, const TDib& dib, int firstRow, int endRow, uint32_t rop) {
   if (!s.Valid()) return 0;
   firstRow = std::max(firstRow, 0);
   endRow = std::min(endRow, dib.Height());
-  const std::array<uint32_t, 256> pixelOf = PixelsOf(dib);
   // Destination columns inside the clip, and rows likewise.
   const TRect clip = Writable();
   const int left = std::max(s.dst.left, clip.left - origin_.x);
@@ -43,6 +65,7 @@ int TDC::PutDib(const Sampler& s, const TDib& dib, int firstRow, int endRow, uin
   const int top = std::max(s.dst.top, clip.top - origin_.y);
   const int bottom = std::min(s.dst.bottom, clip.bottom - origin_.y);
   int rows = 0;
+  std::optional<std::array<uint32_t, 256>> pixelOf;  // for the rows drawn through the table
   for (int y = top; y < bottom; ++y) {
     const int fy = s.SourceY(y);
     if (fy < firstRow || fy >= endRow) continue;  // past the picture: nothing to read
@@ -54,13 +77,16 @@ int TDC::PutDib(const Sampler& s, const TDib& dib, int firstRow, int endRow, uin
       // 1:1 across: the columns inside the picture in one run.
       const int shift = s.sx - s.dst.left;
       const int runLeft = std::max(left, -shift), runRight = std::min(right, dib.Width() - shift);
-      if (runLeft < runRight) IndicesToPixels(to + runLeft, from + runLeft + shift, runRight - runLeft, pixelOf);
+      if (runLeft < runRight)
+        std::copy_n(dib.PixelRow(fy, runLeft + shift, runRight + shift) + runLeft + shift, runRight - runLeft,
+                    to + runLeft);
       continue;
     }
+    if (!pixelOf) pixelOf = PixelsOf(dib);
     for (int x = left; x < right; ++x) {
       const int fx = s.SourceX(x);
       if (fx < 0 || fx >= dib.Width()) continue;
-      to[x] = ApplyRop(rop, to[x], pixelOf[from[fx]]);
+      to[x] = ApplyRop(rop, to[x], (*pixelOf)[from[fx]]);
     }
   }
   return rows;

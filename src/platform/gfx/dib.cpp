@@ -33,5 +33,6 @@ TColor TDib::GetColor(int index) const {
 
 void TDib::SetColor(int index, TColor c) {
   if (index < 0 || index > 255) return;
+  Changed();
   colors_[size_t(index)] = RGBQUAD{c.Blue(), c.Green(), c.Red(), 0};
 }

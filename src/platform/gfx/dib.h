@@ -1,5 +1,6 @@
 // 8-bit device-independent pictures, their BMP files, and logical palettes.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -76,11 +77,25 @@ class TDib {
   static int StrideFor(int width) { return ((width * 8 + 31) / 32) * 4; }
   TSize Size() const { return {width_, Height()}; }
 
-  uint8_t* GetBits() { return bits_.data(); }
+  // Every access that could change the pixels or the colours (the non-const ones, whether
+  // they write or not) makes what it reaches new: the pixel rows drawn from it are
+  // converted again (see PixelRow). GetBits reaches every row, ScreenRow its one row.
+  uint8_t* GetBits() {
+    Changed();
+    return bits_.data();
+  }
   const uint8_t* GetBits() const { return bits_.data(); }
   size_t BitsSize() const { return bits_.size(); }
   // The stored row that shows at top-down row y.
-  uint8_t* ScreenRow(int y) { return bits_.data() + size_t(MemoryRow(y)) * size_t(stride_); }
+  uint8_t* ScreenRow(int y) {
+    RowChanged(MemoryRow(y));
+    return bits_.data() + size_t(MemoryRow(y)) * size_t(stride_);
+  }
+  // For a writer that steps from one row to the next by the stride itself: top-down rows
+  // top..bottom-1 are about to be written.
+  void RowsChanged(int top, int bottom) {
+    for (int y = std::max(top, 0); y < std::min(bottom, Height()); ++y) RowChanged(MemoryRow(y));
+  }
   const uint8_t* ScreenRow(int y) const { return bits_.data() + size_t(MemoryRow(y)) * size_t(stride_); }
   int MemoryRow(int y) const { return IsTopDown() ? y : Height() - 1 - y; }
   // Pixel at top-down (x, y); out-of-picture reads give 0, writes do nothing.
@@ -89,12 +104,20 @@ class TDib {
 
   int NumColors() const { return numColors_; }
   void SetNumColors(int n) { numColors_ = n < 1 ? 1 : n > 256 ? 256 : n; }
-  RGBQUAD* GetColors() { return colors_.data(); }
+  RGBQUAD* GetColors() {
+    Changed();
+    return colors_.data();
+  }
   const RGBQUAD* GetColors() const { return colors_.data(); }
   // Colour of an entry; indices outside 0..255 give black.
   TColor GetColor(int index) const;
   // Sets an entry; indices outside 0..255 are ignored.
   void SetColor(int index, TColor c);
+
+  // Top-down row y as 32-bit surface pixels through the colour table (its reserved bytes
+  // left out), good at least in the columns left..right-1 (within the picture): converted
+  // at the first call after the row or the whole picture changed, then kept.
+  const uint32_t* PixelRow(int y, int left, int right) const;
 
   // Writes the picture as an 8-bit bottom-up BMP with NumColors() entries.
   std::vector<uint8_t> ToBytes() const;
@@ -103,9 +126,24 @@ class TDib {
 
  private:
   TDib() = default;
+  void Changed() { ++version_; }
+  void RowChanged(int memoryRow) {
+    if (size_t(memoryRow) < rowsMade_.size()) rowsMade_[size_t(memoryRow)].version = 0;
+  }
   int width_ = 0, height_ = 0, stride_ = 0, numColors_ = 0;
   std::array<RGBQUAD, 256> colors_{};
   std::vector<uint8_t> bits_;
+  // The converted rows (by memory row): the version of the whole picture each was
+  // converted at (0 once the row itself is written) and the columns converted then.
+  struct RowMade {
+    uint64_t version = 0;
+    int left = 0, right = 0;
+  };
+  uint64_t version_ = 1;
+  mutable std::vector<uint32_t> pixels_;
+  mutable std::vector<RowMade> rowsMade_;
+  mutable std::array<uint32_t, 256> pixelOf_{};
+  mutable uint64_t pixelOfVersion_ = 0;
 };
 
 // A logical palette of up to 256 entries.
