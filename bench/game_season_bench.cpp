@@ -55,7 +55,9 @@ class PlayedSeasons {
  public:
   PlayedSeasons(int scenario, int seasons) : seasons_(seasons) {
     program_.NewGame(scenario, bench::kClanOnMap, 1);
-    program_.Await(kArmament.palette, [this] { Look(); });
+    // The player is looked at from the start: a question of the first update (a
+    // scenario's visitor asking to serve) gets its cautious answer as later ones do.
+    program_.Do([this] { Look(); });
   }
   // False when the program ended before the seasons were played.
   bool Run() { return program_.Run() && played_ == seasons_; }
@@ -84,7 +86,7 @@ class PlayedSeasons {
       looks_ = 0;
       if (turn == &kTurns[0] && !Season()) return;
       Driver().Press(turn->palette, turn->end);
-    } else if (++looks_ > kMaxLooks || GAME_END != 1) {
+    } else if (++looks_ > kMaxLooks || (played_ >= 0 && GAME_END != 1)) {
       Stop(true);
       return;
     } else {
