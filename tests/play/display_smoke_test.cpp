@@ -40,11 +40,10 @@ TEST(Display, TheGameShowsItsWindowOnAnXDisplay) {
   for (int i = 0; i < 100 && !fs::exists(socket); ++i) usleep(50000);
   ASSERT_TRUE(fs::exists(socket)) << "Xvfb did not start";
 
-  // The sanitizer build does not count leaks here: on a bare X server the system's
-  // libraries keep what they allocate (D-Bus when no session bus runs, the software GL
-  // driver once it is unloaded); the game's own are counted by every other test.
+  // Leaks are counted here too: a clean end of the sanitizer build on a bare X server (no
+  // session bus, the software GL driver) exits 0.
   const std::vector<std::string> env = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
-                                        "XDG_RUNTIME_DIR=" + dir.path().string(), "ASAN_OPTIONS=detect_leaks=0"};
+                                        "XDG_RUNTIME_DIR=" + dir.path().string()};
   const std::vector<std::string> game = {ORVANE_BINARY, "--data", ORVANE_GAME_DIR, "--user",
                                          (dir / "user").string()};
   const pid_t first = Spawn(game, {{}, env, {}});
