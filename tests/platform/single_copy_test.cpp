@@ -30,19 +30,30 @@ struct RuntimeFolder {
   }
 };
 
+// A later start raises the running copy: also where the runtime folder lies deeper than a
+// socket address can name.
 TEST(SingleCopy, ALaterStartRaisesTheRunningCopy) {
   RuntimeFolder rt;
-  TestDriver d;
-  EXPECT_EQ(SingleCopySocket("orvane-t"), rt.dir / "orvane-t.sock");
-  EXPECT_FALSE(RequestRaise("orvane-t"));  // nobody runs yet
-  ASSERT_EQ(ClaimSingleCopy("orvane-t"), CopyClaim::First);
-  int raised = 0;
-  OnRaiseRequest([&] { ++raised; });
-  EXPECT_TRUE(RequestRaise("orvane-t"));
-  d.Run(100);
-  EXPECT_EQ(raised, 1);
-  ReleaseSingleCopy();
-  EXPECT_FALSE(std::filesystem::exists(rt.dir / "orvane-t.sock"));
+  const std::filesystem::path deep = rt.dir / std::string(60, 'a') / std::string(60, 'b');
+  std::filesystem::create_directories(deep);
+  for (const std::filesystem::path& dir : {rt.dir, deep}) {
+    SCOPED_TRACE(dir);
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    TestDriver d;
+    EXPECT_EQ(SingleCopySocket("orvane-t"), dir / "orvane-t.sock");
+    if (dir == deep) {
+      ASSERT_GT(SingleCopySocket("orvane-t").string().size(), sizeof(sockaddr_un{}.sun_path));
+    }
+    EXPECT_FALSE(RequestRaise("orvane-t"));  // nobody runs yet
+    ASSERT_EQ(ClaimSingleCopy("orvane-t"), CopyClaim::First);
+    int raised = 0;
+    OnRaiseRequest([&] { ++raised; });
+    EXPECT_TRUE(RequestRaise("orvane-t"));
+    d.Run(100);
+    EXPECT_EQ(raised, 1);
+    ReleaseSingleCopy();
+    EXPECT_FALSE(std::filesystem::exists(dir / "orvane-t.sock"));
+  }
 }
 
 TEST(SingleCopy, ASocketLeftByACopyThatEndedIsTakenOver) {
@@ -55,26 +66,6 @@ TEST(SingleCopy, ASocketLeftByACopyThatEndedIsTakenOver) {
   ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
   close(fd);  // the file stays, nobody listens
   EXPECT_EQ(ClaimSingleCopy("orvane-t"), CopyClaim::First);
-}
-
-// A runtime folder deeper than a socket address can name keeps the rule.
-TEST(SingleCopy, ARuntimeFolderWithALongPathKeepsTheRule) {
-  RuntimeFolder rt;
-  const std::filesystem::path deep = rt.dir / std::string(60, 'a') / std::string(60, 'b');
-  std::filesystem::create_directories(deep);
-  setenv("XDG_RUNTIME_DIR", deep.c_str(), 1);
-  TestDriver d;
-  ASSERT_GT(SingleCopySocket("orvane-t").string().size(), sizeof(sockaddr_un{}.sun_path));
-  EXPECT_FALSE(RequestRaise("orvane-t"));
-  ASSERT_EQ(ClaimSingleCopy("orvane-t"), CopyClaim::First);
-  EXPECT_TRUE(std::filesystem::exists(deep / "orvane-t.sock"));
-  int raised = 0;
-  OnRaiseRequest([&] { ++raised; });
-  EXPECT_TRUE(RequestRaise("orvane-t"));
-  d.Run(100);
-  EXPECT_EQ(raised, 1);
-  ReleaseSingleCopy();
-  EXPECT_FALSE(std::filesystem::exists(deep / "orvane-t.sock"));
 }
 
 TEST(SingleCopy, TheRunningCopyBringsItsOpenBoxToTheFront) {
