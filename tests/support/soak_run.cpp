@@ -218,8 +218,9 @@ int keep_box(const char* text, const char*, unsigned) {
 }
 
 // Saves the world into the slot as the game of its first standing clan, and loads it
-// from there; the computer then plays that clan too. False, with the load's box in
-// `r`, when the load refused the slot; the world must then stand as it did.
+// from there; the computer then plays that clan too. False when the save failed (a
+// finding), or when the load refused the slot (its box in `r`; the world must then
+// stand as it did).
 bool save_and_load(Result& r, const char* when) {
   for (uint8_t c = 0; c < DAIMYO_MAX && USR == NONE8; ++c)
     if (clan_standing(c)) USR = c;
@@ -236,7 +237,8 @@ bool save_and_load(Result& r, const char* when) {
   } catch (int) {
     loaded = false;
     r.refusal = last_box;
-    if (world_digest() != before) r.findings.push_back({NENDO, KISETU, std::string(when) + ": the refused load changed the world"});
+    if (world_digest() != before)
+      r.findings.push_back({NENDO, KISETU, std::string(when) + ": the refused load changed the world"});
   }
   USR = NONE8;
   return loaded;
