@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, DataCheck, ::testing::ValuesIn(kCases),
 // untouched; so a loaded game never stops at the check.
 class DataCheckAtTheLoad : public GameFoldersTest {
  protected:
-  // Whether the load of the world `fault` leaves refuses it, in the one box of the load.
+  // Whether the load refuses the slot of the world `fault` leaves, in the one box of the
+  // load and with the running game untouched.
   bool refused(void (*fault)(const tw::Fixture&)) {
     fresh_world();
     PHASE = 3;
@@ -143,7 +144,7 @@ TEST_F(DataCheckAtTheLoad, AGeneralInAFreeCorpsRecordIsRefused) {
   ASSERT_EQ(G[kFreeRecord].members[0], NONE16);
   general_in_free_record(fx);
   EXPECT_EQ(data_check_findings(), Texts{});
-  // A new corps of clan 3 made in the record, as the events make one.
+  // The record's slots filled afresh, as a corps made in it has them.
   G[kFreeRecord].members[0] = fx.head3;
   G[kFreeRecord].members[1] = NONE16;
   const Texts later = data_check_findings();
