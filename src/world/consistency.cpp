@@ -62,6 +62,10 @@ void check_generals(Findings& out, const TableImage& t) {
         for (int i = 0; i < CORPS_MEMBERS; ++i) members[i] = t.g[r.corps].members[i];
       if (!holds(members, CORPS_MEMBERS, static_cast<uint16_t>(b)))
         out.push_back({"B", b, "corps", "corps " + num(r.corps) + " does not list the general"});
+      // A free record lists nobody that the game still sees: the next corps made in it
+      // fills its slots afresh and leaves the general naming a corps without him.
+      else if (members[0] == NONE16)
+        out.push_back({"B", b, "corps", "corps " + num(r.corps) + " is free"});
     }
     if (r.guns > r.soldiers) out.push_back({"B", b, "guns", "more guns than soldiers"});
   }

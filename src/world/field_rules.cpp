@@ -23,6 +23,7 @@ constexpr FieldRule kKuni[] = {
     NAME(KUNI_DATA, name),
     IDXN(KUNI_DATA, ctrl_clan, DAIMYO_MAX, NONE8),
     RANGE(KUNI_DATA, sentiment, 0, 100),
+    RANGE(KUNI_DATA, quality, 0, 150),  // a new corps takes it as its morale (0..150)
     RANGE(KUNI_DATA, region, 0, 9),
     FLAG(KUNI_DATA, event_mark),
     IDXN_ARR(KUNI_DATA, neighbours, KUNI_MAX, NONE8),
@@ -58,6 +59,8 @@ constexpr FieldRule kDaimyo[] = {
     IDXN(DAIMYO_DATA, head, BUSYO_MAX, NONE16),
     IDXN_ARR(DAIMYO_DATA, heirs, BUSYO_MAX, NONE16),
     RANGE(DAIMYO_DATA, level, 0, 5),
+    // The court draws a title from the row of the prestige above 8; every rule stops at 25.
+    RANGE(DAIMYO_DATA, prestige, 0, 25),
     IDXN(DAIMYO_DATA, title, 41, NONE8),
     RANGE(DAIMYO_DATA, mobil_rate, 0, 100),
     RANGE(DAIMYO_DATA, money, 0, 999999),

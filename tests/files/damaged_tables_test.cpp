@@ -80,6 +80,9 @@ TEST_F(DamagedTables, AreRefusedWithTheirReasonAndTheGameGoesOnUntouched) {
       {"a relation of 0", [](auto&) { D[1].relation[2] = 0; }, "DAIMYO.BIN", kDamaged},
       {"a reform mark of 2", [](auto&) { D[3].reform_done = 2; }, "DAIMYO.BIN", kDamaged},
       {"sentiment 101", [](auto&) { K[2].sentiment = 101; }, "KUNI.BIN", kDamaged},
+      // What a new corps would take as its morale, and the row of titles the court draws from.
+      {"troop quality 151", [](auto&) { K[1].quality = 151; }, "KUNI.BIN", kDamaged},
+      {"prestige 26", [](auto&) { D[3].prestige = 26; }, "DAIMYO.BIN", kDamaged},
       {"a development mark of 2", [](auto&) { K[0].koku_dev_done = 2; }, "KUNI.BIN", kDamaged},
       {"provisions 101", [](auto&) { S[4].provisions = 101; }, "SIROB.BIN", kDamaged},
       {"a march cost of 102", [](auto&) { S[1].move_cost = 102; }, "SIROB.BIN", kDamaged},

@@ -43,7 +43,7 @@ class AutoSave : public ct::Commands {
   fs::path base_;
 };
 
-long boxes() {
+long boxes_shown() {
   return std::count_if(ct::shown.begin(), ct::shown.end(), [](const std::string& s) { return s.rfind("box ", 0) == 0; });
 }
 
@@ -66,7 +66,7 @@ TEST_F(AutoSave, EachCommandPhaseEndsIntoItsOwnFolder) {
       const bool written = fs::exists(base_ / "user" / f / "SYSTEM.BIN");
       EXPECT_EQ(written, c.folder && std::string(c.folder) == f) << f;
     }
-    EXPECT_EQ(boxes(), 0);
+    EXPECT_EQ(boxes_shown(), 0);
   }
 }
 
@@ -80,7 +80,7 @@ TEST_F(AutoSave, ASaveThatCannotBeWrittenIsReportedAndTheTurnStillEnds) {
   phase_end_command();
   EXPECT_EQ(PHASE_END, 0);
   EXPECT_EQ(RunCommandNo, -1);
-  EXPECT_EQ(boxes(), 1) << ::testing::PrintToString(ct::shown);
+  EXPECT_EQ(boxes_shown(), 1) << ::testing::PrintToString(ct::shown);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The consistency check on the standard small world with one fault each: the
 // exact words of every finding, and no read outside a table when an index is
-// out of range (the sanitizers would stop the test).
+// out of range (the sanitizers would stop the test); and the load of a saved
+// game, which refuses every world the check would stop on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "files/game_folders_fixture.h"
 #include "flow/data_check.h"
 #include "support/test_world.h"
 #include "world/queries.h"
@@ -83,6 +86,72 @@ TEST_P(DataCheck, ReportsEachFaultInTheGamesWords) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, DataCheck, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A slot holding each world of the table: the load lets in the sound one, and refuses
+// every one the check stops on in its box, naming a file and the reason, the running game
+// untouched; so a loaded game never stops at the check.
+class DataCheckAtTheLoad : public GameFoldersTest {
+ protected:
+  // Whether the load refuses the slot of the world `fault` leaves, in the one box of the
+  // load and with the running game untouched.
+  bool refused(void (*fault)(const tw::Fixture&)) {
+    fresh_world();
+    PHASE = 3;
+    fault(fx);
+    EXPECT_TRUE(save_data_sub(2)) << boxes().all();
+    fresh_world();
+    const std::string before = world_bytes();
+    boxes() = BoxLog{};
+    try {
+      load_data_sub(2);
+    } catch (int) {
+      EXPECT_EQ(boxes().texts.size(), 1u) << boxes().all();
+      const std::string box = boxes().texts.empty() ? "" : boxes().texts[0];
+      EXPECT_NE(box.find("の読込みに失敗しました(2)\n"), std::string::npos) << box;
+      EXPECT_TRUE(box.ends_with(kInconsistent) || box.ends_with(kDamaged)) << box;
+      EXPECT_TRUE(world_bytes() == before);
+      return true;
+    }
+    EXPECT_TRUE(boxes().texts.empty()) << boxes().all();
+    return false;
+  }
+};
+
+TEST_F(DataCheckAtTheLoad, EveryWorldTheCheckStopsOnIsRefused) {
+  EXPECT_FALSE(refused(kCases[0].fault)) << "the sound world";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    if (c.expected(fx).empty()) continue;
+    EXPECT_TRUE(refused(c.fault));
+  }
+}
+
+// A free corps record that still lists a general who names it: the check passes it,
+// but the next corps made in the record fills its slots afresh, and from then on the
+// general names a corps that does not list him. The load refuses it at once.
+constexpr uint16_t kFreeRecord = 70;  // of the clans' range, free in the fixture
+
+void general_in_free_record(const tw::Fixture& f) {
+  const uint16_t b = G[f.corps1[2]].members[1];
+  G[f.corps1[2]].members[1] = NONE16;
+  G[kFreeRecord].members[1] = b;
+  B[b].corps = kFreeRecord;
+}
+
+TEST_F(DataCheckAtTheLoad, AGeneralInAFreeCorpsRecordIsRefused) {
+  const uint16_t b = G[fx.corps1[2]].members[1];
+  ASSERT_NE(b, NONE16);
+  ASSERT_EQ(G[kFreeRecord].members[0], NONE16);
+  general_in_free_record(fx);
+  EXPECT_EQ(data_check_findings(), Texts{});
+  // The record's slots filled afresh, as a corps made in it has them.
+  G[kFreeRecord].members[0] = fx.head3;
+  G[kFreeRecord].members[1] = NONE16;
+  const Texts later = data_check_findings();
+  EXPECT_NE(std::find(later.begin(), later.end(), Fmt(kGeneralWrong, b)), later.end());
+
+  EXPECT_TRUE(refused(general_in_free_record));
+}
 
 TEST(DataCheckMessage, OneFindingStandsAloneAndManyAreCountedWithTheFirstFew) {
   EXPECT_EQ(data_check_message({"a"}), "a");

@@ -21,6 +21,7 @@
 #include "season/clan_services.h"
 #include "season/game_end.h"
 #include "season/season_flow.h"
+#include "world/file_access.h"
 #include "world/game_folders.h"
 #include "world/queries.h"
 #include "world/tables.h"
@@ -142,6 +143,7 @@ struct Saved {
     game_file_hooks() = files;
     season_hooks() = season;
     CommandScreen = screen;
+    set_file_box(nullptr);
   }
 };
 
@@ -204,6 +206,42 @@ void play_on(Autoplay& flow, const Options& o, Result& r) {
     }
   }
   r.end = End::Years;
+}
+
+// The slot a damaged game is saved into and loaded from, and the text of the last box
+// the game files showed.
+constexpr int kDamagedSlot = 1;
+std::string last_box;
+int keep_box(const char* text, const char*, unsigned) {
+  last_box = text;
+  return IDCANCEL;
+}
+
+// Saves the world into the slot as the game of its first standing clan, and loads it
+// from there; the computer then plays that clan too. False when the save failed (a
+// finding), or when the load refused the slot (its box in `r`; the world must then
+// stand as it did).
+bool save_and_load(Result& r, const char* when) {
+  for (uint8_t c = 0; c < DAIMYO_MAX && USR == NONE8; ++c)
+    if (clan_standing(c)) USR = c;
+  last_box.clear();
+  if (!save_data_sub(kDamagedSlot)) {
+    r.findings.push_back({NENDO, KISETU, std::string(when) + ": the save failed: " + last_box});
+    USR = NONE8;
+    return false;
+  }
+  const std::string before = world_digest();
+  bool loaded = true;
+  try {
+    load_data_sub(kDamagedSlot);
+  } catch (int) {
+    loaded = false;
+    r.refusal = last_box;
+    if (world_digest() != before)
+      r.findings.push_back({NENDO, KISETU, std::string(when) + ": the refused load changed the world"});
+  }
+  USR = NONE8;
+  return loaded;
 }
 
 }  // namespace
@@ -280,6 +318,11 @@ Result play(const Options& o, const std::filesystem::path& game) {
     SetFileRoots(game, user);
     try {
       new_game(o);
+      if (o.damage) {
+        set_file_box(keep_box);
+        o.damage();
+        r.refused = !save_and_load(r, "the damaged game");
+      }
       Autoplay flow(r);
       std::unique_ptr<TestDriver> screen;  // the headless screen and its virtual clock
       std::unique_ptr<DrawnMap> map;
@@ -288,8 +331,10 @@ Result play(const Options& o, const std::filesystem::path& game) {
         map = std::make_unique<DrawnMap>();
         flow.after_pass = DrawnMap::Paint;
       }
-      play_on(flow, o, r);
+      if (!r.refused) play_on(flow, o, r);
       r.digest = world_digest();
+      if (o.damage && !r.refused && !save_and_load(r, "its last save"))
+        r.findings.push_back({NENDO, KISETU, "its last save was refused: " + r.refusal});
     } catch (int) {
       r.findings.push_back({0, 0, "the scenario was refused (its files are damaged)"});
     }

@@ -29,6 +29,11 @@ struct Options {
   // The whole-country map on the (headless) screen, coloured and painted as the
   // clans take their turns, as in the game; off, nothing is drawn at all.
   bool drawn = false;
+  // A change to the new game's world before it is played, as a damaged save holds it:
+  // the world is saved into a slot as the game of its first standing clan and loaded
+  // from there, then played by the computer alone; after the last season it is saved
+  // into that slot and loaded once more. Nothing when null.
+  void (*damage)() = nullptr;
 };
 
 // Something the checks found wrong, in the season that had just been played.
@@ -57,6 +62,10 @@ struct Result {
   uint8_t unifier = 0xFF;  // the clan that unified the country (End::Unified)
   std::vector<Finding> findings;  // each finding once, in the season it first appeared
   std::string digest;             // world_digest() at the end
+  // With a damage: the load refused the damaged slot (nothing played), and the text
+  // of its box.
+  bool refused = false;
+  std::string refusal;
 };
 
 // Plays a new game of the scenario under `game` (the generated data root), in
