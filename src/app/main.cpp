@@ -185,7 +185,7 @@ UserRootFault ReadySaveFolder(const std::optional<std::filesystem::path>& user, 
   }
   // The next save into that slot of the other folder would swap this one away.
   if (const std::string slot = slot_folder_around(*user); !slot.empty()) {
-    why = "lies inside " + slot + ", a slot folder of another save folder";
+    why = "is or lies inside " + slot + ", a slot folder of another save folder";
     return UserRootFault::InsideSlot;
   }
   const UserRootFault fault = MakeUserRoot(*user, data, why);

@@ -118,7 +118,8 @@ bool same_name(std::string_view a, std::string_view b) {
 bool is_save_slot_name(std::string_view name) {
   for (int folder = 0; folder < SAVE_FOLDER_COUNT; ++folder) {
     const std::string slot = slot_folder(folder).substr(2);  // without ".\"
-    if (same_name(name, slot) || same_name(name, slot + "_NEW") || same_name(name, slot + ".old")) return true;
+    if (same_name(name, slot) || same_name(name, fresh_folder(folder).substr(2)) || same_name(name, slot + ".old"))
+      return true;
   }
   return false;
 }

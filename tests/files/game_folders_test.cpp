@@ -703,6 +703,11 @@ TEST_F(GameFoldersTest, RowTextsOfSlotsAndScenarios) {
   EXPECT_FALSE(read_summary_row(6));
   EXPECT_EQ(disp_file_panel(6, text), 0);
   EXPECT_STREQ(text, "----年 -- ---- --------家 -------- ----万石");
+  // So is a slot removed from outside while the game runs, at its next look.
+  std::filesystem::remove_all(slot_dir(0));
+  EXPECT_FALSE(read_summary_row(0));
+  EXPECT_EQ(disp_file_panel(0, text), 0);
+  EXPECT_STREQ(text, "----年 -- ---- --------家 -------- ----万石");
   EXPECT_TRUE(boxes().texts.empty()) << boxes().all();
 }
 
