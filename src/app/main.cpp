@@ -183,6 +183,11 @@ UserRootFault ReadySaveFolder(const std::optional<std::filesystem::path>& user, 
     why = "no home folder to keep the saves in; choose a save folder with --user DIR";
     return UserRootFault::NoHome;
   }
+  // The next save into that slot of the other folder would swap this one away.
+  if (const std::string slot = slot_folder_around(*user); !slot.empty()) {
+    why = "is or lies inside " + slot + ", a slot folder of another save folder";
+    return UserRootFault::InsideSlot;
+  }
   const UserRootFault fault = MakeUserRoot(*user, data, why);
   if (fault != UserRootFault::None) return fault;
   SetFileRoots(data, *user);

@@ -33,7 +33,8 @@ const char* save_folder_fault_text(UserRootFault fault) {
     case UserRootFault::NotAFolder: return "セーブデータのフォルダの場所にファイルがあります";
     case UserRootFault::LinkToNothing: return "セーブデータのフォルダへのリンクの先がありません";
     case UserRootFault::ReadOnly: return "セーブデータのフォルダに書込み出来ません";
-    case UserRootFault::LockFile: return "セーブデータのフォルダのロックファイルがオープン出来ません";
+    case UserRootFault::LockFile: return "セーブデータのフォルダがロック出来ません";
+    case UserRootFault::InsideSlot: return "セーブデータのフォルダがセーブデータのスロットの中にあります";
     case UserRootFault::InUse: return "セーブデータのフォルダは起動中の別のOrvaneが使用しています";
   }
   return "";
@@ -73,6 +74,16 @@ void use_stored_faces(const std::filesystem::path& dataRoot) {
 
 int save_folder_exit_code(UserRootFault fault) {
   return fault == UserRootFault::InUse ? EXIT_SAVE_FOLDER_IN_USE : EXIT_SAVE_FOLDER_UNUSABLE;
+}
+
+std::string slot_folder_around(const std::filesystem::path& saveFolder) {
+  std::error_code ec;
+  std::filesystem::path at = std::filesystem::absolute(saveFolder, ec);
+  if (!ec) at = std::filesystem::weakly_canonical(at, ec);
+  if (ec) return "";
+  for (const std::filesystem::path& part : at)
+    if (is_save_slot_name(part.string())) return part.string();
+  return "";
 }
 
 void report_save_folder_fault(UserRootFault fault, const std::filesystem::path& folder, const std::string& why) {

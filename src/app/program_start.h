@@ -29,6 +29,9 @@ void use_stored_faces(const std::filesystem::path& dataRoot = DataRoot());
 inline constexpr int EXIT_SAVE_FOLDER_UNUSABLE = 2;
 inline constexpr int EXIT_SAVE_FOLDER_IN_USE = 3;
 int save_folder_exit_code(UserRootFault fault);
+// The slot folder of another save folder that the save folder is or lies in (links
+// followed), as its path shows it; empty when there is none.
+std::string slot_folder_around(const std::filesystem::path& saveFolder);
 // The game cannot start on its save folder: one line on standard error with the folder
 // (empty when there is none) and what is wrong with it.
 void report_save_folder_fault(UserRootFault fault, const std::filesystem::path& folder, const std::string& why);

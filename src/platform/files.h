@@ -20,7 +20,8 @@
 #include <vector>
 
 // ---- The roots --------------------------------------------------------------------------
-// Sets both roots (they may be the same folder). Both are used as given; neither is created.
+// Sets both roots (they may be the same folder). Neither is created; each is kept in one
+// form, its "." parts and doubled or trailing slashes dropped.
 void SetFileRoots(const std::filesystem::path& dataRoot, const std::filesystem::path& userRoot);
 const std::filesystem::path& DataRoot();
 const std::filesystem::path& UserRoot();
@@ -40,8 +41,9 @@ enum class UserRootFault : uint8_t {
   NotAFolder,     // a file stands in its place
   LinkToNothing,  // a link to nothing stands in its place
   ReadOnly,       // this program cannot write in it
-  LockFile,       // its lock file cannot be made or opened
+  LockFile,       // it cannot be opened to be locked
   InUse,          // another running program holds its lock
+  InsideSlot,     // it is a slot folder of a save folder, or lies inside one
 };
 // Readies the user root for the game: it is made, with its parents, when missing, and must
 // then be a folder this program can write in. It may not be the data root nor lie inside
@@ -49,14 +51,16 @@ enum class UserRootFault : uint8_t {
 UserRootFault MakeUserRoot(const std::filesystem::path& userRoot, const std::filesystem::path& dataRoot,
                            std::string& why);
 
-// A user root is used by one running program at a time. Its lock is a file of its own
-// (USER_ROOT_LOCK_FILE), locked from LockUserRoot to the program's end, however it ends: the
-// system lets go of it with the program. The empty file stays behind; no game path names it.
-// None when held (also when already held); InUse or LockFile (with `why`) when not. On a
-// file system without locks the program goes on unlocked: None, with `why` saying so.
-inline constexpr const char* USER_ROOT_LOCK_FILE = ".orvane-lock";
+// A user root is used by one running program at a time. The folder itself is locked, from
+// LockUserRoot to the program's end, however it ends: the system lets go of it with the
+// program. From then on the user root is reached through the locked folder's descriptor
+// (/proc/self/fd/N), never again by its name, so that whatever is renamed, removed or
+// re-pointed on the way, this program writes only in the folder it holds. Nothing is
+// written for the lock. None when held (also when already held); InUse or LockFile (with
+// `why`) when not. On a file system without locks the program goes on unlocked: None, with
+// `why` saying so.
 UserRootFault LockUserRoot(std::string& why);
-// Lets go of the lock (for tests).
+// Lets go of the lock, the user root named again as it was given (for tests).
 void UnlockUserRoot();
 
 // True when the path stays inside the game folder (no absolute path, drive, ".." or ':').

@@ -1,5 +1,10 @@
 // The user root's lock: one running program a user root, so that two programs never write
 // the same folders and files at once.
+//
+// The lock is on the folder itself, and from then on the program reaches the folder through
+// the descriptor it locked (/proc/self/fd/N): a file deleted, a folder renamed or a link
+// re-pointed by another program never lets a second copy into the folder this one writes,
+// nor sends this one's writes into a folder another copy holds.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,24 +16,20 @@
 #include "platform/files.h"
 
 namespace {
-int lockFd = -1;  // held open for the program's life
+int lockFd = -1;                     // the folder, held open for the program's life
+std::filesystem::path lockedByName;  // the user root as it was given, for UnlockUserRoot
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 }  // namespace
 
 UserRootFault LockUserRoot(std::string& why) {
   if (lockFd >= 0) return UserRootFault::None;
-  const std::filesystem::path file = UserRoot() / USER_ROOT_LOCK_FILE;
-  // Never through a link, never waiting on a pipe, and not handed to programs started
-  // from here (the opening program), which could outlive this one and keep the lock.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
-  files_detail::FolderChanged(file);  // it may have just been made
+  const std::filesystem::path root = UserRoot();
+  // Not handed to programs started from here (the opening program), which could outlive
+  // this one and keep the lock.
+  const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
-    why = "has a lock file that cannot be opened (" + std::string(std::strerror(errno)) + ")";
-    return UserRootFault::LockFile;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    why = std::string("has something other than a file in the place of its lock file ") + USER_ROOT_LOCK_FILE;
+    why = "cannot be opened for its lock (" + std::string(std::strerror(errno)) + ")";
     return UserRootFault::LockFile;
   }
   int result;
@@ -45,11 +46,24 @@ UserRootFault LockUserRoot(std::string& why) {
     return UserRootFault::None;
   }
   lockFd = fd;
+  lockedByName = root;
+  // The locked folder under a name no other program can change; where the system has no
+  // such names, the folder's own name has to do.
+  const std::filesystem::path held = "/proc/self/fd/" + std::to_string(fd);
+  struct stat locked {}, named {};
+  if (::fstat(fd, &locked) == 0 && ::stat(held.c_str(), &named) == 0 && SameFile(locked, named)) {
+    const std::filesystem::path data = DataRoot();
+    SetFileRoots(data, held);
+  }
   return UserRootFault::None;
 }
 
 void UnlockUserRoot() {
   if (lockFd < 0) return;
+  if (UserRoot() == "/proc/self/fd/" + std::to_string(lockFd)) {
+    const std::filesystem::path data = DataRoot();
+    SetFileRoots(data, lockedByName);
+  }
   ::close(lockFd);
   lockFd = -1;
 }

@@ -51,21 +51,24 @@ bool Exists(const fs::path& p) {
 
 // What a folder holds, by name without regard to case: for each folded name, its first
 // spelling in byte order. Kept from the first look until the game changes the folder
-// through this layer (FolderChanged); a folder changed behind the game's back is seen again
-// only after the game's own next change there, or new roots.
+// through this layer (FolderChanged), or until a look-up in it fails: a folder changed
+// behind the game's back is read again then.
 using Listing = std::map<std::string, std::string, std::less<>>;
 std::mutex listingsLock;
 std::map<fs::path, Listing> listings;
 
-// The listing of `dir`, read when it is not kept; nullopt when the folder cannot be read
-// (nothing is kept then).
-std::optional<std::string> ListedMatch(const fs::path& dir, const std::string& folded) {
+// The name the listing of `dir` holds for `folded`, read afresh when it is not kept or
+// `reread` is set; with whether it was read now. Nothing is kept of a folder that cannot
+// be read.
+std::pair<std::optional<std::string>, bool> ListedMatch(const fs::path& dir, const std::string& folded, bool reread) {
   std::lock_guard lock(listingsLock);
   auto it = listings.find(dir);
-  if (it == listings.end()) {
+  const bool read = reread || it == listings.end();
+  if (read) {
+    if (it != listings.end()) listings.erase(it);
     std::error_code ec;
     fs::directory_iterator entries(dir, ec);
-    if (ec) return std::nullopt;
+    if (ec) return {std::nullopt, true};
     Listing listing;
     for (const auto& entry : entries) {
       std::string name = entry.path().filename().string();
@@ -75,16 +78,20 @@ std::optional<std::string> ListedMatch(const fs::path& dir, const std::string& f
     it = listings.emplace(dir, std::move(listing)).first;
   }
   auto found = it->second.find(folded);
-  if (found == it->second.end()) return std::nullopt;
-  return found->second;
+  if (found == it->second.end()) return {std::nullopt, read};
+  return {found->second, read};
 }
 
 // The entry of `dir` that is `part` without regard to case: the exact spelling when it is
 // there, else the first matching name in byte order, so the choice never depends on the
-// order the folder lists its entries in.
+// order the folder lists its entries in. A kept listing that names nothing there, or
+// nothing of that name, is read again first.
 std::optional<std::string> MatchPart(const fs::path& dir, const std::string& part) {
   if (Exists(dir / part)) return part;
-  return ListedMatch(dir, FoldCase(part));
+  const std::string folded = FoldCase(part);
+  const auto [name, readNow] = ListedMatch(dir, folded, false);
+  if (readNow || (name && Exists(dir / *name))) return name;
+  return ListedMatch(dir, folded, true).first;
 }
 
 bool IsLink(const fs::path& p) {
@@ -236,14 +243,25 @@ std::pair<fs::path, fs::path> Roots() {
 
 using namespace files_detail;
 
+namespace {
+// A root in one form however it was spelt ("saves/", "./saves", "saves//"), so that the
+// paths built on it name each folder alike: "." parts, doubled and trailing slashes dropped.
+fs::path NormalRoot(const fs::path& root) {
+  fs::path out;
+  for (const fs::path& part : root)
+    if (!part.empty() && part != ".") out /= part;
+  return out.empty() ? fs::path(".") : out;
+}
+}  // namespace
+
 void SetFileRoots(const fs::path& data, const fs::path& user) {
   {
     std::lock_guard lock(listingsLock);
     listings.clear();
   }
   std::lock_guard lock(rootsLock);
-  dataRoot = data;
-  userRoot = user;
+  dataRoot = NormalRoot(data);
+  userRoot = NormalRoot(user);
 }
 
 const fs::path& DataRoot() { return dataRoot; }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "world/game_files.h"
 
@@ -77,6 +78,12 @@ void load_data_sub(int folder);
 // SAVE_FAILED when the save failed (after its message; the slot is as it was).
 constexpr int SAVE_FAILED = -2;
 int save_data();
+
+// True when a folder of this name (any case) is one a save writes or replaces in a save
+// folder: a slot or automatic-save folder ("D0".."D7", "DP2".."DP4"), or the one written
+// beside it ("D0_NEW") or moved aside for it ("D0.old"). A save folder kept in one of these
+// would be swapped away by the next save into that slot.
+bool is_save_slot_name(std::string_view name);
 
 // At start: a save cut off by the program's end between its two renames leaves its slot
 // missing; the slot gets back the finished new folder, else the old one, and the

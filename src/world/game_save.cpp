@@ -1,5 +1,7 @@
 // Saving the running game into a slot or an automatic-save folder, the slot row texts
 // and the seasonal snapshot of the history log.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +15,7 @@ namespace {
 
 const char kCannotOpen[] = "%sはオープン出来ません";
 const char kWriteFailed[] = "%sの書込みに失敗しました(1)";
+const char kInTheWay[] = "%sが削除出来ないためセーブ出来ません\nセーブデータのフォルダからこのフォルダを削除して下さい";
 
 std::string slot_folder(int folder) {
   std::string dir = D_DIR[folder];
@@ -65,8 +68,14 @@ std::vector<FolderFile> folder_contents(const SYSTEM_DATA& summary, std::vector<
 bool write_folder(int folder, const std::vector<FolderFile>& files) {
   FileCalls& calls = file_calls();
   const std::string fresh = fresh_folder(folder), slot = slot_folder(folder);
-  // A folder left there that will not go is not written into: nothing moves.
-  if (!calls.remove_folder(fresh.c_str()) || !calls.create_folder(fresh.c_str())) {
+  // A folder left there that will not go (an earlier save's old contents, another user's
+  // files) is not written into: nothing moves, and the player is told what is in the way.
+  if (!calls.remove_folder(fresh.c_str())) {
+    file_box(file_message(kInTheWay, (fresh + "\\").c_str()).c_str(), FILE_WARNING_CAPTION,
+             MB_OK | MB_ICONINFORMATION);
+    return false;
+  }
+  if (!calls.create_folder(fresh.c_str())) {
     file_box(file_message(kCannotOpen, D_DIR[folder]).c_str(), FILE_WARNING_CAPTION, MB_OK | MB_ICONINFORMATION);
     return false;
   }
@@ -97,7 +106,23 @@ bool fresh_is_whole(int folder) {
   }
 }
 
+// Whether two names are alike without regard to the case of their letters.
+bool same_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
 }  // namespace
+
+bool is_save_slot_name(std::string_view name) {
+  for (int folder = 0; folder < SAVE_FOLDER_COUNT; ++folder) {
+    const std::string slot = slot_folder(folder).substr(2);  // without ".\"
+    if (same_name(name, slot) || same_name(name, fresh_folder(folder).substr(2)) || same_name(name, slot + ".old"))
+      return true;
+  }
+  return false;
+}
 
 void recover_save_folders() {
   for (int folder = 0; folder < SAVE_FOLDER_COUNT; ++folder)

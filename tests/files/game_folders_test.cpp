@@ -14,6 +14,9 @@
 
 namespace {
 
+// The player's words for a folder in the way of a save.
+const char kInTheWay[] = "%sが削除出来ないためセーブ出来ません\nセーブデータのフォルダからこのフォルダを削除して下さい";
+
 TEST_F(GameFoldersTest, ScenarioSavedIntoASlotLoadsBackByteForByte) {
   PHASE = 6;
   put_scenario("DA");
@@ -246,7 +249,7 @@ TEST_F(GameFoldersTest, OldContentsThatWillNotGoLeaveTheSaveInPlaceUntilTheNextS
   K[0].koku = 557;
   EXPECT_FALSE(save_data_sub(5));
   ASSERT_EQ(boxes().texts.size(), 1u);
-  EXPECT_EQ(boxes().texts[0], file_message("%sはオープン出来ません", ".\\D5\\"));
+  EXPECT_EQ(boxes().texts[0], file_message(kInTheWay, ".\\D5_NEW\\"));
   EXPECT_TRUE(folder_bytes(slot_dir(5)) == slot_before);
 
   ASSERT_TRUE(set_immutable(unmovable.file, false));
@@ -254,6 +257,26 @@ TEST_F(GameFoldersTest, OldContentsThatWillNotGoLeaveTheSaveInPlaceUntilTheNextS
   recover_save_folders();
   EXPECT_FALSE(fs::exists(user / "D5_NEW"));
   EXPECT_EQ(saved_koku(), 556);
+}
+
+// Whatever keeps the folder written beside a slot from going (another user's files in it),
+// each save into that slot names that folder and what the player must do, and moves nothing.
+TEST_F(GameFoldersTest, AFolderInTheWayOfASaveIsNamedWithWhatToDo) {
+  put_scenario("DA");
+  tw::blank_world();
+  load_data_sub(11);
+  ASSERT_TRUE(save_data_sub(9));
+  const std::string before = folder_bytes(slot_dir(9));
+  file_calls().remove_folder = [](const char* path) { return std::string(path) != ".\\DP3_NEW"; };
+  boxes() = BoxLog{};
+  K[0].koku = 558;
+  EXPECT_FALSE(save_data_sub(9));
+  EXPECT_FALSE(save_data_sub(9));
+  reset_file_calls();
+  ASSERT_EQ(boxes().texts.size(), 2u) << boxes().all();
+  for (const std::string& text : boxes().texts)
+    EXPECT_EQ(text, file_message(kInTheWay, ".\\DP3_NEW\\"));
+  EXPECT_TRUE(folder_bytes(slot_dir(9)) == before);
 }
 
 TEST_F(GameFoldersTest, AnAutomaticSaveWithoutAHistoryLogStartsOne) {
@@ -679,6 +702,11 @@ TEST_F(GameFoldersTest, RowTextsOfSlotsAndScenarios) {
   // A missing slot folder is empty.
   EXPECT_FALSE(read_summary_row(6));
   EXPECT_EQ(disp_file_panel(6, text), 0);
+  EXPECT_STREQ(text, "----年 -- ---- --------家 -------- ----万石");
+  // So is a slot removed from outside while the game runs, at its next look.
+  std::filesystem::remove_all(slot_dir(0));
+  EXPECT_FALSE(read_summary_row(0));
+  EXPECT_EQ(disp_file_panel(0, text), 0);
   EXPECT_STREQ(text, "----年 -- ---- --------家 -------- ----万石");
   EXPECT_TRUE(boxes().texts.empty()) << boxes().all();
 }

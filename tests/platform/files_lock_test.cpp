@@ -1,5 +1,6 @@
 // The user root's lock: held by one program at a time, for as long as it runs, and never
-// by the programs it starts.
+// by the programs it starts; the folder it holds is the one written, whatever happens to
+// its name meanwhile.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,33 +18,85 @@ class UserRootLock : public GameFolderTest {
     UnlockUserRoot();
     GameFolderTest::TearDown();
   }
-  // Whether another holder could take the lock now (it lets go again at once).
-  bool Free() const {
-    const int fd = open((user / USER_ROOT_LOCK_FILE).c_str(), O_RDONLY | O_CLOEXEC);
+  // Whether another holder could take the lock of the folder now (it lets go again at once).
+  static bool Free(const std::filesystem::path& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return true;
     const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
     close(fd);
     return free;
   }
+  static bool Write(const char* gamePath, const std::string& bytes) {
+    OFSTRUCT of;
+    const HFILE h = OpenFile(gamePath, &of, OF_CREATE);
+    if (h == HFILE_ERROR) return false;
+    const bool written = _hwrite(h, bytes.data(), int32_t(bytes.size())) == int32_t(bytes.size());
+    return _lclose(h) == 0 && written;
+  }
 };
 
-TEST_F(UserRootLock, OneHolderAtATime) {
+TEST_F(UserRootLock, OneHolderAtATimeAndNothingWrittenForIt) {
   std::string why;
   ASSERT_EQ(LockUserRoot(why), UserRootFault::None) << why;
   EXPECT_EQ(why, "");
-  EXPECT_EQ(std::filesystem::file_size(user / USER_ROOT_LOCK_FILE), 0u);
-  EXPECT_FALSE(Free());
+  EXPECT_TRUE(std::filesystem::is_empty(user));
+  EXPECT_FALSE(Free(user));
   EXPECT_EQ(LockUserRoot(why), UserRootFault::None);  // already held
   UnlockUserRoot();
-  EXPECT_TRUE(Free());
+  EXPECT_TRUE(Free(user));
+  EXPECT_EQ(UserRoot(), user);
 
-  // Held by another: refused, the file as it was.
-  const int other = open((user / USER_ROOT_LOCK_FILE).c_str(), O_RDONLY | O_CLOEXEC);
+  // Held by another: refused, the folder as it was.
+  const int other = open(user.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_EQ(flock(other, LOCK_EX), 0);
   EXPECT_EQ(LockUserRoot(why), UserRootFault::InUse);
   EXPECT_NE(why.find("in use"), std::string::npos) << why;
+  EXPECT_EQ(UserRoot(), user);
   close(other);
   EXPECT_EQ(LockUserRoot(why), UserRootFault::None);
+}
+
+// Once locked, the folder is written whatever becomes of its name: renamed with a new
+// folder in its place, or reached through a link that is then re-pointed, the game's files
+// go on into the folder it holds, and that one stays locked.
+TEST_F(UserRootLock, TheLockedFolderIsWrittenWhateverBecomesOfItsName) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    bool byLink;
+  };
+  for (const Case c : {Case{"renamed", false}, Case{"its link re-pointed", true}}) {
+    SCOPED_TRACE(c.what);
+    const fs::path held = base / "held", other = base / "other", link = base / "link";
+    fs::create_directories(held);
+    fs::create_directories(other);
+    if (c.byLink) fs::create_directory_symlink(held, link);
+    SetFileRoots(data, c.byLink ? link : held);
+    std::string why;
+    ASSERT_EQ(LockUserRoot(why), UserRootFault::None) << why;
+    ASSERT_TRUE(Write(".\\A.BIN", "before"));
+
+    if (c.byLink) {
+      fs::remove(link);
+      fs::create_directory_symlink(other, link);
+    } else {
+      fs::rename(held, base / "moved");
+      fs::rename(other, held);
+    }
+    const fs::path nowHeld = c.byLink ? held : base / "moved", nowOther = c.byLink ? other : held;
+    ASSERT_TRUE(CreateGameFolder(".\\D0"));
+    ASSERT_TRUE(Write(".\\D0\\B.BIN", "after"));
+    EXPECT_EQ(Get(nowHeld / "D0" / "B.BIN"), "after");
+    EXPECT_EQ(Get(nowHeld / "A.BIN"), "before");
+    EXPECT_TRUE(fs::is_empty(nowOther));
+    EXPECT_FALSE(Free(nowHeld));
+    EXPECT_TRUE(Free(nowOther));
+    UnlockUserRoot();
+    fs::remove_all(held);
+    fs::remove_all(other);
+    fs::remove_all(base / "moved");
+    fs::remove(link);
+  }
 }
 
 // A program started while the lock is held (the opening program) does not hold it: the
@@ -59,16 +112,9 @@ TEST_F(UserRootLock, AProgramStartedMeanwhileDoesNotKeepIt) {
   ASSERT_GT(child, 0);
   usleep(100000);  // the child has started its program
   UnlockUserRoot();
-  EXPECT_TRUE(Free());
+  EXPECT_TRUE(Free(user));
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
-}
-
-TEST_F(UserRootLock, SomethingElseInThePlaceOfTheFileIsRefused) {
-  std::filesystem::create_directory(user / USER_ROOT_LOCK_FILE);
-  std::string why;
-  EXPECT_EQ(LockUserRoot(why), UserRootFault::LockFile);
-  EXPECT_NE(why, "");
 }
 
 }  // namespace

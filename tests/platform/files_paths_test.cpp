@@ -168,19 +168,65 @@ TEST_F(GamePaths, WhatTheGameChangesIsFoundAtOnceInAnyCase) {
        [] { return RemoveGameFolder(".\\D0") && RecoverGameFolder(".\\D0_NEW", ".\\D0", true); },
        {{"d0\\new.bin", "-", "user/D0/NEW.BIN"}, {"d0_new\\new.bin", "user/D0_NEW/NEW.BIN", "-"}}},
   };
+  // The user root as a shell's completion or a script may spell it.
+  const fs::path spellings[] = {user, user / "", fs::path(user.string() + "//"), base / "." / "user" / "."};
+  for (const fs::path& root : spellings) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(root.string() + ": " + c.change);
+      fs::remove_all(user);
+      Put(user / "D0" / "SYSTEM.BIN", "old slot");
+      Put(user / "D0" / "OLD.BIN", "old");
+      Put(user / "D0_NEW" / "NEW.BIN", "new");
+      SetFileRoots(data, root);
+      SetFolderExchangeForTest(c.exchange);
+      for (const Look& l : c.looks) EXPECT_EQ(Found(l.gamePath), l.before) << l.gamePath;
+      EXPECT_TRUE(c.act());
+      for (const Look& l : c.looks) EXPECT_EQ(Found(l.gamePath), l.after) << l.gamePath;
+    }
+  }
+  SetFolderExchangeForTest(true);
+}
+
+// A folder changed behind the game's back (by the player, another program) is seen at the
+// next look-up that its kept names do not answer: a slot removed is no longer there, a file
+// added in another case or a folder renamed is found.
+TEST_F(GamePaths, WhatIsChangedFromOutsideIsFoundAtTheNextLookUp) {
+  struct Look {
+    const char* gamePath;
+    const char* before;
+    const char* after;
+  };
+  struct Case {
+    const char* change;
+    void (*act)(const fs::path& user);
+    std::vector<Look> looks;
+  } cases[] = {
+      {"a slot removed", [](const fs::path& u) { fs::remove_all(u / "D0"); },
+       {{"d0", "user/D0", "data/D0"}, {"d0\\system.bin", "user/D0/SYSTEM.BIN", "data/D0/SYSTEM.BIN"}}},
+      {"a file added", [](const fs::path& u) { Put(u / "D0" / "New.Bin", "new"); },
+       {{"d0\\new.bin", "-", "user/D0/New.Bin"}}},
+      {"a folder renamed", [](const fs::path& u) { fs::rename(u / "D0", u / "Slot"); },
+       {{"d0\\old.bin", "user/D0/OLD.BIN", "-"}, {"slot\\old.bin", "-", "user/Slot/OLD.BIN"}}},
+      {"a file put in the place of its folder", [](const fs::path& u) {
+         fs::remove_all(u / "D0");
+         Put(u / "d0", "a file");
+       },
+       {{"d0", "user/D0", "user/d0"}, {"d0\\old.bin", "user/D0/OLD.BIN", "-"}}},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
     fs::remove_all(user);
     Put(user / "D0" / "SYSTEM.BIN", "old slot");
     Put(user / "D0" / "OLD.BIN", "old");
-    Put(user / "D0_NEW" / "NEW.BIN", "new");
     SetFileRoots(data, user);
-    SetFolderExchangeForTest(c.exchange);
     for (const Look& l : c.looks) EXPECT_EQ(Found(l.gamePath), l.before) << l.gamePath;
-    EXPECT_TRUE(c.act());
+    const bool slotKept = InspectGameFile(".\\d0").inUserRoot;
+    c.act(user);
     for (const Look& l : c.looks) EXPECT_EQ(Found(l.gamePath), l.after) << l.gamePath;
+    // A slot gone from outside is no longer the user root's: its row shows an empty slot.
+    EXPECT_TRUE(slotKept);
+    EXPECT_EQ(InspectGameFile(".\\d0").inUserRoot, Found("d0").starts_with("user/"));
   }
-  SetFolderExchangeForTest(true);
 }
 
 // What a read would find, told without opening anything: a pipe with no writer is named

@@ -52,13 +52,13 @@ class SaveFolderStart : public ::testing::Test {
   // Starts a copy on the save folder that plays to the first armament turn of a new game,
   // says so in "ready" and then holds there until Release, before it saves into the first
   // slot and ends.
-  pid_t StartHolding() {
+  pid_t StartHolding(const fs::path& user) {
     const std::string script = NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + "windows " +
                                (dir_ / "ready").string() + "\nwindows " + (dir_ / "hold").string() + "\n" +
                                SaveToFirstSlotScript() + U8(u8"expect 軍備ｺﾏﾝﾄﾞ\nquit\n");
     std::ofstream(dir_ / "first.script", std::ios::binary) << script;
     const pid_t pid = Spawn({ORVANE_BINARY, "--headless", "--script", (dir_ / "first.script").string(), "--data",
-                             ORVANE_GAME_DIR, "--user", user_.string(), "--seed", kScriptSeed},
+                             ORVANE_GAME_DIR, "--user", user.string(), "--seed", kScriptSeed},
                             {dir_.path(), {}, dir_ / "first.err"});
     for (int i = 0; i < 1200 && !fs::exists(dir_ / "ready") && StillRunning(pid); ++i) usleep(50000);
     EXPECT_TRUE(fs::exists(dir_ / "ready")) << "the first copy did not reach its turn";
@@ -79,6 +79,27 @@ class SaveFolderStart : public ::testing::Test {
                    {"XDG_RUNTIME_DIR=" + (dir_ / "second").string()});
   }
 
+  // The first copy's save, once released: a whole first slot of its new game in `folder`.
+  void ExpectTheFirstSavedWholeIn(pid_t first, const fs::path& folder) {
+    Release();
+    EXPECT_EQ(WaitFor(first, 120), 0);
+    EXPECT_EQ(SavedDate(folder / "D0"), std::make_pair(1553, 0));
+    EXPECT_EQ(ReadTable<BUSYO_DATA>(folder / "D0" / "BUSYO.BIN").size(),
+              ReadTable<BUSYO_DATA>(ThirdScenario() / "BUSYO.BIN").size());
+    EXPECT_TRUE(fs::is_regular_file(folder / "D0" / "KANIME.BIN"));
+    EXPECT_FALSE(fs::exists(folder / "D0_NEW"));
+  }
+  // A second copy that would play and save into the first slot: refused, nothing written.
+  void ExpectASecondCopyRefused(const fs::path& user) {
+    const auto before = FolderState(user);
+    const GameRun r =
+        Second("answer ok\n" + NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + SaveToFirstSlotScript() + "quit\n",
+               user);
+    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_NE(r.err.find(kInUse), std::string::npos) << r.err;
+    EXPECT_EQ(FolderState(user), before);
+  }
+
   TestFolder dir_;
   fs::path user_ = UserRootIn(dir_);
 };
@@ -87,7 +108,7 @@ class SaveFolderStart : public ::testing::Test {
 // refuses to start in a box of the game's and writes nothing; the first saves whole. A box
 // the script does not answer fails the script, and shows what it said.
 TEST_F(SaveFolderStart, ASecondCopyOnTheSaveFolderRefusesAndTheFirstSavesWhole) {
-  const pid_t first = StartHolding();
+  const pid_t first = StartHolding(user_);
   const auto before = FolderState(user_);
   const std::string wouldSave = NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + SaveToFirstSlotScript() + "quit\n";
 
@@ -104,21 +125,69 @@ TEST_F(SaveFolderStart, ASecondCopyOnTheSaveFolderRefusesAndTheFirstSavesWhole) 
       << unanswered.err;
   EXPECT_EQ(FolderState(user_), before);
 
-  Release();
-  EXPECT_EQ(WaitFor(first, 120), 0);
-  EXPECT_EQ(SavedDate(user_ / "D0"), std::make_pair(1553, 0));
-  EXPECT_EQ(ReadTable<BUSYO_DATA>(user_ / "D0" / "BUSYO.BIN").size(),
-            ReadTable<BUSYO_DATA>(ThirdScenario() / "BUSYO.BIN").size());
-  EXPECT_TRUE(fs::is_regular_file(user_ / "D0" / "KANIME.BIN"));
-  EXPECT_FALSE(fs::exists(user_ / "D0_NEW"));
-  // The lock file is no game file: no slot holds it.
-  EXPECT_FALSE(fs::exists(user_ / "D0" / ".orvane-lock"));
+  ExpectTheFirstSavedWholeIn(first, user_);
+}
+
+// Whatever is done to a file of that name in the save folder (an earlier version's lock
+// file, removed by a tidy-up or a sync tool), the folder itself stays locked: a second copy
+// is refused after each change, and the first saves whole.
+TEST_F(SaveFolderStart, NoFileOfTheSaveFolderLetsASecondCopyIn) {
+  fs::create_directories(user_);
+  std::ofstream(user_ / ".orvane-lock").close();
+  const pid_t first = StartHolding(user_);
+  const std::pair<const char*, void (*)(const fs::path&)> changes[] = {
+      {"the lock file deleted", [](const fs::path& u) { fs::remove(u / ".orvane-lock"); }},
+      {"the lock file replaced", [](const fs::path& u) { std::ofstream(u / ".orvane-lock") << "another"; }},
+      {"the lock file renamed", [](const fs::path& u) { fs::rename(u / ".orvane-lock", u / "lock.bak"); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change(user_);
+    ExpectASecondCopyRefused(user_);
+  }
+  ExpectTheFirstSavedWholeIn(first, user_);
+  EXPECT_EQ(fs::file_size(user_ / "lock.bak"), 7u);  // never written by the game
+}
+
+// A copy writes into the folder it started on, whatever becomes of the name it was given:
+// the link re-pointed to another save folder, or the folder renamed and a new one made in
+// its place. The other folder is left as it was, and the folder held still keeps a second
+// copy out under its new name.
+TEST_F(SaveFolderStart, ACopySavesIntoTheFolderItStartedOnWhateverBecomesOfItsName) {
+  const fs::path named = dir_ / "named", held = dir_ / "held", other = dir_ / "other";
+  struct Case {
+    const char* what;
+    bool byLink;
+  };
+  for (const Case c : {Case{"its link re-pointed", true}, Case{"the folder renamed", false}}) {
+    SCOPED_TRACE(c.what);
+    fs::create_directories(held);
+    fs::create_directories(other / "D0");
+    std::ofstream(other / "D0" / "SYSTEM.BIN") << "another game's";
+    if (c.byLink) fs::create_directory_symlink(held, named);
+    const pid_t first = StartHolding(c.byLink ? named : held);
+    const fs::path nowHeld = c.byLink ? held : dir_ / "moved";
+    if (c.byLink) {
+      fs::remove(named);
+      fs::create_directory_symlink(other, named);
+    } else {
+      fs::rename(held, nowHeld);
+      fs::rename(other, held);
+    }
+    const fs::path nowOther = c.byLink ? other : held;
+    const auto otherBefore = FolderState(nowOther);
+    ExpectASecondCopyRefused(nowHeld);
+    ExpectTheFirstSavedWholeIn(first, nowHeld);
+    EXPECT_EQ(FolderState(nowOther), otherBefore);
+    for (const fs::path& p : {named, held, other, dir_ / "moved"}) fs::remove_all(p);
+    fs::remove(dir_ / "ready");
+  }
 }
 
 // In the real window (on SDL's display-less driver) the second copy's box stands until
 // the player ends the program; nothing has been written meanwhile.
 TEST_F(SaveFolderStart, InTheWindowTheRefusalWaitsInItsBox) {
-  const pid_t first = StartHolding();
+  const pid_t first = StartHolding(user_);
   const auto before = FolderState(user_);
   fs::create_directories(dir_ / "window");
   const pid_t second = Spawn({ORVANE_BINARY, "--data", ORVANE_GAME_DIR, "--user", user_.string()},
@@ -140,7 +209,7 @@ TEST_F(SaveFolderStart, InTheWindowTheRefusalWaitsInItsBox) {
 
 // The system lets go of the lock when the copy that held it is killed: the next start plays.
 TEST_F(SaveFolderStart, AKilledCopyLeavesTheSaveFolderFree) {
-  const pid_t first = StartHolding();
+  const pid_t first = StartHolding(user_);
   Stop(first);
   const GameRun next = Second("run\nexpect StartDlg\nquit\n", user_);
   EXPECT_EQ(next.code, 0) << next.err;
@@ -167,6 +236,7 @@ TEST_F(SaveFolderStart, AnUnusableSaveFolderIsRefusedInTheGamesWords) {
     const char* what;
     void (*make)(const fs::path& at, const fs::path& dir);
     std::u8string said;
+    const char* place = "parent/saves";  // under the case's folder
   };
   const Case cases[] = {
       {"a file in its place",
@@ -184,12 +254,18 @@ TEST_F(SaveFolderStart, AnUnusableSaveFolderIsRefusedInTheGamesWords) {
       {"a link to nothing on its way",
        [](const fs::path& at, const fs::path& dir) { fs::create_symlink(dir / "gone", at.parent_path()); },
        u8"セーブデータのフォルダが作成出来ません"},
-      {"its lock file a link",
-       [](const fs::path& at, const fs::path& dir) {
-         fs::create_directories(at);
-         fs::create_symlink(dir / "elsewhere", at / ".orvane-lock");
+      {"a slot folder of another save folder",
+       [](const fs::path& at, const fs::path&) { fs::create_directories(at.parent_path() / "d0"); },
+       u8"セーブデータのフォルダがセーブデータのスロットの中にあります", "saves/d0/mine"},
+      {"inside an automatic save's folder through a link",
+       [](const fs::path& at, const fs::path&) {
+         fs::create_directories(at.parent_path().parent_path() / "saves" / "DP2");
+         fs::create_directory_symlink(at.parent_path().parent_path() / "saves" / "DP2", at.parent_path());
        },
-       u8"セーブデータのフォルダのロックファイルがオープン出来ません"},
+       u8"セーブデータのフォルダがセーブデータのスロットの中にあります"},
+      {"the folder written beside a slot",
+       [](const fs::path& at, const fs::path&) { fs::create_directories(at); },
+       u8"セーブデータのフォルダがセーブデータのスロットの中にあります", "saves/D3_NEW"},
       {"read-only",
        [](const fs::path& at, const fs::path&) {
          fs::create_directories(at);
@@ -199,7 +275,7 @@ TEST_F(SaveFolderStart, AnUnusableSaveFolderIsRefusedInTheGamesWords) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const fs::path at = dir_ / "case" / "parent" / "saves";
+    const fs::path at = dir_ / "case" / c.place;
     fs::create_directories(dir_ / "case");
     c.make(at, dir_.path());
     bool immutable = false;
