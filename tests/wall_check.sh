@@ -16,8 +16,14 @@
 #   tree, so "world/../season/x.h" would reach any folder).
 # Both forms of include are read: <world/x.h> is held to the ranks as "world/x.h"
 # is; any other <...> is a system header.
+# A tree with no source file under src/ (a wrong path, an empty checkout) is
+# refused: there is nothing the walls could be said to hold for.
 set -u
-root=$1
+root=${1:-}
+if [ -z "$(find "$root/src" -type f \( -name '*.cpp' -o -name '*.h' \) -print -quit 2>/dev/null)" ]; then
+  echo "walls: no source file (*.cpp, *.h) under '$root/src': nothing to check"
+  exit 2
+fi
 bad=0
 while IFS= read -r hit; do
   echo "SDL outside src/platform/sdl: $hit"; bad=1

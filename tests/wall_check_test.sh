@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The wall check on a scratch tree: each case is one include in a file of src/,
-# and the check must refuse it (naming that file and line) or pass it.
+# and the check must refuse it (naming that file and line) or pass it; a tree
+# with no source file at all fails whole.
 #   wall_check_test.sh WALL_CHECK
 set -u
 check=$1
@@ -73,5 +74,15 @@ while IFS='|' read -r verdict file line; do
 done <<<"$cases"
 
 if [ $failed -ne 0 ]; then echo "the check said:"; echo "$out"; fi
+
+# Trees with no source file to hold to the walls: each must fail, saying so.
+mkdir -p "$scratch"/empty "$scratch"/no_sources/src/world
+echo 'add_library(world)' > "$scratch"/no_sources/src/CMakeLists.txt
+for bare in "$scratch/missing" "$scratch/empty" "$scratch/no_sources"; do
+  said=$("$check" "$bare" 2>&1) && { echo "FAIL: passed a tree with no source file: $bare ($said)"; failed=1; }
+  [[ $said == *"no source file"* ]] || { echo "FAIL: no word of the missing sources for $bare: $said"; failed=1; }
+  n=$((n + 1))
+done
+
 [ $failed -eq 0 ] && echo "wall check: all $n cases as expected"
 exit $failed

@@ -41,10 +41,15 @@ bool read_help(HelpText& out) {
 HelpWindow::HelpWindow(TWindow* parent, HelpText text, int firstLine)
     : TFrameWindow(parent, HELP_TITLE), text_(std::move(text)) {
   Attr.Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+  // Centred on the screen, but never over the owner's caption and menu bar, so
+  // that the menu is still reached while the help is open; on a screen too
+  // small for the whole page the window is cut to fit.
   const TSize size = WindowSizeForClient(kClient);
   const TSize screen = ScreenSize();
-  Attr.W = size.cx, Attr.H = size.cy;
-  Attr.X = std::max(0, (screen.cx - size.cx) / 2), Attr.Y = std::max(0, (screen.cy - size.cy) / 2);
+  const int top = parent ? std::clamp(parent->MapToScreen(TPoint(0, 0)).y, 0, screen.cy) : 0;
+  Attr.W = std::min(size.cx, screen.cx), Attr.H = std::min(size.cy, screen.cy - top);
+  Attr.X = (screen.cx - Attr.W) / 2;
+  Attr.Y = std::clamp((screen.cy - Attr.H) / 2, top, screen.cy - Attr.H);
   SetBkgndColor(kPaper);
   top_ = firstLine;
   HelpWin = this;

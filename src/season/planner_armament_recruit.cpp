@@ -164,9 +164,15 @@ void phase_228() {
     KUNI_DATA& k = K[best];
     uint32_t h = k.recruits;
     k.recruits = k.plan_score = 0;
+    // The province bears the whole levy called up; a short purse then cuts
+    // only the men raised from it.
     const uint32_t draw = 20 + rnd(20);
-    // The money cut comes first, so the province is charged only for the men
-    // actually raised.
+    if (k.koku > 0) {
+      const uint32_t loss = (draw * h / 10) * k.sentiment / (uint32_t(k.koku) * 10);
+      k.sentiment = k.sentiment > loss ? uint8_t(k.sentiment - loss) : 1;
+    }
+    k.koku = uint16_t(k.koku - std::min<uint32_t>(k.koku, h / 10));
+    --d.cp;
     const uint32_t cost = (h + 9) / 10;
     if (cost > d.money) {
       h = d.money * 10;
@@ -174,12 +180,6 @@ void phase_228() {
     } else {
       d.money -= cost;
     }
-    if (k.koku > 0) {
-      const uint32_t loss = (draw * h / 10) * k.sentiment / (uint32_t(k.koku) * 10);
-      k.sentiment = k.sentiment > loss ? uint8_t(k.sentiment - loss) : 1;
-    }
-    k.koku = uint16_t(k.koku - std::min<uint32_t>(k.koku, h / 10));
-    --d.cp;
     recruit_into(best, h);
   }
 }

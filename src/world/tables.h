@@ -264,13 +264,17 @@ extern const char NENGO_NAME[16][6];  // era names, two characters each
 extern const char PHASE_TBL[7][5];    // phase names, 0 empty
 
 // ---- whole-state reset ------------------------------------------------------------
+// The state the program starts in, for the tests and benchmarks: each begins from
+// it as a freshly started program would. The game itself never calls these; it
+// starts a new game by loading the scenario (and a saved one by loading its slot).
 
 // Zeroes every table, the snapshot, the game-state and working globals and the
-// random generator, as at program start.
+// random generator, as the program holds them before anything is loaded.
 void reset_world();
 
-// The whole game as at program start: reset_world() and then every state the
-// other parts of the game register (world/game_state.h).
+// The game's start state: reset_world() and then every state the other parts of
+// the game register (world/game_state.h), each back at its value as the program
+// starts.
 void reset_game_state();
 
 // ---- layout checks ------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,7 @@
 #include "world/castle_xy.h"
 #include "world/country_boxes.h"
 #include "pictures/palette.h"
+#include "platform/geometry.h"
 #include "platform/gfx/dib.h"
 #include "support/test_folders.h"
 #include "world/game_files.h"
@@ -187,6 +189,20 @@ inline bool ShowsWindow(const std::filesystem::path& list, const std::string& li
   return false;
 }
 
+// The screen rectangle of the first window of the class in a list written by a script's
+// `windows` step (a line ends in its x, y, width and height, then two flags).
+inline std::optional<TRect> ListedRect(const std::filesystem::path& list, const std::string& cls) {
+  std::ifstream in(list);
+  for (std::string l; std::getline(in, l);) {
+    if (l.find(" " + cls + " ") == std::string::npos) continue;
+    std::istringstream fields(l.substr(l.rfind('"') + 1));
+    int x = 0, y = 0, w = 0, h = 0;
+    fields >> x >> y >> w >> h;
+    return TRect(x, y, x + w, y + h);
+  }
+  return std::nullopt;
+}
+
 // ---- the world's tables in a scenario or save folder ------------------------------------
 
 // The third scenario's folder in a data root: the scenario NewGameScript plays.
@@ -315,16 +331,8 @@ inline constexpr int kCastleMapClientW = 241, kCastleMapClientH = 453, kScrollBa
 // Whether the list written by a script's `windows` step shows the castle map's client window
 // of the size the castle points are reckoned for, wherever it stands.
 inline bool CastleMapAsReckoned(const std::filesystem::path& list) {
-  std::ifstream in(list);
-  for (std::string l; std::getline(in, l);) {
-    const size_t at = l.find(" McSubMapClient ");
-    if (at == std::string::npos) continue;
-    std::istringstream fields(l.substr(l.rfind('"') + 1));
-    int x = 0, y = 0, w = 0, h = 0;
-    fields >> x >> y >> w >> h;
-    return w == kCastleMapClientW + kScrollBar && h == kCastleMapClientH + kScrollBar;
-  }
-  return false;
+  const std::optional<TRect> r = ListedRect(list, "McSubMapClient");
+  return r && r->Width() == kCastleMapClientW + kScrollBar && r->Height() == kCastleMapClientH + kScrollBar;
 }
 
 // The view of a castle map showing the province (the country map's province: at a turn's

@@ -285,20 +285,58 @@ TEST_F(Armament, RecruitsFillTheEmptiestGeneralsFirstAndCutWithTheMoney) {
   K[3].koku = 100;
   K[3].koku_max = 100;
   tw::settle();
-  for (uint16_t s : {2, 4, 5}) S[s].owner = 2;
   K[0].sentiment = K[1].sentiment = 0;  // nothing to raise elsewhere
   d().cp = 5;
   d().money = 1;
-  rnd_force({50, 0});  // recruits 100 % × 100 × 100 × 60 / 10^6 = 60 units; sentiment loss draw 0
+  // One draw for each of provinces 0, 1 and 3, then the sentiment loss's:
+  // recruits 100 % × 100 × 100 × 60 / 10^6 = 60 units in province 3.
+  rnd_force({0, 0, 50, 0});
   phase_228();
+  EXPECT_EQ(rnd_forced_left(), 0u);
   // One money buys ten units, all to the emptiest general.
   EXPECT_EQ(+d().money, 0u);
   EXPECT_EQ(B[retainer].soldiers, 30);
   EXPECT_EQ(B[head].soldiers, 60);
   EXPECT_EQ(d().cp, 4);
-  EXPECT_EQ(K[3].koku, 99) << "charged for the ten units raised";
+  EXPECT_EQ(K[3].koku, 94) << "charged for the sixty units called up, not the ten raised";
+  EXPECT_EQ(K[3].sentiment, 53) << "60 - (20 x 60 / 10) x 60 / (100 x 10)";
   EXPECT_EQ(G[corps].morale, (80 * 80 + 10 * 50) / 90);
   EXPECT_TRUE(tw::world_consistent());
+}
+
+TEST_F(Armament, TheProvincePaysForTheWholeLevyWhateverThePurseRaises) {
+  // Province 3: kokudaka 1000, sentiment 60, clan 2's alone, two corps of four
+  // empty generals (room for 800 units). The levy is 100 % x 1000 x 100 x 60 /
+  // 10^6 = 600 units; the sentiment loses (20 x 600 / 10) x 60 / (1000 x 10) = 7
+  // and the kokudaka 600 / 10 = 60, however many of the men the money pays for.
+  const struct {
+    uint32_t money, money_left, raised;
+  } cases[] = {
+      {20, 0, 200},   // 60 money due: twenty pays for 200 units
+      {60, 0, 600},   // exactly the cost: no cut
+      {100, 40, 600},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "money " << c.money);
+    SetUp();
+    tw::own(9, 2);
+    const uint16_t a = tw::add_corps(2, 9, {tw::add_general(), tw::add_general(), tw::add_general(), tw::add_general()});
+    const uint16_t b = tw::add_corps(2, 9, {tw::add_general(), tw::add_general(), tw::add_general(), tw::add_general()});
+    K[3].koku = K[3].koku_max = 1000;
+    tw::settle();
+    K[0].sentiment = K[1].sentiment = 0;  // nothing to raise elsewhere
+    d().cp = 1;
+    d().money = c.money;
+    rnd_force({0, 0, 50, 0});
+    phase_228();
+    EXPECT_EQ(rnd_forced_left(), 0u);
+    EXPECT_EQ(K[3].sentiment, 53);
+    EXPECT_EQ(K[3].koku, 940);
+    EXPECT_EQ(+d().money, c.money_left);
+    EXPECT_EQ(d().cp, 0);
+    EXPECT_EQ(uint32_t(gundan_heisi(a)) + gundan_heisi(b), c.raised);
+    EXPECT_TRUE(tw::world_consistent());
+  }
 }
 
 TEST_F(Armament, UprisingLandsNeedMoreSentimentInTheirYears) {

@@ -20,8 +20,8 @@ constexpr uint16_t kSeed = 2468;
 
 // The world digest after kYears of each scenario, DA .. DG.
 const char* const kPinned[soak::kScenarios] = {
-    "e16d1e668b404cec", "21524883b8af4af6", "4018b63677b4f681", "37312a0857ca0299",
-    "c0eddc7bdb700e3e", "3c15b81485cb336d", "60331316ceb36f18",
+    "d7ada0106b7a60c6", "ed98dd9d01ac9e82", "2c429a954e3d096a", "37fdfae99ec10dd3",
+    "359bdd92f13895c1", "85bb67e892b829e1", "764c66020d312808",
 };
 
 soak::Result ten_years(int scenario, bool drawn) {

@@ -1,0 +1,58 @@
+// The help window (F1) on the smallest screen the game takes, 640 x 480: it lies
+// wholly on the screen below the menu bar, and the menu stays in reach.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/gfx/png.h"
+#include "play/run_game.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(HelpPlay, OnASmallScreenTheHelpFitsBelowTheMenuBarAndTheFileMenuStillOpens) {
+  ASSERT_TRUE(fs::is_directory(fs::path(ORVANE_GAME_DIR) / "RES")) << "no generated content";
+  TestFolder dir;
+  const fs::path shots = ScreenshotFolder();
+  // ファイル is the first title of the bar, at (20, 32).
+  const std::string script = NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + "windows " +
+                             (dir / "before.txt").string() + "\nscreenshot " + (shots / "before.png").string() +
+                             "\nkey F1\nrun\nwindows " + (dir / "help.txt").string() + "\nscreenshot " +
+                             (shots / "help.png").string() + "\nclick 20 32\nrun\nwindows " +
+                             (dir / "menu.txt").string() + "\nquit\n";
+  const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR, {"--screen", "640x480"});
+  ASSERT_EQ(r.code, 0) << r.err;
+
+  // The frame's client begins where the menu bar ends.
+  const std::optional<TRect> client = ListedRect(dir / "before.txt", "TR7MDIClient");
+  const std::optional<TRect> help = ListedRect(dir / "help.txt", "HelpWindow");
+  ASSERT_TRUE(client && help);
+  EXPECT_GE(help->left, 0);
+  EXPECT_LE(help->right, 640);
+  EXPECT_GE(help->top, client->top) << "over the menu bar";
+  EXPECT_LE(help->bottom, 480);
+
+  // On the screen: the menu bar's rows as they were before the help, and the
+  // help's navy caption across the window.
+  const Surface before = ReadPng(shots / "before.png"), shown = ReadPng(shots / "help.png");
+  ASSERT_EQ(shown.width, 640);
+  ASSERT_EQ(shown.height, 480);
+  int changed = 0, navy = 0;
+  for (int y = client->top - 16; y < client->top; ++y)
+    for (int x = 0; x < 640; ++x) changed += (before.At(x, y) & 0xFFFFFF) != (shown.At(x, y) & 0xFFFFFF);
+  EXPECT_EQ(changed, 0) << "pixels of the menu bar changed by the help";
+  for (int x = help->left + 3; x < help->right - 3; ++x) navy += (shown.At(x, help->top + 10) & 0xFFFFFF) == 0x000080;
+  EXPECT_GT(navy, help->Width() - 40);
+
+  // The click on ファイル opens its menu, under the bar's first title, while the help stays.
+  const std::optional<TRect> popup = ListedRect(dir / "menu.txt", "(anonymous namespace)::MenuPopupWindow");
+  ASSERT_TRUE(popup) << "the click did not open the file menu";
+  EXPECT_LT(popup->left, 20);
+  EXPECT_LE(popup->top, client->top);
+  EXPECT_TRUE(ShowsWindow(dir / "menu.txt", U8(u8"0 HelpWindow 0 \"ヘルプ\"")));
+}
+
+}  // namespace
