@@ -195,13 +195,20 @@ TEST_F(SaveFolderStart, InTheWindowTheRefusalWaitsInItsBox) {
                               {"XDG_RUNTIME_DIR=" + (dir_ / "window").string(), "SDL_VIDEODRIVER=dummy",
                                "SDL_AUDIODRIVER=dummy"},
                               dir_ / "window" / "stderr.txt"});
-  sleep(2);
+  // The refusal is written to stderr before its box opens; on a loaded machine the start
+  // takes its time, so the box is looked for once the refusal has been written.
+  const auto said = [&] {
+    std::stringstream err;
+    err << std::ifstream(dir_ / "window" / "stderr.txt").rdbuf();
+    return err.str();
+  };
+  for (int i = 0; i < 1200 && said().find(kInUse) == std::string::npos && StillRunning(second); ++i)
+    usleep(50000);
+  EXPECT_NE(said().find(kInUse), std::string::npos) << said();
+  sleep(1);
   EXPECT_TRUE(StillRunning(second)) << "no box waited for the player";
   kill(second, SIGTERM);
   EXPECT_EQ(WaitFor(second, 20), 3);
-  std::stringstream err;
-  err << std::ifstream(dir_ / "window" / "stderr.txt").rdbuf();
-  EXPECT_NE(err.str().find(kInUse), std::string::npos) << err.str();
   EXPECT_EQ(FolderState(user_), before);
   Release();
   EXPECT_EQ(WaitFor(first, 120), 0);
