@@ -43,7 +43,7 @@ trap 'rm -rf "$out"' EXIT
 run_one() {
   local seed=$1 rc=0
   "$SOAK" "$YEARS" "$seed" >"$OUT/$seed.txt" 2>&1 || rc=$?
-  awk -v rc="$rc" '$1 ~ /^D[A-G]$/ && NF >= 10 { g++; s += $2; v += $(NF-2); n += $(NF-1) }
+  awk -v rc="$rc" '$1 ~ /^D[A-G]$/ && $3 ~ /^[0-9]+$/ && NF >= 10 { g++; s += $2; v += $(NF-2); n += $(NF-1) }
                    END { print "sum", rc, g+0, s+0, v+0, n+0 }' "$OUT/$seed.txt" >>"$OUT/$seed.txt"
   tail -n 1 "$OUT/$seed.txt" | awk -v seed="$seed" '{ printf "seed %5d: %d games, %d seasons, %d saves checked, %d findings%s\n",
                                                       seed, $3, $4, $5, $6, $2 == 0 ? "" : " (status " $2 ")" }'
@@ -61,7 +61,7 @@ for seed in $(seq "$first" "$last"); do
   if [ "$rc" != 0 ] || [ "$g" -ne 7 ]; then
     failed=$((failed + 1))
     # every line but the table and the sums: the findings, or what stopped the run
-    awk -v seed="$seed" '($1 ~ /^D[A-G]$/ && NF >= 10) || $1 == "scenario" || $1 == "sum" { next }
+    awk -v seed="$seed" '($1 ~ /^D[A-G]$/ && $3 ~ /^[0-9]+$/ && NF >= 10) || $1 == "scenario" || $1 == "sum" { next }
                          { print "seed " seed ": " $0 }' "$f"
   fi
 done
