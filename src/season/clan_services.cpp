@@ -21,6 +21,24 @@ void yotugi_shift(uint8_t clan) {
   for (int i = filled; i < HEIRS_MAX; ++i) heirs[i] = NONE16;
 }
 
+void make_head(uint8_t clan, uint16_t general) {
+  if (!valid_clan(clan)) return;
+  D[clan].head = general;
+  for (uint8_t k = 0; k < DAIMYO_MAX; ++k) {
+    if (k == clan) continue;
+    for (uint16_t& h : D[k].heirs)
+      if (h == general) h = NONE16;
+    yotugi_shift(k);
+  }
+}
+
+bool heads_other_clan(uint8_t clan, uint16_t general) {
+  if (general == NONE16) return false;
+  for (uint8_t k = 0; k < DAIMYO_MAX; ++k)
+    if (k != clan && D[k].head == general) return true;
+  return false;
+}
+
 uint16_t busyo_merit(uint16_t general) {
   if (!valid_general(general)) return 0;
   const BUSYO_DATA& b = B[general];

@@ -272,7 +272,7 @@ bool restore(Scope& scope, uint16_t x) {
   std::snprintf(MBUFF, sizeof MBUFF, "%12sが、%6s城で、御家再興の旗を上げました", busyo_name(x).c_str(), S[q].name);
   say();
   highlight(h);
-  D[c].head = x;
+  make_head(c, x);
   D[c].corps[entry] = e;
   station_new_corps(e, q, &x, 1, K[h].quality, 0);
   join_restored(q, c);
@@ -330,7 +330,7 @@ void feud(uint8_t i) {
   season_show::colour(i, season_show::kByControl);
   season_show::wait(NOTICE_WAIT);
 
-  D[i].head = v;
+  make_head(i, v);
   const uint16_t at = yotugi_no(i, a);
   if (at < HEIRS_MAX) D[i].heirs[at] = NONE16;
   yotugi_shift(i);

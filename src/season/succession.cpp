@@ -77,6 +77,12 @@ void announce_level(uint8_t clan) {
   rule_notice::clear();
 }
 
+// A man who heads another house cannot succeed here: a corps that submitted
+// in battle may have brought him into the clan's service.
+bool may_succeed(uint8_t clan, uint16_t general) {
+  return valid_general(general) && !heads_other_clan(clan, general);
+}
+
 // The general of the greatest merit in the clan's corps (only those not of a
 // submitted clan, unless `submitted_too`); the first member starts the search.
 uint16_t best_by_merit(uint8_t clan, bool submitted_too) {
@@ -84,7 +90,7 @@ uint16_t best_by_merit(uint8_t clan, bool submitted_too) {
   for (uint16_t c : D[clan].corps) {
     if (!valid_corps(c) || (!submitted_too && (G[c].flags & GF_SUBMITTED))) continue;
     for (uint16_t m : G[c].members) {
-      if (!valid_general(m)) continue;
+      if (!may_succeed(clan, m)) continue;
       const uint16_t merit = busyo_merit(m);
       if (best == NONE16 || merit > best_merit) {
         best = m;
@@ -117,7 +123,7 @@ void take_over(uint8_t i, uint16_t a, uint16_t b) {
   rule_notice::show(text, true);
 
   if (!a_heir) B[a].status = 0;
-  D[i].head = b;
+  make_head(i, b);
   nb.status = 1;
   season_show::colour(i, season_show::kPlain);
   gund_busyo_sort(nb.corps);
@@ -186,7 +192,7 @@ void clan_levels() {
 uint16_t find_successor(uint8_t clan, bool clear_mark) {
   if (!valid_clan(clan)) return NONE16;
   for (uint16_t h : D[clan].heirs)
-    if (valid_general(h) && in_clan_list(clan, B[h].corps)) return h;
+    if (may_succeed(clan, h) && in_clan_list(clan, B[h].corps)) return h;
   const uint16_t b = best_by_merit(clan, false);
   if (b != NONE16) return b;
   const uint16_t any = best_by_merit(clan, true);
@@ -229,7 +235,11 @@ void succession() {
       if (due) take_over(i, a, b);
       continue;
     }
-    if (all_daim_siro(i) != 0) continue;
+    // A clan served only by the head of another house waits, as one that keeps
+    // castles does.
+    bool served = false;
+    each_member(i, [&](uint16_t) { served = true; });
+    if (all_daim_siro(i) != 0 || served) continue;
     char text[160];
     std::snprintf(text, sizeof text, "%6s家は、滅亡しました", clan_name(i).c_str());
     ConvertName(text);

@@ -27,6 +27,12 @@ bool holds(const uint16_t* slots, int n, uint16_t v) {
   return false;
 }
 
+// A corps and its generals, a corps and its castle. Each rule that moves a
+// general writes his corps and the corps' slot together, and packs the slots
+// after (gund_busyo_sort); each rule that moves a corps writes its castle and the
+// castle's garrison slot together (gundan_move, del_gundan). A march ends in its
+// battle within the phase, so between turns every corps in play stands in the
+// garrison of a castle.
 void check_corps(Findings& out, const TableImage& t) {
   for (int c = 0; c < GUNDAN_MAX; ++c) {
     const GUNDAN_DATA& g = t.g[c];
@@ -71,6 +77,10 @@ void check_generals(Findings& out, const TableImage& t) {
   }
 }
 
+// A castle's slots hold corps in play that name it (packed by siro_gund_sort
+// after every change); its roads are the map's, which no rule changes; a level or
+// town raised stops at its maximum, and maximums only rise; a clan falls only
+// when it holds no castle, and one absorbed hands every castle to its overlord.
 void check_castles(Findings& out, const TableImage& t) {
   for (int s = 0; s < SIRO_MAX; ++s) {
     const SIRO_DATA& r = t.s[s];
@@ -109,6 +119,9 @@ void check_castles(Findings& out, const TableImage& t) {
   }
 }
 
+// A living clan's list holds corps in play (a dissolved corps leaves the list),
+// standing in its own castles: a corps marches home or into a castle it takes,
+// and one that goes over to another clan changes list and castle together.
 void check_clans(Findings& out, const TableImage& t) {
   for (int d = 0; d < DAIMYO_MAX; ++d) {
     const DAIMYO_DATA& r = t.d[d];
@@ -131,8 +144,9 @@ void check_clans(Findings& out, const TableImage& t) {
   }
 }
 
-// Provinces hold ascending, disjoint runs of castles that together cover every castle;
-// kokudaka and mine stay within their maximums.
+// Provinces hold ascending, disjoint runs of castles that together cover every castle
+// (the map's, which no rule changes); kokudaka and mine stay within their maximums,
+// as every rule that raises them stops there.
 void check_provinces(Findings& out, const TableImage& t) {
   unsigned expected = 0;
   for (int p = 0; p < KUNI_MAX; ++p) {
@@ -153,14 +167,17 @@ void check_provinces(Findings& out, const TableImage& t) {
     out.push_back({"K", KUNI_MAX - 1, "castle_last", "castle runs end at " + num(expected - 1) + ", not at 430"});
 }
 
-// The bonds the clans rest on: a corps in a clan's castle is on a clan's list, a
-// gone clan lists none, no general heads two clans or is the heir of a clan other
-// than his own or of two, and an overlord or a partner still stands. (A head or
-// heir may serve another clan for a while: a corps that submits in battle takes
-// him along until the next succession. A lent corps may outlive the clan that
-// lent it: it stays with the borrower when the corps go home.)
+// The bonds the clans rest on. (A head or heir may serve another clan for a
+// while: a corps that submits in battle takes him along until the next
+// succession. A lent corps may outlive the clan that lent it: it stays with the
+// borrower when the corps go home.)
 void check_bonds(Findings& out, const TableImage& t) {
   auto alive = [&](unsigned clan) { return clan < DAIMYO_MAX && t.d[clan].head != NONE16; };
+  // A clan falls only when no general serves it (and no castle is left), and an
+  // absorbed clan's corps all move to its overlord first: a gone clan lists no
+  // corps in play. A clan's corps is made in its list; a castle that breaks away
+  // turns every corps of its garrison into an independent one, or none: a corps in
+  // a castle of a clan is on a clan's list.
   std::vector<int> listed(GUNDAN_MAX, -1);  // the first clan listing each corps
   for (int d = 0; d < DAIMYO_MAX; ++d)
     for (int i = 0; i < CLAN_CORPS_MAX; ++i) {
@@ -178,6 +195,8 @@ void check_bonds(Findings& out, const TableImage& t) {
                                            ", and no clan lists it"});
   }
 
+  // One man heads one house: a man who becomes a head leaves every other clan's
+  // heir list, and a succession never picks the head of another house.
   std::vector<int> head_of(BUSYO_MAX, -1);
   for (int d = 0; d < DAIMYO_MAX; ++d) {
     const uint16_t b = t.d[d].head;
@@ -187,6 +206,9 @@ void check_bonds(Findings& out, const TableImage& t) {
     else
       head_of[b] = d;
   }
+  // So no head of one clan is another's heir; and a man joins no heir list but his
+  // own clan's (a dead heir's successor and a retired head stay in their clan's
+  // list). The head may stand in his own clan's list: a succession leaves him there.
   std::vector<int> heir_of(BUSYO_MAX, -1);
   for (int d = 0; d < DAIMYO_MAX; ++d) {
     const DAIMYO_DATA& r = t.d[d];
@@ -201,6 +223,8 @@ void check_bonds(Findings& out, const TableImage& t) {
       else
         heir_of[h] = d;
     }
+    // A clan that falls or is absorbed frees its vassals and leaves its allies'
+    // lists.
     if (r.overlord != d && !alive(r.overlord))
       out.push_back({"D", d, "overlord", "overlord clan " + num(r.overlord) + " is gone"});
     for (int i = 0; i < PARTNERS_MAX; ++i)

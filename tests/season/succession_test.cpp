@@ -221,6 +221,65 @@ TEST_F(Succession, SubmittedCorpsServeOnlyWhenNoOtherGeneralIs) {
   EXPECT_FALSE(G[submitted].flags & GF_SUBMITTED);
 }
 
+// A corps that submitted in battle took an heir of clan 3 into clan 1's service;
+// clan 1's head is captured and that heir, its ablest general, succeeds there.
+// He now heads clan 1 and is no longer clan 3's heir, or clan 3 would one day
+// make him its head too.
+TEST_F(Succession, AManWhoBecomesAHeadLeavesEveryOtherClansHeirList) {
+  const uint16_t before = tw::add_general({}), after = tw::add_general({});
+  const uint16_t heir = tw::add_general({.war = 150, .intel = 150, .politics = 150, .status = 1});
+  tw::add_corps(1, 1, {heir});
+  D[3].heirs[0] = before;
+  D[3].heirs[1] = heir;
+  D[3].heirs[2] = after;
+  D[1].corps[daim_gund(1, f.corps1[0])] = NONE16;
+  D[2].corps[daim_gund(2, NONE16)] = f.corps1[0];
+  ASSERT_TRUE(gundan_move(f.corps1[0], 0, 4));
+  flow.phase_1b();
+  ASSERT_EQ(D[1].head, heir);
+  EXPECT_EQ(D[3].head, f.head3);
+  const uint16_t want[HEIRS_MAX] = {before, after, NONE16, NONE16, NONE16, NONE16};
+  EXPECT_TRUE(std::equal(want, want + HEIRS_MAX, D[3].heirs)) << "packed, in their order";
+  EXPECT_TRUE(tw::world_consistent());
+}
+
+// Clan 2's head is captured, and the head of clan 3 serves in a corps of clan 2
+// (his corps submitted in battle): he never succeeds there, however able. With
+// no general of its own left, clan 2 keeps its head while it holds castles.
+TEST_F(Succession, AHeadOfAnotherHouseNeverSucceeds) {
+  struct Case {
+    const char* what;
+    bool own_generals;  // clan 2 keeps its other corps
+  } cases[] = {{"its own ablest general succeeds", true}, {"no one succeeds; the clan keeps its head", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f = st::season_world();
+    D[2].corps[daim_gund(2, f.corps2[0])] = NONE16;
+    D[1].corps[daim_gund(1, NONE16)] = f.corps2[0];
+    ASSERT_TRUE(gundan_move(f.corps2[0], 2, 0));
+    D[3].corps[daim_gund(3, f.corps3)] = NONE16;
+    D[2].corps[daim_gund(2, NONE16)] = f.corps3;
+    ASSERT_TRUE(gundan_move(f.corps3, 6, 4));
+    B[f.head3].war = B[f.head3].intel = B[f.head3].politics = 200;
+    const uint16_t best = G[f.corps2[1]].members[0];
+    if (!c.own_generals)
+      for (uint16_t corps : {f.corps2[1], f.corps2[2]}) {
+        const uint16_t castle = G[corps].castle;
+        for (uint16_t m : tw::members(corps))
+          if (m != NONE16) del_busyo(m);
+        gund_busyo_sort(corps);
+        del_gundan(2, corps, castle);
+        siro_gund_sort(castle);
+      }
+    const uint16_t want = c.own_generals ? best : NONE16;
+    EXPECT_EQ(find_successor(2, false), want);
+    flow.phase_1b();
+    EXPECT_EQ(D[2].head, c.own_generals ? best : f.head2);
+    EXPECT_EQ(D[3].head, f.head3);
+    EXPECT_TRUE(tw::world_consistent());
+  }
+}
+
 // Clan 3 loses its last general; it falls only once its castles are gone too.
 TEST_F(Succession, ClanWithoutGeneralsFallsWhenItsLastCastleIsGone) {
   del_busyo(f.head3);
