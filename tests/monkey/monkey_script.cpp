@@ -203,8 +203,8 @@ int main(int argc, char** argv) {
   const ScenarioStart& start = kStarts[seed % 7];
   w.Line("# monkey seed " + std::to_string(seed) + ", scenario " + std::to_string(seed % 7 + 1) + ", " +
          std::to_string(steps) + " steps, slot " + std::to_string(slot));
-  // Random clicks may end the game through its menus before the save (the runner
-  // counts such a run apart).
+  // Random clicks may end the game through its menus before the save; the runner
+  // tells such a run by the save it never made.
   w.Line("mayend");
   NewGame(w, start, w.Below(3));
   // The questions of the first season's update (a general who arrives) are

@@ -76,12 +76,12 @@ std::shared_ptr<const ScriptReach> QueueScript(TestDriver& driver, const std::ve
       reach->mayEnd = true;
   }
   reach->done = first;
-  for (size_t i = first; i < commands.size(); ++i) {
-    driver.Then([&driver, current, reach, closers, c = commands[i], i] {
-      // The command before has run: an await or an unwind before it is over once this begins.
-      reach->done = i;
+  for (size_t n = first; n < commands.size(); ++n) {
+    driver.Then([&driver, current, reach, closers, c = commands[n], n] {
+      // The commands before have run: an await or an unwind is over once the next begins.
+      reach->done = n;
       *current = c.line;
-      if (c.name != "await" && c.name != "unwind") reach->done = i + 1;
+      if (c.name != "await" && c.name != "unwind") reach->done = n + 1;
       const auto& a = c.args;
       auto num = [&](size_t i) { return std::atoi(a[i].c_str()); };
       if (c.name == "run") {
