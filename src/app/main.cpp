@@ -6,7 +6,7 @@
 // settings go to the save folder (--user, else $XDG_DATA_HOME/orvane), which one running
 // copy has at a time. Exit codes: 0 the game ended (or another copy was brought forward),
 // 1 a failed script or no display, 2 a bad option or an unusable folder, 3 the save folder
-// in use by another copy.
+// in use by another copy, 4 a script cut short by the game's end (lines it never ran).
 #include <unistd.h>
 
 #include <cstdio>
@@ -33,6 +33,8 @@
 #include "world/game_folders.h"
 
 namespace {
+
+constexpr int kExitScriptCutShort = 4;
 
 struct Options {
   bool headless = false;
@@ -146,15 +148,20 @@ int RunHeadless(const Options& o, const std::function<int()>& play) {
   SetSoundBackend(std::make_unique<RecordingSoundBackend>());
   DeliverMciNoticesAsMessages();
   std::vector<std::string> errors;
-  QueueScript(driver, commands, [&](const std::string& e) {
+  const std::shared_ptr<const ScriptReach> reach = QueueScript(driver, commands, [&](const std::string& e) {
     errors.push_back(e);
     PostQuitMessage(1);
   });
   const int code = play();
   SetSoundBackend(nullptr);
-  for (const std::string& e : errors)
-    std::fprintf(stderr, "orvane: %s: %s\n", o.script ? o.script->c_str() : "script", e.c_str());
-  return errors.empty() ? code : 1;
+  const char* name = o.script ? o.script->c_str() : "script";
+  for (const std::string& e : errors) std::fprintf(stderr, "orvane: %s: %s\n", name, e.c_str());
+  if (!errors.empty()) return 1;
+  // A script the game's end cut short never reached its later lines: they have not passed.
+  const std::string cut = ScriptCutShort(commands, *reach);
+  if (cut.empty()) return code;
+  std::fprintf(stderr, "orvane: %s: %s\n", name, cut.c_str());
+  return kExitScriptCutShort;
 }
 
 // Runs `play` in the real window.

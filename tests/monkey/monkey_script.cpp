@@ -153,6 +153,9 @@ void Closers(Writer& w) {
   w.Line("closer \"clan choice>McSelectYN\" 100");
   w.Line("closer Level 101");
   w.Line("rcloser McMainMapClient 300 200");  // a command waiting for a province: cancelled
+  // A unit's 攻撃 with more than one target waits, unseen, for a click on one of
+  // them: a right click on the board gives the choice up.
+  w.Line("rcloser \"siege wait>BattleClient\" 300 200");
 }
 
 void SaveAndLoad(Writer& w, int slot) {
@@ -200,6 +203,9 @@ int main(int argc, char** argv) {
   const ScenarioStart& start = kStarts[seed % 7];
   w.Line("# monkey seed " + std::to_string(seed) + ", scenario " + std::to_string(seed % 7 + 1) + ", " +
          std::to_string(steps) + " steps, slot " + std::to_string(slot));
+  // Random clicks may end the game through its menus before the save; the runner
+  // tells such a run by the save it never made.
+  w.Line("mayend");
   NewGame(w, start, w.Below(3));
   // The questions of the first season's update (a general who arrives) are
   // answered cautiously up to the player's first turn.

@@ -31,6 +31,7 @@ class QuestionApp : public TApplication {
 struct Outcome {
   int code;
   std::vector<std::string> errors;
+  std::string cut;  // what the program's end cut short of the script
 };
 
 Outcome RunScript(TApplication& app, TestDriver& d, const std::string& text) {
@@ -40,12 +41,13 @@ Outcome RunScript(TApplication& app, TestDriver& d, const std::string& text) {
   std::vector<ScriptCommand> commands;
   std::string error;
   EXPECT_TRUE(ParseScript(lines, commands, error)) << error;
-  Outcome o{0, {}};
-  QueueScript(d, commands, [&](const std::string& e) {
+  Outcome o{0, {}, {}};
+  const auto reach = QueueScript(d, commands, [&](const std::string& e) {
     o.errors.push_back(e);
     PostQuitMessage(1);
   });
   o.code = app.Run();
+  o.cut = ScriptCutShort(commands, *reach);
   return o;
 }
 
@@ -112,6 +114,41 @@ TEST(Scripts, RunAndAdvanceMoveTheVirtualClock) {
   EXPECT_EQ(app.main->ticks, 12);
   EXPECT_EQ(seenAt, 1200u);
   EXPECT_EQ(d.Now(), 1250u);  // nothing runs after quit
+}
+
+// The program may end before the script does (its main window shut at 1 s of the clock,
+// as a player ends the game): the lines it never reached are named, an await it ended
+// included, unless the script ended it itself (quit) or said at its head that the game may
+// end first (mayend).
+TEST(Scripts, AScriptTheProgramsEndCutsShortNamesTheFirstLineLeft) {
+  struct Case {
+    const char* script;
+    const char* cut;
+  };
+  const Case cases[] = {
+      {"run 500\nexpect main\n", ""},
+      {"run 2000\n", ""},
+      {"run 2000\nexpect main\nscreenshot late.png\n", "the program ended before line 2: expect main"},
+      {"# a window that never comes\n\nawait later\n", "the program ended before line 3: await later"},
+      {"run 2000\nquit\n", "the program ended before line 2: quit"},
+      {"run 500\nquit\nrun 2000\nexpect main\n", ""},
+      {"mayend\nrun 2000\nexpect main\n", ""},
+      {"# random input\nmayend\nboxes input\nrun 2000\nexpect main\n", ""},
+  };
+  for (const Case& c : cases) {
+    TestDriver d;
+    QuestionApp app;
+    app.InitMainWindow();
+    app.main->Create();
+    app.main->SetTimer(1, 100);
+    app.main->onTimer = [&](UINT) {
+      if (app.main->ticks == 10) app.main->PostMessage(WM_CLOSE);
+    };
+    const Outcome o = RunScript(app, d, c.script);
+    EXPECT_EQ(o.code, 0) << c.script;
+    EXPECT_TRUE(o.errors.empty()) << c.script;
+    EXPECT_EQ(o.cut, c.cut) << c.script;
+  }
 }
 
 // await with a control: the clock runs on until the control of the window is
@@ -313,7 +350,8 @@ TEST(Scripts, TheCloseBoxCloserShutsOnlyAWindowWithACloseBox) {
 // click on its "start" square begins a hidden wait (the loop of an unseen
 // window "wait", as a choice made on a map is waited for); a click on its
 // "board" square asks "ask", whose button 1 (yes) ends the wait and button 2
-// (no) leaves it waiting; the board asks whether a wait runs or not.
+// (no) leaves it waiting; the board asks whether a wait runs or not. A right
+// click on the board cancels the wait, as a choice of a target is given up.
 class WaitApp : public TApplication {
  public:
   Log log;
@@ -351,6 +389,10 @@ class WaitApp : public TApplication {
       said.push_back(answer == 1 ? "yes" : "no");
       if (answer == 1 && wait) wait->CloseWindow(7);
     };
+    board->onRButtonDown = [this] {
+      said.push_back("cancel");
+      if (wait) wait->CloseWindow(8);
+    };
     squares.push_back(board);
   }
   void InitInstance() override {
@@ -365,6 +407,8 @@ class WaitApp : public TApplication {
 // "wait>ask" (the question's yes, while the wait runs beneath it), ahead of
 // the question's cautious closer; the same question asked outside the wait
 // still gets the cautious no; without the wait's closers the wait never ends.
+// A right-click closer "wait>board" cancels the wait by its right click, which
+// Escape and a plain right-click closer of the board never give while it runs.
 TEST(Scripts, AHiddenWaitIsShutThroughTheWindowsItWaitsOn) {
   const std::string closers = "closer ask 2\ncloser \"wait>ask\" 1\nlcloser \"wait>board\" 50 50\n";
   struct Case {
@@ -377,6 +421,8 @@ TEST(Scripts, AHiddenWaitIsShutThroughTheWindowsItWaitsOn) {
       {closers + "click 150 150\nunwind 55532\n", 0, {"ask", "no"}},
       {"closer ask 2\nclick 320 320\nunwind 55532\n", 1, {}},
       {"closer ask 2\nlcloser \"wait>board\" 50 50\nclick 320 320\nunwind 55532\n", 1, {"ask", "no"}},
+      {"closer ask 2\nrcloser \"wait>board\" 50 50\nclick 320 320\nunwind 55532\n", 0, {"cancel", "wait 8"}},
+      {"closer ask 2\nrcloser board 50 50\nclick 320 320\nunwind 55532\n", 1, {}},
   };
   for (const Case& c : cases) {
     TestDriver d;

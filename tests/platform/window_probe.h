@@ -22,7 +22,7 @@ class Probe : public TWindow {
     Attr.X = r.left, Attr.Y = r.top, Attr.W = r.Width(), Attr.H = r.Height();
   }
   std::function<void(UINT)> onTimer;
-  std::function<void()> onPaint, onUser, onLButtonDown;
+  std::function<void()> onPaint, onUser, onLButtonDown, onRButtonDown;
   std::function<bool()> onIdle;
   bool eraseAnswer = true;
   int ticks = 0;
@@ -45,6 +45,10 @@ class Probe : public TWindow {
   void EvLButtonDown(UINT, const TPoint& p) override {
     Note("down " + std::to_string(p.x) + "," + std::to_string(p.y));
     if (onLButtonDown) onLButtonDown();
+  }
+  void EvRButtonDown(UINT modKeys, const TPoint& p) override {
+    if (onRButtonDown) onRButtonDown();
+    else TWindow::EvRButtonDown(modKeys, p);
   }
   void EvLButtonUp(UINT, const TPoint& p) override { Note("up " + std::to_string(p.x) + "," + std::to_string(p.y)); }
   LRESULT EvCommand(UINT id, HWND, UINT notify) override {

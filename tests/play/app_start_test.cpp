@@ -46,7 +46,7 @@ class AppStart : public ::testing::Test {
 };
 
 TEST_F(AppStart, TheHiddenFrameWaitsBehindTheStartDialog) {
-  ASSERT_EQ(Run("run\nexpect StartDlg\nwindows tree.txt\npress StartDlg 2\nrun\n"), 0) << err_;
+  ASSERT_EQ(Run("run\nexpect StartDlg\nwindows tree.txt\npress StartDlg 2\n"), 0) << err_;
   const std::vector<std::string> tree = Lines(dir_ / "tree.txt");
   ASSERT_GE(tree.size(), 3u);
   // The frame with the game's title, hidden; its client inside it.
@@ -58,10 +58,30 @@ TEST_F(AppStart, TheHiddenFrameWaitsBehindTheStartDialog) {
   EXPECT_TRUE(dialog) << tree.size();
 }
 
+// Escape at the start dialog ends the program, and the script's later lines never run. A
+// script that had lines left has not passed: it fails (exit code 4) naming the first, unless
+// it said at its head that the game may end before it (a random player's).
 TEST_F(AppStart, EscapeAtTheStartDialogEndsTheProgram) {
-  // After the quit the script's later lines never run: the program has ended.
-  ASSERT_EQ(Run("run\nkey Escape\nrun\nwindows late.txt\n"), 0) << err_;
-  EXPECT_FALSE(fs::exists(dir_ / "late.txt"));
+  struct Case {
+    const char* script;
+    int code;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"run\nkey Escape\n", 0, ""},
+      {"run\nkey Escape\nrun\nwindows late.txt\n", 4, "test.script: the program ended before line 3: run\n"},
+      {"# the start\nrun\nkey Escape\n\nexpect StartDlg\n", 4,
+       "test.script: the program ended before line 5: expect StartDlg\n"},
+      {"mayend\nrun\nkey Escape\nrun\nwindows late.txt\n", 0, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.script), c.code) << c.script << err_;
+    if (*c.err)
+      EXPECT_TRUE(err_.ends_with(c.err)) << c.script << err_;
+    else
+      EXPECT_EQ(err_, "") << c.script;
+    EXPECT_FALSE(fs::exists(dir_ / "late.txt")) << c.script;
+  }
 }
 
 // From the start dialog to the player's first turn in a new game of the third scenario,

@@ -192,10 +192,11 @@ constexpr uint32_t kActingMarker = 0xD0D000, kTargetMarker = 0xD05050;
 // Half the height of a board cell, from the top corner of its outline to its middle.
 constexpr int kCellHalfHeight = 21;
 
-TEST(FieldBattlePlay, TheDefenderMarksHisTargetWithdrawsAndTheSiegeFollows) {
-  const TestFolder dir;
-  ASSERT_TRUE(fs::is_directory(fs::path(ORVANE_GAME_DIR) / "RES")) << "no generated content";
-  // The first spring as 勅使河原家, the armament, policy and operations ended as they come.
+// The defender's battle up to his unit's target choice: the first spring as 勅使河原家, the
+// armament, policy and operations ended as they come, the field taken, the formation chosen,
+// the generals posted, then his first turn (the forces looked at), three turns of advance,
+// and at the fourth the third unit's 攻撃 with two enemies in front of it, each marked.
+std::string ToTargetChoiceScript() {
   std::string script = NewGameScriptIn("下野") + ToOperationsScript() + U8(u8R"(press 作戦ｺﾏﾝﾄﾞ 105
 await Phase840Win
 screenshot sally.png
@@ -226,8 +227,7 @@ run 500
 press BattlePalette 105
 )");
   // At the fourth, the third unit attacks: two enemies stand in front of it,
-  // each marked, and the player clicks the one higher on the board. Where that
-  // is, a first run up to the marks shows: the top corner of its outline.
+  // each marked, and the unit waits for the player's click on one of them.
   script += U8(u8"await BattlePalette 105\nscreenshot turn.png\n") + ClickIn("BattleClient", OwnUnitPanel(2)) +
             U8(u8R"(run 500
 screenshot command.png
@@ -236,6 +236,15 @@ run 500
 windows targets.txt
 screenshot markers.png
 )");
+  return script;
+}
+
+TEST(FieldBattlePlay, TheDefenderMarksHisTargetWithdrawsAndTheSiegeFollows) {
+  const TestFolder dir;
+  ASSERT_TRUE(fs::is_directory(fs::path(ORVANE_GAME_DIR) / "RES")) << "no generated content";
+  std::string script = ToTargetChoiceScript();
+  // He clicks the target higher on the board. Where that is, a first run up to
+  // the marks shows: the top corner of its outline.
   MapPoint target{-1, -1};
   {
     const fs::path probe = dir.path() / "probe";
@@ -316,6 +325,31 @@ quit
   };
   for (const char* f : {"sally", "forces", "markers", "siege_retreat", "siege"}) keep(dir / (std::string(f) + ".png"), f);
   if (blow >= 0) keep(dir / ("blow" + std::to_string(blow) + ".png"), "attack");
+}
+
+// A player who wants his game back gives the target choice up by a right click on the
+// board, a wait that shows nothing and that Escape does not end: the script's unwind does the
+// same through the closer the monkey declares, and brings the game back through the rest of
+// the battle (the unit's commands ended, the army's orders ended each turn, the siege that
+// follows answered) to the player's turn, where the menu's シナリオ保存 can be chosen.
+TEST(FieldBattlePlay, AnUnwindGivesTheTargetChoiceUpByARightClickOnTheBoard) {
+  const TestFolder dir;
+  ASSERT_TRUE(fs::is_directory(fs::path(ORVANE_GAME_DIR) / "RES")) << "no generated content";
+  const std::string script = ToTargetChoiceScript() + U8(u8R"(boxes input
+rcloser "siege wait>BattleClient" 300 200
+closer McComWinT1 106
+closer BattlePalette 105
+closer Retreat 103
+closer McSelectYN 101
+unwind 55532
+windows after.txt
+quit
+)");
+  const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(visible_enabled(dir / "targets.txt", U8(u8"2 MButton 105 \"命令終了\"")), "1 0") << "the target choice";
+  EXPECT_FALSE(ShowsWindow(dir / "after.txt", "0 BattlePalette")) << "the battle is over";
+  EXPECT_TRUE(ShowsWindow(dir / "after.txt", "0 TDecoratedMDIFrame")) << "the game goes on";
 }
 
 }  // namespace

@@ -44,7 +44,6 @@ press 保存シナリオ 101
 run
 expect StartDlg
 press StartDlg 2
-run
 )");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

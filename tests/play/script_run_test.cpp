@@ -80,6 +80,7 @@ TEST_F(ScriptRun, BadLineIsRefusedBeforeAnythingRuns) {
       {"answer maybe\n", "line 1: answer is ok, cancel, yes or no"},
       {"run\nsignal KILL\n", "line 2: signal is TERM or INT"},
       {"expect \"unclosed\n", "line 1: unclosed quote"},
+      {"run\nmayend\n", "line 2: mayend is the script's first command"},
   };
   for (const Case& c : cases) {
     const GameRun r = Run(c.script);

@@ -291,7 +291,7 @@ void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
   // A control is pressed only where no other window covers it (a click there
   // reaches it); the innermost modal window's own closer comes first.
   auto press = [this](TWindow* top, const Closer& c) {
-    if (!top || !top->IsWindowVisible() || !top->IsWindowEnabled()) return false;
+    if (!top || !top->IsWindowVisible() || !top->IsWindowEnabled() || c.control == Closer::kRightClick) return false;
     if (c.control == Closer::kLeftClick) {
       const TPoint at = top->MapToScreen(c.at);
       TWindow* under = WindowFromPoint(at);
@@ -317,7 +317,7 @@ void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
     for (size_t k = 0; k < closers.size(); ++k) {
       const size_t i = (closerTurn_ + k) % closers.size();
       const Closer& c = closers[i];
-      if (c.control != Closer::kRightClick && use(c)) {
+      if (use(c)) {
         closerTurn_ = i + 1;
         return true;
       }
@@ -350,12 +350,12 @@ void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
     if (inTurn([&](const Closer& c) { return press(TopLevel(c.window), c); })) return;
     if (m && inTurn([&](const Closer& c) {
           std::string outer, window;
-          if (!halves(c, outer, window) || c.control != Closer::kLeftClick || !named(m, outer)) return false;
+          if (!halves(c, outer, window) || c.control >= 0 || !named(m, outer)) return false;
           TWindow* w = Find(window);
           if (!w || !w->IsWindowVisible() || !w->IsWindowEnabled()) return false;
           const TPoint at = w->MapToScreen(c.at);
           if (WindowFromPoint(at) != w) return false;
-          Click(at);
+          Click(at, c.control == Closer::kRightClick);
           return true;
         }))
       return;

@@ -127,7 +127,8 @@ class TestDriver {
   // other windows): while OUTER runs it presses its control in WINDOW when
   // WINDOW is the innermost modal window, ahead of WINDOW's own closers; and
   // while OUTER itself is the innermost, after the shown windows' closers, it
-  // clicks at WINDOW's client point where nothing covers it.
+  // clicks (left or right, as the closer says) at WINDOW's client point where
+  // nothing covers it.
   struct Closer {
     static constexpr int kRightClick = -1, kLeftClick = -2;
     std::string window;  // title or class

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <span>
 #include <sstream>
 
 #include "platform/app.h"
@@ -54,9 +53,10 @@ void Unwind(TestDriver& driver, UINT command, std::shared_ptr<const std::vector<
 }
 }  // namespace
 
-void QueueScript(TestDriver& driver, const std::vector<ScriptCommand>& commands,
-                 std::function<void(const std::string&)> onError) {
+std::shared_ptr<const ScriptReach> QueueScript(TestDriver& driver, const std::vector<ScriptCommand>& commands,
+                                               std::function<void(const std::string&)> onError) {
   auto current = std::make_shared<int>(0);
+  auto reach = std::make_shared<ScriptReach>();
   auto closers = std::make_shared<std::vector<TestDriver::Closer>>();
   driver.OnFailure([current, onError](const std::string& what) {
     onError(*current ? "line " + std::to_string(*current) + ": " + what : what);
@@ -64,16 +64,24 @@ void QueueScript(TestDriver& driver, const std::vector<ScriptCommand>& commands,
   // The answers at the head of the script stand ready before anything runs, for a box
   // that the program opens before its first wait (a start it refuses).
   size_t first = 0;
-  for (; first < commands.size() && (commands[first].name == "answer" || commands[first].name == "boxes"); ++first) {
+  for (; first < commands.size() && (commands[first].name == "answer" || commands[first].name == "boxes" ||
+                                     commands[first].name == "mayend");
+       ++first) {
     const ScriptCommand& c = commands[first];
     if (c.name == "answer")
       driver.Answer(ScriptAnswerId(c.args[0]));
-    else
+    else if (c.name == "boxes")
       driver.AnswerAllByInput(c.args[0] == "input");
+    else
+      reach->mayEnd = true;
   }
-  for (const ScriptCommand& c : std::span(commands).subspan(first)) {
-    driver.Then([&driver, current, closers, c] {
+  reach->done = first;
+  for (size_t n = first; n < commands.size(); ++n) {
+    driver.Then([&driver, current, reach, closers, c = commands[n], n] {
+      // The commands before have run: an await or an unwind is over once the next begins.
+      reach->done = n;
       *current = c.line;
+      if (c.name != "await" && c.name != "unwind") reach->done = n + 1;
       const auto& a = c.args;
       auto num = [&](size_t i) { return std::atoi(a[i].c_str()); };
       if (c.name == "run") {
@@ -118,14 +126,27 @@ void QueueScript(TestDriver& driver, const std::vector<ScriptCommand>& commands,
           driver.Fail(std::string("screenshot: ") + e.what());
         }
       } else if (c.name == "signal") {
+        reach->ended = true;
         raise(a[0] == "INT" ? SIGINT : SIGTERM);
       } else if (c.name == "quit") {
+        reach->ended = true;
         PostQuitMessage(0);
       }
     });
   }
-  driver.Then([current] {
+  driver.Then([current, reach, count = commands.size()] {
     *current = 0;
+    reach->done = count;
+    reach->ended = true;
     PostQuitMessage(0);
   });
+  return reach;
+}
+
+std::string ScriptCutShort(const std::vector<ScriptCommand>& commands, const ScriptReach& reach) {
+  if (reach.ended || reach.mayEnd || reach.done >= commands.size()) return "";
+  const ScriptCommand& c = commands[reach.done];
+  std::string line = c.name;
+  for (const std::string& a : c.args) line.append(1, ' ').append(SjisToUtf8(a));
+  return "the program ended before line " + std::to_string(c.line) + ": " + line;
 }

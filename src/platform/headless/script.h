@@ -16,7 +16,9 @@
 //   poke N              a click on the N-th (modulo their count) control a click could reach
 //   closer WINDOW ID    `unwind` shuts a shown WINDOW by its control ID (0: its close box)
 //   rcloser WINDOW X Y  `unwind` right-clicks at the client point X Y of a shown WINDOW along
-//                       with its Escapes (the cancel of a command waiting for a map click)
+//                       with its Escapes (the cancel of a command waiting for a map click);
+//                       named "OUTER>WINDOW", in turn with the closers while the hidden wait
+//                       OUTER is the innermost loop (the cancel of a choice on a board)
 //   unwind ID           shuts what stands open (message boxes answered cancel, no or OK;
 //                       closer windows; else Escape) and runs the clock on until the main
 //                       frame's menu command ID can be chosen
@@ -24,15 +26,22 @@
 //   screenshot FILE     writes the virtual screen as a PNG
 //   signal TERM|INT     the program sends itself SIGTERM or SIGINT, as from outside
 //   quit                ends the program
+//   mayend              (the script's first command) the game may end before the last
+//                       line, through its own menus (random input)
 //
 // `answer` and `boxes` lines at the head of a script take effect before the program
 // starts, so they reach a box it opens before anything else.
+//
+// A script runs whole: when the program ends before its last line has run (the game left
+// at its start, or ended by a click), the lines left over are a failure of the script,
+// unless it ended the program itself (quit, signal) or said mayend.
 //
 // WINDOW is a title (UTF-8; quoted when it holds blanks) or a class name. Blank
 // lines and lines starting with '#' are skipped.
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,8 +59,21 @@ bool ParseScript(const std::vector<std::string>& lines, std::vector<ScriptComman
 // The dialog answer an `answer` word stands for (IDOK, IDCANCEL, IDYES, IDNO), 0 for another word.
 int ScriptAnswerId(const std::string& word);
 
+// How far a queued script has come.
+struct ScriptReach {
+  size_t done = 0;      // commands run (an await or an unwind once its wait is over)
+  bool ended = false;   // the script ended the program itself: its end, quit or signal
+  bool mayEnd = false;  // it said mayend
+};
+
 // Queues the commands as steps of the driver. A failing command (or anything
 // that fails while it runs) reports "line N: ..." to onError; the caller ends
-// the program there. After the last command the program quits.
-void QueueScript(TestDriver& driver, const std::vector<ScriptCommand>& commands,
-                 std::function<void(const std::string&)> onError);
+// the program there. After the last command the program quits. The reach is
+// for a look once the program has ended.
+std::shared_ptr<const ScriptReach> QueueScript(TestDriver& driver, const std::vector<ScriptCommand>& commands,
+                                               std::function<void(const std::string&)> onError);
+
+// Once the program has ended: what the program's end cut short of the script, as
+// "the program ended before line N: COMMAND", or empty when the script ran whole,
+// ended the program itself or said mayend.
+std::string ScriptCutShort(const std::vector<ScriptCommand>& commands, const ScriptReach& reach);

@@ -21,7 +21,7 @@ const Shape kShapes[] = {
     {"await", 0, true, false, false},   {"boxes", 0, false, false, true},    {"closer", 1, true, false, false},
     {"rcloser", 2, true, false, false}, {"lcloser", 2, true, false, false}, {"unwind", 1, false, false, false}, {"poke", 1, false, false, false},
     {"windows", 0, false, false, true}, {"screenshot", 0, false, false, true}, {"quit", 0, false, false, false},
-    {"signal", 0, false, false, true},
+    {"signal", 0, false, false, true},  {"mayend", 0, false, false, false},
 };
 
 // Splits a line into words; "double quotes" keep blanks inside one word.
@@ -80,6 +80,7 @@ bool ParseScript(const std::vector<std::string>& lines, std::vector<ScriptComman
     for (const Shape& s : kShapes)
       if (words[0] == s.name) shape = &s;
     if (!shape) return bad("unknown command \"" + words[0] + "\"");
+    if (words[0] == "mayend" && !out.empty()) return bad("mayend is the script's first command");
     ScriptCommand cmd{lineNo, words[0], {}};
     std::vector<std::string> rest(words.begin() + 1, words.end());
     if (shape->word) {
