@@ -1,7 +1,8 @@
 // Save slots spoilt on the disk rather than in their bytes: a pipe, a folder or a link in
 // a file's place, a slot that is no folder or an empty one, files of gigabytes, a file
-// the game may not read, a game whose player's clan is gone. The load dialog offers each slot, and choosing it gets one
-// box naming the file and the reason; the running game stays exactly as it was.
+// the game may not read, a game whose player's clan is gone, and slots mixed from the files
+// of two games. The load dialog offers each slot, and choosing it gets one box naming the
+// file and the reason; the running game stays exactly as it was.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -244,10 +245,6 @@ TEST_F(HostileSlots, LinksThatStayInTheSaveFolderAreFollowed) {
     EXPECT_TRUE(world_bytes() == saved_world);
   }
 }
-
-}  // namespace
-
-namespace {
 
 // Files of other games in a slot, each sound in itself: a summary, a game-state block or
 // a history log taken from another slot or of a date the game does not stand at. What
