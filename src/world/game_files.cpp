@@ -5,6 +5,7 @@
 
 #include "world/file_bytes.h"
 #include "world/queries.h"
+#include "world/roles.h"
 
 const char* const D_DIR[D_DIR_COUNT] = {
     ".\\D0\\", ".\\D1\\", ".\\D2\\", ".\\D3\\", ".\\D4\\", ".\\D5\\", ".\\D6\\", ".\\D7\\", ".\\DP2\\",
@@ -84,6 +85,10 @@ std::string check_system(std::span<const uint8_t> bytes) {
   SYSTEM_DATA s;
   std::memcpy(&s, bytes.data(), sizeof s);
   if (s.year == 0xFFFF) return {};
+  // The years of the game's calendar (a game at its end may stand in the year after).
+  if (s.year < roles::kFirstYear || s.year > roles::kLastYear + 1)
+    return "year " + std::to_string(s.year) + " out of range (" + std::to_string(roles::kFirstYear) + ".." +
+           std::to_string(roles::kLastYear + 1) + ")";
   if (s.season > 3) return "season " + std::to_string(s.season) + " out of range (0..3)";
   if (s.phase > 6) return "phase " + std::to_string(s.phase) + " out of range (0..6)";
   if (s.level > 5) return "clan level " + std::to_string(s.level) + " out of range (0..5)";
@@ -106,18 +111,36 @@ SYSTEM_DATA empty_summary() {
   return s;
 }
 
-SYSTEM_DATA summary_of_world() {
+SYSTEM_DATA summary_of(const TableImage& t, const GameState& st) {
   SYSTEM_DATA s{};
-  s.year = NENDO;
-  s.season = KISETU;
-  s.phase = PHASE;
-  if (clan_alive(USR)) {
-    const DAIMYO_DATA& d = D[USR];
-    if (valid_general(d.head)) std::memcpy(s.family, B[d.head].family, 6);
+  s.year = st.nendo;
+  s.season = st.kisetu;
+  s.phase = st.phase;
+  if (valid_clan(st.usr) && t.d[st.usr].head != NONE16) {
+    const DAIMYO_DATA& d = t.d[st.usr];
+    if (valid_general(d.head)) std::memcpy(s.family, t.b[d.head].family, 6);
     s.level = d.level;
     s.koku = static_cast<uint16_t>(d.koku / 10);
   }
   return s;
+}
+
+SYSTEM_DATA summary_of_world() { return summary_of(live_tables(), capture_game_state()); }
+
+std::string check_summary_of(const SYSTEM_DATA& summary, const TableImage& t, const GameState& saved) {
+  GameState at_save = saved;
+  ++at_save.phase;  // the block keeps the phase one lower than the summary
+  const SYSTEM_DATA want = summary_of(t, at_save);
+  auto date = [](const SYSTEM_DATA& s) {
+    return std::to_string(s.year) + " season " + std::to_string(s.season) + " phase " + std::to_string(s.phase);
+  };
+  if (summary.year != want.year || summary.season != want.season || summary.phase != want.phase)
+    return "the summary says " + date(summary) + ", the game state " + date(want);
+  if (std::memcmp(summary.family, want.family, 6) != 0 || summary.level != want.level || summary.koku != want.koku)
+    return "the summary's clan (level " + std::to_string(summary.level) + ", kokudaka " +
+           std::to_string(summary.koku) + ") is not the player's clan " + std::to_string(saved.usr) + " (level " +
+           std::to_string(want.level) + ", kokudaka " + std::to_string(want.koku) + ")";
+  return {};
 }
 
 void next_season(uint16_t& year, uint8_t& season) {

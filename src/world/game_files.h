@@ -140,6 +140,15 @@ std::string check_history(std::span<const uint8_t> bytes);
 // The table file of table_files()[index]: size exact and every field rule kept; the
 // seven together through validate_tables (done by the loader).
 std::string check_table_file(int index, std::span<const uint8_t> bytes);
+// Whether the files of a saved game are of one game, each file sound in itself; "" when
+// they agree, else what differs. The summary against the game-state block as read (its
+// phase one lower) and the tables: the date, the phase and the player's clan (its head's
+// family name, its level and kokudaka) as the save wrote them together.
+std::string check_summary_of(const SYSTEM_DATA& summary, const TableImage& t, const GameState& saved);
+// The history log against the game's date: a log runs to the season the game stands in at
+// the latest (one snapshot each season update writes after it moves the date on, battles
+// dated as they were fought); it may end before it, or hold its header alone.
+std::string check_history_of(std::span<const uint8_t> history, const GameState& saved);
 
 // ---- readers (nullopt when the check fails) ------------------------------------------------
 std::optional<SYSTEM_DATA> read_system(std::span<const uint8_t> bytes);
@@ -164,9 +173,10 @@ std::vector<uint8_t> encode_syscfg(const SYSCFG_DATA& cfg);
 std::vector<uint8_t> encode_history_header(uint16_t year, uint8_t season);
 std::vector<uint8_t> encode_battle_record(const BtlHistory& rec);
 
-// The summary of the running game (as a save writes it): year, season, PHASE, the
-// player's head's family name, clan level and kokudaka / 10. An empty summary when
-// the player has no clan.
+// The summary of a game (as a save writes it): year, season, PHASE, the player's
+// head's family name, clan level and kokudaka / 10; nothing of a player when he has no
+// clan. Of the running game, or of the tables and game state given (phase as PHASE).
+SYSTEM_DATA summary_of(const TableImage& t, const GameState& st);
 SYSTEM_DATA summary_of_world();
 // The summary a scenario folder carries: the first season played (one season after
 // the scenario's date), phase 6, nothing of a player.

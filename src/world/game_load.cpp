@@ -136,14 +136,16 @@ const char* file_of(const std::string& table) {
 Staged stage_folder(int folder) {
   Staged st;
   require_folder(folder);
+  const std::string summary_path = dir_path(folder, SYSTEM_BIN);
+  std::optional<SYSTEM_DATA> summary;
   if (is_save_folder(folder)) {
     // The summary the slot row is made of comes first, as the dialog reads it: a slot
     // whose summary is damaged was not written whole.
-    const std::string path = dir_path(folder, SYSTEM_BIN);
-    auto summary = load_exact(folder, SYSTEM_BIN, sizeof(SYSTEM_DATA));
-    std::string why = check_system(summary);
-    if (why.empty() && read_system(summary)->year == 0xFFFF) why = "the summary of an empty slot";
-    if (!why.empty()) refuse(path, kDamaged, why);
+    auto bytes = load_exact(folder, SYSTEM_BIN, sizeof(SYSTEM_DATA));
+    std::string why = check_system(bytes);
+    summary = read_system(bytes);
+    if (why.empty() && summary->year == 0xFFFF) why = "the summary of an empty slot";
+    if (!why.empty()) refuse(summary_path, kDamaged, why);
   }
   auto files = table_files();
   for (size_t i = 0; i < files.size(); ++i) st.tables.push_back(load_exact(folder, files[i].name, files[i].size));
@@ -176,6 +178,12 @@ Staged stage_folder(int folder) {
   // first table at fault.
   found = check_world(image);
   if (!found.empty()) refuse(dir_path(folder, file_of(found.front().table)), kInconsistent, describe({found.front()}));
+  // Files each sound may still be of different games (a summary, a game-state block or a
+  // history log from another slot): what tells them apart is refused as the tables are.
+  if (summary) {
+    const std::string why = check_summary_of(*summary, image, st.state);
+    if (!why.empty()) refuse(summary_path, kInconsistent, why);
+  }
 
   if (folder >= SCENARIO_FIRST) {
     uint16_t year = st.state.nendo;
@@ -191,6 +199,8 @@ Staged stage_folder(int folder) {
     st.history = f_load_all(log_path.c_str(), FILE_COPY_LIMIT);
     std::string why = check_history(st.history);
     if (!why.empty()) refuse(log_path, kDamaged, why);
+    why = check_history_of(st.history, st.state);
+    if (!why.empty()) refuse(log_path, kInconsistent, why);
     std::string cfg_path = dir_path(folder, SYSCFG_SCF);
     auto cfg = load_exact(folder, SYSCFG_SCF, sizeof(SYSCFG_DATA));
     why = check_syscfg(cfg);

@@ -1,5 +1,6 @@
 // KANIME.BIN, the history log: a header with the first season played, then one
 // territory snapshot a season and the records of the player's battles.
+#include <algorithm>
 #include <cstring>
 
 #include "world/file_bytes.h"
@@ -116,6 +117,26 @@ std::string check_history(std::span<const uint8_t> bytes) {
 std::optional<HistoryLog> read_history(std::span<const uint8_t> bytes) {
   std::string why;
   return parse_history(bytes, why);
+}
+
+std::string check_history_of(std::span<const uint8_t> history, const GameState& saved) {
+  const std::optional<HistoryLog> log = read_history(history);
+  if (!log) return check_history(history);
+  auto season_no = [](int year, int season) { return year * 4 + season; };
+  // The first snapshot is of the header's season.
+  int last = season_no(log->year, log->season) - 1;
+  int last_battle = last;
+  for (const auto& rec : log->records) {
+    if (const auto* battle = std::get_if<BtlHistory>(&rec))
+      last_battle = std::max(last_battle, season_no(battle->year, battle->season));
+    else
+      ++last;
+  }
+  last = std::max(last, last_battle);
+  const int now = season_no(saved.nendo, saved.kisetu);
+  if (last <= now) return {};
+  return "the history log runs to " + std::to_string(last / 4) + " season " + std::to_string(last % 4) +
+         ", past the game's " + std::to_string(saved.nendo) + " season " + std::to_string(saved.kisetu);
 }
 
 std::vector<uint8_t> encode_history_header(uint16_t year, uint8_t season) {

@@ -29,8 +29,11 @@ TEST_F(GameFoldersTest, ScenarioSavedIntoASlotLoadsBackByteForByte) {
   // The history log begins with the first season played.
   EXPECT_EQ(Get(user / "KANIME.BIN"), std::string("\x18\x06\x02", 3));
 
-  PHASE = 4;
+  // The season update moves the date on and logs the season; the game saves in its
+  // operations turn.
+  next_season(NENDO, KISETU);
   create_kanime();
+  PHASE = 4;
   ASSERT_TRUE(save_data_sub(3)) << boxes().all();
   EXPECT_TRUE(boxes().texts.empty()) << boxes().all();
   const std::string saved_world = world_bytes();
@@ -41,7 +44,7 @@ TEST_F(GameFoldersTest, ScenarioSavedIntoASlotLoadsBackByteForByte) {
   auto sys = read_system(Bytes(slot_dir(3) / "SYSTEM.BIN"));
   ASSERT_TRUE(sys);
   EXPECT_EQ(sys->year, 1560);
-  EXPECT_EQ(sys->season, 1);
+  EXPECT_EQ(sys->season, 2);
   EXPECT_EQ(sys->phase, 4);
   EXPECT_EQ(std::string(sys->family, 6), std::string(B[fx.head1].family, 6));
   EXPECT_EQ(sys->family[6], 0);
@@ -381,8 +384,8 @@ BtlHistory good_battle() {
   BtlHistory r{};
   std::memcpy(r.mark, BTL_HISTORY_MARK, 8);
   r.length = 540;
-  r.year = 1560;
-  r.season = 2;
+  r.year = 1560;  // the summer the saved games stand in
+  r.season = 1;
   r.castle = 4;
   std::memcpy(r.castle_name, "Castle", 7);
   std::memset(r.attacker.name, ' ', sizeof r.attacker.name);
@@ -503,6 +506,7 @@ TEST_F(GameFoldersTest, DatesNoGameReachesAreRefusedAndTheEdgesLoad) {
   ASSERT_TRUE(save_data_sub(2));
   const std::filesystem::path at = slot_dir(2) / SYSDAT_BIN;
   const auto saved = Bytes(at);
+  const auto saved_summary = Bytes(slot_dir(2) / SYSTEM_BIN);
   struct Case {
     const char* what;
     uint16_t year, end;
@@ -537,6 +541,12 @@ TEST_F(GameFoldersTest, DatesNoGameReachesAreRefusedAndTheEdgesLoad) {
     poke<uint16_t>(bytes, 2, c.end);
     bytes[5] = c.era;
     Put(at, bytes);
+    // A game of a date the game reaches was saved with a summary and a history log of
+    // that date.
+    auto summary = saved_summary;
+    if (!c.reason) poke<uint16_t>(summary, 0, c.year);
+    Put(slot_dir(2) / SYSTEM_BIN, summary);
+    Put(slot_dir(2) / KANIME_BIN, encode_history_header(read_system(summary)->year, read_system(summary)->season));
     K[1].koku = 321;  // the running game differs from the slot's
     const std::string world_before = world_bytes();
     boxes() = BoxLog{};

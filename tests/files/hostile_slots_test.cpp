@@ -1,7 +1,8 @@
 // Save slots spoilt on the disk rather than in their bytes: a pipe, a folder or a link in
 // a file's place, a slot that is no folder or an empty one, files of gigabytes, a file
-// the game may not read, a game whose player's clan is gone. The load dialog offers each slot, and choosing it gets one
-// box naming the file and the reason; the running game stays exactly as it was.
+// the game may not read, a game whose player's clan is gone, and slots mixed from the files
+// of two games. The load dialog offers each slot, and choosing it gets one box naming the
+// file and the reason; the running game stays exactly as it was.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -242,6 +243,181 @@ TEST_F(HostileSlots, LinksThatStayInTheSaveFolderAreFollowed) {
     EXPECT_NE(p.row, kDamagedRow);
     EXPECT_TRUE(boxes().texts.empty()) << boxes().all();
     EXPECT_TRUE(world_bytes() == saved_world);
+  }
+}
+
+// Files of other games in a slot, each sound in itself: a summary, a game-state block or
+// a history log taken from another slot or of a date the game does not stand at. What
+// tells them apart (the date, the turn, the player's clan, a log that runs past the
+// game's season) is refused as the tables of another game are; what agrees loads, a log
+// that ends before the game's season too (the game logs what it logs).
+class MixedSlots : public HostileSlots {
+ protected:
+  static constexpr int kEarlier = 5;    // the game of slot 3 three seasons before
+  static constexpr int kOtherClan = 6;  // that earlier game played by clan 2
+
+  // Slot 3 holds the game three seasons on from its scenario, in the policy turn of
+  // the spring of 1561, its log of a snapshot each season played.
+  void SetUp() override {
+    HostileSlots::SetUp();
+    load_data_sub(kDamagedSlot);
+    ASSERT_TRUE(save_data_sub(kEarlier));
+    USR = 2;
+    ASSERT_TRUE(save_data_sub(kOtherClan));
+    USR = 1;
+    for (int i = 0; i < 3; ++i) {
+      next_season(NENDO, KISETU);  // as the season update moves on, then logs the season
+      create_kanime();
+    }
+    PHASE = 3;
+    ASSERT_TRUE(save_data_sub(kDamagedSlot));
+    fs::remove_all(good);
+    fs::copy(slot_dir(kDamagedSlot), good);
+  }
+
+ public:
+  // The slot's file in place of slot 3's, or slot 3 replaced by the whole slot.
+  void take(int from, const char* name) {
+    fs::copy_file(slot_dir(from) / name, slot_dir(kDamagedSlot) / name, fs::copy_options::overwrite_existing);
+  }
+  void take_all(int from) {
+    fs::remove_all(slot_dir(kDamagedSlot));
+    fs::copy(slot_dir(from), slot_dir(kDamagedSlot));
+  }
+  void put(const char* name, const std::vector<uint8_t>& bytes) { Put(slot_dir(kDamagedSlot) / name, bytes); }
+  void edit(const char* name, const std::function<void(std::vector<uint8_t>&)>& change) {
+    auto bytes = Bytes(slot_dir(kDamagedSlot) / name);
+    change(bytes);
+    put(name, bytes);
+  }
+};
+
+// Writes the date and turn into a summary's or a game-state block's bytes.
+void set_summary_date(std::vector<uint8_t>& b, uint16_t year, uint8_t season, uint8_t phase) {
+  std::memcpy(b.data(), &year, 2);
+  b[2] = season;
+  b[3] = phase;
+}
+void set_state_date(std::vector<uint8_t>& b, uint16_t year, uint8_t season, uint8_t phase) {
+  std::memcpy(b.data(), &year, 2);
+  b[4] = season;
+  b[SYSDAT_PHASE_OFFSET] = static_cast<uint8_t>(phase - 1);  // kept one lower
+}
+
+std::vector<uint8_t> battle_of(uint16_t year, uint8_t season) {
+  BtlHistory r{};
+  std::memcpy(r.mark, BTL_HISTORY_MARK, 8);
+  r.length = BTL_HISTORY_LENGTH;
+  r.year = year;
+  r.season = season;
+  r.era = 7;
+  std::memcpy(r.castle_name, "Castle", 7);
+  return encode_battle_record(r);
+}
+
+TEST_F(MixedSlots, FilesOfAnotherGameAreRefusedAndThoseThatAgreeLoad) {
+  struct Case {
+    const char* what;
+    std::function<void(MixedSlots&)> mix;
+    const char* named;   // under ".\D2\": the file the box names; nullptr: the slot loads
+    const char* reason;
+    const char* row;     // the slot row, or how it begins
+  };
+  auto add_battle = [](uint16_t year, uint8_t season) {
+    return [=](MixedSlots& m) {
+      m.edit(KANIME_BIN, [&](auto& b) {
+        const auto battle = battle_of(year, season);
+        b.insert(b.end(), battle.begin(), battle.end());
+      });
+    };
+  };
+  const Case cases[] = {
+      {"the summary of the game three seasons before", [](auto& m) { m.take(kEarlier, SYSTEM_BIN); }, "SYSTEM.BIN",
+       kInconsistent, "1560年 夏"},
+      {"the game state of the game three seasons before", [](auto& m) { m.take(kEarlier, SYSDAT_BIN); },
+       "SYSTEM.BIN", kInconsistent, "1561年 春"},
+      {"the summary of the game played by another clan, its date agreeing",
+       [](auto& m) {
+         m.take(kOtherClan, SYSTEM_BIN);
+         m.edit(SYSTEM_BIN, [](auto& b) { set_summary_date(b, 1561, 0, 3); });
+       },
+       "SYSTEM.BIN", kInconsistent, "1561年 春"},
+      {"the game state of the game played by another clan, its date agreeing",
+       [](auto& m) {
+         m.take(kOtherClan, SYSDAT_BIN);
+         m.edit(SYSDAT_BIN, [](auto& b) { set_state_date(b, 1561, 0, 3); });
+       },
+       "SYSTEM.BIN", kInconsistent, "1561年 春"},
+      {"the game state of another turn of the season (the armament turn's automatic save)",
+       [](auto& m) { m.edit(SYSDAT_BIN, [](auto& b) { set_state_date(b, 1561, 0, 2); }); }, "SYSTEM.BIN",
+       kInconsistent, "1561年 春"},
+      {"a summary of the year 1640", [](auto& m) { m.edit(SYSTEM_BIN, [](auto& b) { set_summary_date(b, 1640, 0, 3); }); },
+       "SYSTEM.BIN", kInconsistent, "1640年 春"},
+      {"a summary of the year 1", [](auto& m) { m.edit(SYSTEM_BIN, [](auto& b) { set_summary_date(b, 1, 0, 3); }); },
+       "SYSTEM.BIN", kDamaged, kDamagedRow},
+      {"a summary of the year 1650",
+       [](auto& m) { m.edit(SYSTEM_BIN, [](auto& b) { set_summary_date(b, 1650, 0, 3); }); }, "SYSTEM.BIN", kDamaged,
+       kDamagedRow},
+      {"the history of a game begun after the game's season",
+       [](auto& m) { m.put(KANIME_BIN, encode_history_header(1561, 2)); }, "KANIME.BIN", kInconsistent, "1561年 春"},
+      {"a history one season past the game's",
+       [](auto& m) {
+         m.edit(KANIME_BIN, [](auto& b) {
+           const std::vector<uint8_t> last(b.end() - KANIME_SNAPSHOT_SIZE, b.end());
+           b.insert(b.end(), last.begin(), last.end());
+         });
+       },
+       "KANIME.BIN", kInconsistent, "1561年 春"},
+      {"a history with a battle of the summer after", add_battle(1561, 1), "KANIME.BIN", kInconsistent, "1561年 春"},
+      // What agrees loads.
+      {"the slot as saved", [](auto&) {}, nullptr, nullptr, "1561年 春"},
+      {"a history with a battle of the game's season", add_battle(1561, 0), nullptr, nullptr, "1561年 春"},
+      {"the history of the game three seasons before, its header alone",
+       [](auto& m) { m.take(kEarlier, KANIME_BIN); }, nullptr, nullptr, "1561年 春"},
+      {"a history without its last two snapshots",
+       [](auto& m) { m.edit(KANIME_BIN, [](auto& b) { b.resize(b.size() - 2 * KANIME_SNAPSHOT_SIZE); }); }, nullptr,
+       nullptr, "1561年 春"},
+      {"every file of the game three seasons before", [](auto& m) { m.take_all(kEarlier); }, nullptr, nullptr,
+       "1560年 夏"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The running game: the slot as saved, played on, so that a load that got through
+    // would show.
+    restore();
+    load_data_sub(kDamagedSlot);
+    K[1].koku = 321;
+    PHASE = 5;
+    create_kanime();
+    const std::string world_before = world_bytes();
+    const std::string log_before = Get(user / "KANIME.BIN");
+
+    c.mix(*this);
+    const std::string slot_before = folder_bytes(slot_dir(kDamagedSlot));
+    const auto summary = read_system(Bytes(slot_dir(kDamagedSlot) / SYSTEM_BIN));
+    boxes() = BoxLog{};
+    const Pick p = pick_slot();
+    EXPECT_TRUE(p.enabled);
+    EXPECT_EQ(p.row.rfind(c.row, 0), 0u) << p.row;
+    EXPECT_EQ(folder_bytes(slot_dir(kDamagedSlot)), slot_before);
+    EXPECT_TRUE(seq.on);
+    EXPECT_EQ(AppQuitFlag, 1);
+    EXPECT_EQ(flow.back(), c.named ? "show 5" : "after");
+    if (c.named) {
+      EXPECT_FALSE(p.loaded);
+      ASSERT_EQ(boxes().texts.size(), 1u) << boxes().all();
+      EXPECT_EQ(boxes().texts[0], std::string(".\\D2\\") + c.named + "の読込みに失敗しました(2)\n" + c.reason);
+      EXPECT_TRUE(world_bytes() == world_before);
+      EXPECT_EQ(Get(user / "KANIME.BIN"), log_before);
+    } else {
+      EXPECT_TRUE(p.loaded);
+      EXPECT_TRUE(boxes().texts.empty()) << boxes().all();
+      ASSERT_TRUE(summary);
+      EXPECT_EQ(NENDO, summary->year);
+      EXPECT_EQ(KISETU, summary->season);
+      EXPECT_FALSE(world_bytes() == world_before);
+      EXPECT_EQ(Get(user / "KANIME.BIN"), Get(slot_dir(kDamagedSlot) / KANIME_BIN));
+    }
   }
 }
 

@@ -109,14 +109,23 @@ std::set<std::string> check() {
 }
 
 // What a load would refuse in the automatic save written now: the tables, as
-// the save writes them byte for byte, and the game-state block as encoded.
-// (The checker of the world in play holds every check the load makes of the
-// tables.)
+// the save writes them byte for byte, the game-state block as encoded, and the
+// summary and the history log against them. (The checker of the world in play
+// holds every check the load makes of the tables.)
 std::set<std::string> save_check() {
   std::set<std::string> found;
   for (const ::Finding& f : check_world()) found.insert("automatic save: " + line_of(f));
-  const std::string why = check_sysdat(encode_sysdat(capture_game_state()));
+  const std::vector<uint8_t> sysdat = encode_sysdat(capture_game_state());
+  std::string why = check_sysdat(sysdat);
   if (!why.empty()) found.insert("automatic save: SYSDAT.BIN: " + why);
+  const GameState saved = *decode_sysdat(sysdat);
+  why = check_summary_of(summary_of_world(), live_tables(), saved);
+  if (!why.empty()) found.insert("automatic save: SYSTEM.BIN: " + why);
+  // The working log the save copies (a game without one saves a header of its date).
+  if (file_exists(KANIME_PATH)) {
+    why = check_history_of(f_load_all(KANIME_PATH, FILE_COPY_LIMIT), saved);
+    if (!why.empty()) found.insert("automatic save: KANIME.BIN: " + why);
+  }
   return found;
 }
 
