@@ -47,8 +47,6 @@ void reset_com_name() {
   }
 }
 
-namespace {
 // The names are there before anything reads them, and a reset puts them back so.
-const bool kNamesReady = (reset_com_name(), true);
-}  // namespace
+AT_PROGRAM_START(reset_com_name());
 GAME_STATE(COM_NAME);

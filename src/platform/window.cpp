@@ -98,11 +98,14 @@ void TWindow::SetParent(TWindow* parent) {
 
 TWindow* TWindow::FromHandle(HWND h) { return WindowSystem::Get().Find(h); }
 
-std::string TWindow::GetClassName() const {
-  const char* mangled = typeid(*this).name();
+const std::string& TWindow::GetClassName() const {
+  const std::type_info& type = typeid(*this);
+  if (classNamed_ == &type) return className_;
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-  return status == 0 && name ? std::string(name.get()) : std::string(mangled);
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  className_ = status == 0 && name ? name.get() : type.name();
+  classNamed_ = &type;
+  return className_;
 }
 
 TWindow* TWindow::GetOwner() const {

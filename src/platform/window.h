@@ -14,6 +14,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -71,8 +72,8 @@ class TWindow {
   // Owned popups that come to exist with their parent's window (tooltips).
   virtual bool CreatedWithParent() const { return IsChild(); }
   static TWindow* FromHandle(HWND h);
-  // The class of the window as the game names it (its C++ class).
-  std::string GetClassName() const;
+  // The class of the window as the game names it (its C++ class), named once and kept.
+  const std::string& GetClassName() const;
 
   // ---- Modal run -----------------------------------------------------------------------
   // Creates the window if needed, runs a nested message loop (idle processing
@@ -279,6 +280,10 @@ class TWindow {
   std::unique_ptr<WindowScrollBars> scroll_;  // window scroll bars, made when first set
   std::unique_ptr<TMenu> systemMenu_;
   int iconId_ = 0, iconSmId_ = 0, cursorId_ = 0;
+  // GetClassName's answer, and the class it was made for: a window asked while
+  // its own constructor ran is named again once it is whole.
+  mutable std::string className_;
+  mutable const std::type_info* classNamed_ = nullptr;
 };
 
 // The screen: every window in z-order, composed into one picture.

@@ -46,10 +46,10 @@ uint32_t WavId = 0;
 uint8_t AppSoundFlag = 1;
 GAME_STATE(NowMusic, MusicNo, NowMidi, MidiId, FileName, NowWav, WavId, AppSoundFlag);
 
-namespace {
-
 // The effect request of the windows kit is this layer's.
-const bool kVbeepHooked = (PlayVbeep = play_vbeep, true);
+AT_PROGRAM_START(PlayVbeep = play_vbeep);
+
+namespace {
 
 // A number outside a table names no file: its path is the game's folder itself,
 // which no device opens.

@@ -22,6 +22,16 @@
 // makes as it starts, a window's own pointer (set by the window, cleared as it
 // goes). tests/game_state/ holds every writable variable of the game's libraries
 // to one of these, or to its list of such exceptions.
+//
+// A step a file takes as the program starts, where its variables are made and in
+// their order (a hook laid in a layer below, a table filled before its GAME_STATE
+// keeps it), is an AT_PROGRAM_START:
+//
+//   AT_PROGRAM_START(PlayVbeep = play_vbeep);
+//
+// Each of these macros leaves a flag in its file (kGameState<line>,
+// kGameStateReset<line>, kAtProgramStart<line>), a variable only where the code is
+// not optimised and no game state: tests/game_state/ knows the flags by these names.
 #pragma once
 
 #include <cstddef>
@@ -73,3 +83,5 @@ inline bool add_reset_of(const char* file, void (*reset)(), const char* names) {
 #define GAME_STATE_RESET(reset, names)                       \
   [[maybe_unused]] static const bool GAME_STATE_CAT(kGameStateReset, __LINE__) = \
       ::game_state::add_reset_of(__FILE__, reset, names)
+#define AT_PROGRAM_START(...) \
+  [[maybe_unused]] static const bool GAME_STATE_CAT(kAtProgramStart, __LINE__) = ((__VA_ARGS__), true)

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -111,13 +112,20 @@ std::string own_path() {
   return n > 0 ? std::string(path, size_t(n)) : std::string();
 }
 
-// The game's libraries, as the build lists them beside this program.
-std::vector<std::string> game_libraries() {
+// The lines of a file the build writes beside this program.
+std::vector<std::string> beside_program(const char* suffix) {
   std::vector<std::string> out;
-  std::ifstream in(own_path() + ".libraries");
+  std::ifstream in(own_path() + suffix);
   for (std::string line; std::getline(in, line);)
     if (!line.empty()) out.push_back(line);
   return out;
+}
+
+// The game's libraries, and the fixture library of the check's own cases.
+std::vector<std::string> game_libraries() { return beside_program(".libraries"); }
+std::string fixture_library() {
+  const std::vector<std::string> lines = beside_program(".fixture");
+  return lines.empty() ? std::string() : lines[0];
 }
 
 // "(anonymous namespace)::big_font()::f" -> "big_font()::f"; "ExePath[abi:cxx11]" -> "ExePath".
@@ -127,10 +135,21 @@ std::string plain_name(std::string name) {
   return name;
 }
 
+bool thread_local_section(const std::string& s) { return s.rfind(".tdata", 0) == 0 || s.rfind(".tbss", 0) == 0; }
+
 bool writable_section(const std::string& s) {
-  const bool data = s.rfind(".data", 0) == 0 || s.rfind(".bss", 0) == 0 || s.rfind(".tdata", 0) == 0 ||
-                    s.rfind(".tbss", 0) == 0;
+  const bool data = s.rfind(".data", 0) == 0 || s.rfind(".bss", 0) == 0 || thread_local_section(s);
   return data && s.rfind(".data.rel.ro", 0) != 0 && s.find("DW.ref.") == std::string::npos;
+}
+
+// The flag a GAME_STATE, GAME_STATE_RESET or AT_PROGRAM_START leaves in its file
+// (world/game_state.h): kept as a variable where the code is not optimised.
+bool registration_flag(const std::string& name) {
+  for (const std::string prefix : {"kGameStateReset", "kGameState", "kAtProgramStart"})
+    if (name.rfind(prefix, 0) == 0 && name.size() > prefix.size() &&
+        name.find_first_not_of("0123456789", prefix.size()) == std::string::npos)
+      return true;
+  return false;
 }
 
 // What the compiler and the sanitizers add of their own.
@@ -140,13 +159,19 @@ bool tool_symbol(const std::string& name) {
   return false;
 }
 
-// Every writable data object of the libraries, read from `objdump -t -C`.
+// The folder of src/ a library holds: ".../liborvane_screen.a" -> "screen".
+std::string library_folder(const std::string& lib) {
+  std::string folder = lib.substr(lib.rfind('/') + 1);
+  folder = folder.substr(std::strlen("liborvane_"));
+  return folder.substr(0, folder.size() - std::strlen(".a"));
+}
+
+// Every writable data object of the libraries, read from `objdump -t -C`, as
+// "screen/file.cpp:name".
 std::vector<Variable> writable_variables(const std::vector<std::string>& libraries) {
   std::vector<Variable> out;
   for (const std::string& lib : libraries) {
-    std::string folder = lib.substr(lib.rfind('/') + 1);  // liborvane_screen.a
-    folder = folder.substr(std::strlen("liborvane_"));
-    folder = folder.substr(0, folder.size() - std::strlen(".a"));
+    const std::string folder = library_folder(lib);
     FILE* p = ::popen(("objdump -t -C '" + lib + "'").c_str(), "r");
     EXPECT_NE(p, nullptr) << lib;
     if (!p) continue;
@@ -161,18 +186,22 @@ std::vector<Variable> writable_variables(const std::vector<std::string>& librari
         if (object.size() > 2 && object.compare(object.size() - 2, 2, ".o") == 0) object.resize(object.size() - 2);
         continue;
       }
-      // "0000000000000000 g     O .bss\t0000000000000001 ListPalFlag"
-      if (line.size() < 26 || line[16] != ' ' || line[23] != 'O') continue;
+      // "0000000000000000 g     O .bss\t0000000000000001 ListPalFlag"; a thread_local
+      // variable has no type letter: "0000000000000000 g       .tbss\t0000000000000004 Count"
+      if (line.size() < 26 || line[16] != ' ' || (line[23] != 'O' && line[23] != ' ')) continue;
       const size_t tab = line.find('\t', 25);
       if (tab == std::string::npos) continue;
       const std::string section = line.substr(25, tab - 25);
       const size_t space = line.find(' ', tab + 1);
       if (space == std::string::npos || !writable_section(section)) continue;
+      if (line[23] == ' ' && !thread_local_section(section)) continue;  // a label, not a variable
       const size_t size = std::stoul(line.substr(tab + 1, space - tab - 1), nullptr, 16);
       std::string name = line.substr(space + 1);
       if (name.rfind(".hidden ", 0) == 0) name.erase(0, std::strlen(".hidden "));
       if (tool_symbol(name)) continue;
-      out.push_back({folder + "/" + object + ":" + plain_name(name), size});
+      name = plain_name(name);
+      if (registration_flag(name)) continue;
+      out.push_back({folder + "/" + object + ":" + name, size});
     }
     EXPECT_EQ(::pclose(p), 0) << "objdump failed on " << lib;
   }
@@ -189,30 +218,118 @@ std::set<std::string> registered_keys() {
   return keys;
 }
 
-TEST(GameState, EveryWritableVariableOfTheGameIsResetOrNoGameState) {
-  const std::vector<std::string> libraries = game_libraries();
-  ASSERT_EQ(libraries.size(), 8u) << "the build lists the game's libraries beside " << own_path();
-  const std::vector<Variable> found = writable_variables(libraries);
-  ASSERT_GT(found.size(), 100u) << "objdump found no variables";
+std::set<std::string> excepted_keys() {
+  std::set<std::string> keys;
+  for (const NotGameState& n : kNotGameState) keys.insert(n.keys.begin(), n.keys.end());
+  return keys;
+}
 
-  const std::set<std::string> registered = registered_keys();
-  std::map<std::string, const char*> excepted;
-  for (const NotGameState& n : kNotGameState)
-    for (const char* key : n.keys) excepted[key] = n.reason;
+// What is wrong between the variables the libraries define and the two lists that
+// account for them.
+enum class Wrong {
+  NeitherResetNorListed,  // a variable of the game nobody resets
+  ResetAndListed,         // both reset and listed as no game state
+  RegisteredGone,         // a registration naming no variable of its file
+  ListedGone,             // an exception naming no variable any more
+};
+struct Finding {
+  Wrong wrong;
+  std::string key;
+  bool operator==(const Finding&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Finding& f) { return out << int(f.wrong) << " " << f.key; }
 
+std::vector<Finding> state_findings(const std::vector<Variable>& found, const std::set<std::string>& registered,
+                                    const std::set<std::string>& excepted) {
+  std::vector<Finding> out;
   std::set<std::string> present;
   for (const Variable& v : found) {
     present.insert(v.key);
     const bool reset = registered.count(v.key) > 0;
     const bool exempt = excepted.count(v.key) > 0;
-    if (!reset && !exempt)
-      ADD_FAILURE() << v.key << " (" << v.size << " bytes) is neither put back by reset_game_state() nor listed"
-                    << " as no game state: give it a GAME_STATE where it is defined";
-    if (reset && exempt) ADD_FAILURE() << v.key << " is reset and also listed as no game state";
+    if (!reset && !exempt) out.push_back({Wrong::NeitherResetNorListed, v.key});
+    if (reset && exempt) out.push_back({Wrong::ResetAndListed, v.key});
   }
-  // A registration names a variable of its own file, as the symbols know it.
   for (const std::string& key : registered)
-    if (!present.count(key)) ADD_FAILURE() << key << " is registered but no such variable is defined in that file";
+    if (!present.count(key)) out.push_back({Wrong::RegisteredGone, key});
+  for (const std::string& key : excepted)
+    if (!present.count(key)) out.push_back({Wrong::ListedGone, key});
+  return out;
+}
+
+std::string describe(const Finding& f, const std::map<std::string, size_t>& sizes) {
+  switch (f.wrong) {
+    case Wrong::NeitherResetNorListed:
+      return f.key + " (" + std::to_string(sizes.at(f.key)) + " bytes) is neither put back by reset_game_state()" +
+             " nor listed as no game state: give it a GAME_STATE where it is defined";
+    case Wrong::ResetAndListed:
+      return f.key + " is reset and also listed as no game state";
+    case Wrong::RegisteredGone:
+      return f.key + " is registered but no such variable is defined in that file";
+    case Wrong::ListedGone:
+      return f.key + " is listed as no game state but no such variable is defined in that file: take it off the list";
+  }
+  return f.key;
+}
+
+TEST(GameState, EveryWritableVariableOfTheGameIsResetOrNoGameState) {
+  const std::vector<std::string> libraries = game_libraries();
+  ASSERT_FALSE(libraries.empty()) << "the build lists the game's libraries beside " << own_path();
+  const std::vector<Variable> found = writable_variables(libraries);
+  ASSERT_GT(found.size(), 100u) << "objdump found no variables";
+
+  // Every folder that registers state is among the libraries read.
+  std::set<std::string> folders;
+  for (const std::string& lib : libraries) folders.insert(library_folder(lib));
+  for (const game_state::Entry& e : game_state::entries())
+    EXPECT_TRUE(folders.count(e.file.substr(0, e.file.find('/')))) << e.file << " is in no library the build lists";
+
+  std::map<std::string, size_t> sizes;
+  for (const Variable& v : found) sizes[v.key] = v.size;
+  for (const Finding& f : state_findings(found, registered_keys(), excepted_keys()))
+    ADD_FAILURE() << describe(f, sizes);
+}
+
+// The check over the fixture library: its symbols read as the variables it defines,
+// thread_local ones too, without the read-only table or the registration's flag; and
+// each way the two lists can fail to account for them is found.
+TEST(GameState, TheCheckReadsEveryKindOfVariableAndFindsWhatIsNotAccountedFor) {
+  const std::string library = fixture_library();
+  ASSERT_FALSE(library.empty()) << "the build names the fixture library beside " << own_path();
+  std::set<std::string> keys;
+  for (const Variable& v : writable_variables({library})) keys.insert(v.key);
+  const std::string at = "game_state_fixture/symbols.cpp:";
+  const std::string plain = at + "FixturePlain", zero = at + "FixtureZero", local = at + "FixtureThreadLocal",
+                    set = at + "FixtureThreadLocalSet", counter = at + "FixtureCounter()::n",
+                    file = at + "FixtureFileStatic", gone = at + "FixtureGone";
+  ASSERT_EQ(keys, (std::set<std::string>{plain, zero, local, set, counter, file}));
+
+  struct Case {
+    const char* what;
+    std::set<std::string> registered, excepted;
+    std::vector<Finding> findings;
+  };
+  const Case cases[] = {
+      {"every variable accounted for", {plain, zero, file}, {local, set, counter}, {}},
+      {"a thread_local variable nobody resets", {plain, zero, file}, {set, counter},
+       {{Wrong::NeitherResetNorListed, local}}},
+      {"a function's thread_local variable nobody resets", {plain, zero, file}, {local, set},
+       {{Wrong::NeitherResetNorListed, counter}}},
+      {"a file's own variable nobody resets", {plain, zero}, {local, set, counter},
+       {{Wrong::NeitherResetNorListed, file}}},
+      {"a variable both reset and listed", {plain, zero, file}, {plain, local, set, counter},
+       {{Wrong::ResetAndListed, plain}}},
+      {"a registration of a variable gone", {plain, zero, file, gone}, {local, set, counter},
+       {{Wrong::RegisteredGone, gone}}},
+      {"an exception of a variable gone", {plain, zero, file}, {local, set, counter, gone},
+       {{Wrong::ListedGone, gone}}},
+  };
+  std::vector<Variable> found;
+  for (const std::string& k : keys) found.push_back({k, 4});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(state_findings(found, c.registered, c.excepted), c.findings);
+  }
 }
 
 // ---- dirty, reset, compare ---------------------------------------------------------------

@@ -116,6 +116,28 @@ TEST(Windows, TreeListsEveryWindowWithItsPlaceAndState) {
   EXPECT_FALSE(d.Expect("TButton"));
 }
 
+// A window is named by its class once and keeps the name; asked while a base's
+// constructor ran, it was that base then, and answers to its own class once made.
+class NamedWhileMade : public TFrameWindow {
+ public:
+  explicit NamedWhileMade(std::string& early) : TFrameWindow(nullptr, "評定") { early = GetClassName(); }
+};
+class CouncilFrame : public NamedWhileMade {
+ public:
+  using NamedWhileMade::NamedWhileMade;
+};
+
+TEST(Windows, AWindowAnswersToItsOwnClassOnceMadeThoughAskedWhileMade) {
+  TestDriver d;
+  std::string early;
+  CouncilFrame frame(early);
+  frame.Create();
+  EXPECT_EQ(early, "(anonymous namespace)::NamedWhileMade");
+  EXPECT_EQ(frame.GetClassName(), "(anonymous namespace)::CouncilFrame");
+  EXPECT_EQ(d.Find("(anonymous namespace)::CouncilFrame"), &frame);
+  EXPECT_EQ(d.Find("(anonymous namespace)::NamedWhileMade"), nullptr);
+}
+
 TEST(Windows, ActiveCaptionIsNavyWithWhiteTextInactiveIsGrey) {
   TestDriver d;
   TFrameWindow a(nullptr, "甲斐 Kai"), b(nullptr, "乙");
