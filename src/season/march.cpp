@@ -46,6 +46,22 @@ const char* leader_name(uint16_t corps) {
   return valid_general(leader) ? B[leader].family : "";
 }
 
+// The clan's strongest castle (level and defence, the lower index on a tie) with
+// a free third garrison slot; NONE16 none.
+uint16_t strongest_with_room(uint8_t clan) {
+  uint16_t found = NONE16;
+  int best = -1;
+  for (uint16_t j = 0; j < SIRO_MAX; ++j) {
+    if (S[j].owner != clan || S[j].garrison[2] != NONE16) continue;
+    const int worth = S[j].level + S[j].defence;
+    if (worth > best) {
+      best = worth;
+      found = j;
+    }
+  }
+  return found;
+}
+
 // Where a lent corps of `home_clan`, held by `borrower`, goes home: first the
 // home clan's castle with a free third garrison slot that is linked first from
 // the borrower's castle of highest index; else the home clan's strongest such
@@ -61,17 +77,7 @@ uint16_t home_castle_for(uint8_t borrower, uint8_t home_clan) {
       break;
     }
   }
-  if (found != NONE16) return found;
-  int best = -1;
-  for (uint16_t j = 0; j < SIRO_MAX; ++j) {
-    if (S[j].owner != home_clan || S[j].garrison[2] != NONE16) continue;
-    const int worth = S[j].level + S[j].defence;
-    if (worth > best) {
-      best = worth;
-      found = j;
-    }
-  }
-  return found;
+  return found != NONE16 ? found : strongest_with_room(home_clan);
 }
 
 }  // namespace
@@ -190,11 +196,18 @@ void SeasonFlow::phase_72(uint8_t clan) {
     const uint16_t h = home == NONE16 ? NONE16 : emp_gund(home_clan);
     const uint16_t pos = home == NONE16 ? NONE16 : daim_gund(home_clan, NONE16);
     if (home == NONE16 || h == NONE16 || pos == NONE16) {
-      // Nowhere to go: the corps is the borrower's for good.
+      // Nowhere to go: the corps is the borrower's for good, in a castle of the
+      // borrower. It came to the castle of the borrower's head, who may serve in
+      // another clan's castle; with no room in any castle of the borrower it stays
+      // lent, and tries again at the next march.
+      if (valid_castle(left) && S[left].owner != clan) {
+        const uint16_t own = strongest_with_room(clan);
+        if (own == NONE16 || !gundan_move(corps, left, own)) continue;
+      }
       G[corps].home_clan = NONE8;
       if (clan == USR) {
         std::snprintf(text, sizeof text, "%12s軍団は、当家の軍団になりました", leader_name(corps));
-        LentCorpsNotice(left, text);
+        LentCorpsNotice(G[corps].castle, text);
       }
       continue;
     }

@@ -255,6 +255,43 @@ TEST_F(March, ALentCorpsWithNoHomeLeftStaysWithTheBorrowerForGood) {
   }
 }
 
+// A corps lent to clan 2 joined its head serving in the player's castle 1; its
+// home clan is gone. Kept for good, it leaves the player's castle for clan 2's
+// strongest castle with room; with none it stays lent where it is.
+TEST_F(March, ALentCorpsKeptForGoodInAnotherClansCastleMovesIntoOneOfTheBorrowers) {
+  for (const bool room : {true, false}) {
+    SCOPED_TRACE(room ? "room at castle 5" : "clan 2's castles full");
+    Fresh();
+    for (uint16_t& corps : D[3].corps) {
+      if (corps == NONE16) continue;
+      const uint16_t castle = G[corps].castle;
+      for (uint16_t m : G[corps].members) del_busyo(m);
+      del_gundan(3, corps, castle);
+      siro_gund_sort(castle);
+    }
+    D[3].head = NONE16;
+    tw::own(6, NONE8);
+    tw::own(7, NONE8);
+    S[5].level = 9;
+    for (uint16_t castle : {2, 4, 5}) {
+      while (!room && S[castle].garrison[2] == NONE16) {
+        ASSERT_NE(tw::add_corps(2, castle, {General()}), NONE16);
+      }
+    }
+    const uint16_t g = General(40);
+    const uint16_t lent = tw::add_corps(2, 1, {g});
+    ASSERT_NE(lent, NONE16);
+    G[lent].home_clan = 3;
+    flow.phase_72(2);
+    EXPECT_EQ(B[g].corps, lent);
+    EXPECT_NE(daim_gund(2, lent), NONE16);
+    EXPECT_EQ(G[lent].castle, room ? 5 : 1);
+    EXPECT_EQ(sgund_pos(1, lent) == NONE16, room);
+    EXPECT_EQ(G[lent].home_clan, room ? NONE8 : 3);
+    EXPECT_TRUE(tw::world_consistent());
+  }
+}
+
 TEST_F(March, AfterThePhaseNoFreeCorpsRecordNamesAHomeClan) {
   G[500].home_clan = 3;
   G[70].home_clan = 2;
