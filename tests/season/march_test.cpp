@@ -46,6 +46,19 @@ class March : public ::testing::Test {
   }
   void TearDown() override { rnd_force({}); }
   uint16_t General(uint16_t soldiers = 30) { return tw::add_general({.family = "兵", .soldiers = soldiers}); }
+  // Clan 3 is gone: no castle, no corps, no head.
+  static void ClanThreeGone() {
+    for (uint16_t& corps : D[3].corps) {
+      if (corps == NONE16) continue;
+      const uint16_t castle = G[corps].castle;
+      for (uint16_t m : G[corps].members) del_busyo(m);
+      del_gundan(3, corps, castle);
+      siro_gund_sort(castle);
+    }
+    D[3].head = NONE16;
+    tw::own(6, NONE8);
+    tw::own(7, NONE8);
+  }
   bool AnyMessageHas(const std::string& part) const {
     for (const std::string& m : st::messages())
       if (m.find(part) != std::string::npos) return true;
@@ -225,17 +238,7 @@ TEST_F(March, ALentCorpsWithNoHomeLeftStaysWithTheBorrowerForGood) {
     SCOPED_TRACE(c.name);
     Fresh();
     if (c.home == 3) {
-      // Clan 3 is gone: no castle, no corps, no head.
-      for (uint16_t& corps : D[3].corps) {
-        if (corps == NONE16) continue;
-        const uint16_t castle = G[corps].castle;
-        for (uint16_t m : G[corps].members) del_busyo(m);
-        del_gundan(3, corps, castle);
-        siro_gund_sort(castle);
-      }
-      D[3].head = NONE16;
-      tw::own(6, NONE8);
-      tw::own(7, NONE8);
+      ClanThreeGone();
     }
     const uint16_t g = General(40);
     const uint16_t lent = tw::add_corps(c.borrower, c.borrower == 1 ? 1 : 2, {g});
@@ -262,16 +265,7 @@ TEST_F(March, ALentCorpsKeptForGoodInAnotherClansCastleMovesIntoOneOfTheBorrower
   for (const bool room : {true, false}) {
     SCOPED_TRACE(room ? "room at castle 5" : "clan 2's castles full");
     Fresh();
-    for (uint16_t& corps : D[3].corps) {
-      if (corps == NONE16) continue;
-      const uint16_t castle = G[corps].castle;
-      for (uint16_t m : G[corps].members) del_busyo(m);
-      del_gundan(3, corps, castle);
-      siro_gund_sort(castle);
-    }
-    D[3].head = NONE16;
-    tw::own(6, NONE8);
-    tw::own(7, NONE8);
+    ClanThreeGone();
     S[5].level = 9;
     for (uint16_t castle : {2, 4, 5}) {
       while (!room && S[castle].garrison[2] == NONE16) {
