@@ -11,29 +11,49 @@
 #   start-up: the window kit's core and the game reach them through the kit;
 # - the game includes nothing of the content generator: every quoted include in
 #   src/ names a folder of src/;
-# - no include climbs or side-steps: a path with a "." or ".." component, or
-#   an absolute one, is refused (the include folders are links into the real
-#   tree, so "world/../season/x.h" would reach any folder).
+# - no include climbs or side-steps: a path with an empty, "." or ".."
+#   component ("platform//sdl/x.h", "./world/x.h"), or an absolute one, is
+#   refused (the include folders are links into the real tree, so
+#   "world/../season/x.h" would reach any folder, and a path spelt two ways
+#   slips past the rules that read it).
 # Both forms of include are read: <world/x.h> is held to the ranks as "world/x.h"
 # is; any other <...> is a system header.
 # A tree with no source file under src/ (a wrong path, an empty checkout) is
-# refused: there is nothing the walls could be said to hold for.
+# refused: there is nothing the walls could be said to hold for. So is a run
+# without the check's own tools (find, grep, awk) or one that read no include
+# at all: a check that read nothing has checked nothing. Exit status: 0 clean,
+# 1 a wall broken, 2 nothing checked.
 set -u
 root=${1:-}
+for tool in find grep awk; do
+  if ! command -v "$tool" > /dev/null; then
+    echo "walls: no $tool on the PATH: nothing checked"
+    exit 2
+  fi
+done
 if [ -z "$(find "$root/src" -type f \( -name '*.cpp' -o -name '*.h' \) -print -quit 2>/dev/null)" ]; then
   echo "walls: no source file (*.cpp, *.h) under '$root/src': nothing to check"
   exit 2
 fi
 bad=0
+# grep answers 0 (lines found), 1 (none) or 2 (it could not read): only the last stops the check.
+read_failed() {
+  echo "walls: grep could not read the tree under '$root': nothing checked"
+  exit 2
+}
+folders=()
+for d in src content tests bench; do [ -d "$root/$d" ] && folders+=("$root/$d"); done
+sdl=$(grep -rnI --include='*.cpp' --include='*.h' -E '#\s*include\s*[<"]SDL' "${folders[@]}")
+[ $? -le 1 ] || read_failed
 while IFS= read -r hit; do
-  echo "SDL outside src/platform/sdl: $hit"; bad=1
-done < <(grep -rnI --include='*.cpp' --include='*.h' -E '#\s*include\s*[<"]SDL' "$root/src" "$root/content" "$root/tests" "$root/bench" 2>/dev/null | grep -v "^$root/src/platform/sdl/")
+  [ -n "$hit" ] && { echo "SDL outside src/platform/sdl: $hit"; bad=1; }
+done < <(printf '%s\n' "$sdl" | grep -v "^$root/src/platform/sdl/")
 
 # One pass of awk over every include of every file of src/: file, line, included path.
-while IFS= read -r finding; do
-  echo "$finding"; bad=1
-done < <(grep -rnI --exclude=CMakeLists.txt -E '^\s*#\s*include\s*[<"]' "$root/src" 2>/dev/null |
-  awk -v root="$root/src/" '
+# Its last line counts the includes it read.
+includes=$(grep -rnI --exclude=CMakeLists.txt -E '^\s*#\s*include\s*[<"]' "$root/src")
+[ $? -le 1 ] || read_failed
+findings=$(printf '%s\n' "$includes" | awk -v root="$root/src/" '
     BEGIN {
       n = split("platform world flow ui screen season commands battle app", f, " ")
       split("0 1 2 3 4 5 6 6 7", r, " ")
@@ -48,8 +68,8 @@ done < <(grep -rnI --exclude=CMakeLists.txt -E '^\s*#\s*include\s*[<"]' "$root/s
       inc = substr(inc, 2)
       if (quoted) sub(/".*/, "", inc); else sub(/>.*/, "", inc)
       to = inc; sub(/\/.*/, "", to)
-      if (inc ~ /^\// || ("/" inc "/") ~ /\/\.\.?\//)
-        print "include by a climbing or absolute path: " $0
+      if (inc ~ /^\// || ("/" inc "/") ~ /\/(\.\.?)?\//)
+        print "include by a climbing, doubled or absolute path: " $0
       else if (!(to in rank)) {
         if (quoted) print "include of no folder of src/ (the content generator'"'"'s, or a relative path): " $0
       } else if (!(from in rank))
@@ -63,7 +83,19 @@ done < <(grep -rnI --exclude=CMakeLists.txt -E '^\s*#\s*include\s*[<"]' "$root/s
         if (rel !~ ("^platform/" backend "/") && rel != "app/main.cpp")
           print "backend header outside its backend and src/app/main.cpp (the start-up chooses the backend): " $0
       }
-    }')
+    }
+    END { print "includes read:", NR }')
+[ $? -eq 0 ] || { echo "walls: awk failed on the includes: nothing checked"; exit 2; }
+count=${findings##*$'\n'}
+findings=${findings%"$count"}
+count=${count#includes read: }
+if [ -z "$includes" ] || ! [ "$count" -gt 0 ] 2>/dev/null; then
+  echo "walls: no include read under '$root/src': nothing checked"
+  exit 2
+fi
+while IFS= read -r finding; do
+  [ -n "$finding" ] && { echo "$finding"; bad=1; }
+done <<<"$findings"
 
-[ $bad -eq 0 ] && echo "walls: clean"
+[ $bad -eq 0 ] && echo "walls: clean ($count includes read)"
 exit $bad

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The wall check on a scratch tree: each case is one include in a file of src/,
-# and the check must refuse it (naming that file and line) or pass it; a tree
-# with no source file at all fails whole.
+# The wall check on scratch trees, a case for each of its outcomes: a tree of
+# every accepted include is clean (exit 0); each refused include, added alone to
+# that tree, breaks a wall (exit 1, naming its file and line); a tree with no
+# source file, one with no include, and a run without one of the check's tools
+# have checked nothing (exit 2).
 #   wall_check_test.sh WALL_CHECK
 set -u
 check=$1
@@ -27,7 +29,12 @@ refuse|world/random.cpp|#include <world/../season/game_end.h>
 refuse|platform/window.cpp|#include "platform/../world/tables.h"
 refuse|world/random.cpp|#include "world/../../content/scenario.h"
 refuse|world/random.cpp|#include "./world/tables.h"
+refuse|world/random.cpp|#include <./world/tables.h>
 refuse|world/random.cpp|#include "world/./tables.h"
+refuse|commands/list.cpp|#include "platform//headless/headless.h"
+refuse|world/random.cpp|#include "world//tables.h"
+refuse|world/random.cpp|#include <world//tables.h>
+refuse|world/random.cpp|#include "world/tables.h/"
 refuse|world/random.cpp|#include "/usr/include/stdio.h"
 refuse|world/random.cpp|#include "season/game_end.h"
 refuse|world/random.cpp|#include <season/game_end.h>
@@ -47,41 +54,67 @@ refuse|world/random.inc|#include "season/game_end.h"
 EOF
 )
 
-# All cases go into one tree: a case is known by its file and line in the findings.
-tree=$scratch/tree
-declare -a where
-declare -A lines
-n=0
-mkdir -p "$tree"/src/{world,season,commands,battle,app,platform/{gfx,sdl,headless}}
-while IFS='|' read -r verdict file line; do
-  printf '%s\n' "$line" >> "$tree/src/$file"
-  lines[$file]=$((${lines[$file]:-0} + 1))
-  where[n]="$tree/src/$file:${lines[$file]}:"
-  n=$((n + 1))
-done <<<"$cases"
-out=$("$check" "$tree" 2>&1)
-
 failed=0
-i=0
+n=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+# A tree of the accepted includes, each file of them in place; `plant` adds one line.
+mkdir -p "$scratch/clean"
 while IFS='|' read -r verdict file line; do
-  found=0
-  [[ $out == *"${where[i]}"* ]] && found=1
-  case $verdict in
-    accept) [ $found -eq 0 ] || { echo "FAIL: refused in src/$file: $line"; failed=1; } ;;
-    refuse) [ $found -eq 1 ] || { echo "FAIL: passed in src/$file: $line"; failed=1; } ;;
-  esac
-  i=$((i + 1))
+  [ "$verdict" = accept ] || continue
+  mkdir -p "$(dirname "$scratch/clean/src/$file")"
+  printf '%s\n' "$line" >> "$scratch/clean/src/$file"
+done <<<"$cases"
+plant() {  # TREE FILE LINE: the clean tree with the line added to the file; prints where it stands
+  rm -rf "$1"
+  cp -r "$scratch/clean" "$1"
+  mkdir -p "$(dirname "$1/src/$2")"
+  printf '%s\n' "$3" >> "$1/src/$2"
+  echo "$1/src/$2:$(wc -l < "$1/src/$2"):"
+}
+
+said=$("$check" "$scratch/clean" 2>&1)
+code=$?
+n=$((n + 1))
+[ $code -eq 0 ] && [[ $said == *"walls: clean"* ]] || fail "the tree of accepted includes (exit $code): $said"
+
+while IFS='|' read -r verdict file line; do
+  [ "$verdict" = refuse ] || continue
+  at=$(plant "$scratch/tree" "$file" "$line")
+  said=$("$check" "$scratch/tree" 2>&1)
+  code=$?
+  n=$((n + 1))
+  [ $code -eq 1 ] && [[ $said == *"$at"* ]] && [[ $said != *"walls: clean"* ]] ||
+    fail "src/$file: $line (exit $code): $said"
 done <<<"$cases"
 
-if [ $failed -ne 0 ]; then echo "the check said:"; echo "$out"; fi
-
-# Trees with no source file to hold to the walls: each must fail, saying so.
+# Runs that check nothing: each must fail with status 2, saying why.
+nothing() {  # WHAT SAID-PART TREE [PATH]
+  local what=$1 part=$2 tree=$3 said code
+  said=$(PATH=${4:-$PATH} "$check" "$tree" 2>&1)
+  code=$?
+  n=$((n + 1))
+  [ $code -eq 2 ] && [[ $said == *"$part"* ]] && [[ $said != *"walls: clean"* ]] ||
+    fail "$what (exit $code): $said"
+}
 mkdir -p "$scratch"/empty "$scratch"/no_sources/src/world
 echo 'add_library(world)' > "$scratch"/no_sources/src/CMakeLists.txt
 for bare in "$scratch/missing" "$scratch/empty" "$scratch/no_sources"; do
-  said=$("$check" "$bare" 2>&1) && { echo "FAIL: passed a tree with no source file: $bare ($said)"; failed=1; }
-  [[ $said == *"no source file"* ]] || { echo "FAIL: no word of the missing sources for $bare: $said"; failed=1; }
-  n=$((n + 1))
+  nothing "a tree with no source file: $bare" "no source file" "$bare"
+done
+mkdir -p "$scratch"/no_includes/src/world
+printf 'int x;\n// #include "season/game_end.h"\n' > "$scratch"/no_includes/src/world/random.cpp
+nothing "a tree with no include" "no include read" "$scratch/no_includes"
+# Without one of its tools, on a tree with an upward include: a PATH of links to the
+# shell and the other tools only.
+plant "$scratch/tree" world/random.cpp '#include "season/game_end.h"' > /dev/null
+for missing in find grep awk; do
+  bin=$scratch/bin_without_$missing
+  mkdir -p "$bin"
+  for tool in bash find grep awk; do
+    [ "$tool" = "$missing" ] || ln -s "$(command -v "$tool")" "$bin/$tool"
+  done
+  nothing "no $missing on the PATH" "no $missing on the PATH" "$scratch/tree" "$bin"
 done
 
 [ $failed -eq 0 ] && echo "wall check: all $n cases as expected"

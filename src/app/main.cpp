@@ -4,9 +4,7 @@
 //
 // The data folder (--data, else "game" beside the executable) is only read; saves and
 // settings go to the save folder (--user, else $XDG_DATA_HOME/orvane), which one running
-// copy has at a time. Exit codes: 0 the game ended (or another copy was brought forward),
-// 1 a failed script or no display, 2 a bad option or an unusable folder, 3 the save folder
-// in use by another copy, 4 a script cut short by the game's end (lines it never ran).
+// copy has at a time. It exits with one of the statuses of app/exit_status.h.
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/exit_status.h"
 #include "app/program_start.h"
 #include "app/r7app.h"
 #include "platform/files.h"
@@ -33,8 +32,6 @@
 #include "world/game_folders.h"
 
 namespace {
-
-constexpr int kExitScriptCutShort = 4;
 
 struct Options {
   bool headless = false;
@@ -130,7 +127,7 @@ int RunHeadless(const Options& o, const std::function<int()>& play) {
     std::ifstream in(*o.script, std::ios::binary);
     if (!in) {
       std::fprintf(stderr, "orvane: cannot read the script %s\n", o.script->c_str());
-      return 2;
+      return EXIT_BAD_START;
     }
     for (std::string line; std::getline(in, line);) lines.push_back(line);
   }
@@ -138,7 +135,7 @@ int RunHeadless(const Options& o, const std::function<int()>& play) {
   std::string error;
   if (!ParseScript(lines, commands, error)) {
     std::fprintf(stderr, "orvane: %s: %s\n", o.script->c_str(), error.c_str());
-    return 2;
+    return EXIT_BAD_START;
   }
   // The same answer to SIGTERM and SIGINT as the real game's, so that scripts can
   // signal any window.
@@ -150,18 +147,18 @@ int RunHeadless(const Options& o, const std::function<int()>& play) {
   std::vector<std::string> errors;
   const std::shared_ptr<const ScriptReach> reach = QueueScript(driver, commands, [&](const std::string& e) {
     errors.push_back(e);
-    PostQuitMessage(1);
+    PostQuitMessage(EXIT_FAILED);
   });
   const int code = play();
   SetSoundBackend(nullptr);
   const char* name = o.script ? o.script->c_str() : "script";
   for (const std::string& e : errors) std::fprintf(stderr, "orvane: %s: %s\n", name, e.c_str());
-  if (!errors.empty()) return 1;
+  if (!errors.empty()) return EXIT_FAILED;
   // A script the game's end cut short never reached its later lines: they have not passed.
   const std::string cut = ScriptCutShort(commands, *reach);
   if (cut.empty()) return code;
   std::fprintf(stderr, "orvane: %s: %s\n", name, cut.c_str());
-  return kExitScriptCutShort;
+  return EXIT_SCRIPT_CUT_SHORT;
 }
 
 // Runs `play` in the real window.
@@ -172,7 +169,7 @@ int RunInWindow(const Options& o, const std::function<int()>& play) {
   SdlBackend backend;
   if (!backend.Open(o.screen, APP_TITLE)) {
     std::fprintf(stderr, "orvane: cannot open the display: %s\n", backend.Error().c_str());
-    return 1;
+    return EXIT_FAILED;
   }
   InstallBackend(&backend, o.screen);
   SetSoundBackend(std::make_unique<MixerSoundBackend>());
@@ -210,19 +207,19 @@ int main(int argc, char** argv) {
   Options o;
   if (!ParseArgs(argc, argv, o)) {
     Usage();
-    return 2;
+    return EXIT_BAD_START;
   }
   const std::filesystem::path data = o.data ? *o.data : DefaultDataRoot();
   std::error_code ec;
   if (!std::filesystem::is_directory(data, ec)) {
     std::fprintf(stderr, "orvane: the data folder %s does not exist\n", data.c_str());
-    return 2;
+    return EXIT_BAD_START;
   }
   // One copy at a time: a second start raises the running one and ends. Headless runs are
   // many at once (tests): no such rule for them.
   if (!o.headless) {
     const CopyClaim claim = ClaimSingleCopy("orvane");
-    if (claim == CopyClaim::Another) return 0;
+    if (claim == CopyClaim::Another) return EXIT_GAME_ENDED;
     if (claim == CopyClaim::Unknown)
       std::fprintf(stderr, "orvane: cannot listen on %s; a second start will not find this one\n",
                    SingleCopySocket("orvane").c_str());

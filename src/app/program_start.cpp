@@ -72,8 +72,8 @@ void use_stored_faces(const std::filesystem::path& dataRoot) {
   if (std::filesystem::is_directory(fonts, ec)) FontFace::SetBitmapFontDir(fonts);
 }
 
-int save_folder_exit_code(UserRootFault fault) {
-  return fault == UserRootFault::InUse ? EXIT_SAVE_FOLDER_IN_USE : EXIT_SAVE_FOLDER_UNUSABLE;
+ExitStatus save_folder_exit_code(UserRootFault fault) {
+  return fault == UserRootFault::InUse ? EXIT_SAVE_FOLDER_IN_USE : EXIT_BAD_START;
 }
 
 std::string slot_folder_around(const std::filesystem::path& saveFolder) {
@@ -109,7 +109,7 @@ void show_save_folder_fault(UserRootFault fault, const std::filesystem::path& fo
 }
 
 int OrvaneMain(int argc, char** argv, const SingleCopyCheck& anotherCopy) {
-  if (anotherCopy && anotherCopy(APP_TITLE)) return 0;
+  if (anotherCopy && anotherCopy(APP_TITLE)) return EXIT_GAME_ENDED;
   // The game's own paths (".\SOUND\...") are built on the game folder, which
   // the file layer maps onto the data root.
   GetExePath(".\\");
@@ -121,6 +121,6 @@ int OrvaneMain(int argc, char** argv, const SingleCopyCheck& anotherCopy) {
     return app.Run();
   } catch (...) {
     ::MessageBox(0, APP_FAILED_TEXT, APP_FAILED_CAPTION, MB_OK);
-    return 0;
+    return EXIT_GAME_ENDED;
   }
 }

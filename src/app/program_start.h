@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/exit_status.h"
 #include "platform/files.h"
 
 // When another copy runs, asks it to come forward and answers true.
@@ -25,10 +26,9 @@ int OrvaneMain(int argc, char** argv, const SingleCopyCheck& anotherCopy);
 // the generator stored them; else the font package's own files.
 void use_stored_faces(const std::filesystem::path& dataRoot = DataRoot());
 
-// A start refused for its save folder ends with one of these codes.
-inline constexpr int EXIT_SAVE_FOLDER_UNUSABLE = 2;
-inline constexpr int EXIT_SAVE_FOLDER_IN_USE = 3;
-int save_folder_exit_code(UserRootFault fault);
+// The status a start refused for its save folder exits with: EXIT_SAVE_FOLDER_IN_USE or
+// EXIT_BAD_START.
+ExitStatus save_folder_exit_code(UserRootFault fault);
 // The slot folder of another save folder that the save folder is or lies in (links
 // followed), as its path shows it; empty when there is none.
 std::string slot_folder_around(const std::filesystem::path& saveFolder);

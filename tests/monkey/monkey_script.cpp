@@ -1,6 +1,7 @@
 // monkey_script: writes the script of one random-input run of the game.
 //
 //   monkey_script SEED [STEPS] [SLOT]
+//   monkey_script --closers
 //
 // From the seed alone (the same seed writes the same script): a new game of one
 // of the seven scenarios (seed % 7) as a clan picked on the map, then STEPS
@@ -10,7 +11,9 @@
 // windows shut) and saved through the menu into slot SLOT, and that save is
 // opened again through the menu. Lines starting with "# mark" name the files
 // the runner looks at: before-save.txt (written as the save starts) and
-// after-load.txt (the window list after the load).
+// after-load.txt (the window list after the load). With --closers it writes only
+// the closers its scripts declare, for a script of a test to shut what stands open
+// as the monkey does.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -153,9 +156,18 @@ void Closers(Writer& w) {
   w.Line("closer \"clan choice>McSelectYN\" 100");
   w.Line("closer Level 101");
   w.Line("rcloser McMainMapClient 300 200");  // a command waiting for a province: cancelled
+  // The player's own siege waits, unseen, for the round's command: 退却, always
+  // there, ends the siege as a cautious player ends it.
+  w.Line("closer 合戦 109");
   // A unit's 攻撃 with more than one target waits, unseen, for a click on one of
-  // them: a right click on the board gives the choice up.
+  // them: a right click on the board gives the choice up. After 強襲 the siege
+  // waits for a click on each attacking corps' panel for the order of the
+  // assault: the three panels clicked in turn, a chosen one or one that cannot
+  // be chosen passed over by the game. The right click comes first, so that a
+  // field battle's target choice is given up before any panel's point is clicked.
   w.Line("rcloser \"siege wait>BattleClient\" 300 200");
+  for (int panel = 0; panel < 3; ++panel)
+    w.Line("lcloser \"siege wait>BattleClient\" 188 " + std::to_string(217 + 60 * panel + 26));
 }
 
 void SaveAndLoad(Writer& w, int slot) {
@@ -188,8 +200,14 @@ void SaveAndLoad(Writer& w, int slot) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--closers") {
+    Writer w(0);
+    Closers(w);
+    std::fputs(w.Text().c_str(), stdout);
+    return 0;
+  }
   if (argc < 2 || argc > 4) {
-    std::fputs("usage: monkey_script SEED [STEPS] [SLOT]\n", stderr);
+    std::fputs("usage: monkey_script SEED [STEPS] [SLOT] | --closers\n", stderr);
     return 2;
   }
   const uint32_t seed = uint32_t(std::strtoul(argv[1], nullptr, 10));

@@ -46,7 +46,7 @@ class AppStart : public ::testing::Test {
 };
 
 TEST_F(AppStart, TheHiddenFrameWaitsBehindTheStartDialog) {
-  ASSERT_EQ(Run("run\nexpect StartDlg\nwindows tree.txt\npress StartDlg 2\n"), 0) << err_;
+  ASSERT_EQ(Run("run\nexpect StartDlg\nwindows tree.txt\npress StartDlg 2\n"), EXIT_GAME_ENDED) << err_;
   const std::vector<std::string> tree = Lines(dir_ / "tree.txt");
   ASSERT_GE(tree.size(), 3u);
   // The frame with the game's title, hidden; its client inside it.
@@ -59,20 +59,21 @@ TEST_F(AppStart, TheHiddenFrameWaitsBehindTheStartDialog) {
 }
 
 // Escape at the start dialog ends the program, and the script's later lines never run. A
-// script that had lines left has not passed: it fails (exit code 4) naming the first, unless
+// script that had lines left has not passed: it fails (EXIT_SCRIPT_CUT_SHORT) naming the first, unless
 // it said at its head that the game may end before it (a random player's).
 TEST_F(AppStart, EscapeAtTheStartDialogEndsTheProgram) {
   struct Case {
     const char* script;
-    int code;
+    ExitStatus code;
     const char* err;
   };
   const Case cases[] = {
-      {"run\nkey Escape\n", 0, ""},
-      {"run\nkey Escape\nrun\nwindows late.txt\n", 4, "test.script: the program ended before line 3: run\n"},
-      {"# the start\nrun\nkey Escape\n\nexpect StartDlg\n", 4,
+      {"run\nkey Escape\n", EXIT_GAME_ENDED, ""},
+      {"run\nkey Escape\nrun\nwindows late.txt\n", EXIT_SCRIPT_CUT_SHORT,
+       "test.script: the program ended before line 3: run\n"},
+      {"# the start\nrun\nkey Escape\n\nexpect StartDlg\n", EXIT_SCRIPT_CUT_SHORT,
        "test.script: the program ended before line 5: expect StartDlg\n"},
-      {"mayend\nrun\nkey Escape\nrun\nwindows late.txt\n", 0, ""},
+      {"mayend\nrun\nkey Escape\nrun\nwindows late.txt\n", EXIT_GAME_ENDED, ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.script), c.code) << c.script << err_;
@@ -102,7 +103,7 @@ TEST_F(AppStart, ANewGamePlaysAYearOfPhases) {
   std::string script = NewGame();
   for (int i = 0; i < 4; ++i) script += kSeason;
   script += U8(u8"await 軍備ｺﾏﾝﾄﾞ\npress 軍備ｺﾏﾝﾄﾞ 110\nrun\nawait 政略ｺﾏﾝﾄﾞ\nquit\n");
-  ASSERT_EQ(Run(script), 0) << err_;
+  ASSERT_EQ(Run(script), EXIT_GAME_ENDED) << err_;
   EXPECT_EQ(SavedDate(UserRootIn(dir_) / "DP2").first, 1554);  // spring of the year after the first one played
   EXPECT_EQ(SavedDate(UserRootIn(dir_) / "DP4").first, 1553);  // the winter before it
 }
@@ -155,7 +156,7 @@ TEST_F(AppStart, AGameSavedOverAReadOnlyGameFolderContinuesFromTheSaveFolder) {
   // The save dialog "保存シナリオ" is opened from the menu ﾌｧｲﾙ → シナリオ保存, in the
   // summer's armament turn; its first slot is asked about first.
   const std::string save = U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + SaveToFirstSlotScript() + U8(u8"expect 軍備ｺﾏﾝﾄﾞ\nquit\n");
-  ASSERT_EQ(Run(NewGame() + kSeason + save, data), 0) << err_;
+  ASSERT_EQ(Run(NewGame() + kSeason + save, data), EXIT_GAME_ENDED) << err_;
   EXPECT_EQ(SavedDate(user / "D0"), std::make_pair(1553, 1));
   EXPECT_TRUE(fs::is_regular_file(user / "KANIME.BIN"));
   EXPECT_FALSE(fs::exists(user / "D0_NEW"));  // the slot was renamed into place whole
@@ -190,7 +191,7 @@ TEST_F(AppStart, FieldOperationsSendTheCorpsIntoASiege) {
   const std::string toOperations = ToOperationsScript();
   const std::string script = NewGame() + toOperations + U8(u8"press 作戦ｺﾏﾝﾄﾞ 100\nrun\nwindows list.txt\n") +
                              AttackScript(ListRow(3, 100), CastleOnMap("小坂", "甲斐")) + "windows siege.txt\nscreenshot siege.png\nquit\n";
-  ASSERT_EQ(Run(script), 0) << err_;
+  ASSERT_EQ(Run(script), EXIT_GAME_ENDED) << err_;
   EXPECT_TRUE(ShowsWindow(dir_ / "list.txt", U8(u8"0 ListPalette 0 \"作戦行動\"")));
   EXPECT_TRUE(ShowsWindow(dir_ / "siege.txt", U8(u8"0 BattlePalette 0 \"合戦\"")));
   // The list went with its end button.

@@ -41,7 +41,7 @@ TEST(ArmamentPlay, TheFirstSpringRecruitsBuysGunsRaisesAStipendOrdersWorksAndAtt
          u8"press 政略ｺﾏﾝﾄﾞ 112\nrun\nawait 作戦ｺﾏﾝﾄﾞ\npress 作戦ｺﾏﾝﾄﾞ 100\nrun\n") +
       AttackScript(ListRow(1, 100), CastleOnMap("西丘", "丹波", data)) + "windows siege.txt\nquit\n";
   const GameRun r = RunScript(dir, script, data);
-  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
   EXPECT_TRUE(fs::exists(shot));
 
   const fs::path start = ThirdScenario(data), saved = UserRootIn(dir) / "DP2";  // the scenario, the turn's save

@@ -53,7 +53,7 @@ TEST(AttackScrollPlay, TheTargetCastleIsScrolledIntoViewAndAttacked) {
          u8"press McSelectYN 100\nrun\npress 作戦行動 104\nrun\n"
          u8"press 作戦ｺﾏﾝﾄﾞ 105\nawait 合戦\nwindows battle.txt\nquit\n");
   const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR);
-  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
   const Surface chosen = ReadPng(dir / "chosen.png"), scrolled = ReadPng(dir / "scrolled.png");
   EXPECT_FALSE(same_in(chosen, scrolled, kMapClient)) << "the castle map scrolled";
   EXPECT_TRUE(same_in(chosen, scrolled, kListClient)) << "the list of corps stayed as it was";

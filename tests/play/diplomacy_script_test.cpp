@@ -131,7 +131,7 @@ run
   script += ClickIn(U8(u8"大名一覧(大名従属)"), ClanGridCell(vassal)) + "run\n";
   script += U8(u8"press McSelectYN 100\nrun\npress 政略ｺﾏﾝﾄﾞ 112\nrun\nawait 作戦ｺﾏﾝﾄﾞ\nquit\n");
   const GameRun r = RunScript(dir_, script, data_);
-  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
 
   // The automatic save made as the policy turn ended.
   const std::vector<DAIMYO_DATA> saved = ReadTable<DAIMYO_DATA>(UserRootIn(dir_) / "DP3" / "DAIMYO.BIN");

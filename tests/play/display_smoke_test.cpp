@@ -51,7 +51,7 @@ TEST(Display, TheGameShowsItsWindowOnAnXDisplay) {
   ASSERT_TRUE(StillRunning(first)) << "the game ended by itself";
 
   // A second start finds the first, asks it to come forward and ends with 0.
-  EXPECT_EQ(WaitFor(Spawn(game, {{}, env, {}}), 20), 0);
+  EXPECT_EQ(WaitFor(Spawn(game, {{}, env, {}}), 20), EXIT_GAME_ENDED);
 
   // A loaded machine takes a while to draw the window: the display is captured until it
   // shows, for at most half a minute.
@@ -75,7 +75,7 @@ TEST(Display, TheGameShowsItsWindowOnAnXDisplay) {
   kill(first, SIGTERM);
   const int code = WaitFor(first, 30);
   Stop(x);
-  EXPECT_EQ(code, 0) << (code == -1 ? "the game did not end within 30 s" : "");
+  EXPECT_EQ(code, EXIT_GAME_ENDED) << (code == -1 ? "the game did not end within 30 s" : "");
   ASSERT_TRUE(fs::exists(png));
   EXPECT_GT(colourCount, 8u) << "the capture is blank";
   EXPECT_TRUE(face);

@@ -147,7 +147,7 @@ press McSelectYN 100
   shots(15);
   script += "windows after.txt\nquit\n";
   const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR);
-  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
   EXPECT_TRUE(ShowsWindow(dir / "battle.txt", U8(u8"0 BattlePalette 0 \"合戦\"")));
   EXPECT_TRUE(CastleMapAsReckoned(dir / "battle.txt")) << "the castle map's size the castle's point is reckoned for";
   EXPECT_FALSE(ShowsWindow(dir / "posted.txt", "0 PostBPalette")) << "the posting closes with the last general";
@@ -249,7 +249,7 @@ TEST(FieldBattlePlay, TheDefenderMarksHisTargetWithdrawsAndTheSiegeFollows) {
   {
     const fs::path probe = dir.path() / "probe";
     fs::create_directories(probe);
-    ASSERT_EQ(RunScript(probe, script + "quit\n", ORVANE_GAME_DIR).code, 0);
+    ASSERT_EQ(RunScript(probe, script + "quit\n", ORVANE_GAME_DIR).code, EXIT_GAME_ENDED);
     const Surface before = ReadPng(probe / "turn.png"), marked = ReadPng(probe / "markers.png");
     for (int y = 75; y < 370 && target.x < 0; ++y)
       for (int x = 0; x < kW && target.x < 0; ++x)
@@ -283,7 +283,7 @@ await 軍備ｺﾏﾝﾄﾞ
 quit
 )");
   const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR);
-  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
   EXPECT_TRUE(ShowsWindow(dir / "forces.txt", U8(u8"0 ForcePalette 0 \"戦力一覧\"")));
   EXPECT_EQ(visible_enabled(dir / "forces.txt", U8(u8"2 MButton 105 \"命令終了\"")), "1 0");
   EXPECT_EQ(visible_enabled(dir / "forces_closed.txt", "0 ForcePalette"), "none");
@@ -346,7 +346,7 @@ windows after.txt
 quit
 )");
   const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR);
-  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
   EXPECT_EQ(visible_enabled(dir / "targets.txt", U8(u8"2 MButton 105 \"命令終了\"")), "1 0") << "the target choice";
   EXPECT_FALSE(ShowsWindow(dir / "after.txt", "0 BattlePalette")) << "the battle is over";
   EXPECT_TRUE(ShowsWindow(dir / "after.txt", "0 TDecoratedMDIFrame")) << "the game goes on";

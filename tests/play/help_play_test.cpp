@@ -24,7 +24,7 @@ TEST(HelpPlay, OnASmallScreenTheHelpFitsBelowTheMenuBarAndTheFileMenuStillOpens)
                              (shots / "help.png").string() + "\nclick 20 32\nrun\nwindows " +
                              (dir / "menu.txt").string() + "\nquit\n";
   const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR, {"--screen", "640x480"});
-  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
 
   // The frame's client begins where the menu bar ends.
   const std::optional<TRect> client = ListedRect(dir / "before.txt", "TR7MDIClient");

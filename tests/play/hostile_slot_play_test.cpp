@@ -52,7 +52,7 @@ press StartDlg 2
     fs::create_directories(slot);
     c.spoil(slot);
     const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR);
-    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
     EXPECT_NE(r.err.find(std::string("orvane: load refused: .\\") + c.refused), std::string::npos) << r.err;
   }
   fs::remove_all(dir);

@@ -87,7 +87,7 @@ key Escape
 run
 )") + SaveToFirstSlotScript() + U8(u8"expect 軍備ｺﾏﾝﾄﾞ\n");
   const GameRun r = RunScript(dir_, script, ORVANE_GAME_DIR, {"--seed", "2"});
-  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
   EXPECT_EQ(Count(asked, "McSelectYN"), 1);
   EXPECT_EQ(Count(asked, "DaimListPalette"), 1);
   EXPECT_TRUE(fs::is_regular_file(UserRootIn(dir_) / "D0" / "SYSTEM.BIN"));
@@ -105,7 +105,7 @@ run
 expect 武将一覧(兵の募集)
 )");
   const GameRun r = RunScript(dir_, script, ORVANE_GAME_DIR, {"--seed", "2"});
-  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ class OrganisePlay : public ::testing::Test {
                                U8(u8"press 軍備ｺﾏﾝﾄﾞ 110\nrun\nawait 政略ｺﾏﾝﾄﾞ\n") + policy +
                                U8(u8"press 政略ｺﾏﾝﾄﾞ 112\nrun\nawait 作戦ｺﾏﾝﾄﾞ\nquit\n");
     const GameRun r = RunScript(run, script, data);
-    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
     return run;
   }
   TestFolder dir_;

@@ -111,7 +111,7 @@ TEST(PaletteClosePlay, APaletteShutByItsCloseBoxStaysShutUntilItIsOpenedAgain) {
   script += "quit\n";
 
   const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR, {"--seed", "2"});
-  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
   const fs::path layout = UserRootIn(dir) / "D0" / "SYSCFG.SCF";
   ASSERT_TRUE(fs::is_regular_file(layout));
   for (const Palette& p : palettes) {

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/exit_status.h"
 #include "world/castle_xy.h"
 #include "world/country_boxes.h"
 #include "pictures/palette.h"
@@ -84,7 +85,7 @@ inline void Stop(pid_t pid) {
 }
 
 struct GameRun {
-  int code = -1;    // exit code, or 128 + signal
+  int code = -1;    // exit status (ExitStatus), or 128 + signal
   std::string err;  // what it wrote to standard error
 };
 

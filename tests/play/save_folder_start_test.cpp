@@ -82,7 +82,7 @@ class SaveFolderStart : public ::testing::Test {
   // The first copy's save, once released: a whole first slot of its new game in `folder`.
   void ExpectTheFirstSavedWholeIn(pid_t first, const fs::path& folder) {
     Release();
-    EXPECT_EQ(WaitFor(first, 120), 0);
+    EXPECT_EQ(WaitFor(first, 120), EXIT_GAME_ENDED);
     EXPECT_EQ(SavedDate(folder / "D0"), std::make_pair(1553, 0));
     EXPECT_EQ(ReadTable<BUSYO_DATA>(folder / "D0" / "BUSYO.BIN").size(),
               ReadTable<BUSYO_DATA>(ThirdScenario() / "BUSYO.BIN").size());
@@ -95,7 +95,7 @@ class SaveFolderStart : public ::testing::Test {
     const GameRun r =
         Second("answer ok\n" + NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + SaveToFirstSlotScript() + "quit\n",
                user);
-    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_EQ(r.code, EXIT_SAVE_FOLDER_IN_USE) << r.err;
     EXPECT_NE(r.err.find(kInUse), std::string::npos) << r.err;
     EXPECT_EQ(FolderState(user), before);
   }
@@ -113,13 +113,13 @@ TEST_F(SaveFolderStart, ASecondCopyOnTheSaveFolderRefusesAndTheFirstSavesWhole) 
   const std::string wouldSave = NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + SaveToFirstSlotScript() + "quit\n";
 
   const GameRun answered = Second("answer ok\n" + wouldSave, user_);
-  EXPECT_EQ(answered.code, 3);
+  EXPECT_EQ(answered.code, EXIT_SAVE_FOLDER_IN_USE);
   EXPECT_NE(answered.err.find(kInUse), std::string::npos) << answered.err;
   EXPECT_NE(answered.err.find(user_.string()), std::string::npos) << answered.err;
   EXPECT_EQ(answered.err.find("unexpected"), std::string::npos) << answered.err;
 
   const GameRun unanswered = Second(wouldSave, user_);
-  EXPECT_EQ(unanswered.code, 3);
+  EXPECT_EQ(unanswered.code, EXIT_SAVE_FOLDER_IN_USE);
   EXPECT_NE(unanswered.err.find(U8(u8"unexpected message box \"警告！！\": ") + kInUse + "\n" + user_.string() + "\n\n" + kEnd),
             std::string::npos)
       << unanswered.err;
@@ -208,10 +208,10 @@ TEST_F(SaveFolderStart, InTheWindowTheRefusalWaitsInItsBox) {
   sleep(1);
   EXPECT_TRUE(StillRunning(second)) << "no box waited for the player";
   kill(second, SIGTERM);
-  EXPECT_EQ(WaitFor(second, 20), 3);
+  EXPECT_EQ(WaitFor(second, 20), EXIT_SAVE_FOLDER_IN_USE);
   EXPECT_EQ(FolderState(user_), before);
   Release();
-  EXPECT_EQ(WaitFor(first, 120), 0);
+  EXPECT_EQ(WaitFor(first, 120), EXIT_GAME_ENDED);
 }
 
 // The system lets go of the lock when the copy that held it is killed: the next start plays.
@@ -219,7 +219,7 @@ TEST_F(SaveFolderStart, AKilledCopyLeavesTheSaveFolderFree) {
   const pid_t first = StartHolding(user_);
   Stop(first);
   const GameRun next = Second("run\nexpect StartDlg\nquit\n", user_);
-  EXPECT_EQ(next.code, 0) << next.err;
+  EXPECT_EQ(next.code, EXIT_GAME_ENDED) << next.err;
   EXPECT_EQ(next.err, "");
 }
 
@@ -298,7 +298,7 @@ TEST_F(SaveFolderStart, AnUnusableSaveFolderIsRefusedInTheGamesWords) {
     const auto before = FolderState(dir_ / "case");
     const GameRun r = Second("answer ok\nrun\nquit\n", at);
     if (immutable) SetImmutable(at, false);
-    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_EQ(r.code, EXIT_BAD_START) << r.err;
     EXPECT_NE(r.err.find(U8(c.said.c_str())), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("unexpected"), std::string::npos) << r.err;
     EXPECT_EQ(FolderState(dir_ / "case"), before);

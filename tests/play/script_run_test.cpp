@@ -40,7 +40,7 @@ TEST_F(ScriptRun, ScreenshotShowsTheStartDialogWithItsJapaneseTitle) {
       "screenshot shot.png\n"
       "quit\n",
       {"--screen", "800x600"});
-  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
   const Surface shot = ReadPng(dir_ / "shot.png");
   ASSERT_EQ(shot.width, 800);
   ASSERT_EQ(shot.height, 600);
@@ -84,7 +84,7 @@ TEST_F(ScriptRun, BadLineIsRefusedBeforeAnythingRuns) {
   };
   for (const Case& c : cases) {
     const GameRun r = Run(c.script);
-    EXPECT_NE(r.code, 0) << c.script;
+    EXPECT_NE(r.code, EXIT_GAME_ENDED) << c.script;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir_ / "a.png"));
   }
@@ -92,7 +92,7 @@ TEST_F(ScriptRun, BadLineIsRefusedBeforeAnythingRuns) {
 
 TEST_F(ScriptRun, FailingCommandStopsTheRunAndNamesItsLine) {
   const GameRun r = Run(U8(u8"run\nexpect 軍備ｺﾏﾝﾄﾞ\nscreenshot late.png\n"));
-  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.code, EXIT_FAILED);
   EXPECT_NE(r.err.find(U8(u8"line 2: no visible window \"軍備ｺﾏﾝﾄﾞ\"")), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(dir_ / "late.png"));
 }
@@ -122,7 +122,7 @@ TEST_F(ScriptRun, BadOptionsGetAClearMessage) {
   std::ofstream(dir_ / "file") << "in the way";
   for (const Case& c : cases) {
     const GameRun r = Run("quit\n", c.extra);
-    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.code, EXIT_BAD_START);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
   EXPECT_FALSE(fs::exists(fs::path(ORVANE_GAME_DIR) / "SAVES"));
@@ -147,7 +147,7 @@ TEST_F(ScriptRun, TheSaveFolderIsMadeInTheUsersDataFolder) {
     fs::remove_all(dir_ / "home");
     fs::remove_all(dir_ / "xdg");
     const GameRun r = RunGame(dir_, {"--headless", "--script", (dir_ / "quit.script").string(), "--data", ORVANE_GAME_DIR}, c.env);
-    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
     EXPECT_TRUE(fs::is_directory(c.made)) << c.env.back();
     EXPECT_FALSE(fs::exists(dir_ / "relative")) << c.env.back();
   }

@@ -42,7 +42,7 @@ await 政略ｺﾏﾝﾄﾞ
 quit
 )"),
                                 ORVANE_GAME_DIR, {"--seed", seed, "--user", (run / "user").string()});
-    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
     return ReadTree(run / "user");
   }
   TestFolder dir_;

@@ -39,7 +39,7 @@ TEST_P(SignalEnd, AtTheStartDialogTheGameEndsAsByItsQuitButton) {
   kill(pid, GetParam());
   const int code = WaitFor(pid, 20);
   ASSERT_NE(code, -1) << "the game did not end within 20 s of the signal";
-  EXPECT_EQ(code, 0) << (code > 128 ? "ended by the signal" : "");
+  EXPECT_EQ(code, EXIT_GAME_ENDED) << (code > 128 ? "ended by the signal" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalEnd, ::testing::Values(SIGTERM, SIGINT),

@@ -42,7 +42,7 @@ TEST(SignalPlay, TheGameEndsWhereverTheSignalFindsIt) {
       const std::string script = c.script + "expect " + c.awaited + "\nsignal " + signal + "\nrun\nwindows " +
                                  later.string() + "\nrun\n";
       const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR);
-      EXPECT_EQ(r.code, 0) << name << ": " << r.err;
+      EXPECT_EQ(r.code, EXIT_GAME_ENDED) << name << ": " << r.err;
       EXPECT_EQ(r.err, "") << name;
       EXPECT_FALSE(fs::exists(later)) << name << ": the script went on after the signal";
       for (const auto& e : fs::recursive_directory_iterator(UserRootIn(dir))) {
