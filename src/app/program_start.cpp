@@ -121,6 +121,6 @@ int OrvaneMain(int argc, char** argv, const SingleCopyCheck& anotherCopy) {
     return app.Run();
   } catch (...) {
     ::MessageBox(0, APP_FAILED_TEXT, APP_FAILED_CAPTION, MB_OK);
-    return EXIT_GAME_ENDED;
+    return EXIT_FAILED;
   }
 }
