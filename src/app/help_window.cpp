@@ -90,6 +90,8 @@ void HelpWindow::EvKeyDown(UINT key, UINT repeatCount, UINT flags) {
   }
 }
 
+void HelpWindow::EvClose() { delete this; }
+
 bool show_help(TWindow* owner, unsigned command) {
   HelpText text;
   if (!read_help(text)) return false;

@@ -22,13 +22,16 @@ HelpText parse_help(const std::string& bytes);
 bool read_help(HelpText& out);
 
 // The help window: the lines from the top line on, scrolled with the arrow
-// keys, Page Up / Page Down, Home and End; Escape closes it.
+// keys, Page Up / Page Down, Home and End. Escape and the close box close it
+// as close_help does: the window is deleted (HelpWin goes back to null), so
+// the next show_help makes it again.
 class HelpWindow : public TFrameWindow {
  public:
   HelpWindow(TWindow* parent, HelpText text, int firstLine);
   ~HelpWindow() override;
   void Paint(TDC& dc, bool erase, TRect& rect) override;
   void EvKeyDown(UINT key, UINT repeatCount, UINT flags) override;
+  void EvClose() override;
   void ScrollTo(int line);
   int TopLine() const { return top_; }
   int VisibleLines() const;

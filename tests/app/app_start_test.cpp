@@ -2,6 +2,7 @@
 // failure path and the boxes the start may show.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app/app_fixture.h"
@@ -133,14 +134,18 @@ TEST_F(AppTest, WithoutThePaletteSourceTheProgramEndsThroughTheStartBox) {
   EXPECT_EQ(GSFont, nullptr);
 }
 
+// A help file in the data root, by default of two blocks.
+void WriteHelpFile(const std::filesystem::path& data, const std::string& text = "top\n@55530\nnew game\n") {
+  std::filesystem::create_directories(data / "HELP");
+  std::FILE* f = std::fopen((data / "HELP" / "ORVANE.TXT").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs(text.c_str(), f);
+  std::fclose(f);
+}
+
 TEST_F(AppTest, F1OpensTheHelpWindowWhenTheHelpFileIsThere) {
   MakeRoot({"RES", "MAP", "GF", "SYS"});
-  std::filesystem::create_directories(Data() / "HELP");
-  {
-    std::FILE* f = std::fopen((Data() / "HELP" / "ORVANE.TXT").c_str(), "wb");
-    std::fputs("top\n@55530\nnew game\n", f);
-    std::fclose(f);
-  }
+  WriteHelpFile(Data());
   TR7App app;
   driver.Then([&] {
     driver.Key("F1");
@@ -156,6 +161,101 @@ TEST_F(AppTest, F1OpensTheHelpWindowWhenTheHelpFileIsThere) {
         EXPECT_EQ(HelpWin, nullptr);
         driver.Press("StartDlg", START_QUIT);
       });
+    });
+  });
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_TRUE(driver.Failures().empty()) << ::testing::PrintToString(driver.Failures());
+}
+
+// However the help was shut, by its close box or by Escape, F1 and the menu's
+// ヘルプ open it again: each row shuts the help the row before opened.
+TEST_F(AppTest, TheHelpShutByItsCloseBoxOrByEscapeOpensAgain) {
+  MakeRoot({"RES", "MAP", "GF", "SYS"});
+  WriteHelpFile(Data());
+  struct Row {
+    bool closeBox;  // shut by the close box, or else by Escape
+    bool menu;      // opened again by the menu's ヘルプ, or else by F1
+  };
+  const Row rows[] = {{true, false}, {true, true}, {false, false}, {false, true}, {true, false}};
+  TR7App app;
+  std::function<void(size_t)> row = [&](size_t i) {
+    if (i == std::size(rows)) {
+      close_help();  // off the start dialog's buttons
+      driver.Press("StartDlg", START_QUIT);
+      return;
+    }
+    const std::string name = std::string(rows[i].closeBox ? "close box" : "Escape") + ", then " +
+                             (rows[i].menu ? "the menu" : "F1") + " (row " + std::to_string(i) + ")";
+    if (rows[i].closeBox)
+      EXPECT_TRUE(driver.CloseBox(HELP_TITLE)) << name;
+    else
+      driver.Key("Escape");
+    driver.Then([&, i, name] {
+      EXPECT_EQ(HelpWin, nullptr) << name;
+      EXPECT_FALSE(driver.Expect(HELP_TITLE)) << name;
+      EXPECT_TRUE(driver.Expect("StartDlg")) << name;
+      if (rows[i].menu)
+        app.CmOrvaneHelp();
+      else
+        driver.Key("F1");
+      driver.Then([&, i, name] {
+        EXPECT_TRUE(HelpWin && HelpWin->IsWindow()) << name;
+        EXPECT_TRUE(driver.Expect(HELP_TITLE)) << name;
+        row(i + 1);
+      });
+    });
+  };
+  driver.Then([&] {
+    driver.Key("F1");
+    driver.Then([&] {
+      EXPECT_TRUE(driver.Expect(HELP_TITLE));
+      row(0);
+    });
+  });
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_TRUE(driver.Failures().empty()) << ::testing::PrintToString(driver.Failures());
+}
+
+// The keys the help's first page lists: a line, a page (the lines shown but
+// one), the start and the end of the text, never past either.
+TEST_F(AppTest, TheHelpScrollsByItsKeys) {
+  MakeRoot({"RES", "MAP", "GF", "SYS"});
+  constexpr int kLines = 100;
+  std::string text;
+  for (int i = 0; i < kLines; ++i) text += "line " + std::to_string(i) + "\n";
+  WriteHelpFile(Data(), text);
+  TR7App app;
+  struct Step {
+    UINT key;
+    int top;  // the top line after it; -1: a page, -2: two pages, -3: the last page's top
+  };
+  const Step steps[] = {{VK_NEXT, -1}, {VK_NEXT, -2}, {VK_PRIOR, -1}, {VK_HOME, 0},  {VK_UP, 0},
+                        {VK_DOWN, 1},  {VK_END, -3},  {VK_NEXT, -3},  {VK_DOWN, -3}, {VK_PRIOR, -4}};
+  std::function<void(size_t)> step = [&](size_t i) {
+    if (i == std::size(steps) || !HelpWin) {
+      close_help();  // off the start dialog's buttons
+      driver.Press("StartDlg", START_QUIT);
+      return;
+    }
+    driver.Key(steps[i].key);
+    driver.Then([&, i] {
+      if (!HelpWin) {
+        ADD_FAILURE() << "the help shut at step " << i;
+        return step(i + 1);
+      }
+      const int shown = HelpWin->VisibleLines(), page = shown - 1, last = kLines - shown;
+      const int want[] = {0, page, 2 * page, last, last - page};
+      const int top = steps[i].top;
+      EXPECT_EQ(HelpWin->TopLine(), top >= 0 ? top : want[-top]) << "step " << i;
+      step(i + 1);
+    });
+  };
+  driver.Then([&] {
+    driver.Key("F1");
+    driver.Then([&] {
+      EXPECT_TRUE(HelpWin && HelpWin->VisibleLines() > 2 && HelpWin->VisibleLines() * 3 < kLines);
+      EXPECT_TRUE(HelpWin && HelpWin->TopLine() == 0);
+      step(0);
     });
   });
   EXPECT_EQ(app.Run(), 0);

@@ -1,5 +1,6 @@
 // The help window (F1) on the smallest screen the game takes, 640 x 480: it lies
-// wholly on the screen below the menu bar, and the menu stays in reach.
+// wholly on the screen below the menu bar, and the menu stays in reach. Shut by
+// its close box or by Escape, it opens again by F1 and by the menu.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,6 +54,39 @@ TEST(HelpPlay, OnASmallScreenTheHelpFitsBelowTheMenuBarAndTheFileMenuStillOpens)
   EXPECT_LT(popup->left, 20);
   EXPECT_LE(popup->top, client->top);
   EXPECT_TRUE(ShowsWindow(dir / "menu.txt", U8(u8"0 HelpWindow 0 \"ヘルプ\"")));
+}
+
+// In the player's turn the help is shut and opened again, each row shutting the
+// help the row before opened: by its close box or by Escape, then by F1 or by
+// the menu ﾍﾙﾌﾟ(&H) → ヘルプ(&H).
+TEST(HelpPlay, TheHelpShutByItsCloseBoxOrByEscapeOpensAgainByF1AndByTheMenu) {
+  ASSERT_TRUE(fs::is_directory(fs::path(ORVANE_GAME_DIR) / "RES")) << "no generated content";
+  TestFolder dir;
+  struct Row {
+    bool closeBox;  // shut by the close box, or else by Escape
+    bool menu;      // opened again by the menu, or else by F1
+  };
+  const Row rows[] = {{true, false}, {true, true}, {false, false}, {false, true}, {true, false}};
+  const auto list = [&](size_t i, const char* step) { return dir / ("row" + std::to_string(i) + step + ".txt"); };
+  std::string script = NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\nkey F1\nrun\n");
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    script += rows[i].closeBox ? U8(u8"close ヘルプ\nrun\n") : "key Escape\nrun\n";
+    script += "windows " + list(i, "shut").string() + "\n";
+    script += rows[i].menu ? "key Alt+H\nrun\nkey H\nrun\n" : "key F1\nrun\n";
+    script += "windows " + list(i, "open").string() + "\n";
+  }
+  script += "quit\n";
+  const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR);
+  EXPECT_EQ(r.code, 0) << r.err;
+
+  const std::string help = U8(u8"0 HelpWindow 0 \"ヘルプ\"");
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const std::string name = std::string(rows[i].closeBox ? "close box" : "Escape") + ", then " +
+                             (rows[i].menu ? "the menu" : "F1") + " (row " + std::to_string(i) + ")";
+    ASSERT_TRUE(fs::exists(list(i, "shut")) && fs::exists(list(i, "open"))) << name << ": the script stopped";
+    EXPECT_FALSE(ShowsWindow(list(i, "shut"), help)) << name << ": still shown";
+    EXPECT_TRUE(ShowsWindow(list(i, "open"), help)) << name << ": not shown again";
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/app.h"
 #include "platform/input.h"
+#include "platform/sdl/sdl_keys.h"
 #include "platform/text_codes.h"
 #include "platform/window.h"
 
@@ -46,26 +47,6 @@ constexpr uint32_t kHeldWaitMs = 10;
 // Nothing to do and no timer: look again at least this often.
 constexpr uint32_t kIdleWaitMs = 100;
 
-UINT KeyOf(SDL_Keycode k) {
-  if (k >= SDLK_a && k <= SDLK_z) return UINT('A' + (k - SDLK_a));
-  if (k >= SDLK_0 && k <= SDLK_9) return UINT('0' + (k - SDLK_0));
-  if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + UINT(k - SDLK_F1);
-  switch (k) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
-    default: return 0;
-  }
-}
 }  // namespace
 
 struct SdlBackend::Handles {
@@ -167,7 +148,7 @@ void SdlBackend::Translate(const void* event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       in.kind = e.type == SDL_KEYDOWN ? InputEvent::KeyDown : InputEvent::KeyUp;
-      in.key = KeyOf(e.key.keysym.sym);
+      in.key = GameKeyOf(e.key.keysym.sym);
       if (in.key == 0) return;
       break;
     default:
