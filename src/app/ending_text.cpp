@@ -193,14 +193,13 @@ BattlePage battle_page(const BtlHistory& rec) {
   return p;
 }
 
-bool HistoryReplay::Open(std::span<const uint8_t> bytes) {
-  std::optional<HistoryLog> log = read_history(bytes);
-  open_ = log.has_value();
+bool HistoryReplay::Open(std::vector<uint8_t> bytes) {
+  open_ = check_history(bytes).empty();
   if (!open_) return false;
-  log_ = std::move(*log);
-  next_ = 0;
-  year_ = log_.year;
-  season_ = log_.season;
+  bytes_ = std::move(bytes);
+  log_ = HistoryReader(bytes_);
+  year_ = log_.Year();
+  season_ = log_.Season();
   // One season back: the first snapshot steps onto the header's date.
   if (season_ == 0) {
     season_ = 3;
@@ -213,8 +212,8 @@ bool HistoryReplay::Open(std::span<const uint8_t> bytes) {
 }
 
 bool HistoryReplay::Next(Kind& kind) {
-  if (!open_ || next_ >= log_.records.size()) return false;
-  const auto& rec = log_.records[next_++];
+  HistoryRecord rec;
+  if (!open_ || !log_.Next(rec)) return false;
   if (const HistorySnapshot* s = std::get_if<HistorySnapshot>(&rec)) {
     kind = Kind::Snapshot;
     if (++season_ > 3) {

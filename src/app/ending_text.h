@@ -44,8 +44,11 @@ BattlePage battle_page(const BtlHistory& rec);
 // on per snapshot, starting one season before the header's date.
 class HistoryReplay {
  public:
+  HistoryReplay() = default;
+  HistoryReplay(const HistoryReplay&) = delete;  // its reader reads its own bytes
+  HistoryReplay& operator=(const HistoryReplay&) = delete;
   // False when the log cannot be read (then the replay shows nothing).
-  bool Open(std::span<const uint8_t> bytes);
+  bool Open(std::vector<uint8_t> bytes);
   // The next record; false at the end.
   enum class Kind { Snapshot, Battle };
   bool Next(Kind& kind);
@@ -57,8 +60,8 @@ class HistoryReplay {
   int ProvinceCode(int province) const;
 
  private:
-  HistoryLog log_{};
-  size_t next_ = 0;
+  std::vector<uint8_t> bytes_;
+  HistoryReader log_;
   bool open_ = false;
   uint16_t year_ = 0;
   uint8_t season_ = 0;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/msgbox.h"
 #include "platform/text_codes.h"
 #include "world/file_access.h"
+#include "world/game_files.h"
 #include "world/game_folders.h"
 #include "world/paths.h"
 
@@ -38,6 +40,45 @@ const char* save_folder_fault_text(UserRootFault fault) {
     case UserRootFault::InUse: return "セーブデータのフォルダは起動中の別のOrvaneが使用しています";
   }
   return "";
+}
+
+// The entry of a folder of this name (any case, as the game's paths match), links
+// followed, when it is of this kind.
+std::optional<std::filesystem::path> entry_of(const std::filesystem::path& folder, const std::string& name,
+                                              std::filesystem::file_type kind) {
+  const auto entry = files_detail::ResolveIn(folder, {name});
+  std::error_code ec;
+  if (!entry || std::filesystem::status(*entry, ec).type() != kind) return std::nullopt;
+  return entry;
+}
+
+// Whether a folder holds a file that a save writes into a slot and nothing else holds: the
+// summary, the game-state block, a table or the slot's window layout (a save folder keeps
+// a history log of its own, so that one tells nothing).
+bool holds_a_slot(const std::filesystem::path& folder) {
+  constexpr auto file = std::filesystem::file_type::regular;
+  if (entry_of(folder, SYSTEM_BIN, file) || entry_of(folder, SYSDAT_BIN, file) || entry_of(folder, SYSCFG_SCF, file))
+    return true;
+  for (const TableFile& t : table_files())
+    if (entry_of(folder, t.name, file)) return true;
+  return false;
+}
+
+// Whether a folder is recognisably a save folder, beside its entry `slot`: a running copy
+// holds it, or it keeps what the game writes there: the history log of a game begun, the
+// default layout, or a slot folder other than `slot` with a slot's files.
+bool is_a_save_folder(const std::filesystem::path& folder, const std::filesystem::path& slot) {
+  constexpr auto file = std::filesystem::file_type::regular, dir = std::filesystem::file_type::directory;
+  if (IsUserRootLocked(folder) || entry_of(folder, KANIME_BIN, file)) return true;
+  if (const auto sys = entry_of(folder, "SYS", dir); sys && entry_of(*sys, SYSCFG_SCF, file)) return true;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name != slot.string() && is_save_slot_name(name) && it->is_directory(ec) && holds_a_slot(it->path()))
+      return true;
+  }
+  return false;
 }
 }  // namespace
 
@@ -81,8 +122,13 @@ std::string slot_folder_around(const std::filesystem::path& saveFolder) {
   std::filesystem::path at = std::filesystem::absolute(saveFolder, ec);
   if (!ec) at = std::filesystem::weakly_canonical(at, ec);
   if (ec) return "";
-  for (const std::filesystem::path& part : at)
-    if (is_save_slot_name(part.string())) return part.string();
+  std::filesystem::path folder;
+  for (const std::filesystem::path& part : at) {
+    const std::filesystem::path parent = folder;
+    folder /= part;
+    if (!parent.empty() && is_save_slot_name(part.string()) && (holds_a_slot(folder) || is_a_save_folder(parent, part)))
+      return folder.string();
+  }
   return "";
 }
 

@@ -62,6 +62,10 @@ UserRootFault MakeUserRoot(const std::filesystem::path& userRoot, const std::fil
 UserRootFault LockUserRoot(std::string& why);
 // Lets go of the lock, the user root named again as it was given (for tests).
 void UnlockUserRoot();
+// True when a running program holds the lock of this folder as LockUserRoot takes it;
+// false when none does, or where the system cannot tell (without /proc). Nothing is locked
+// to find out, so a program taking the lock meanwhile is never kept from it.
+bool IsUserRootLocked(const std::filesystem::path& folder);
 
 // True when the path stays inside the game folder (no absolute path, drive, ".." or ':').
 bool IsGamePathSafe(std::string_view gamePath);

@@ -8,10 +8,14 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "platform/files.h"
 
@@ -66,4 +70,22 @@ void UnlockUserRoot() {
   }
   ::close(lockFd);
   lockFd = -1;
+}
+
+bool IsUserRootLocked(const std::filesystem::path& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  // The system's list of locks names each locked file by its device (major:minor, in hex)
+  // and inode: "1: FLOCK  ADVISORY  WRITE 4321 fe:00:123456 0 EOF".
+  char file[64];
+  std::snprintf(file, sizeof file, "%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
+                static_cast<unsigned long long>(st.st_ino));
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    std::istringstream fields(line);
+    std::string number, kind, mode, access, pid, locked;
+    // A line "->" is a program waiting for the lock, not holding it.
+    if (fields >> number >> kind >> mode >> access >> pid >> locked && kind == "FLOCK" && locked == file) return true;
+  }
+  return false;
 }

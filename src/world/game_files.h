@@ -158,13 +158,31 @@ std::optional<SYSCFG_DATA> read_syscfg(std::span<const uint8_t> bytes);
 struct HistorySnapshot {
   uint8_t bytes[KANIME_SNAPSHOT_SIZE];
 };
-struct HistoryLog {
-  uint16_t year;   // first season played
-  uint8_t season;
-  std::vector<std::variant<HistorySnapshot, BtlHistory>> records;
+// A record of the log: a territory snapshot, or a battle record (a longer one keeps its
+// first 540 bytes).
+using HistoryRecord = std::variant<HistorySnapshot, BtlHistory>;
+// Reads a history log record by record from its bytes in place: each record is checked
+// against what is left of the log before it is taken, and the reading stops at the first
+// fault, so that a damaged log is told at its first bad record and reading one takes no
+// memory beyond its bytes. The bytes must outlive the reader.
+class HistoryReader {
+ public:
+  explicit HistoryReader(std::span<const uint8_t> bytes = {});
+  // The next record; false at the end of the log or at a fault.
+  bool Next(HistoryRecord& rec);
+  // "" while the log is sound as far as it has been read, else what is wrong with it.
+  const std::string& Fault() const { return fault_; }
+  // The first season played (the header's).
+  uint16_t Year() const { return year_; }
+  uint8_t Season() const { return season_; }
+
+ private:
+  std::span<const uint8_t> bytes_;
+  size_t at_;
+  std::string fault_;
+  uint16_t year_ = 0;
+  uint8_t season_ = 0;
 };
-// The whole log parsed; a battle record longer than 540 keeps its first 540 bytes.
-std::optional<HistoryLog> read_history(std::span<const uint8_t> bytes);
 
 // ---- writers (bytes) ------------------------------------------------------------------------
 std::vector<uint8_t> encode_system(const SYSTEM_DATA& sys);

@@ -28,10 +28,7 @@ std::string check_side(const BTL_SIDE& s, const char* name) {
 
 // A snapshot holds two-bit values 0..2 only.
 bool snapshot_ok(std::span<const uint8_t> s) {
-  for (uint8_t b : s)
-    for (int shift = 0; shift < 8; shift += 2)
-      if (((b >> shift) & 3) == 3) return false;
-  return true;
+  return std::none_of(s.begin(), s.end(), [](uint8_t b) { return (b & (b >> 1) & 0x55) != 0; });
 }
 
 }  // namespace
@@ -52,88 +49,67 @@ std::string check_battle_record(const BtlHistory& rec) {
   return {};
 }
 
-namespace {
-
-// Walks the log; `why` is set at the first fault.
-std::optional<HistoryLog> parse_history(std::span<const uint8_t> bytes, std::string& why) {
+HistoryReader::HistoryReader(std::span<const uint8_t> bytes) : bytes_(bytes), at_(KANIME_HEADER_SIZE) {
   if (bytes.size() < KANIME_HEADER_SIZE) {
-    why = "history log without its header (" + std::to_string(bytes.size()) + " bytes)";
-    return std::nullopt;
+    fault_ = "history log without its header (" + std::to_string(bytes.size()) + " bytes)";
+    return;
   }
-  HistoryLog log;
-  log.year = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-  log.season = bytes[2];
-  if (log.season > 3) {
-    why = "history log begins in season " + std::to_string(log.season);
-    return std::nullopt;
-  }
-  size_t at = KANIME_HEADER_SIZE;
-  while (at < bytes.size()) {
-    auto rest = bytes.subspan(at);
-    if (is_battle_mark(rest)) {
-      if (rest.size() < sizeof(BtlHistory)) {
-        why = "battle record cut short at byte " + std::to_string(at);
-        return std::nullopt;
-      }
-      BtlHistory rec;
-      std::memcpy(&rec, rest.data(), sizeof rec);
-      why = check_battle_record(rec);
-      if (!why.empty()) {
-        why += " at byte " + std::to_string(at);
-        return std::nullopt;
-      }
-      if (rest.size() < rec.length) {
-        why = "battle record cut short at byte " + std::to_string(at);
-        return std::nullopt;
-      }
-      log.records.emplace_back(rec);
-      at += rec.length;
-    } else {
-      if (rest.size() < KANIME_SNAPSHOT_SIZE) {
-        why = "territory snapshot cut short at byte " + std::to_string(at);
-        return std::nullopt;
-      }
-      if (!snapshot_ok(rest.first(KANIME_SNAPSHOT_SIZE))) {
-        why = "territory snapshot with a value 3 at byte " + std::to_string(at);
-        return std::nullopt;
-      }
-      HistorySnapshot snap;
-      std::memcpy(snap.bytes, rest.data(), KANIME_SNAPSHOT_SIZE);
-      log.records.emplace_back(snap);
-      at += KANIME_SNAPSHOT_SIZE;
-    }
-  }
-  return log;
+  year_ = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+  season_ = bytes[2];
+  if (season_ > 3) fault_ = "history log begins in season " + std::to_string(season_);
 }
 
-}  // namespace
+bool HistoryReader::Next(HistoryRecord& rec) {
+  if (!fault_.empty() || at_ >= bytes_.size()) return false;
+  const auto rest = bytes_.subspan(at_);
+  const auto fail = [&](std::string why) {
+    fault_ = std::move(why) + " at byte " + std::to_string(at_);
+    return false;
+  };
+  if (is_battle_mark(rest)) {
+    if (rest.size() < sizeof(BtlHistory)) return fail("battle record cut short");
+    BtlHistory battle;
+    std::memcpy(&battle, rest.data(), sizeof battle);
+    std::string why = check_battle_record(battle);
+    if (!why.empty()) return fail(std::move(why));
+    if (rest.size() < battle.length) return fail("battle record cut short");
+    rec = battle;
+    at_ += battle.length;
+    return true;
+  }
+  if (rest.size() < KANIME_SNAPSHOT_SIZE) return fail("territory snapshot cut short");
+  if (!snapshot_ok(rest.first(KANIME_SNAPSHOT_SIZE))) return fail("territory snapshot with a value 3");
+  HistorySnapshot snap;
+  std::memcpy(snap.bytes, rest.data(), KANIME_SNAPSHOT_SIZE);
+  rec = snap;
+  at_ += KANIME_SNAPSHOT_SIZE;
+  return true;
+}
 
 std::string check_history(std::span<const uint8_t> bytes) {
-  std::string why;
-  parse_history(bytes, why);
-  return why;
-}
-
-std::optional<HistoryLog> read_history(std::span<const uint8_t> bytes) {
-  std::string why;
-  return parse_history(bytes, why);
+  HistoryReader log(bytes);
+  HistoryRecord rec;
+  while (log.Next(rec)) {
+  }
+  return log.Fault();
 }
 
 std::string check_history_of(std::span<const uint8_t> history, const GameState& saved) {
-  const std::optional<HistoryLog> log = read_history(history);
-  if (!log) return check_history(history);
   auto season_no = [](int year, int season) { return year * 4 + season; };
-  // The first snapshot is of the header's season.
-  int last = season_no(log->year, log->season) - 1;
-  int last_battle = last;
-  for (const auto& rec : log->records) {
-    if (const auto* battle = std::get_if<BtlHistory>(&rec))
-      last_battle = std::max(last_battle, season_no(battle->year, battle->season));
-    else
-      ++last;
-  }
-  last = std::max(last, last_battle);
   const int now = season_no(saved.nendo, saved.kisetu);
+  HistoryReader log(history);
+  // The first snapshot is of the header's season. The log is read only as far as its
+  // first record past the game's season.
+  int snapshot = season_no(log.Year(), log.Season()) - 1;
+  int last = snapshot;
+  HistoryRecord rec;
+  while (last <= now && log.Next(rec)) {
+    if (const auto* battle = std::get_if<BtlHistory>(&rec))
+      last = std::max(last, season_no(battle->year, battle->season));
+    else
+      last = std::max(last, ++snapshot);
+  }
+  if (!log.Fault().empty()) return log.Fault();
   if (last <= now) return {};
   return "the history log runs to " + std::to_string(last / 4) + " season " + std::to_string(last % 4) +
          ", past the game's " + std::to_string(saved.nendo) + " season " + std::to_string(saved.kisetu);

@@ -621,6 +621,16 @@ TEST_F(GameFoldersTest, ASlotWithAFlippedBitIsRefusedOrLoadsSound) {
   EXPECT_GT(loaded, 0);
 }
 
+// The kinds of a sound log's records in order: 's' a territory snapshot, 'b' a battle.
+std::string records_of(std::span<const uint8_t> bytes) {
+  std::string kinds;
+  HistoryReader log(bytes);
+  HistoryRecord rec;
+  while (log.Next(rec)) kinds += std::holds_alternative<HistorySnapshot>(rec) ? 's' : 'b';
+  EXPECT_EQ(log.Fault(), "");
+  return kinds;
+}
+
 TEST_F(GameFoldersTest, TheHistoryGetsOneSnapshotASeasonAndBattlesOnlyInAnExistingLog) {
   // Shares of provinces 0..2 for the player's clan 1: 0 %, 1..79 %, 80 % and more.
   struct Share {
@@ -649,13 +659,11 @@ TEST_F(GameFoldersTest, TheHistoryGetsOneSnapshotASeasonAndBattlesOnlyInAnExisti
   EXPECT_TRUE(fa_save(KANIME_PATH, battle.data(), static_cast<int32_t>(battle.size())));
   auto bytes = Bytes(user / "KANIME.BIN");
   ASSERT_EQ(bytes.size(), 3u + 2 * 17 + 540);
-  auto log = read_history(bytes);
-  ASSERT_TRUE(log) << check_history(bytes);
-  EXPECT_EQ(log->year, 1560);
-  EXPECT_EQ(log->season, 2);
-  ASSERT_EQ(log->records.size(), 3u);
-  EXPECT_TRUE(std::holds_alternative<HistorySnapshot>(log->records[0]));
-  EXPECT_TRUE(std::holds_alternative<BtlHistory>(log->records[2]));
+  ASSERT_EQ(check_history(bytes), "");
+  EXPECT_EQ(records_of(bytes), "ssb");
+  HistoryReader log(bytes);
+  EXPECT_EQ(log.Year(), 1560);
+  EXPECT_EQ(log.Season(), 2);
 
   // A longer battle record is passed over by its length.
   BtlHistory longer = good_battle();
@@ -665,9 +673,8 @@ TEST_F(GameFoldersTest, TheHistoryGetsOneSnapshotASeasonAndBattlesOnlyInAnExisti
   bytes.insert(bytes.end(), more.begin(), more.end());
   auto snap = kanime_snapshot();
   bytes.insert(bytes.end(), snap.bytes, snap.bytes + 17);
-  log = read_history(bytes);
-  ASSERT_TRUE(log) << check_history(bytes);
-  EXPECT_EQ(log->records.size(), 5u);
+  ASSERT_EQ(check_history(bytes), "");
+  EXPECT_EQ(records_of(bytes), "ssbbs");
 }
 
 TEST_F(GameFoldersTest, RowTextsOfSlotsAndScenarios) {

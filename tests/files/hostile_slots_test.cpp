@@ -276,6 +276,15 @@ class MixedSlots : public HostileSlots {
   }
 
  public:
+  // The running game: the slot as saved, played on, so that a load that got through
+  // would show.
+  void play_on_from_slot() {
+    restore();
+    load_data_sub(kDamagedSlot);
+    K[1].koku = 321;
+    PHASE = 5;
+    create_kanime();
+  }
   // The slot's file in place of slot 3's, or slot 3 replaced by the whole slot.
   void take(int from, const char* name) {
     fs::copy_file(slot_dir(from) / name, slot_dir(kDamagedSlot) / name, fs::copy_options::overwrite_existing);
@@ -382,13 +391,7 @@ TEST_F(MixedSlots, FilesOfAnotherGameAreRefusedAndThoseThatAgreeLoad) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // The running game: the slot as saved, played on, so that a load that got through
-    // would show.
-    restore();
-    load_data_sub(kDamagedSlot);
-    K[1].koku = 321;
-    PHASE = 5;
-    create_kanime();
+    play_on_from_slot();
     const std::string world_before = world_bytes();
     const std::string log_before = Get(user / "KANIME.BIN");
 
@@ -417,6 +420,112 @@ TEST_F(MixedSlots, FilesOfAnotherGameAreRefusedAndThoseThatAgreeLoad) {
       EXPECT_EQ(KISETU, summary->season);
       EXPECT_FALSE(world_bytes() == world_before);
       EXPECT_EQ(Get(user / "KANIME.BIN"), Get(slot_dir(kDamagedSlot) / KANIME_BIN));
+    }
+  }
+}
+
+// Logs at the size a save keeps (FILE_COPY_LIMIT): one that is sound, of battles of the
+// game's season, loads whole; one damaged anywhere, at its end too, is refused at its
+// first bad record, and one of sound snapshots for more seasons than the game has played
+// for its date, with the game's box, the world and the running log as they were; a byte
+// more is refused for its size.
+TEST_F(MixedSlots, AHistoryLogAtTheSizeLimitLoadsWhenSoundAndIsRefusedAtItsFirstFault) {
+  const std::vector<uint8_t> saved = Bytes(good / KANIME_BIN);
+  const size_t limit = size_t(FILE_COPY_LIMIT);
+  // The saved log and battles of the game's season up to `size` bytes, the last battle
+  // record lengthened to fill them.
+  auto battles_to = [&](size_t size) {
+    std::vector<uint8_t> log = saved;
+    const std::vector<uint8_t> battle = battle_of(1561, 0);
+    while (size - log.size() >= 2 * battle.size()) log.insert(log.end(), battle.begin(), battle.end());
+    BtlHistory last;
+    std::memcpy(&last, battle.data(), sizeof last);
+    last.length = static_cast<uint16_t>(size - log.size());
+    std::vector<uint8_t> longer = encode_battle_record(last);
+    longer.resize(last.length, 0);
+    log.insert(log.end(), longer.begin(), longer.end());
+    return log;
+  };
+  // Where battles_to(limit) begins its last record.
+  const size_t last_battle = limit - 540 - (limit - saved.size()) % 540;
+  // A header and empty snapshots up to `size` bytes (the last one cut short unless the
+  // size leaves room for whole ones).
+  auto snapshots_to = [&](size_t size) {
+    std::vector<uint8_t> log = encode_history_header(1560, 1);
+    log.resize(size, 0);
+    return log;
+  };
+  struct Case {
+    const char* what;
+    std::function<std::vector<uint8_t>()> log;
+    const char* reason;  // nullptr: the slot loads
+    std::string why;     // what the check names
+  };
+  const Case cases[] = {
+      {"sound, of battles", [&] { return battles_to(limit); }, nullptr, ""},
+      {"battles and a snapshot cut short at its end",
+       [&] {
+         std::vector<uint8_t> log = battles_to(limit - 10);
+         log.resize(limit, 0);
+         return log;
+       },
+       kDamaged, "territory snapshot cut short at byte " + std::to_string(limit - 10)},
+      {"snapshots, the last cut short", [&] { return snapshots_to(limit); }, kDamaged,
+       "territory snapshot cut short at byte " + std::to_string(limit - (limit - 3) % 17)},
+      {"snapshots running past the game's season",
+       [&] { return snapshots_to(limit - (limit - 3) % 17); }, kInconsistent, ""},
+      {"battles, the last claiming a byte more than follows",
+       [&] {
+         std::vector<uint8_t> log = battles_to(limit);
+         ++log[last_battle + offsetof(BtlHistory, length)];
+         return log;
+       },
+       kDamaged, "battle record cut short at byte " + std::to_string(last_battle)},
+      {"a value 3 in a snapshot before the battles",
+       [&] {
+         std::vector<uint8_t> log = battles_to(limit);
+         log[saved.size() - KANIME_SNAPSHOT_SIZE] = 0xFF;
+         return log;
+       },
+       kDamaged, "territory snapshot with a value 3 at byte " + std::to_string(saved.size() - KANIME_SNAPSHOT_SIZE)},
+      {"a byte over the limit",
+       [&] {
+         std::vector<uint8_t> log = battles_to(limit);
+         log.push_back(0);
+         return log;
+       },
+       kWrongSize, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    play_on_from_slot();
+    const std::string world_before = world_bytes();
+    const std::string log_before = Get(user / KANIME_BIN);
+
+    const std::vector<uint8_t> log = c.log();
+    ASSERT_GE(log.size(), limit - KANIME_SNAPSHOT_SIZE);
+    put(KANIME_BIN, log);
+    if (c.reason != kWrongSize) {
+      EXPECT_EQ(check_history(log), c.why);
+    }
+    boxes() = BoxLog{};
+    const Pick p = pick_slot();
+    EXPECT_TRUE(p.enabled);
+    EXPECT_EQ(AppQuitFlag, 1);
+    if (c.reason) {
+      EXPECT_FALSE(p.loaded);
+      ASSERT_EQ(boxes().texts.size(), 1u) << boxes().all();
+      EXPECT_EQ(boxes().texts[0], std::string(".\\D2\\KANIME.BINの読込みに失敗しました(2)\n") + c.reason);
+      EXPECT_EQ(flow.back(), "show 5");
+      EXPECT_TRUE(world_bytes() == world_before);
+      EXPECT_TRUE(Get(user / KANIME_BIN) == log_before);
+    } else {
+      EXPECT_TRUE(p.loaded);
+      EXPECT_TRUE(boxes().texts.empty()) << boxes().all();
+      EXPECT_EQ(NENDO, 1561);
+      EXPECT_EQ(KISETU, 0);
+      EXPECT_FALSE(world_bytes() == world_before);
+      EXPECT_TRUE(Bytes(user / KANIME_BIN) == log);
     }
   }
 }

@@ -41,14 +41,18 @@ TEST_F(UserRootLock, OneHolderAtATimeAndNothingWrittenForIt) {
   EXPECT_EQ(why, "");
   EXPECT_TRUE(std::filesystem::is_empty(user));
   EXPECT_FALSE(Free(user));
+  EXPECT_TRUE(IsUserRootLocked(user));
   EXPECT_EQ(LockUserRoot(why), UserRootFault::None);  // already held
   UnlockUserRoot();
   EXPECT_TRUE(Free(user));
   EXPECT_EQ(UserRoot(), user);
+  EXPECT_FALSE(IsUserRootLocked(user));
+  EXPECT_FALSE(IsUserRootLocked(user / "missing"));
 
   // Held by another: refused, the folder as it was.
   const int other = open(user.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_EQ(flock(other, LOCK_EX), 0);
+  EXPECT_TRUE(IsUserRootLocked(user));
   EXPECT_EQ(LockUserRoot(why), UserRootFault::InUse);
   EXPECT_NE(why.find("in use"), std::string::npos) << why;
   EXPECT_EQ(UserRoot(), user);

@@ -41,6 +41,13 @@ std::map<std::string, std::string> FolderState(const fs::path& root) {
 // The player's words for a refused save folder, as standard error gives them (UTF-8).
 const std::string kInUse = U8(u8"セーブデータのフォルダは起動中の別のOrvaneが使用しています");
 const std::string kEnd = U8(u8"アプリケーションを終了します");
+const char8_t kInSlot[] = u8"セーブデータのフォルダがセーブデータのスロットの中にあります";
+
+// A slot folder with a saved game's files in it (the third scenario's).
+void PutASavedGame(const fs::path& slot) {
+  fs::create_directories(slot.parent_path());
+  fs::copy(ThirdScenario(), slot);
+}
 
 class SaveFolderStart : public ::testing::Test {
  protected:
@@ -51,11 +58,14 @@ class SaveFolderStart : public ::testing::Test {
 
   // Starts a copy on the save folder that plays to the first armament turn of a new game,
   // says so in "ready" and then holds there until Release, before it saves into the first
-  // slot and ends.
+  // slot and ends. Or one that plays the script `upTo`, holds, and plays `after`.
   pid_t StartHolding(const fs::path& user) {
-    const std::string script = NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + "windows " +
-                               (dir_ / "ready").string() + "\nwindows " + (dir_ / "hold").string() + "\n" +
-                               SaveToFirstSlotScript() + U8(u8"expect 軍備ｺﾏﾝﾄﾞ\nquit\n");
+    return StartHolding(user, NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n"),
+                        SaveToFirstSlotScript() + U8(u8"expect 軍備ｺﾏﾝﾄﾞ\nquit\n"));
+  }
+  pid_t StartHolding(const fs::path& user, const std::string& upTo, const std::string& after) {
+    const std::string script = upTo + "windows " + (dir_ / "ready").string() + "\nwindows " +
+                               (dir_ / "hold").string() + "\n" + after;
     std::ofstream(dir_ / "first.script", std::ios::binary) << script;
     const pid_t pid = Spawn({ORVANE_BINARY, "--headless", "--script", (dir_ / "first.script").string(), "--data",
                              ORVANE_GAME_DIR, "--user", user.string(), "--seed", kScriptSeed},
@@ -261,18 +271,32 @@ TEST_F(SaveFolderStart, AnUnusableSaveFolderIsRefusedInTheGamesWords) {
       {"a link to nothing on its way",
        [](const fs::path& at, const fs::path& dir) { fs::create_symlink(dir / "gone", at.parent_path()); },
        u8"セーブデータのフォルダが作成出来ません"},
-      {"a slot folder of another save folder",
-       [](const fs::path& at, const fs::path&) { fs::create_directories(at.parent_path() / "d0"); },
-       u8"セーブデータのフォルダがセーブデータのスロットの中にあります", "saves/d0/mine"},
-      {"inside an automatic save's folder through a link",
+      {"inside a slot of another save folder that holds a saved game",
+       [](const fs::path& at, const fs::path&) { PutASavedGame(at.parent_path()); }, kInSlot, "saves/d0/mine"},
+      {"inside an automatic save's folder, through a link, of a save folder with a game begun",
        [](const fs::path& at, const fs::path&) {
-         fs::create_directories(at.parent_path().parent_path() / "saves" / "DP2");
-         fs::create_directory_symlink(at.parent_path().parent_path() / "saves" / "DP2", at.parent_path());
+         const fs::path saves = at.parent_path().parent_path() / "saves";
+         fs::create_directories(saves / "DP2");
+         std::ofstream(saves / "KANIME.BIN", std::ios::binary) << std::string("\x10\x06\x01", 3);
+         fs::create_directory_symlink(saves / "DP2", at.parent_path());
        },
-       u8"セーブデータのフォルダがセーブデータのスロットの中にあります"},
-      {"the folder written beside a slot",
-       [](const fs::path& at, const fs::path&) { fs::create_directories(at); },
-       u8"セーブデータのフォルダがセーブデータのスロットの中にあります", "saves/D3_NEW"},
+       kInSlot},
+      {"the folder written beside a slot of a save folder with another slot saved",
+       [](const fs::path& at, const fs::path&) { PutASavedGame(at.parent_path() / "D0"); }, kInSlot, "saves/D3_NEW"},
+      {"inside a slot of a save folder that keeps its default layout",
+       [](const fs::path& at, const fs::path&) {
+         const fs::path saves = at.parent_path().parent_path();
+         fs::create_directories(saves / "SYS");
+         fs::copy_file(fs::path(ORVANE_GAME_DIR) / "SYS" / "SYSCFG.SCF", saves / "SYS" / "SYSCFG.SCF");
+       },
+       kInSlot, "saves/D7/mine"},
+      {"a link to a slot folder that holds a saved game",
+       [](const fs::path& at, const fs::path& dir) {
+         PutASavedGame(dir / "case" / "elsewhere" / "D1");
+         fs::create_directories(at.parent_path());
+         fs::create_directory_symlink(dir / "case" / "elsewhere" / "D1", at);
+       },
+       kInSlot},
       {"read-only",
        [](const fs::path& at, const fs::path&) {
          fs::create_directories(at);
@@ -308,6 +332,84 @@ TEST_F(SaveFolderStart, AnUnusableSaveFolderIsRefusedInTheGamesWords) {
     fs::permissions(at, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(dir_ / "case");
   }
+}
+
+// A folder is judged a slot by what is there, not by its name: save folders named like a
+// slot, or lying in folders named like one, with no save folder around them, start and are
+// made, a home named d1 among them; the same names where a save folder's slot stands are
+// refused (the table above).
+TEST_F(SaveFolderStart, ASaveFolderOnAPathOfSlotNamesStartsWhenNoSaveFolderIsAround) {
+  struct Case {
+    const char* what;
+    const char* place;  // under the case's folder
+    void (*make)(const fs::path& at, const fs::path& dir) = nullptr;
+    bool byHome = false;  // no --user: the default folder under HOME
+  };
+  const Case cases[] = {
+      {"the default folder of a home named d1", "home/d1/.local/share/orvane", nullptr, true},
+      {"a folder named like a slot", "mygames/D1"},
+      {"a folder named like a slot, played in before",
+       "mygames/D1",
+       [](const fs::path& at, const fs::path&) {
+         PutASavedGame(at / "D0");
+         PutASavedGame(at / "DP2");
+         std::ofstream(at / "KANIME.BIN", std::ios::binary) << std::string("\x10\x06\x01", 3);
+       }},
+      {"deep inside a folder named like a slot", "deep/D2/games/orvane"},
+      {"a folder named like one moved aside", "backup/d0.old"},
+      {"on a disk mounted at a slot's name", "mnt/D1/orvane"},
+      {"inside a folder named like a slot beside others that hold no game",
+       "docs/D0/orvane",
+       [](const fs::path& at, const fs::path&) {
+         const fs::path docs = at.parent_path().parent_path();
+         fs::create_directories(docs / "D1");
+         std::ofstream(docs / "D1" / "photo.png") << "a photo";
+         std::ofstream(docs / "notes.txt") << "notes";
+       }},
+      {"a link to a folder named like a slot",
+       "saves",
+       [](const fs::path& at, const fs::path& dir) {
+         fs::create_directories(dir / "case" / "mnt" / "D4");
+         fs::create_directory_symlink(dir / "case" / "mnt" / "D4", at);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path at = dir_ / "case" / c.place;
+    fs::create_directories(c.byHome ? dir_ / "case" / "home" / "d1" : at.parent_path());
+    if (c.make) c.make(at, dir_.path());
+    const std::string script = "run\nexpect StartDlg\nquit\n";
+    GameRun r;
+    if (c.byHome) {
+      std::ofstream(dir_ / "case" / "test.script", std::ios::binary) << script;
+      r = RunGame(dir_ / "case",
+                  {"--headless", "--script", (dir_ / "case" / "test.script").string(), "--data", ORVANE_GAME_DIR},
+                  {"HOME=" + (dir_ / "case" / "home" / "d1").string(), "XDG_DATA_HOME",
+                   "XDG_RUNTIME_DIR=" + (dir_ / "case").string()});
+    } else {
+      r = Second(script, at);
+    }
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(fs::is_directory(at));
+    fs::remove_all(dir_ / "case");
+  }
+}
+
+// A save folder in a slot of the folder a running copy holds is refused while nothing is
+// written there yet: the copy's lock tells that folder for a save folder.
+TEST_F(SaveFolderStart, ASaveFolderInASlotOfTheFolderARunningCopyHoldsIsRefused) {
+  const pid_t first = StartHolding(user_, "run\nexpect StartDlg\n", "quit\n");
+  ASSERT_TRUE(fs::is_empty(user_));
+  for (const char* slot : {"D1", "d1/mine", "DP3/mine", "D5_NEW"}) {
+    SCOPED_TRACE(slot);
+    const GameRun r = Second("answer ok\nrun\nquit\n", user_ / slot);
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_NE(r.err.find(U8(kInSlot)), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_empty(user_));
+  }
+  Release();
+  EXPECT_EQ(WaitFor(first, 120), 0);
 }
 
 }  // namespace
