@@ -1,7 +1,8 @@
 // The world after ten years of each scenario with nobody playing, from one
 // seed, pinned as a digest of each of its parts: a change of the rules shows
-// here as changed digests, and whatever leaks from one run into the next, or from the drawing
-// into the rules, shows as a digest that differs between two runs.
+// here as changed digests, and whatever leaks from one run into the next, or
+// from the drawing into the rules, shows as a digest that differs between two
+// runs.
 //
 // A deliberate change of the rules changes the digests: run test_soak with
 // --gtest_filter='WorldDigest*', put the new values it prints into kPinned

@@ -254,10 +254,6 @@ bool save_and_load(Result& r, const char* when) {
   return loaded;
 }
 
-}  // namespace
-
-namespace {
-
 constexpr uint64_t kFnvStart = 14695981039346656037ull;  // FNV-1a, 64 bits
 
 void fnv(uint64_t& h, const void* data, size_t n) {
