@@ -334,8 +334,8 @@ void feud(uint8_t i) {
   const uint16_t at = yotugi_no(i, a);
   if (at < HEIRS_MAX) D[i].heirs[at] = NONE16;
   yotugi_shift(i);
-  // The old head stays in the house, where the list has room.
-  if (D[i].heirs[HEIRS_MAX - 1] == NONE16) D[i].heirs[HEIRS_MAX - 1] = a;
+  // The old head goes last in the list; a full list loses its sixth heir to him.
+  D[i].heirs[HEIRS_MAX - 1] = a;
   yotugi_shift(i);
   std::snprintf(MBUFF, sizeof MBUFF, "%12sが新しい当主になりました", busyo_name(v).c_str());
   say_wait();

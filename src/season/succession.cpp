@@ -77,20 +77,20 @@ void announce_level(uint8_t clan) {
   rule_notice::clear();
 }
 
-// A man who heads another house cannot succeed here: a corps that submitted
-// in battle may have brought him into the clan's service.
-bool may_succeed(uint8_t clan, uint16_t general) {
-  return valid_general(general) && !heads_other_clan(clan, general);
+// A man who heads another house cannot succeed here (unless `heads_too`): a
+// corps that submitted in battle may have brought him into the clan's service.
+bool may_succeed(uint8_t clan, uint16_t general, bool heads_too) {
+  return valid_general(general) && (heads_too || !heads_other_clan(clan, general));
 }
 
 // The general of the greatest merit in the clan's corps (only those not of a
 // submitted clan, unless `submitted_too`); the first member starts the search.
-uint16_t best_by_merit(uint8_t clan, bool submitted_too) {
+uint16_t best_by_merit(uint8_t clan, bool submitted_too, bool heads_too) {
   uint16_t best = NONE16, best_merit = 0;
   for (uint16_t c : D[clan].corps) {
     if (!valid_corps(c) || (!submitted_too && (G[c].flags & GF_SUBMITTED))) continue;
     for (uint16_t m : G[c].members) {
-      if (!may_succeed(clan, m)) continue;
+      if (!may_succeed(clan, m, heads_too)) continue;
       const uint16_t merit = busyo_merit(m);
       if (best == NONE16 || merit > best_merit) {
         best = m;
@@ -102,6 +102,20 @@ uint16_t best_by_merit(uint8_t clan, bool submitted_too) {
 }
 
 bool in_clan_list(uint8_t clan, uint16_t corps) { return valid_corps(corps) && daim_gund(clan, corps) != NONE16; }
+
+// The first heir serving in the clan, else its ablest general outside the
+// submitted corps, else its ablest general (whose corps then loses its mark
+// when `clear_mark`).
+uint16_t successor(uint8_t clan, bool heads_too, bool clear_mark) {
+  if (!valid_clan(clan)) return NONE16;
+  for (uint16_t h : D[clan].heirs)
+    if (may_succeed(clan, h, heads_too) && in_clan_list(clan, B[h].corps)) return h;
+  const uint16_t b = best_by_merit(clan, false, heads_too);
+  if (b != NONE16) return b;
+  const uint16_t any = best_by_merit(clan, true, heads_too);
+  if (any != NONE16 && clear_mark) G[B[any].corps].flags &= uint8_t(~GF_SUBMITTED);
+  return any;
+}
 
 void clear_partner(uint8_t clan, uint16_t slot) {
   if (slot >= PARTNERS_MAX) return;
@@ -163,6 +177,45 @@ void take_over(uint8_t i, uint16_t a, uint16_t b) {
   if (!b_heir && D[i].title < kRegentTitles) D[i].title = NONE8;
 }
 
+// Whether the successor the clan would take, were heads of other houses let in,
+// heads a house that comes after it in the pass over the clans.
+bool awaits_later_house(uint8_t i) {
+  if (!valid_general(D[i].head)) return false;
+  const uint16_t first = successor(i, true, false);
+  if (first == NONE16 || first == D[i].head) return false;
+  for (int k = i + 1; k < DAIMYO_MAX; ++k)
+    if (D[k].head == first) return true;
+  return false;
+}
+
+// The clan's head is succeeded when he is due to be, or the clan falls.
+void succeed(uint8_t i) {
+  const uint16_t a = D[i].head;
+  if (!valid_general(a)) return;
+  const uint16_t b = find_successor(i, true);
+  if (b == a) {
+    // A head whose record was taken over by a retainer's successor is made
+    // family again, or he would draw a stipend and could rebel.
+    if (B[a].status == 0) B[a].status = 1;
+    return;
+  }
+  if (b != NONE16) {
+    const bool due = B[a].status == 0 || yotugi_no(i, b) < yotugi_no(i, a) || !in_clan_list(i, B[a].corps);
+    if (due) take_over(i, a, b);
+    return;
+  }
+  // A clan served only by the head of another house waits, as one that keeps
+  // castles does.
+  bool served = false;
+  each_member(i, [&](uint16_t) { served = true; });
+  if (all_daim_siro(i) != 0 || served) return;
+  char text[160];
+  std::snprintf(text, sizeof text, "%6s家は、滅亡しました", clan_name(i).c_str());
+  ConvertName(text);
+  rule_notice::show(text, true);
+  fall_of_clan(i);
+}
+
 }  // namespace
 
 void clan_levels() {
@@ -189,16 +242,7 @@ void clan_levels() {
   if (rule_screen().disp_daimyo_wind) rule_screen().disp_daimyo_wind();
 }
 
-uint16_t find_successor(uint8_t clan, bool clear_mark) {
-  if (!valid_clan(clan)) return NONE16;
-  for (uint16_t h : D[clan].heirs)
-    if (may_succeed(clan, h) && in_clan_list(clan, B[h].corps)) return h;
-  const uint16_t b = best_by_merit(clan, false);
-  if (b != NONE16) return b;
-  const uint16_t any = best_by_merit(clan, true);
-  if (any != NONE16 && clear_mark) G[B[any].corps].flags &= uint8_t(~GF_SUBMITTED);
-  return any;
-}
+uint16_t find_successor(uint8_t clan, bool clear_mark) { return successor(clan, false, clear_mark); }
 
 void fall_of_clan(uint8_t i) {
   if (!valid_clan(i)) return;
@@ -220,31 +264,17 @@ void fall_of_clan(uint8_t i) {
 }
 
 void succession() {
+  // A clan whose first choice heads a house later in the pass is looked at once
+  // the pass is over: that house may let him go this season.
+  uint8_t later[DAIMYO_MAX];
+  int waiting = 0;
   for (uint8_t i = 0; i < DAIMYO_MAX; ++i) {
-    const uint16_t a = D[i].head;
-    if (!valid_general(a)) continue;
-    const uint16_t b = find_successor(i, true);
-    if (b == a) {
-      // A head whose record was taken over by a retainer's successor is made
-      // family again, or he would draw a stipend and could rebel.
-      if (B[a].status == 0) B[a].status = 1;
-      continue;
-    }
-    if (b != NONE16) {
-      const bool due = B[a].status == 0 || yotugi_no(i, b) < yotugi_no(i, a) || !in_clan_list(i, B[a].corps);
-      if (due) take_over(i, a, b);
-      continue;
-    }
-    // A clan served only by the head of another house waits, as one that keeps
-    // castles does.
-    bool served = false;
-    each_member(i, [&](uint16_t) { served = true; });
-    if (all_daim_siro(i) != 0 || served) continue;
-    char text[160];
-    std::snprintf(text, sizeof text, "%6s家は、滅亡しました", clan_name(i).c_str());
-    ConvertName(text);
-    rule_notice::show(text, true);
-    fall_of_clan(i);
+    if (awaits_later_house(i))
+      later[waiting++] = i;
+    else
+      succeed(i);
   }
+  // From the last: a clan waits only on houses after it, settled by then.
+  while (waiting > 0) succeed(later[--waiting]);
   rule_notice::clear();
 }

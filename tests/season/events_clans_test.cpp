@@ -301,6 +301,48 @@ TEST_F(Events, AnAbleHeirUnseatsTheAgeingHead) {
   EXPECT_TRUE(tw::world_consistent());
 }
 
+// The old head goes last in the heir list after a feud: taken out and put back
+// at the end when he is listed, added after the heirs when he is not, and put in
+// the sixth heir's place when six are listed (that heir is an heir no more, even
+// the new head himself).
+TEST_F(Events, TheRetiredHeadGoesLastInTheHeirList) {
+  constexpr int A = 0, V = 1, X = -1;  // the old head, the rival; 2.. other heirs
+  struct Case {
+    const char* what;
+    int before[HEIRS_MAX], after[HEIRS_MAX];
+  } cases[] = {
+      {"listed first", {A, V, 2, X, X, X}, {V, 2, A, X, X, X}},
+      {"listed, the list full", {V, 2, A, 3, 4, 5}, {V, 2, 3, 4, 5, A}},
+      {"not listed, with room", {V, 2, 3, X, X, X}, {V, 2, 3, A, X, X}},
+      {"not listed, six heirs: the sixth drops out", {V, 2, 3, 4, 5, 6}, {V, 2, 3, 4, 5, A}},
+      {"not listed, the rival sixth", {2, 3, 4, 5, 6, V}, {2, 3, 4, 5, 6, A}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tw::blank_world();
+    tw::set_runs({2});
+    // Merit: the old head 6, the rival 54, the other heirs 12 each.
+    uint16_t men[7];
+    men[A] = tw::add_general({.war = 10, .intel = 10, .politics = 10, .status = 1, .age = 60});
+    men[V] = tw::add_general({.war = 90, .intel = 90, .politics = 90, .status = 1});
+    for (int h = 2; h < 7; ++h) men[h] = tw::add_general({.war = 20, .intel = 20, .politics = 20, .status = 1});
+    tw::add_clan(2, men[A]);
+    tw::own(0, 2);
+    tw::own(1, 2);
+    tw::add_corps(2, 0, {men[A], men[2], men[3], men[4]});
+    tw::add_corps(2, 1, {men[V], men[5], men[6]});
+    for (int i = 0; i < HEIRS_MAX; ++i) D[2].heirs[i] = c.before[i] == X ? NONE16 : men[c.before[i]];
+    tw::settle();
+    rnd_force({0, 20});  // chance, the feud
+    event_family_feud();
+    rnd_force({});
+    ASSERT_EQ(D[2].head, men[V]);
+    for (int i = 0; i < HEIRS_MAX; ++i)
+      EXPECT_EQ(D[2].heirs[i], c.after[i] == X ? NONE16 : men[c.after[i]]) << "heir " << i;
+    EXPECT_TRUE(tw::world_consistent());
+  }
+}
+
 TEST_F(Events, NoFeudWhenTheHeadIsTheAbler) {
   tw::blank_world();
   tw::set_runs({1});

@@ -244,16 +244,26 @@ TEST_F(Succession, AManWhoBecomesAHeadLeavesEveryOtherClansHeirList) {
 }
 
 // Clan 2's head is captured, and the head of clan 3 serves in a corps of clan 2
-// (his corps submitted in battle): he never succeeds there, however able. With
-// no general of its own left, clan 2 keeps its head while it holds castles.
-TEST_F(Succession, AHeadOfAnotherHouseNeverSucceeds) {
+// (his corps submitted in battle), the ablest man there. He never succeeds in
+// clan 2 while he heads clan 3. When clan 3, later in the pass over the clans,
+// takes a general of its own as its head, he is free, and clan 2 takes him in
+// the same season; else clan 2's own ablest general succeeds, or with none left
+// clan 2 keeps its head while it holds castles.
+TEST_F(Succession, AHeadOfAnotherHouseSucceedsOnlyOnceHisHouseLetsHimGo) {
   struct Case {
     const char* what;
+    bool lets_go;       // clan 3 has a general of its own to succeed him
     bool own_generals;  // clan 2 keeps its other corps
-  } cases[] = {{"its own ablest general succeeds", true}, {"no one succeeds; the clan keeps its head", false}};
+  } cases[] = {
+      {"his house lets him go: he succeeds over clan 2's own ablest", true, true},
+      {"his house lets him go: he succeeds where no one else could", true, false},
+      {"he still heads his house: clan 2's own ablest succeeds", false, true},
+      {"he still heads his house: no one succeeds; the clan keeps its head", false, false},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     f = st::season_world();
+    st::shown.clear();
     D[2].corps[daim_gund(2, f.corps2[0])] = NONE16;
     D[1].corps[daim_gund(1, NONE16)] = f.corps2[0];
     ASSERT_TRUE(gundan_move(f.corps2[0], 2, 0));
@@ -262,7 +272,12 @@ TEST_F(Succession, AHeadOfAnotherHouseNeverSucceeds) {
     ASSERT_TRUE(gundan_move(f.corps3, 6, 4));
     B[f.head3].war = B[f.head3].intel = B[f.head3].politics = 200;
     const uint16_t best = G[f.corps2[1]].members[0];
-    if (!c.own_generals)
+    uint16_t own3 = NONE16;
+    if (c.lets_go) {
+      own3 = tw::add_general({.given = "四郎"});
+      ASSERT_NE(tw::add_corps(3, 7, {own3}), NONE16);
+    }
+    if (!c.own_generals) {
       for (uint16_t corps : {f.corps2[1], f.corps2[2]}) {
         const uint16_t castle = G[corps].castle;
         for (uint16_t m : tw::members(corps))
@@ -271,11 +286,27 @@ TEST_F(Succession, AHeadOfAnotherHouseNeverSucceeds) {
         del_gundan(2, corps, castle);
         siro_gund_sort(castle);
       }
-    const uint16_t want = c.own_generals ? best : NONE16;
-    EXPECT_EQ(find_successor(2, false), want);
+      G[f.corps3].flags |= GF_SUBMITTED;  // his is the only corps left
+    }
+    EXPECT_EQ(find_successor(2, false), c.own_generals ? best : NONE16) << "while he heads clan 3";
     flow.phase_1b();
-    EXPECT_EQ(D[2].head, c.own_generals ? best : f.head2);
-    EXPECT_EQ(D[3].head, f.head3);
+    const uint16_t head2 = c.lets_go ? f.head3 : c.own_generals ? best : f.head2;
+    EXPECT_EQ(D[2].head, head2);
+    EXPECT_EQ(D[3].head, c.lets_go ? own3 : f.head3);
+    EXPECT_EQ(B[head2].status, 1);
+    if (!c.own_generals) {
+      EXPECT_EQ(bool(G[f.corps3].flags & GF_SUBMITTED), !c.lets_go) << "the mark of his corps";
+    }
+    if (c.lets_go) {
+      // Clan 3's succession is told first, then clan 2's.
+      const auto told = [](const std::string& text) {
+        return std::find(st::shown.begin(), st::shown.end(), "msg " + text) - st::shown.begin();
+      };
+      const auto third = told("  松井  家は、" + ConvertName(busyo_name(own3)) + "が継ぎました");
+      const auto second = told("  川口  家は、" + ConvertName(busyo_name(f.head3)) + "が継ぎました");
+      EXPECT_LT(third, second);
+      EXPECT_LT(second, std::ssize(st::shown));
+    }
     EXPECT_TRUE(tw::world_consistent());
   }
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "battle/battle.h"
@@ -253,34 +254,63 @@ bool save_and_load(Result& r, const char* when) {
   return loaded;
 }
 
-}  // namespace
+constexpr uint64_t kFnvStart = 14695981039346656037ull;  // FNV-1a, 64 bits
 
-std::string world_digest() {
-  uint64_t h = 14695981039346656037ull;  // FNV-1a, 64 bits
-  auto add = [&h](const void* data, size_t n) {
-    for (const auto* b = static_cast<const unsigned char*>(data); n--; ++b) h = (h ^ *b) * 1099511628211ull;
-  };
+void fnv(uint64_t& h, const void* data, size_t n) {
+  for (const auto* b = static_cast<const unsigned char*>(data); n--; ++b) h = (h ^ *b) * 1099511628211ull;
+}
+
+// Calls add(part, data, size) for every byte range the digest reads, in its
+// order; the ranges of one part come together.
+template <class F>
+void each_part(F add) {
   KUNI_DATA provinces[KUNI_MAX];
   std::memcpy(provinces, K, sizeof K);
   for (KUNI_DATA& k : provinces) k.map_color = k.ctrl_pct_shown = 0;
-  add(provinces, sizeof provinces);
-  for (auto [table, size] : {std::pair<const void*, size_t>{S, sizeof S}, {D, sizeof D}, {G, sizeof G}, {B, sizeof B},
-                             {RB_NAM, sizeof RB_NAM}, {RS_NAM, sizeof RS_NAM}})
-    add(table, size);
+  add("K", provinces, sizeof provinces);
+  add("S", S, sizeof S);
+  add("D", D, sizeof D);
+  add("G", G, sizeof G);
+  add("B", B, sizeof B);
+  add("RB_NAM", RB_NAM, sizeof RB_NAM);
+  add("RS_NAM", RS_NAM, sizeof RS_NAM);
   // The saved globals the digest counts: the arrays as they stand, then each single
   // value widened to 32 bits, then the random generator.
-  std::vector<uint32_t> state;
+  std::vector<uint32_t> single;
   for (const StateField& f : state_fields()) {
     if (!f.digested) continue;
     if (f.count > 1)
-      add(f.global, state_field_bytes(f));
+      add("globals", f.global, state_field_bytes(f));
     else
-      state.push_back(f.width == 1 ? *static_cast<const uint8_t*>(f.global) : *static_cast<const uint16_t*>(f.global));
+      single.push_back(f.width == 1 ? *static_cast<const uint8_t*>(f.global) : *static_cast<const uint16_t*>(f.global));
   }
-  state.push_back(rnd_state());
-  add(state.data(), state.size() * sizeof state[0]);
+  add("globals", single.data(), single.size() * sizeof single[0]);
+  const uint32_t random = rnd_state();
+  add("rnd", &random, sizeof random);
+}
+
+}  // namespace
+
+std::string world_digest() {
+  uint64_t h = kFnvStart;
+  each_part([&h](const char*, const void* data, size_t n) { fnv(h, data, n); });
   char out[17];
   std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+  return out;
+}
+
+std::string part_digests() {
+  std::vector<std::pair<std::string, uint64_t>> parts;
+  each_part([&parts](const char* part, const void* data, size_t n) {
+    if (parts.empty() || parts.back().first != part) parts.emplace_back(part, kFnvStart);
+    fnv(parts.back().second, data, n);
+  });
+  std::string out;
+  for (const auto& [part, h] : parts) {
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08llx", static_cast<unsigned long long>(h & 0xFFFFFFFFu));
+    out += (out.empty() ? "" : " ") + part + ":" + digits;
+  }
   return out;
 }
 
@@ -342,6 +372,7 @@ Result play(const Options& o, const std::filesystem::path& game) {
       }
       if (!r.refused) play_on(flow, o, r);
       r.digest = world_digest();
+      r.parts = part_digests();
       if (o.damage && !r.refused && !save_and_load(r, "its last save"))
         r.findings.push_back({NENDO, KISETU, "its last save was refused: " + r.refusal});
     } catch (int) {

@@ -62,6 +62,7 @@ struct Result {
   uint8_t unifier = 0xFF;  // the clan that unified the country (End::Unified)
   std::vector<Finding> findings;  // each finding once, in the season it first appeared
   std::string digest;             // world_digest() at the end
+  std::string parts;              // part_digests() at the end
   // With a damage: the load refused the damaged slot (nothing played), and the text
   // of its box.
   bool refused = false;
@@ -79,6 +80,11 @@ Result play(const Options& options, const std::filesystem::path& game);
 // drawing (a province's colour code and its control share last shown) are left
 // out: drawing never changes the game.
 std::string world_digest();
+// The same bytes part by part, each with a digest of its own (8 hex digits), in
+// the order world_digest() reads them: "K:… S:… D:… G:… B:… RB_NAM:… RS_NAM:…
+// globals:… rnd:…" (the five tables, the two schedules, the saved globals, the
+// random generator). Two worlds differ in the parts whose digests differ.
+std::string part_digests();
 
 // The whole-country map in its frame (on the screen of a TestDriver the caller
 // keeps), coloured through the season's and the commands' hooks as in the game.
