@@ -49,12 +49,6 @@ uint16_t ErrorFromErrno(int err) {
   }
 }
 
-// A failed open for writing, noted for GetLastError as well.
-HFILE FailWrite(OFSTRUCT* of, uint16_t code) {
-  lastError = code;
-  return Fail(of, code);
-}
-
 bool IsRegularFile(const fs::path& p) {
   std::error_code ec;
   return fs::is_regular_file(p, ec);
@@ -106,7 +100,11 @@ HFILE OpenFile(const char* gamePath, OFSTRUCT* of, uint32_t style) {
   if (!parts || parts->empty()) return Fail(of, ERROR_INVALID_NAME);
   const bool writes = (style & (OF_CREATE | OF_WRITE | OF_READWRITE)) != 0 && !(style & OF_EXIST);
   if (writes) BeginWrite();
-  const auto fail = [&](uint16_t code) { return writes ? FailWrite(of, code) : Fail(of, code); };
+  // A failed open for writing is noted for GetLastError as well.
+  const auto fail = [&](uint16_t code) {
+    if (writes) lastError = code;
+    return Fail(of, code);
+  };
   const Entry entry = FindEntry(*parts);
   // A link out of its root opens nothing, in any mode.
   if (entry.what == Entry::Outside) return fail(ERROR_ACCESS_DENIED);

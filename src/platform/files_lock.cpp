@@ -20,11 +20,11 @@
 namespace fs = std::filesystem;
 
 namespace {
-int heldFd = -1;              // the folder, held open for the program's life
-fs::path heldName;            // its name in full, for making it again when it is deleted
+int heldFd = -1;                // the folder, held open for the program's life
+fs::path heldName;              // its name in full, for making it again when it is deleted
 fs::path givenData, givenUser;  // the roots as they were given, for UnlockUserRoot
-fs::path dataInFull;          // the data root named from the folder the program started in
-int startFolderFd = -1;       // the folder the program was in, while it is in the one held
+fs::path dataInFull;            // the data root named from the folder the program started in
+int startFolderFd = -1;         // the folder the program was in, while it is in the one held
 
 // The path named from the current folder; as it is when that cannot be told.
 fs::path InFull(const fs::path& p) {

@@ -47,12 +47,10 @@ class FileFrame {
   uint8_t quit_;
 };
 
-void warn(const char* format, const char* path) {
-  file_box(file_message(format, path).c_str(), FILE_WARNING_CAPTION, MB_OK | MB_ICONINFORMATION);
-}
 void warn_written(const std::string& text) {
   file_box(text.c_str(), FILE_WARNING_CAPTION, MB_OK | MB_ICONINFORMATION);
 }
+void warn(const char* format, const char* path) { warn_written(file_message(format, path)); }
 
 [[noreturn]] void fail(const char* format, const char* path) {
   if (format) warn(format, path);
