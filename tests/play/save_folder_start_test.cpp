@@ -54,14 +54,13 @@ class SaveFolderStart : public ::testing::Test {
   // says so in "ready" and then holds there until Release, before it saves into the first
   // slot and ends; `before` sets up the system it sees (without /proc with HideProc).
   pid_t StartHolding(const fs::path& user, void (*before)() = nullptr) {
-    const auto without = [](void (*b)()) { return b == HideProc ? std::vector{WithoutLeakCheck()} : std::vector<std::string>{}; };
     const std::string script = NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + "windows " +
                                (dir_ / "ready").string() + "\nwindows " + (dir_ / "hold").string() + "\n" +
                                SaveToFirstSlotScript() + U8(u8"expect 軍備ｺﾏﾝﾄﾞ\nquit\n");
     std::ofstream(dir_ / "first.script", std::ios::binary) << script;
     const pid_t pid = Spawn({ORVANE_BINARY, "--headless", "--script", (dir_ / "first.script").string(), "--data",
                              ORVANE_GAME_DIR, "--user", user.string(), "--seed", kScriptSeed},
-                            {dir_.path(), without(before), dir_ / "first.err", before});
+                            {dir_.path(), {}, dir_ / "first.err", before});
     for (int i = 0; i < 1200 && !fs::exists(dir_ / "ready") && StillRunning(pid); ++i) usleep(50000);
     EXPECT_TRUE(fs::exists(dir_ / "ready")) << "the first copy did not reach its turn";
     return pid;

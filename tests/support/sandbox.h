@@ -14,7 +14,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -34,25 +33,27 @@ inline bool SetDiskReadOnly(const std::filesystem::path& folder, bool readOnly) 
 }
 
 // For Launch::before: the program sees an empty /proc (a tmpfs over it, in a mount
-// namespace of its own). A process that cannot have it ends at once with 123.
+// namespace of its own), so that it cannot reach its descriptors by name. Under the
+// sanitizers, whose runtime reads its options and the program's threads from /proc, only
+// the program's own descriptors (/proc/PID/fd) are covered. A process that cannot have it
+// ends at once with 123.
 inline void HideProc() {
-  if (!OwnMountNamespace() || ::mount("orvane-test", "/proc", "tmpfs", 0, "size=16k") != 0) ::_exit(123);
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string covered = "/proc/" + std::to_string(::getpid()) + "/fd";
+#else
+  const std::string covered = "/proc";
+#endif
+  if (!OwnMountNamespace() || ::mount("orvane-test", covered.c_str(), "tmpfs", 0, "size=16k") != 0) ::_exit(123);
 }
 // Whether HideProc works here (it needs the rights to make a mount namespace).
 inline bool CanHideProc() {
   const pid_t child = ::fork();
   if (child == 0) {
     HideProc();
-    ::_exit(::access("/proc/self", F_OK) == 0 ? 1 : 0);
+    ::_exit(::access("/proc/self/fd/0", F_OK) == 0 ? 1 : 0);
   }
   int status = 0;
   return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-// The environment a program needs without /proc: the leak checker of the sanitizer build
-// reads the process's threads there at the end, and would fail the run.
-inline std::string WithoutLeakCheck() {
-  const char* options = std::getenv("ASAN_OPTIONS");
-  return std::string("ASAN_OPTIONS=") + (options && *options ? std::string(options) + ":" : "") + "detect_leaks=0";
 }
 
 // For Launch::before: every flock of the program fails with ENOLCK, as on a network file
