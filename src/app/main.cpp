@@ -120,23 +120,28 @@ bool ParseArgs(int argc, char** argv, Options& o) {
   return true;
 }
 
-// Runs `play` on the headless machine under the script.
-int RunHeadless(const Options& o, const std::function<int()>& play) {
+// Reads the script's lines into commands, before anything moves the program to another
+// folder: false after saying what is wrong.
+bool ReadScript(const Options& o, std::vector<ScriptCommand>& commands) {
   std::vector<std::string> lines;
   if (o.script) {
     std::ifstream in(*o.script, std::ios::binary);
     if (!in) {
       std::fprintf(stderr, "orvane: cannot read the script %s\n", o.script->c_str());
-      return EXIT_BAD_START;
+      return false;
     }
     for (std::string line; std::getline(in, line);) lines.push_back(line);
   }
-  std::vector<ScriptCommand> commands;
   std::string error;
   if (!ParseScript(lines, commands, error)) {
     std::fprintf(stderr, "orvane: %s: %s\n", o.script->c_str(), error.c_str());
-    return EXIT_BAD_START;
+    return false;
   }
+  return true;
+}
+
+// Runs `play` on the headless machine under the script's commands.
+int RunHeadless(const Options& o, const std::vector<ScriptCommand>& commands, const std::function<int()>& play) {
   // The same answer to SIGTERM and SIGINT as the real game's, so that scripts can
   // signal any window.
   CatchTerminationSignals();
@@ -196,10 +201,7 @@ UserRootFault ReadySaveFolder(const std::optional<std::filesystem::path>& user, 
   if (fault != UserRootFault::None) return fault;
   SetFileRoots(data, *user);
   why.clear();
-  const UserRootFault lock = LockUserRoot(why);
-  if (lock == UserRootFault::None && !why.empty())
-    std::fprintf(stderr, "orvane: the save folder %s %s\n", user->c_str(), why.c_str());
-  return lock;
+  return LockUserRoot(why);
 }
 }  // namespace
 
@@ -227,21 +229,29 @@ int main(int argc, char** argv) {
   // One running copy a save folder, whatever their runtime folders: the copy that cannot
   // have it says so and writes nothing.
   const std::optional<std::filesystem::path> user = o.user ? o.user : DefaultUserRoot("orvane");
+  // The script is read first: the program may then be moved into the save folder it holds.
+  std::vector<ScriptCommand> commands;
+  if (o.headless && !ReadScript(o, commands)) return 2;
   std::string why;
   const UserRootFault fault = ReadySaveFolder(user, data, why);
-  if (fault != UserRootFault::None) {
-    report_save_folder_fault(fault, user.value_or(""), why);
+  // A save folder that cannot be locked is used all the same, once the player has been told.
+  const bool unlocked = fault == UserRootFault::NoLock;
+  if (fault != UserRootFault::None) report_save_folder_fault(fault, user.value_or(""), why);
+  if (fault != UserRootFault::None && !unlocked) {
     const auto refuse = [&] {
       show_save_folder_fault(fault, user.value_or(""), data);
       return 0;
     };
     if (o.headless)
-      RunHeadless(o, refuse);
+      RunHeadless(o, commands, refuse);
     else
       RunInWindow(o, refuse);
     return save_folder_exit_code(fault);
   }
   if (o.seed) fix_new_game_seed(*o.seed);
-  const auto play = [&] { return OrvaneMain(argc, argv, nullptr); };
-  return o.headless ? RunHeadless(o, play) : RunInWindow(o, play);
+  const auto play = [&] {
+    if (unlocked) show_unlocked_save_folder(*user);
+    return OrvaneMain(argc, argv, nullptr);
+  };
+  return o.headless ? RunHeadless(o, commands, play) : RunInWindow(o, play);
 }

@@ -35,7 +35,8 @@ const char* save_folder_fault_text(UserRootFault fault) {
     case UserRootFault::NotAFolder: return "セーブデータのフォルダの場所にファイルがあります";
     case UserRootFault::LinkToNothing: return "セーブデータのフォルダへのリンクの先がありません";
     case UserRootFault::ReadOnly: return "セーブデータのフォルダに書込み出来ません";
-    case UserRootFault::LockFile: return "セーブデータのフォルダがロック出来ません";
+    case UserRootFault::CannotOpen: return "セーブデータのフォルダがオープン出来ません";
+    case UserRootFault::NoLock: return "セーブデータのフォルダがロック出来ません";
     case UserRootFault::InsideSlot: return "セーブデータのフォルダがセーブデータのスロットの中にあります";
     case UserRootFault::InUse: return "セーブデータのフォルダは起動中の別のOrvaneが使用しています";
   }
@@ -141,17 +142,28 @@ void report_save_folder_fault(UserRootFault fault, const std::filesystem::path& 
                  folder.c_str(), why.c_str());
 }
 
-void show_save_folder_fault(UserRootFault fault, const std::filesystem::path& folder,
-                            const std::filesystem::path& dataRoot) {
+namespace {
+// The fault's text, and the folder in full when it fits the box.
+std::string save_folder_fault_lines(UserRootFault fault, const std::filesystem::path& folder) {
   std::string text = save_folder_fault_text(fault);
-  // The folder is named, in full, when it fits the box.
   std::error_code ec;
   const std::string shown = folder.empty() ? "" : Utf8ToSjis(std::filesystem::absolute(folder, ec).string());
   if (!shown.empty() && shown.size() <= kFolderShownMax) text += "\n" + shown;
-  text += "\n\n";
-  text += APP_FAILED_TEXT;
+  return text;
+}
+}  // namespace
+
+void show_save_folder_fault(UserRootFault fault, const std::filesystem::path& folder,
+                            const std::filesystem::path& dataRoot) {
+  const std::string text = save_folder_fault_lines(fault, folder) + "\n\n" + APP_FAILED_TEXT;
   use_stored_faces(dataRoot);
   ::MessageBox(0, text.c_str(), FILE_WARNING_CAPTION, MB_OK | MB_ICONSTOP);
+}
+
+void show_unlocked_save_folder(const std::filesystem::path& folder) {
+  const std::string text = save_folder_fault_lines(UserRootFault::NoLock, folder) + "\n\n" + UNLOCKED_TEXT;
+  use_stored_faces();
+  ::MessageBox(0, text.c_str(), FILE_WARNING_CAPTION, MB_OK | MB_ICONEXCLAMATION);
 }
 
 int OrvaneMain(int argc, char** argv, const SingleCopyCheck& anotherCopy) {

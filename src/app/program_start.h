@@ -42,6 +42,11 @@ void report_save_folder_fault(UserRootFault fault, const std::filesystem::path& 
 void show_save_folder_fault(UserRootFault fault, const std::filesystem::path& folder,
                             const std::filesystem::path& dataRoot);
 
+// The save folder's file system cannot lock it (NoLock): the player is told so in a box
+// (under "警告！！") before play, which then goes on unlocked.
+inline constexpr const char* UNLOCKED_TEXT = "このフォルダを使う別のOrvaneを同時に起動しないで下さい";
+void show_unlocked_save_folder(const std::filesystem::path& folder);
+
 // The opening program of the data root, when there is one: started with the
 // program's own arguments, without a shell, and waited for. Its result, and a
 // failure to start it, are ignored. Returns whether it ran.

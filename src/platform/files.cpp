@@ -36,10 +36,15 @@ HFILE Fail(OFSTRUCT* of, uint16_t code) {
   return HFILE_ERROR;
 }
 
+thread_local uint32_t lastError = ERROR_SUCCESS;
+
 uint16_t ErrorFromErrno(int err) {
   switch (err) {
     case ENOENT: return ERROR_FILE_NOT_FOUND;
     case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case ENOSPC:
+    case EDQUOT: return ERROR_DISK_FULL;
+    case EROFS: return ERROR_WRITE_PROTECT;
     default: return ERROR_ACCESS_DENIED;
   }
 }
@@ -49,12 +54,13 @@ bool IsRegularFile(const fs::path& p) {
   return fs::is_regular_file(p, ec);
 }
 
-// Copies a file the data root holds into the user root, so that it can be written.
-bool CopyIntoUserRoot(const fs::path& from, const fs::path& to) {
+// Copies a file the data root holds into the user root, so that it can be written: 0, or
+// what the system said of the failure (errno).
+int CopyIntoUserRoot(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
   FolderChanged(to);
-  return !ec;
+  return ec.value();
 }
 
 HFILE Register(int fd, bool canRead, bool canWrite) {
@@ -74,6 +80,14 @@ std::optional<OpenGameFile> Lookup(HFILE h) {
 
 }  // namespace
 
+uint32_t GetLastError() { return lastError; }
+
+void files_detail::BeginWrite() {
+  lastError = ERROR_SUCCESS;
+  KeepUserRootHeld();
+}
+void files_detail::WriteFailed(int err) { lastError = err == 0 ? ERROR_ACCESS_DENIED : ErrorFromErrno(err); }
+
 HFILE OpenFile(const char* gamePath, OFSTRUCT* of, uint32_t style) {
   OFSTRUCT scratch;
   if (of == nullptr) of = &scratch;
@@ -84,9 +98,16 @@ HFILE OpenFile(const char* gamePath, OFSTRUCT* of, uint32_t style) {
 
   auto parts = SplitGamePath(gamePath);
   if (!parts || parts->empty()) return Fail(of, ERROR_INVALID_NAME);
+  const bool writes = (style & (OF_CREATE | OF_WRITE | OF_READWRITE)) != 0 && !(style & OF_EXIST);
+  if (writes) BeginWrite();
+  // A failed open for writing is noted for GetLastError as well.
+  const auto fail = [&](uint16_t code) {
+    if (writes) lastError = code;
+    return Fail(of, code);
+  };
   const Entry entry = FindEntry(*parts);
   // A link out of its root opens nothing, in any mode.
-  if (entry.what == Entry::Outside) return Fail(of, ERROR_ACCESS_DENIED);
+  if (entry.what == Entry::Outside) return fail(ERROR_ACCESS_DENIED);
   const std::optional<fs::path> found = entry.what == Entry::Found ? std::optional(entry.path) : std::nullopt;
   const bool inUser = found && entry.inUserRoot;
 
@@ -99,39 +120,40 @@ HFILE OpenFile(const char* gamePath, OFSTRUCT* of, uint32_t style) {
   fs::path target;
   if (style & OF_CREATE) {
     auto userPath = files_detail::UserPathFor(*parts);
-    if (!userPath || !MakeUserParents(*userPath, *parts)) return Fail(of, ERROR_PATH_NOT_FOUND);
+    if (!userPath || !MakeUserParents(*userPath, *parts)) return fail(ERROR_PATH_NOT_FOUND);
     target = *userPath;
     flags = O_RDWR | O_CREAT | O_TRUNC;
     canWrite = true;
   } else if (style & (OF_WRITE | OF_READWRITE)) {
-    if (!found) return Fail(of, ERROR_FILE_NOT_FOUND);
-    if (!IsRegularFile(*found)) return Fail(of, ERROR_ACCESS_DENIED);
+    if (!found) return fail(ERROR_FILE_NOT_FOUND);
+    if (!IsRegularFile(*found)) return fail(ERROR_ACCESS_DENIED);
     if (inUser) {
       target = *found;
     } else {
       auto userPath = files_detail::UserPathFor(*parts);
-      if (!userPath || !MakeUserParents(*userPath, *parts) || !CopyIntoUserRoot(*found, *userPath))
-        return Fail(of, ERROR_ACCESS_DENIED);
+      if (!userPath || !MakeUserParents(*userPath, *parts)) return fail(ERROR_ACCESS_DENIED);
+      if (const int err = CopyIntoUserRoot(*found, *userPath); err != 0) return fail(ErrorFromErrno(err));
       target = *userPath;
     }
     canRead = (style & OF_READWRITE) != 0;
     canWrite = true;
     flags = canRead ? O_RDWR : O_WRONLY;
   } else {
-    if (!found) return Fail(of, ERROR_FILE_NOT_FOUND);
+    if (!found) return fail(ERROR_FILE_NOT_FOUND);
     target = *found;
   }
 
   // Opened without waiting, so that a pipe with no writer under a file's name cannot hold
   // the game up; only a regular file is kept, and it is read and written as usual.
   const int fd = ::open(target.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+  const int err = errno;
   if (flags & O_CREAT) FolderChanged(target);
-  if (fd < 0) return Fail(of, ErrorFromErrno(errno));
+  if (fd < 0) return fail(ErrorFromErrno(err));
   struct stat st {};
   const int status = ::fcntl(fd, F_GETFL);
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
     ::close(fd);
-    return Fail(of, ERROR_ACCESS_DENIED);
+    return fail(ERROR_ACCESS_DENIED);
   }
   return Register(fd, canRead, canWrite);
 }
@@ -152,6 +174,7 @@ int32_t _hread(HFILE file, void* buffer, int32_t count) {
 }
 
 int32_t _hwrite(HFILE file, const void* buffer, int32_t count) {
+  lastError = ERROR_SUCCESS;
   auto f = Lookup(file);
   if (!f || !f->canWrite || count < 0 || (buffer == nullptr && count > 0)) return HFILE_ERROR;
   const auto* at = static_cast<const char*>(buffer);
@@ -159,7 +182,10 @@ int32_t _hwrite(HFILE file, const void* buffer, int32_t count) {
   while (total < count) {
     const ssize_t n = ::write(f->fd, at + total, static_cast<size_t>(count - total));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return total > 0 ? total : HFILE_ERROR;  // a full disk gives a short write
+    if (n <= 0) {  // a full disk gives a short write
+      lastError = n < 0 ? ErrorFromErrno(errno) : ERROR_DISK_FULL;
+      return total > 0 ? total : HFILE_ERROR;
+    }
     total += static_cast<int32_t>(n);
   }
   return total;

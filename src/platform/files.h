@@ -41,8 +41,9 @@ enum class UserRootFault : uint8_t {
   NotAFolder,     // a file stands in its place
   LinkToNothing,  // a link to nothing stands in its place
   ReadOnly,       // this program cannot write in it
-  LockFile,       // it cannot be opened to be locked
+  CannotOpen,     // it cannot be opened to be locked
   InUse,          // another running program holds its lock
+  NoLock,         // its file system cannot lock it: the game goes on unlocked
   InsideSlot,     // it is a slot folder of a save folder, or lies inside one
 };
 // Readies the user root for the game: it is made, with its parents, when missing, and must
@@ -53,14 +54,16 @@ UserRootFault MakeUserRoot(const std::filesystem::path& userRoot, const std::fil
 
 // A user root is used by one running program at a time. The folder itself is locked, from
 // LockUserRoot to the program's end, however it ends: the system lets go of it with the
-// program. From then on the user root is reached through the locked folder's descriptor
-// (/proc/self/fd/N), never again by its name, so that whatever is renamed, removed or
-// re-pointed on the way, this program writes only in the folder it holds. Nothing is
-// written for the lock. None when held (also when already held); InUse or LockFile (with
-// `why`) when not. On a file system without locks the program goes on unlocked: None, with
-// `why` saying so.
+// program. From then on the user root is reached through the locked folder's descriptor,
+// never again by its name, so that whatever is renamed, removed or re-pointed on the way,
+// this program writes only in the folder it holds: as /proc/self/fd/N, or, where the system
+// has no such names, as the current folder ("."), the program having moved into the folder
+// it holds (the data root is then named in full). Nothing is written for the lock. None
+// when held (also when already held); InUse or CannotOpen (with `why`) when not. On a file
+// system without locks the folder is held all the same, unlocked: NoLock, with `why`.
 UserRootFault LockUserRoot(std::string& why);
-// Lets go of the lock, the user root named again as it was given (for tests).
+// Lets go of the lock, the roots named again as they were given and the program back in
+// the folder it was in (for tests).
 void UnlockUserRoot();
 // True when a running program holds the lock of this folder as LockUserRoot takes it;
 // false when none does, or where the system cannot tell (without /proc). Nothing is locked
@@ -144,11 +147,19 @@ inline constexpr int FILE_END = 2;
 
 inline constexpr int OFS_MAXPATHNAME = 128;
 
-// Error codes left in OFSTRUCT::nErrCode by a failed open.
+// Error codes left in OFSTRUCT::nErrCode by a failed open, and by GetLastError.
+inline constexpr uint16_t ERROR_SUCCESS = 0;
 inline constexpr uint16_t ERROR_FILE_NOT_FOUND = 2;
 inline constexpr uint16_t ERROR_PATH_NOT_FOUND = 3;
 inline constexpr uint16_t ERROR_ACCESS_DENIED = 5;
+inline constexpr uint16_t ERROR_WRITE_PROTECT = 19;  // a read-only disk, or a file the system keeps from change
+inline constexpr uint16_t ERROR_DISK_FULL = 112;     // no room left on the disk (or in the user's quota)
 inline constexpr uint16_t ERROR_INVALID_NAME = 123;
+
+// What became of this thread's last call that writes (OpenFile for writing or creating,
+// _hwrite, CreateGameFolder, ReplaceGameFolder): ERROR_SUCCESS when it did what it was
+// asked, else why not, where the system said why.
+uint32_t GetLastError();
 
 struct OFSTRUCT {
   uint8_t cBytes = 0;
@@ -229,6 +240,14 @@ struct Entry {
   bool inUserRoot = false;
 };
 Entry FindEntry(const std::vector<std::string>& parts);
+// The user root held was deleted while the program runs: it is made again under the name
+// it was given, locked and held in its place, so that the next write lands; nothing when
+// the folder held is still there, or when none is held.
+void KeepUserRootHeld();
+// Every call that writes begins here (the user root kept held, GetLastError cleared), and
+// a failure notes what the system said of it (errno; 0 when it said nothing).
+void BeginWrite();
+void WriteFailed(int err);
 // Where the parts go in the user root (see UserPathFor above).
 std::optional<std::filesystem::path> UserPathFor(const std::vector<std::string>& parts);
 // The game has made, written over, renamed or removed the host entry: the kept listings of

@@ -100,6 +100,12 @@ bool Rename(const fs::path& from, const fs::path& to, unsigned flags) {
 // next start cannot put right, so it is not reported.
 void FlushParent(const fs::path& p) { Flush(p.parent_path(), true); }
 
+// A failed write, noted for GetLastError.
+bool Failed(int err) {
+  WriteFailed(err);
+  return false;
+}
+
 fs::path Aside(const fs::path& target) {
   fs::path aside = target;
   aside += ".old";
@@ -109,15 +115,17 @@ fs::path Aside(const fs::path& target) {
 }  // namespace
 
 bool CreateGameFolder(const char* gamePath) {
-  if (gamePath == nullptr) return false;
+  BeginWrite();
+  if (gamePath == nullptr) return Failed(0);
   auto parts = SplitGamePath(gamePath);
-  if (!parts || parts->empty()) return false;
+  if (!parts || parts->empty()) return Failed(0);
   auto path = files_detail::UserPathFor(*parts);
-  if (!path || !MakeUserParents(*path, *parts)) return false;
+  if (!path) return Failed(0);
+  if (!MakeUserParents(*path, *parts)) return Failed(0);
   std::error_code ec;
   fs::create_directory(*path, ec);
   FolderChanged(*path);
-  return IsDirectory(*path);
+  return IsDirectory(*path) || Failed(ec.value());
 }
 
 bool RemoveGameFolder(const char* gamePath) {
@@ -139,21 +147,23 @@ bool DeleteGameFile(const char* gamePath) {
 }
 
 bool ReplaceGameFolder(const char* fresh, const char* target) {
+  BeginWrite();
   auto from = InUserRoot(fresh);
-  if (!from || !IsDirectory(*from) || target == nullptr) return false;
+  if (!from || !IsDirectory(*from) || target == nullptr) return Failed(0);
   auto targetParts = SplitGamePath(target);
-  if (!targetParts || targetParts->empty()) return false;
+  if (!targetParts || targetParts->empty()) return Failed(0);
   auto to = files_detail::UserPathFor(*targetParts);
-  if (!to || !MakeUserParents(*to, *targetParts)) return false;
+  if (!to) return Failed(0);
+  if (!MakeUserParents(*to, *targetParts)) return Failed(0);
   if (*from == *to) return true;
 
-  if (!FlushTree(*from)) return false;
+  if (!FlushTree(*from)) return Failed(errno);
 
   if (!IsDirectory(*to)) {
     // Nothing in the user root yet: one rename puts the folder in place.
     if (!Rename(*from, *to, RENAME_NOREPLACE)) {
-      if (errno != EINVAL && errno != ENOSYS) return false;
-      if (!Rename(*from, *to, 0)) return false;  // a file system without the flag
+      if (errno != EINVAL && errno != ENOSYS) return Failed(errno);
+      if (!Rename(*from, *to, 0)) return Failed(errno);  // a file system without the flag
     }
     FlushParent(*to);
     return true;
@@ -167,16 +177,17 @@ bool ReplaceGameFolder(const char* fresh, const char* target) {
       RemoveTree(*from);
       return true;
     }
-    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (errno != EINVAL && errno != ENOSYS) return Failed(errno);
   }
   // A file system without the swap: move the old folder aside first, so that a failure in
   // between leaves either the old folder or the new one in place, never a mixture; a
   // program ended in between leaves both for RecoverGameFolder.
   const fs::path aside = Aside(*to);
-  if (!RemoveTree(aside) || !Rename(*to, aside, 0)) return false;
+  if (!RemoveTree(aside) || !Rename(*to, aside, 0)) return Failed(errno);
   if (!Rename(*from, *to, 0)) {
+    const int err = errno;
     Rename(aside, *to, 0);
-    return false;
+    return Failed(err);
   }
   FlushParent(*to);
   RemoveTree(aside);

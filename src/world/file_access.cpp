@@ -47,9 +47,10 @@ class FileFrame {
   uint8_t quit_;
 };
 
-void warn(const char* format, const char* path) {
-  file_box(file_message(format, path).c_str(), FILE_WARNING_CAPTION, MB_OK | MB_ICONINFORMATION);
+void warn_written(const std::string& text) {
+  file_box(text.c_str(), FILE_WARNING_CAPTION, MB_OK | MB_ICONINFORMATION);
 }
+void warn(const char* format, const char* path) { warn_written(file_message(format, path)); }
 
 [[noreturn]] void fail(const char* format, const char* path) {
   if (format) warn(format, path);
@@ -127,6 +128,16 @@ std::string file_message(const char* format, const char* path) {
   return out;
 }
 
+std::string write_failure(const char* format, const char* path, uint32_t error) {
+  std::string out = file_message(format, path);
+  if (error == ERROR_DISK_FULL) out += "\nディスクの空き容量が足りません";
+  if (error == ERROR_WRITE_PROTECT) out += "\n書込みが禁止されています";
+  return out;
+}
+std::string write_failure(const char* format, const char* path) {
+  return write_failure(format, path, g_calls.last_error());
+}
+
 bool file_exists(const char* path) { return FindGameFile(path).has_value(); }
 
 uint16_t f_open_error(const char* path) {
@@ -177,11 +188,11 @@ bool f_save(const char* path, const void* buffer, int32_t n, const char* shown) 
   OFSTRUCT of;
   Handle h(g_calls.open(path, &of, OF_CREATE));
   if (!h.ok()) {
-    warn(kCannotOpen, shown ? shown : path);
+    warn_written(write_failure(kCannotOpen, shown ? shown : path, of.nErrCode));
     return false;
   }
   if (n < 0 || (n > 0 && g_calls.write(h.get(), buffer, n) != n)) {
-    warn(kWriteFailed1, shown ? shown : path);
+    warn_written(write_failure(kWriteFailed1, shown ? shown : path));
     return false;
   }
   return true;
@@ -198,7 +209,7 @@ bool fa_save(const char* path, const void* buffer, int32_t n) {
     return false;
   }
   if (n < 0 || (n > 0 && g_calls.write(h.get(), buffer, n) != n)) {
-    warn(kWriteFailed3, path);
+    warn_written(write_failure(kWriteFailed3, path));
     return false;
   }
   return true;

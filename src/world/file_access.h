@@ -73,6 +73,7 @@ struct FileCalls {
   bool (*create_folder)(const char*) = CreateGameFolder;
   bool (*remove_folder)(const char*) = RemoveGameFolder;
   bool (*replace_folder)(const char*, const char*) = ReplaceGameFolder;
+  uint32_t (*last_error)() = GetLastError;  // why the last write failed
 };
 FileCalls& file_calls();            // the calls in use
 void reset_file_calls();            // back to the platform's
@@ -114,3 +115,8 @@ constexpr int32_t FILE_COPY_LIMIT = 16 * 1024 * 1024;
 
 // "%s" of a message filled with a path, as the game's texts are built.
 std::string file_message(const char* format, const char* path);
+// The same for a write that failed, with what keeps the disk from taking it (full, or
+// read-only) on a line of its own when the error code tells; the code is the last write's
+// (file_calls().last_error) when none is given.
+std::string write_failure(const char* format, const char* path);
+std::string write_failure(const char* format, const char* path, uint32_t error);

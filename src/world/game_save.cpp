@@ -76,7 +76,7 @@ bool write_folder(int folder, const std::vector<FolderFile>& files) {
     return false;
   }
   if (!calls.create_folder(fresh.c_str())) {
-    file_box(file_message(kCannotOpen, D_DIR[folder]).c_str(), FILE_WARNING_CAPTION, MB_OK | MB_ICONINFORMATION);
+    file_box(write_failure(kCannotOpen, D_DIR[folder]).c_str(), FILE_WARNING_CAPTION, MB_OK | MB_ICONINFORMATION);
     return false;
   }
   for (const FolderFile& f : files) {
@@ -87,8 +87,9 @@ bool write_folder(int folder, const std::vector<FolderFile>& files) {
     }
   }
   if (!calls.replace_folder(fresh.c_str(), slot.c_str())) {
+    const std::string text = write_failure(kWriteFailed, D_DIR[folder]);
     calls.remove_folder(fresh.c_str());
-    file_box(file_message(kWriteFailed, D_DIR[folder]).c_str(), FILE_WARNING_CAPTION, MB_OK | MB_ICONINFORMATION);
+    file_box(text.c_str(), FILE_WARNING_CAPTION, MB_OK | MB_ICONINFORMATION);
     return false;
   }
   return true;

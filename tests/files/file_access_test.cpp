@@ -9,6 +9,7 @@ namespace {
 // Platform calls that fail on demand.
 struct Faults {
   bool open = false, read = false, write_short = false, seek_end = false, seek_begin = false;
+  uint16_t error = ERROR_ACCESS_DENIED;  // what a failed open and the last write say
   // What the layer's frame looked like while a platform call ran.
   bool saw_running = true;
   int saw_quit_flag = -1;
@@ -23,11 +24,12 @@ void note() {
 HFILE open_f(const char* p, OFSTRUCT* of, uint32_t s) {
   note();
   if (faults.open) {
-    of->nErrCode = ERROR_ACCESS_DENIED;
+    of->nErrCode = faults.error;
     return HFILE_ERROR;
   }
   return OpenFile(p, of, s);
 }
+uint32_t last_error_f() { return faults.write_short || faults.open ? faults.error : ERROR_SUCCESS; }
 int32_t read_f(HFILE h, void* b, int32_t n) { return faults.read ? HFILE_ERROR : _hread(h, b, n); }
 int32_t write_f(HFILE h, const void* b, int32_t n) { return _hwrite(h, b, faults.write_short && n > 0 ? n - 1 : n); }
 int32_t seek_f(HFILE h, int32_t o, int origin) {
@@ -47,6 +49,7 @@ class FileCallsTest : public FilesTest {
     c.read = read_f;
     c.write = write_f;
     c.seek = seek_f;
+    c.last_error = last_error_f;
   }
 };
 
@@ -96,6 +99,19 @@ TEST_F(FileCallsTest, EachFailureShowsItsTextAndRaisesOnlyForReads) {
        [&] { EXPECT_FALSE(f_save(".\\F.BIN", "abc", 3)); }, ".\\F.BINはオープン出来ません", false, nullptr},
       {"short write", [&] { faults.write_short = true; }, [&] { EXPECT_FALSE(f_save(".\\F.BIN", "abc", 3)); },
        ".\\F.BINの書込みに失敗しました(1)", false, "ab"},
+      {"write that cannot open on a read-only disk",
+       [&] {
+         faults.open = true;
+         faults.error = ERROR_WRITE_PROTECT;
+       },
+       [&] { EXPECT_FALSE(f_save(".\\F.BIN", "abc", 3)); }, ".\\F.BINはオープン出来ません\n書込みが禁止されています", false, nullptr},
+      {"short write on a full disk",
+       [&] {
+         faults.write_short = true;
+         faults.error = ERROR_DISK_FULL;
+       },
+       [&] { EXPECT_FALSE(f_save(".\\F.BIN", "abc", 3)); }, ".\\F.BINの書込みに失敗しました(1)\nディスクの空き容量が足りません", false,
+       "ab"},
       {"write over an old file", [&] { Put(user / "F.BIN", "old contents"); },
        [&] { EXPECT_TRUE(f_save(".\\F.BIN", "new", 3)); }, "", false, "new"},
       {"append to a missing file", [] {}, [&] { EXPECT_FALSE(fa_save(".\\F.BIN", "abc", 3)); }, "", false, nullptr},
@@ -113,6 +129,14 @@ TEST_F(FileCallsTest, EachFailureShowsItsTextAndRaisesOnlyForReads) {
          faults.write_short = true;
        },
        [&] { EXPECT_FALSE(fa_save(".\\F.BIN", "de", 2)); }, ".\\F.BINの書込みに失敗しました(3)", false, "abcd"},
+      {"short append on a full disk",
+       [&] {
+         Put(user / "F.BIN", "abc");
+         faults.write_short = true;
+         faults.error = ERROR_DISK_FULL;
+       },
+       [&] { EXPECT_FALSE(fa_save(".\\F.BIN", "de", 2)); }, ".\\F.BINの書込みに失敗しました(3)\nディスクの空き容量が足りません", false,
+       "abcd"},
       {"existence of a file", [&] { Put(user / "F.BIN", "abc"); }, [&] { f_check(".\\F.BIN"); }, "", false, "abc"},
       {"size", [&] { Put(user / "F.BIN", "abcd"); }, [&] { EXPECT_EQ(get_file_size(".\\F.BIN"), 4); }, "", false,
        "abcd"},

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "files_fixture.h"
+#include "support/sandbox.h"
 
 namespace {
 
@@ -119,6 +120,88 @@ TEST_F(UserRootLock, AProgramStartedMeanwhileDoesNotKeepIt) {
   EXPECT_TRUE(Free(user));
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
+}
+
+// The folder held deleted while the program runs: the next write makes it again under its
+// name and holds it, locked; unless another program holds what stands there by then, when
+// the write fails and nothing goes into that folder.
+TEST_F(UserRootLock, ADeletedFolderIsMadeAgainAtTheNextWrite) {
+  namespace fs = std::filesystem;
+  std::string why;
+  ASSERT_EQ(LockUserRoot(why), UserRootFault::None) << why;
+  ASSERT_TRUE(Write(".\\A.BIN", "before"));
+  fs::remove_all(user);
+  ASSERT_TRUE(Write(".\\B.BIN", "after"));
+  EXPECT_EQ(Get(user / "B.BIN"), "after");
+  EXPECT_FALSE(fs::exists(user / "A.BIN"));
+  EXPECT_FALSE(Free(user));
+  ASSERT_TRUE(CreateGameFolder(".\\D0"));
+  EXPECT_TRUE(fs::is_directory(user / "D0"));
+
+  fs::remove_all(user);
+  fs::create_directories(user);
+  const int other = open(user.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(flock(other, LOCK_EX), 0);
+  EXPECT_FALSE(Write(".\\C.BIN", "held by another"));
+  EXPECT_FALSE(CreateGameFolder(".\\D1"));
+  EXPECT_TRUE(fs::is_empty(user));
+  close(other);
+}
+
+// On a file system without locks (every flock fails with ENOLCK) the folder is held all the
+// same, unlocked, and written whatever becomes of its name. Run in a child process, whose
+// system calls are filtered; its exit status is the first check that failed.
+TEST_F(UserRootLock, AFolderWithoutLocksIsHeldUnlocked) {
+  namespace fs = std::filesystem;
+  const pid_t child = fork();
+  if (child == 0) {
+    NoLocks();
+    std::string why;
+    if (LockUserRoot(why) != UserRootFault::NoLock) _exit(1);
+    if (why.find("cannot be locked (No locks available)") == std::string::npos) _exit(2);
+    std::error_code ec;
+    fs::rename(user, base / "moved", ec);
+    fs::create_directories(user, ec);
+    if (!Write(".\\A.BIN", "held")) _exit(3);
+    if (Get(base / "moved" / "A.BIN") != "held" || !fs::is_empty(user)) _exit(4);
+    _exit(0);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not NoLock, 2: not said why, 3: not written, 4: written by the name";
+}
+
+// A write that the disk refuses says why: full, or read-only. A tmpfs of its own, in a
+// mount namespace of the test's.
+TEST_F(UserRootLock, AWriteTheDiskRefusesSaysWhy) {
+  namespace fs = std::filesystem;
+  if (!OwnMountNamespace()) GTEST_SKIP() << "this system does not let a test make a mount namespace";
+  ASSERT_TRUE(MountSmallDisk(user, 64 << 10));
+  const std::string big(128 << 10, 'x');
+
+  OFSTRUCT of;
+  HFILE h = OpenFile(".\\ROOM.BIN", &of, OF_CREATE);
+  ASSERT_NE(h, HFILE_ERROR);
+  EXPECT_EQ(_hwrite(h, "abc", 3), 3);
+  EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+  const int32_t written = _hwrite(h, big.data(), int32_t(big.size()));
+  EXPECT_LT(written, int32_t(big.size()));
+  EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
+  _lclose(h);
+  ASSERT_TRUE(Write(".\\SMALL.BIN", ""));  // a call that writes clears what the last one said
+  EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+
+  ASSERT_TRUE(SetDiskReadOnly(user, true));
+  EXPECT_EQ(OpenFile(".\\NEW.BIN", &of, OF_CREATE), HFILE_ERROR);
+  EXPECT_EQ(of.nErrCode, ERROR_WRITE_PROTECT);
+  EXPECT_EQ(GetLastError(), ERROR_WRITE_PROTECT);
+  EXPECT_FALSE(CreateGameFolder(".\\D0"));
+  EXPECT_EQ(GetLastError(), ERROR_WRITE_PROTECT);
+  EXPECT_FALSE(fs::exists(user / "NEW.BIN"));
+  ASSERT_TRUE(SetDiskReadOnly(user, false));
+  EXPECT_EQ(umount(user.c_str()), 0);
 }
 
 }  // namespace

@@ -32,11 +32,13 @@
 inline std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 // How a program is started: its working folder, its environment ("NAME=value" to set,
-// "NAME" to unset) and the file its standard error goes to; empty: the test's own.
+// "NAME" to unset) and the file its standard error goes to; empty: the test's own. `before`,
+// when set, runs in the new process just before the program starts (the system it sees).
 struct Launch {
   std::filesystem::path dir;
   std::vector<std::string> env;
   std::filesystem::path err;
+  void (*before)() = nullptr;
 };
 
 // Starts args[0] with args; returns its process id.
@@ -51,6 +53,7 @@ inline pid_t Spawn(std::vector<std::string> args, const Launch& how = {}) {
                                   : setenv(e.substr(0, eq).c_str(), e.c_str() + eq + 1, 1) != 0)
         _exit(122);
     }
+    if (how.before) how.before();
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -92,12 +95,12 @@ struct GameRun {
 // Starts ORVANE_BINARY with args in dir, waits for it to end. env holds "NAME=value" to set
 // and "NAME" to unset.
 inline GameRun RunGame(const std::filesystem::path& dir, std::vector<std::string> args,
-                       const std::vector<std::string>& env = {}) {
+                       const std::vector<std::string>& env = {}, void (*before)() = nullptr) {
   // Made in place: with the test headers precompiled, GCC 12 at -O3 reports a false
   // overread on insert of the literal here.
   args.emplace(args.begin(), ORVANE_BINARY);
   const std::filesystem::path errFile = dir / "stderr.txt";
-  const pid_t pid = Spawn(std::move(args), {dir, env, errFile});
+  const pid_t pid = Spawn(std::move(args), {dir, env, errFile, before});
   int status = 0;
   waitpid(pid, &status, 0);
   GameRun r;

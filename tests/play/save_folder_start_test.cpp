@@ -16,6 +16,7 @@
 #include <string>
 
 #include "play/run_game.h"
+#include "support/sandbox.h"
 
 namespace fs = std::filesystem;
 
@@ -58,18 +59,20 @@ class SaveFolderStart : public ::testing::Test {
 
   // Starts a copy on the save folder that plays to the first armament turn of a new game,
   // says so in "ready" and then holds there until Release, before it saves into the first
-  // slot and ends. Or one that plays the script `upTo`, holds, and plays `after`.
-  pid_t StartHolding(const fs::path& user) {
+  // slot and ends; `before` sets up the system it sees (without /proc with HideProc). Or one
+  // that plays the script `upTo`, holds, and plays `after`.
+  pid_t StartHolding(const fs::path& user, void (*before)() = nullptr) {
     return StartHolding(user, NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n"),
-                        SaveToFirstSlotScript() + U8(u8"expect 軍備ｺﾏﾝﾄﾞ\nquit\n"));
+                        SaveToFirstSlotScript() + U8(u8"expect 軍備ｺﾏﾝﾄﾞ\nquit\n"), before);
   }
-  pid_t StartHolding(const fs::path& user, const std::string& upTo, const std::string& after) {
+  pid_t StartHolding(const fs::path& user, const std::string& upTo, const std::string& after,
+                     void (*before)() = nullptr) {
     const std::string script = upTo + "windows " + (dir_ / "ready").string() + "\nwindows " +
                                (dir_ / "hold").string() + "\n" + after;
     std::ofstream(dir_ / "first.script", std::ios::binary) << script;
     const pid_t pid = Spawn({ORVANE_BINARY, "--headless", "--script", (dir_ / "first.script").string(), "--data",
                              ORVANE_GAME_DIR, "--user", user.string(), "--seed", kScriptSeed},
-                            {dir_.path(), {}, dir_ / "first.err"});
+                            {dir_.path(), {}, dir_ / "first.err", before});
     for (int i = 0; i < 1200 && !fs::exists(dir_ / "ready") && StillRunning(pid); ++i) usleep(50000);
     EXPECT_TRUE(fs::exists(dir_ / "ready")) << "the first copy did not reach its turn";
     return pid;
@@ -80,13 +83,18 @@ class SaveFolderStart : public ::testing::Test {
     std::string ignored((std::istreambuf_iterator<char>(hold)), std::istreambuf_iterator<char>());
   }
   // A second copy on the save folder, from its own runtime folder.
-  GameRun Second(const std::string& script, const fs::path& user) {
+  GameRun Second(const std::string& script, const fs::path& user, void (*before)() = nullptr) {
     fs::create_directories(dir_ / "second");
     std::ofstream(dir_ / "second" / "test.script", std::ios::binary) << script;
     return RunGame(dir_ / "second",
                    {"--headless", "--script", (dir_ / "second" / "test.script").string(), "--data", ORVANE_GAME_DIR,
                     "--user", user.string(), "--seed", kScriptSeed},
-                   {"XDG_RUNTIME_DIR=" + (dir_ / "second").string()});
+                   {"XDG_RUNTIME_DIR=" + (dir_ / "second").string()}, before);
+  }
+  std::string FirstSaid() {
+    std::stringstream err;
+    err << std::ifstream(dir_ / "first.err").rdbuf();
+    return err.str();
   }
 
   // The first copy's save, once released: a whole first slot of its new game in `folder`.
@@ -108,6 +116,41 @@ class SaveFolderStart : public ::testing::Test {
     EXPECT_EQ(r.code, EXIT_SAVE_FOLDER_IN_USE) << r.err;
     EXPECT_NE(r.err.find(kInUse), std::string::npos) << r.err;
     EXPECT_EQ(FolderState(user), before);
+  }
+
+  // A copy writes into the folder it started on, whatever becomes of the name it was given:
+  // the link re-pointed to another save folder, or the folder renamed and a new one made in
+  // its place. The other folder is left as it was, and the folder held still keeps a second
+  // copy out under its new name.
+  void ExpectSavesIntoTheFolderStartedOn(void (*before)()) {
+    const fs::path named = dir_ / "named", held = dir_ / "held", other = dir_ / "other";
+    struct Case {
+      const char* what;
+      bool byLink;
+    };
+    for (const Case c : {Case{"its link re-pointed", true}, Case{"the folder renamed", false}}) {
+      SCOPED_TRACE(c.what);
+      fs::create_directories(held);
+      fs::create_directories(other / "D0");
+      std::ofstream(other / "D0" / "SYSTEM.BIN") << "another game's";
+      if (c.byLink) fs::create_directory_symlink(held, named);
+      const pid_t first = StartHolding(c.byLink ? named : held, before);
+      const fs::path nowHeld = c.byLink ? held : dir_ / "moved";
+      if (c.byLink) {
+        fs::remove(named);
+        fs::create_directory_symlink(other, named);
+      } else {
+        fs::rename(held, nowHeld);
+        fs::rename(other, held);
+      }
+      const fs::path nowOther = c.byLink ? other : held;
+      const auto otherBefore = FolderState(nowOther);
+      ExpectASecondCopyRefused(nowHeld);
+      ExpectTheFirstSavedWholeIn(first, nowHeld);
+      EXPECT_EQ(FolderState(nowOther), otherBefore);
+      for (const fs::path& p : {named, held, other, dir_ / "moved"}) fs::remove_all(p);
+      fs::remove(dir_ / "ready");
+    }
   }
 
   TestFolder dir_;
@@ -159,39 +202,16 @@ TEST_F(SaveFolderStart, NoFileOfTheSaveFolderLetsASecondCopyIn) {
   EXPECT_EQ(fs::file_size(user_ / "lock.bak"), 7u);  // never written by the game
 }
 
-// A copy writes into the folder it started on, whatever becomes of the name it was given:
-// the link re-pointed to another save folder, or the folder renamed and a new one made in
-// its place. The other folder is left as it was, and the folder held still keeps a second
-// copy out under its new name.
+// The link re-pointed, or the folder renamed with a new one in its place.
 TEST_F(SaveFolderStart, ACopySavesIntoTheFolderItStartedOnWhateverBecomesOfItsName) {
-  const fs::path named = dir_ / "named", held = dir_ / "held", other = dir_ / "other";
-  struct Case {
-    const char* what;
-    bool byLink;
-  };
-  for (const Case c : {Case{"its link re-pointed", true}, Case{"the folder renamed", false}}) {
-    SCOPED_TRACE(c.what);
-    fs::create_directories(held);
-    fs::create_directories(other / "D0");
-    std::ofstream(other / "D0" / "SYSTEM.BIN") << "another game's";
-    if (c.byLink) fs::create_directory_symlink(held, named);
-    const pid_t first = StartHolding(c.byLink ? named : held);
-    const fs::path nowHeld = c.byLink ? held : dir_ / "moved";
-    if (c.byLink) {
-      fs::remove(named);
-      fs::create_directory_symlink(other, named);
-    } else {
-      fs::rename(held, nowHeld);
-      fs::rename(other, held);
-    }
-    const fs::path nowOther = c.byLink ? other : held;
-    const auto otherBefore = FolderState(nowOther);
-    ExpectASecondCopyRefused(nowHeld);
-    ExpectTheFirstSavedWholeIn(first, nowHeld);
-    EXPECT_EQ(FolderState(nowOther), otherBefore);
-    for (const fs::path& p : {named, held, other, dir_ / "moved"}) fs::remove_all(p);
-    fs::remove(dir_ / "ready");
-  }
+  ExpectSavesIntoTheFolderStartedOn(nullptr);
+}
+
+// The same where the system shows no /proc (a chroot, a sandbox): the copy is then in the
+// folder it holds and reaches it as its current folder.
+TEST_F(SaveFolderStart, WithoutProcACopySavesIntoTheFolderItStartedOnWhateverBecomesOfItsName) {
+  if (!CanHideProc()) GTEST_SKIP() << "this system does not let a test make a mount namespace without /proc";
+  ExpectSavesIntoTheFolderStartedOn(HideProc);
 }
 
 // In the real window (on SDL's display-less driver) the second copy's box stands until
@@ -410,6 +430,99 @@ TEST_F(SaveFolderStart, ASaveFolderInASlotOfTheFolderARunningCopyHoldsIsRefused)
   }
   Release();
   EXPECT_EQ(WaitFor(first, 120), 0);
+}
+
+// A save folder whose file system has no locks (every flock fails, as on some network file
+// systems): the player is told in a box before play, and the game then plays on. With locks
+// the same start shows no box.
+TEST_F(SaveFolderStart, AFolderThatCannotBeLockedIsToldInABoxBeforePlay) {
+  const std::string box = U8(u8"unexpected message box \"警告！！\": セーブデータのフォルダがロック出来ません\n") +
+                          user_.string() + U8(u8"\n\nこのフォルダを使う別のOrvaneを同時に起動しないで下さい");
+  struct Case {
+    const char* what;
+    void (*before)();
+    std::string script;
+    int code;
+    bool boxShown, toldOnStderr;
+  };
+  const Case cases[] = {
+      {"without locks, the box answered", NoLocks, "answer ok\nrun\nexpect StartDlg\nquit\n", 0, false, true},
+      {"without locks, the box not answered", NoLocks, "run\nexpect StartDlg\nquit\n", 1, true, true},
+      {"with locks", nullptr, "run\nexpect StartDlg\nquit\n", 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GameRun r = Second(c.script, user_, c.before);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_EQ(r.err.find(box) != std::string::npos, c.boxShown) << r.err;
+    EXPECT_EQ(r.err.find(U8(u8"セーブデータのフォルダがロック出来ません: the save folder ") + user_.string() +
+                         " cannot be locked (No locks available)") != std::string::npos,
+              c.toldOnStderr)
+        << r.err;
+  }
+}
+
+// The save folder deleted while the game runs: the next save makes it again under its name
+// and lands there, whole, and loads at the next start; with /proc and without.
+TEST_F(SaveFolderStart, ASaveFolderDeletedWhileTheGameRunsIsMadeAgainByTheNextSave) {
+  const bool withoutProc = CanHideProc();
+  for (void (*before)() : {static_cast<void (*)()>(nullptr), withoutProc ? HideProc : nullptr}) {
+    SCOPED_TRACE(before ? "without /proc" : "with /proc");
+    const pid_t first = StartHolding(user_, before);
+    fs::remove_all(user_);
+    ExpectTheFirstSavedWholeIn(first, user_);
+    const GameRun loaded = Second(U8(u8"run\npress StartDlg 102\nrun\npress 保存シナリオ 101\nrun\nawait 軍備ｺﾏﾝﾄﾞ\nquit\n"), user_);
+    EXPECT_EQ(loaded.code, 0) << loaded.err;
+    EXPECT_EQ(loaded.err.find("load refused"), std::string::npos) << loaded.err;
+    fs::remove_all(user_);
+    fs::remove(dir_ / "ready");
+  }
+  if (!withoutProc) std::fprintf(stderr, "skipped without /proc: this system does not let a test make a mount namespace\n");
+}
+
+// A save on a full or a read-only disk says why in its box, under the game's own line, and
+// leaves nothing of the slot on the disk; on a disk with room the same save lands.
+TEST_F(SaveFolderStart, ASaveOnAFullOrReadOnlyDiskSaysWhy) {
+  if (!OwnMountNamespace()) GTEST_SKIP() << "this system does not let a test make a mount namespace";
+  struct Case {
+    const char* what;
+    void (*spoil)(const fs::path& disk);
+    std::u8string said;  // empty: the save lands
+  };
+  const Case cases[] = {
+      {"a full disk",
+       [](const fs::path& disk) {
+         std::ofstream fill(disk / "filler", std::ios::binary);
+         const std::string block(4096, 'x');
+         while (fill.write(block.data(), std::streamsize(block.size())) && fill.flush()) {
+         }
+       },
+       u8"の書込みに失敗しました(1)\nディスクの空き容量が足りません"},
+      {"a read-only disk", [](const fs::path& disk) { ASSERT_TRUE(SetDiskReadOnly(disk, true)); },
+       u8".\\D0\\はオープン出来ません\n書込みが禁止されています"},
+      {"a disk with room", [](const fs::path&) {}, u8""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_directories(user_);
+    ASSERT_TRUE(MountSmallDisk(user_, 8 << 20));
+    const pid_t first = StartHolding(user_);
+    c.spoil(user_);
+    if (c.said.empty()) {
+      ExpectTheFirstSavedWholeIn(first, user_);
+    } else {
+      Release();
+      EXPECT_EQ(WaitFor(first, 120), 1);
+      EXPECT_NE(FirstSaid().find(U8(u8"unexpected message box \"警告！！\": ")), std::string::npos) << FirstSaid();
+      EXPECT_NE(FirstSaid().find(U8(c.said.c_str())), std::string::npos) << FirstSaid();
+      EXPECT_FALSE(fs::exists(user_ / "D0"));
+      EXPECT_FALSE(fs::exists(user_ / "D0_NEW"));
+    }
+    SetDiskReadOnly(user_, false);
+    ASSERT_EQ(umount(user_.c_str()), 0);
+    fs::remove_all(user_);
+    fs::remove(dir_ / "ready");
+  }
 }
 
 }  // namespace

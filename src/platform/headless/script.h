@@ -24,6 +24,7 @@
 //                       frame's menu command ID can be chosen
 //   windows FILE        writes the window tree
 //   screenshot FILE     writes the virtual screen as a PNG
+//                       (a relative FILE from the folder the program started in)
 //   signal TERM|INT     the program sends itself SIGTERM or SIGINT, as from outside
 //   quit                ends the program
 //   mayend              (the script's first command) the game may end before the last

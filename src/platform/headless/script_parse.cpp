@@ -1,6 +1,8 @@
 // The script reader: lines into commands, each checked for its shape.
 #include "platform/headless/script.h"
 
+#include <system_error>
+
 #include "platform/messages.h"
 #include "platform/text_codes.h"
 
@@ -88,6 +90,13 @@ bool ParseScript(const std::vector<std::string>& lines, std::vector<ScriptComman
       if (cmd.name == "answer" && !ScriptAnswerId(rest[0])) return bad("answer is ok, cancel, yes or no");
       if (cmd.name == "boxes" && rest[0] != "input" && rest[0] != "strict") return bad("boxes is input or strict");
       if (cmd.name == "signal" && rest[0] != "TERM" && rest[0] != "INT") return bad("signal is TERM or INT");
+      // A relative file is named from the folder the program started in (scripts are read
+      // at the start), wherever the program is when the line runs.
+      if (cmd.name == "windows" || cmd.name == "screenshot") {
+        std::error_code ec;
+        const std::filesystem::path full = std::filesystem::absolute(rest[0], ec);
+        if (!ec) rest[0] = full.string();
+      }
       cmd.args = rest;
     } else {
       const bool negative = cmd.name == "click" || cmd.name == "rclick" || cmd.name == "clickin";
