@@ -111,7 +111,7 @@ void conclude(BattleClient& c, uint8_t status) {
     return ::testing::AssertionFailure() << "the load refused the save: " << boxes().all();
   }
   if (!boxes().texts.empty()) return ::testing::AssertionFailure() << "the load said " << boxes().all();
-  // The game goes on from the phase before the one it was saved in.
+  // The game-state block keeps the phase one lower, as the load reads it.
   if (PHASE + 1 != phase) return ::testing::AssertionFailure() << "loaded in phase " << int(PHASE);
   PHASE = phase;
   if (world_bytes() != saved) return ::testing::AssertionFailure() << "the load gave another world";
@@ -189,6 +189,7 @@ const LentCase kLentCases[] = {
        // The heads' corps leave first; the lent corps' flight roll.
        rnd_force({0});
        conclude(c, KS_DEF_BEATEN);
+       EXPECT_EQ(rnd_forced_left(), 0u);
      },
      [](const LentWar& w) { still_lent_in(w, kRefuge); }},
     {"defending, beaten, it is taken and its men flee", as_made, kCastle,
@@ -207,7 +208,7 @@ const LentCase kLentCases[] = {
     {"defending, beaten, it is taken and its men die", as_made, kCastle,
      [](BattleClient& c, const LentWar& w) {
        B[w.leader].loyalty = B[w.second].loyalty = 200;
-       rnd_force({99, 99, 0, 0});
+       rnd_force({99, 99, 0, 0});  // no flight, no surrender, both below 60 at the capture
        conclude(c, KS_DEF_BEATEN);
        EXPECT_EQ(rnd_forced_left(), 0u);
      },
