@@ -110,7 +110,7 @@ void BattleClient::phase_89() {
       }
       if (!valid_corps(corps)) continue;
       gund_busyo_sort(corps);
-      if (G[corps].members[0] == NONE16) del_gundan(DW[side].clan, corps, side == DEF ? SIRO : NONE16);
+      if (G[corps].members[0] == NONE16) del_gundan(gund_daim(corps), corps, side == DEF ? SIRO : NONE16);
     }
   }
   siro_gund_sort(SIRO);
@@ -134,7 +134,7 @@ void BattleClient::scatter_corps(uint16_t corps, uint8_t clan) {
     std::snprintf(text, sizeof text, "%12sは城から落ち延びました", ShownName(general).text);
     kmsg_wait(text);
   }
-  del_gundan(clan, corps, NONE16);
+  del_gundan(gund_daim(corps), corps, NONE16);
   for (uint16_t& slot : S[SIRO].garrison)
     if (slot == corps) slot = NONE16;
   G[corps].castle = NONE16;
@@ -146,9 +146,12 @@ void BattleClient::send_home(uint16_t corps) {
   const uint16_t slot = egund_pos(SIRO, corps);
   if (slot != NONE16) S[SIRO].attackers[slot] = NONE16;
   const uint16_t home = G[corps].castle;
-  // Home only when it is still the clan's and has room; else the first linked
-  // castle of the clan with room; else the corps breaks up.
-  if (valid_castle(home) && S[home].owner == clan && gundan_move(corps, NONE16, home)) return;
+  // Home only when it is still the clan's (or, for a corps lent to the clan, the
+  // castle of its head, where it was lent into) and has room; else the first
+  // linked castle of the clan with room; else the corps breaks up.
+  const bool still_home = valid_castle(home) && (S[home].owner == clan ||
+                                                 (G[corps].home_clan != NONE8 && home == head_castle(clan)));
+  if (still_home && gundan_move(corps, NONE16, home)) return;
   for (uint16_t link : S[SIRO].links) {
     const uint16_t to = link == NONE16 ? NONE16 : siro_numb(link);
     if (valid_castle(to) && S[to].owner == clan && gundan_move(corps, NONE16, to)) return;
@@ -167,7 +170,7 @@ void BattleClient::capture_corps(uint16_t corps) {
   const uint8_t clan = DW[DEF].clan;
   for (uint16_t& slot : S[SIRO].garrison)
     if (slot == corps) slot = NONE16;
-  leave_list(clan, corps);
+  leave_list(gund_daim(corps), corps);
   for (int k = 0; k < CORPS_MEMBERS; ++k) {
     const uint16_t general = G[corps].members[k];
     if (!valid_general(general)) continue;
@@ -254,12 +257,13 @@ void BattleClient::surrender_stage() {
 
 void BattleClient::accept_surrender(uint16_t c, uint16_t n, uint16_t dest, uint16_t freeSlot) {
   const uint8_t a = DW[ATK].clan, d = DW[DEF].clan;
+  const uint8_t listed = gund_daim(c);
   std::swap(G[c], G[n]);
   if (valid_clan(a)) {
     const uint16_t pos = daim_gund(a, NONE16);
     if (pos != NONE16) D[a].corps[pos] = n;
   }
-  leave_list(d, c);
+  leave_list(listed, c);
   for (uint16_t& slot : S[SIRO].garrison)
     if (slot == c) slot = NONE16;
   const bool headsCorps = valid_clan(d) && G[n].members[0] == D[d].head;

@@ -27,12 +27,9 @@ struct CastleName {
   }
 };
 
-uint8_t attacker_clan(uint16_t castle) {
-  const uint16_t corps = S[castle].attackers[0];
-  if (!valid_corps(corps)) return NONE8;
-  const uint16_t home = G[corps].castle;
-  return valid_castle(home) ? S[home].owner : NONE8;
-}
+// The clan of the corps in the first attacker slot: the owner of the castle it
+// marched from, or the borrower of a corps lent into another clan's castle.
+uint8_t attacker_clan(uint16_t castle) { return gund_daim(S[castle].attackers[0]); }
 
 uint8_t side_clan(int side) { return DW[side].clan; }
 

@@ -343,7 +343,7 @@ void BattleClient::phase_8680(int side) {
     }
     if (!valid_corps(corps)) continue;
     gund_busyo_sort(corps);
-    if (G[corps].members[0] == NONE16) del_gundan(DW[side].clan, corps, SIRO);
+    if (G[corps].members[0] == NONE16) del_gundan(gund_daim(corps), corps, SIRO);
   }
   bs_data_sort(side);
 }

@@ -86,7 +86,8 @@ void succeed_in_record(uint16_t general, uint8_t clan) {
 }
 
 // The dead general leaves no successor: out of play, his corps dissolved when
-// he was its last member, his soldiers and guns handed to the clan.
+// he was its last member (off the list that names it: a lent corps may stand in
+// the castle of another clan), his soldiers and guns handed to the clan.
 void die_without_successor(uint16_t general, uint8_t clan) {
   BUSYO_DATA& b = B[general];
   const uint16_t corps = b.corps;
@@ -95,7 +96,7 @@ void die_without_successor(uint16_t general, uint8_t clan) {
   del_busyo(general);
   gund_busyo_sort(corps);
   if (G[corps].members[0] == NONE16) {
-    del_gundan(clan, corps, castle);
+    del_gundan(gund_daim(corps), corps, castle);
     siro_gund_sort(castle);
     renew_band(castle);
   }

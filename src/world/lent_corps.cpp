@@ -14,11 +14,15 @@ uint16_t lendable_corps(uint8_t vassal) {
   return best;
 }
 
-uint16_t lent_corps_castle(uint8_t overlord) {
-  if (!valid_clan(overlord)) return NONE16;
-  const uint16_t head = D[overlord].head;
+uint16_t head_castle(uint8_t clan) {
+  if (!valid_clan(clan)) return NONE16;
+  const uint16_t head = D[clan].head;
   const uint16_t head_corps = valid_general(head) ? B[head].corps : NONE16;
-  const uint16_t home = valid_corps(head_corps) ? G[head_corps].castle : NONE16;
+  return valid_corps(head_corps) ? G[head_corps].castle : NONE16;
+}
+
+uint16_t lent_corps_castle(uint8_t overlord) {
+  const uint16_t home = head_castle(overlord);
   if (!valid_castle(home) || S[home].garrison[CASTLE_SLOTS - 1] != NONE16) return NONE16;
   if (emp_gund(overlord) == NONE16 || daim_gund(overlord, NONE16) == NONE16) return NONE16;
   return home;

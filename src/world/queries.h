@@ -29,6 +29,11 @@ size_t rnd_forced_left();
 
 uint16_t gundan_su(uint8_t clan);                        // filled entries of the corps list
 uint16_t daim_gund(uint8_t clan, uint16_t corps);        // position in the corps list; clan 255: corps itself
+// The clan whose corps list names the corps, 255 when none does (a corps of the
+// independents, a free record). That is the owner of the castle it stands in or
+// marched from, except for a corps lent to a clan whose head serves in another
+// clan's castle: it stands there, and its borrower's list names it.
+uint8_t gund_daim(uint16_t corps);
 uint16_t emp_gund(uint8_t clan);                         // first free corps record of the clan's side
 uint16_t gund_busyo(uint16_t general);                   // member slot of the general in his corps
 uint16_t gund_busyo_su(uint16_t corps);                  // filled member slots 0..4
@@ -44,6 +49,8 @@ uint16_t daimyo_domei(uint8_t clan_a, uint8_t clan_b);   // slot of B in A's par
 // A vassal's corps lent to its overlord. The corps that goes: the one with the
 // most soldiers led by a retainer (status 0), the earlier one on ties.
 uint16_t lendable_corps(uint8_t vassal);
+// The castle of the clan head's corps, 0xFFFF none. A lent corps joins him there.
+uint16_t head_castle(uint8_t clan);
 // Where the overlord takes it in: the castle of its head's corps, when that
 // castle's last garrison slot is free and the clan has a free corps record and
 // a free list entry. 0xFFFF when there is no room.

@@ -7,6 +7,7 @@
 
 namespace {
 using bt::BattleTest;
+using bt::fill_castle;
 using bt::kCastle;
 using bt::kHome;
 using bt::kRefuge;
@@ -16,10 +17,6 @@ BS_DATA& entry_of(int side, uint16_t general) {
     if (e.general == general) return e;
   ADD_FAILURE() << "general " << general << " not in battle";
   return BS[side][0];
-}
-
-void fill_castle(uint16_t castle, uint8_t clan) {
-  while (siro_gundan(castle) < CASTLE_SLOTS) tw::add_corps(clan, castle, {tw::add_general()});
 }
 
 TEST_F(BattleTest, SoldiersAndGunsGoBackWithWoundsAndFalls) {

@@ -35,6 +35,11 @@ inline void march(uint16_t corps, uint16_t castle) {
   G[corps].target = castle;
 }
 
+// The castle's garrison filled up with corps of the clan, one new general each.
+inline void fill_castle(uint16_t castle, uint8_t clan) {
+  while (siro_gundan(castle) < CASTLE_SLOTS) tw::add_corps(clan, castle, {tw::add_general()});
+}
+
 struct War {
   uint16_t head1 = 0, head2 = 0;
   uint16_t atkCorps = NONE16, defCorps = NONE16;

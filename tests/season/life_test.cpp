@@ -154,6 +154,23 @@ TEST_F(Life, LastGeneralOfACorpsDyingWithoutSuccessorDissolvesIt) {
   EXPECT_TRUE(tw::world_consistent());
 }
 
+// Clan 2's lent corps stands in the player's castle 1, where clan 2's head serves.
+TEST_F(Life, ALentCorpsDissolvedInAnotherClansCastleLeavesItsBorrowersList) {
+  const uint16_t g = tw::add_general({.family = "援軍", .soldiers = 30});
+  const uint16_t lent = tw::add_corps(2, 1, {g});
+  ASSERT_NE(lent, NONE16);
+  G[lent].home_clan = 3;
+  only(g);
+  B[g].age = 100;
+  rnd_force({0, 80});  // the illness; heir_check: no successor
+  phase_162();
+  rnd_force({});
+  EXPECT_EQ(G[lent].members[0], NONE16);
+  EXPECT_EQ(daim_gund(2, lent), NONE16);
+  EXPECT_EQ(sgund_pos(1, lent), NONE16);
+  EXPECT_TRUE(tw::world_consistent());
+}
+
 TEST_F(Life, IndependentDyingWithoutSuccessorLeavesHisCastleEmpty) {
   const uint16_t g = G[f.indep].members[0];
   only(g);

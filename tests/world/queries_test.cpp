@@ -281,6 +281,32 @@ TEST(Lookups, FreeCorpsRecordsComeFromTheSidesOwnRange) {
   EXPECT_EQ(emp_gund(2), NONE16) << "a free player record is not offered to another clan";
 }
 
+// Which clan's list names a corps: its castle's owner's, else a borrower's (a
+// corps lent into the castle of another clan, where the borrower's head serves).
+TEST(Lookups, TheClanWhoseListNamesACorps) {
+  const tw::Fixture f = tw::build_fixture();
+  EXPECT_EQ(gund_daim(f.corps1[2]), 1);
+  EXPECT_EQ(gund_daim(f.corps3), 3);
+  EXPECT_EQ(gund_daim(f.indep), NONE8) << "the independents list nothing";
+  EXPECT_EQ(gund_daim(CLAN_CORPS_FIRST + 40), NONE8) << "a free record";
+  EXPECT_EQ(gund_daim(NONE16), NONE8);
+  // Clan 2's lent corps in the player's castle 1.
+  const uint16_t lent = tw::add_corps(2, 1, {tw::add_general()});
+  G[lent].home_clan = 3;
+  EXPECT_EQ(gund_daim(lent), 2);
+  // A clan that is gone still naming the record is not asked.
+  D[3].corps[5] = lent;
+  D[3].head = NONE16;
+  const uint16_t at = daim_gund(2, lent);
+  D[2].corps[at] = NONE16;
+  EXPECT_EQ(gund_daim(lent), NONE8);
+  D[2].corps[at] = lent;
+  EXPECT_EQ(gund_daim(lent), 2);
+  // Whatever castle it names, the list that holds it answers.
+  G[f.corps2[1]].castle = 0;
+  EXPECT_EQ(gund_daim(f.corps2[1]), 2);
+}
+
 TEST(CorpsValue, BestMemberPlusLeader) {
   tw::blank_world();
   struct Case {
