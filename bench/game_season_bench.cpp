@@ -64,6 +64,7 @@ class PlayedSeasons {
   double Nanos() const { return ns_; }
   long Windows() const { return long(windows_); }
   long Boxes() const { return long(boxes_); }
+  long Readings() const { return long(readings_); }
   std::string Failure() {
     if (!program_.Driver().Failures().empty()) return program_.Driver().Failures().front();
     return played_ < 0 ? "the first armament turn never came"
@@ -102,6 +103,7 @@ class PlayedSeasons {
     if (played_ < 0) {
       windowsBefore_ = WindowsMade();
       boxesBefore_ = Driver().Machine().Boxes().size();
+      readingsBefore_ = files_detail::FolderReadings();
       ORVANE_COUNT_TOGGLE();
       start_ = now;
     }
@@ -115,6 +117,7 @@ class PlayedSeasons {
       ns_ = bench::NowNanos() - start_;
       windows_ = WindowsMade() - windowsBefore_;
       boxes_ = Driver().Machine().Boxes().size() - boxesBefore_;
+      readings_ = files_detail::FolderReadings() - readingsBefore_;
     }
     program_.Quit(failed);
   }
@@ -126,13 +129,14 @@ class PlayedSeasons {
   double start_ = 0, ns_ = 0;
   uint32_t windowsBefore_ = 0, windows_ = 0;
   size_t boxesBefore_ = 0, boxes_ = 0;
+  uint64_t readingsBefore_ = 0, readings_ = 0;
 };
 
 // One played run of `seasons` seasons; the time and counters are per season.
 void BM_GameSeason(benchmark::State& state) {
   const int scenario = int(state.range(0)), seasons = int(state.range(1));
   double ns = 0;
-  long windows = 0, boxes = 0;
+  long windows = 0, boxes = 0, readings = 0;
   for (auto _ : state) {
     PlayedSeasons game(scenario, seasons);
     if (!game.Run()) {
@@ -142,11 +146,13 @@ void BM_GameSeason(benchmark::State& state) {
     ns += game.Nanos() / seasons;
     windows += game.Windows();
     boxes += game.Boxes();
+    readings += game.Readings();
     state.SetIterationTime(game.Nanos() / 1e9 / seasons);
   }
   const double n = double(state.iterations()) * seasons;
   state.counters["windows"] = double(windows) / n;
   state.counters["boxes"] = double(boxes) / n;
+  state.counters["readings"] = double(readings) / n;
   bench::ReportRatio(state, ns, bench::TablesCopyNanos());
 }
 BENCHMARK(BM_GameSeason)

@@ -120,14 +120,15 @@ class FileCache {
   T Get(const std::filesystem::path& file, Make&& make) {
     const std::optional<FileVersion> version = VersionOf(file);
     if (!version) return make(file);
-    if (auto it = kept_.find(file); it != kept_.end() && it->second.first == *version) return it->second.second;
+    if (auto it = kept_.find(file.native()); it != kept_.end() && it->second.first == *version)
+      return it->second.second;
     T value = make(file);
-    kept_.insert_or_assign(file, std::pair<FileVersion, T>(*version, value));
+    kept_.insert_or_assign(file.native(), std::pair<FileVersion, T>(*version, value));
     return value;
   }
 
  private:
-  std::map<std::filesystem::path, std::pair<FileVersion, T>> kept_;
+  std::map<std::string, std::pair<FileVersion, T>, std::less<>> kept_;  // by the file's path as spelt
 };
 
 // ---- KERNEL file calls ------------------------------------------------------------------
@@ -254,6 +255,11 @@ std::optional<std::filesystem::path> UserPathFor(const std::vector<std::string>&
 // the folder holding it and of every folder inside it are dropped. Every change this layer
 // makes on disk reports itself here, so a look-up never misses what the game wrote.
 void FolderChanged(const std::filesystem::path& entry);
+// How many times a folder's names have been read, since the program started.
+uint64_t FolderReadings();
+// For tests: a file system whose times are kept to `ns` only (0: as the file system shows
+// them); the kept listings are dropped.
+void SetFolderTimeResolutionForTest(int64_t ns);
 // Makes the parent folder of a user-root path when the data root has that folder.
 bool MakeUserParents(const std::filesystem::path& userPath, const std::vector<std::string>& parts);
 // The data root and the user root.

@@ -1,11 +1,14 @@
 // Mapping the game's paths onto the data root and the user root.
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -50,48 +53,122 @@ bool Exists(const fs::path& p) {
 }
 
 // What a folder holds, by name without regard to case: for each folded name, its first
-// spelling in byte order. Kept from the first look until the game changes the folder
-// through this layer (FolderChanged), or until a look-up in it fails: a folder changed
-// behind the game's back is read again then.
-using Listing = std::map<std::string, std::string, std::less<>>;
-std::mutex listingsLock;
-std::map<fs::path, Listing> listings;
+// spelling in byte order.
+using Names = std::map<std::string, std::string, std::less<>>;
 
-// The name the listing of `dir` holds for `folded`, read afresh when it is not kept or
-// `reread` is set; with whether it was read now. Nothing is kept of a folder that cannot
-// be read.
-std::pair<std::optional<std::string>, bool> ListedMatch(const fs::path& dir, const std::string& folded, bool reread) {
-  std::lock_guard lock(listingsLock);
-  auto it = listings.find(dir);
-  const bool read = reread || it == listings.end();
-  if (read) {
-    if (it != listings.end()) listings.erase(it);
-    std::error_code ec;
-    fs::directory_iterator entries(dir, ec);
-    if (ec) return {std::nullopt, true};
-    Listing listing;
-    for (const auto& entry : entries) {
-      std::string name = entry.path().filename().string();
-      auto [at, added] = listing.try_emplace(FoldCase(name), name);
-      if (!added && name < at->second) at->second = std::move(name);
-    }
-    it = listings.emplace(dir, std::move(listing)).first;
+// A folder's identity and its last change, from one look at it. Every change of what a
+// folder holds (an entry made, removed or renamed) sets both its times, so while one look
+// shows the same stamp the names are those it held.
+struct FolderStamp {
+  uint64_t device = 0, inode = 0;
+  int64_t written_ns = 0, changed_ns = 0;
+  bool operator==(const FolderStamp&) const = default;
+};
+
+// A folder's names as they were read, with its stamp then. Kept from the first look until
+// the game changes the folder through this layer (FolderChanged), or until a look finds
+// another stamp: a folder changed behind the game's back is read again then. `settled` is
+// false when it was read so soon after the folder's last change that a further change in
+// the same tick of the file system's clock could leave both times as they were: such a
+// listing is read again at its next use.
+struct Listing {
+  fs::path folder;
+  FolderStamp stamp;
+  bool settled = false;
+  Names names;
+};
+std::mutex listingsLock;
+std::map<std::string, Listing, std::less<>> listings;  // by the folder's path
+uint64_t folderReadings = 0;
+std::atomic<int64_t> timeResolutionForTest = 0;  // 0: as the file system shows them
+
+int64_t Nanos(const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+// How long after a folder's last change its times may still be those of the next one. The
+// kernel takes a change's time from its tick clock, which runs up to a tick behind, and a
+// file system keeps it only to its own resolution, seen here in the zeros the times end
+// in: whole seconds (two, as FAT keeps them) down to single nanoseconds. A remote file
+// system takes the times from its own clock, which this one cannot know; its caching of
+// names keeps it from seeing every change at once anyway.
+int64_t TimeResolution(const FolderStamp& s) {
+  if (const int64_t r = timeResolutionForTest; r > 0) return r;
+  static const int64_t tick = [] {
+    timespec res{};
+    return ::clock_getres(CLOCK_REALTIME_COARSE, &res) == 0 ? Nanos(res) : int64_t(10000000);
+  }();
+  constexpr int64_t kSecond = 1000000000;
+  const int64_t fraction = (s.written_ns % kSecond) | (s.changed_ns % kSecond);
+  int64_t kept = 1;
+  while (kept < kSecond && fraction % (kept * 10) == 0) kept *= 10;
+  if (kept == kSecond) kept = 2 * kSecond;
+  return kept + tick;
+}
+
+std::optional<FolderStamp> StampOf(const fs::path& dir) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  FolderStamp s{uint64_t(st.st_dev), uint64_t(st.st_ino), Nanos(st.st_mtim), Nanos(st.st_ctim)};
+  if (const int64_t r = timeResolutionForTest; r > 0) {  // a file system that keeps its times no finer
+    s.written_ns -= s.written_ns % r;
+    s.changed_ns -= s.changed_ns % r;
   }
-  auto found = it->second.find(folded);
-  if (found == it->second.end()) return {std::nullopt, read};
-  return {found->second, read};
+  return s;
+}
+
+// The names `dir` holds now, with its stamp from just before; nullopt when it cannot be
+// read through.
+std::optional<Listing> ReadListing(const fs::path& dir, const FolderStamp& stamp) {
+  ++folderReadings;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  DIR* folder = ::opendir(dir.c_str());
+  if (folder == nullptr) return std::nullopt;
+  Listing listing{dir, stamp, Nanos(now) - std::min(stamp.written_ns, stamp.changed_ns) >= TimeResolution(stamp), {}};
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(folder);
+    if (entry == nullptr) break;
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    auto [at, added] = listing.names.try_emplace(FoldCase(name), name);
+    if (!added && name < at->second) at->second = std::move(name);
+  }
+  const bool whole = errno == 0;
+  ::closedir(folder);
+  if (!whole) return std::nullopt;
+  return listing;
+}
+
+// The name the listing of `dir` holds for `folded`, the folder read again unless its kept
+// listing is settled and its stamp unchanged. Nothing is kept of a folder that cannot be
+// read.
+std::optional<std::string> ListedMatch(const fs::path& dir, const std::string& folded) {
+  const std::optional<FolderStamp> stamp = StampOf(dir);
+  std::lock_guard lock(listingsLock);
+  auto it = listings.find(dir.native());
+  if (it == listings.end() || !it->second.settled || !stamp || it->second.stamp != *stamp) {
+    std::optional<Listing> fresh = stamp ? ReadListing(dir, *stamp) : std::nullopt;
+    if (!fresh) {
+      if (it != listings.end()) listings.erase(it);
+      return std::nullopt;
+    }
+    it = listings.insert_or_assign(dir.native(), std::move(*fresh)).first;
+  }
+  auto found = it->second.names.find(folded);
+  if (found == it->second.names.end()) return std::nullopt;
+  return found->second;
 }
 
 // The entry of `dir` that is `part` without regard to case: the exact spelling when it is
 // there, else the first matching name in byte order, so the choice never depends on the
-// order the folder lists its entries in. A kept listing that names nothing there, or
-// nothing of that name, is read again first.
+// order the folder lists its entries in.
 std::optional<std::string> MatchPart(const fs::path& dir, const std::string& part) {
-  if (Exists(dir / part)) return part;
-  const std::string folded = FoldCase(part);
-  const auto [name, readNow] = ListedMatch(dir, folded, false);
-  if (readNow || (name && Exists(dir / *name))) return name;
-  return ListedMatch(dir, folded, true).first;
+  std::string spelt = dir.native();
+  spelt += '/';
+  spelt += part;
+  struct stat st {};
+  if (::lstat(spelt.c_str(), &st) == 0) return part;  // also a link to nothing
+  return ListedMatch(dir, FoldCase(part));
 }
 
 bool IsLink(const fs::path& p) {
@@ -231,7 +308,21 @@ bool MakeUserParents(const fs::path& userPath, const std::vector<std::string>& p
 void FolderChanged(const fs::path& entry) {
   std::lock_guard lock(listingsLock);
   const fs::path holder = entry.parent_path();
-  std::erase_if(listings, [&](const auto& kept) { return kept.first == holder || Within(kept.first, entry); });
+  std::erase_if(listings, [&](const auto& kept) {
+    const fs::path& folder = kept.second.folder;
+    return folder == holder || Within(folder, entry);
+  });
+}
+
+uint64_t FolderReadings() {
+  std::lock_guard lock(listingsLock);
+  return folderReadings;
+}
+
+void SetFolderTimeResolutionForTest(int64_t ns) {
+  std::lock_guard lock(listingsLock);
+  timeResolutionForTest = ns;
+  listings.clear();
 }
 
 std::pair<fs::path, fs::path> Roots() {

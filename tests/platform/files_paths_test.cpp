@@ -1,5 +1,7 @@
 // How the game's DOS-style paths find files in the data root and the user root.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <functional>
@@ -187,9 +189,23 @@ TEST_F(GamePaths, WhatTheGameChangesIsFoundAtOnceInAnyCase) {
   SetFolderExchangeForTest(true);
 }
 
+// Sets the write time of `dir` and of every folder inside it an hour back, as if the
+// folders had last changed then (their change times stay now).
+void AgeFolders(const fs::path& dir) {
+  timespec then[2] = {{0, UTIME_OMIT}, {0, 0}};
+  ::clock_gettime(CLOCK_REALTIME, &then[1]);
+  then[1].tv_sec -= 3600;
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir.c_str(), then, 0), 0) << dir;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.is_directory()) AgeFolders(e.path());
+}
+
 // A folder changed behind the game's back (by the player, another program) is seen at the
-// next look-up that its kept names do not answer: a slot removed is no longer there, a file
-// added in another case or a folder renamed is found.
+// next look-up: a slot removed, added or replaced, a file added in another case, a folder
+// renamed or a file put in its place. So it is however the
+// folder's times tell the change: a folder's names are kept while it shows the times they
+// were read at, unless they were read so soon after its last change that a change in the
+// same tick of the file system's clock could leave its times as they were.
 TEST_F(GamePaths, WhatIsChangedFromOutsideIsFoundAtTheNextLookUp) {
   struct Look {
     const char* gamePath;
@@ -203,6 +219,14 @@ TEST_F(GamePaths, WhatIsChangedFromOutsideIsFoundAtTheNextLookUp) {
   } cases[] = {
       {"a slot removed", [](const fs::path& u) { fs::remove_all(u / "D0"); },
        {{"d0", "user/D0", "data/D0"}, {"d0\\system.bin", "user/D0/SYSTEM.BIN", "data/D0/SYSTEM.BIN"}}},
+      {"a slot added", [](const fs::path& u) { Put(u / "D1" / "SYSTEM.BIN", "new slot"); },
+       {{"d1\\system.bin", "-", "user/D1/SYSTEM.BIN"}}},
+      {"a slot replaced", [](const fs::path& u) {
+         fs::rename(u / "D0", u / "Old");
+         Put(u / "Fresh" / "System.Bin", "fresh slot");
+         fs::rename(u / "Fresh", u / "D0");
+       },
+       {{"d0\\system.bin", "user/D0/SYSTEM.BIN", "user/D0/System.Bin"}, {"d0\\old.bin", "user/D0/OLD.BIN", "-"}}},
       {"a file added", [](const fs::path& u) { Put(u / "D0" / "New.Bin", "new"); },
        {{"d0\\new.bin", "-", "user/D0/New.Bin"}}},
       {"a folder renamed", [](const fs::path& u) { fs::rename(u / "D0", u / "Slot"); },
@@ -213,20 +237,45 @@ TEST_F(GamePaths, WhatIsChangedFromOutsideIsFoundAtTheNextLookUp) {
        },
        {{"d0", "user/D0", "user/d0"}, {"d0\\old.bin", "user/D0/OLD.BIN", "-"}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.change);
-    fs::remove_all(user);
-    Put(user / "D0" / "SYSTEM.BIN", "old slot");
-    Put(user / "D0" / "OLD.BIN", "old");
-    SetFileRoots(data, user);
-    for (const Look& l : c.looks) EXPECT_EQ(Found(l.gamePath), l.before) << l.gamePath;
-    const bool slotKept = InspectGameFile(".\\d0").inUserRoot;
-    c.act(user);
-    for (const Look& l : c.looks) EXPECT_EQ(Found(l.gamePath), l.after) << l.gamePath;
-    // A slot gone from outside is no longer the user root's: its row shows an empty slot.
-    EXPECT_TRUE(slotKept);
-    EXPECT_EQ(InspectGameFile(".\\d0").inUserRoot, Found("d0").starts_with("user/"));
+  constexpr int64_t kHour = int64_t(3600) * 1000000000;
+  enum Kept { Trusted, ReadAgain, Either };
+  const struct Times {
+    const char* name;
+    int64_t resolution;  // 0: as the file system keeps them
+    bool aged;           // the folders last changed an hour before the first look
+    Kept kept;           // what a second look at the unchanged folders does
+  } times[] = {
+      {"just after the folders changed", 0, false, Either},
+      {"long after the folders changed: the change shows in their times", 0, true, Trusted},
+      {"on a file system that keeps its times to the hour: the change leaves them as they were", kHour, false,
+       ReadAgain},
+  };
+  for (const Times& t : times) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(t.name) + ": " + c.change);
+      fs::remove_all(user);
+      Put(user / "D0" / "SYSTEM.BIN", "old slot");
+      Put(user / "D0" / "OLD.BIN", "old");
+      SetFileRoots(data, user);
+      if (t.aged) AgeFolders(user);
+      files_detail::SetFolderTimeResolutionForTest(t.resolution);
+      for (const Look& l : c.looks) EXPECT_EQ(Found(l.gamePath), l.before) << l.gamePath;
+      // Looked at again unchanged, folders whose names are trusted are not read again;
+      // the others are.
+      const uint64_t readings = files_detail::FolderReadings();
+      for (const Look& l : c.looks) EXPECT_EQ(Found(l.gamePath), l.before) << l.gamePath;
+      if (t.kept != Either) {
+        EXPECT_EQ(files_detail::FolderReadings() == readings, t.kept == Trusted);
+      }
+      const bool slotKept = InspectGameFile(".\\d0").inUserRoot;
+      c.act(user);
+      for (const Look& l : c.looks) EXPECT_EQ(Found(l.gamePath), l.after) << l.gamePath;
+      // A slot gone from outside is no longer the user root's: its row shows an empty slot.
+      EXPECT_TRUE(slotKept);
+      EXPECT_EQ(InspectGameFile(".\\d0").inUserRoot, Found("d0").starts_with("user/"));
+    }
   }
+  files_detail::SetFolderTimeResolutionForTest(0);
 }
 
 // What a read would find, told without opening anything: a pipe with no writer is named

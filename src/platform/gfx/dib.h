@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -140,7 +142,21 @@ class TDib {
     int left = 0, right = 0;
   };
   uint64_t version_ = 1;
-  mutable std::vector<uint32_t> pixels_;
+  // Leaves the pixels it makes room for as they are: a row's columns are converted before
+  // they are read, so clearing them first would only be work thrown away.
+  template <class T>
+  struct Unfilled : std::allocator<T> {
+    using std::allocator<T>::allocator;
+    template <class U>
+    struct rebind {
+      using other = Unfilled<U>;
+    };
+    template <class U>
+    void construct(U* at) noexcept {
+      ::new (static_cast<void*>(at)) U;
+    }
+  };
+  mutable std::vector<uint32_t, Unfilled<uint32_t>> pixels_;
   mutable std::vector<RowMade> rowsMade_;
   mutable std::array<uint32_t, 256> pixelOf_{};
   mutable uint64_t pixelOfVersion_ = 0;
