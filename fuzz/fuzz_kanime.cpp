@@ -7,10 +7,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::span<const uint8_t> bytes(data, size);
-  auto log = read_history(bytes);
-  if (log.has_value() != check_history(bytes).empty()) std::abort();
-  if (!log) return 0;
-  for (const auto& rec : log->records) {
+  HistoryReader reader(bytes);
+  HistoryRecord rec;
+  while (reader.Next(rec)) {
     if (const auto* b = std::get_if<BtlHistory>(&rec)) {
       if (b->attacker.fallen > BTL_FALLEN_MAX || b->defender.fallen > BTL_FALLEN_MAX) std::abort();
       for (int i = 0; i < b->defender.fallen; ++i)
@@ -18,5 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (std::strlen(b->castle_name) >= sizeof b->castle_name) std::abort();
     }
   }
+  // The walk and the load's check agree on whether the log is sound.
+  if (reader.Fault().empty() != check_history(bytes).empty()) std::abort();
   return 0;
 }
