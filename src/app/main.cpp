@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
   const std::optional<std::filesystem::path> user = o.user ? o.user : DefaultUserRoot("orvane");
   // The script is read first: the program may then be moved into the save folder it holds.
   std::vector<ScriptCommand> commands;
-  if (o.headless && !ReadScript(o, commands)) return 2;
+  if (o.headless && !ReadScript(o, commands)) return EXIT_BAD_START;
   std::string why;
   const UserRootFault fault = ReadySaveFolder(user, data, why);
   // A save folder that cannot be locked is used all the same, once the player has been told.

@@ -120,8 +120,7 @@ bool CreateGameFolder(const char* gamePath) {
   auto parts = SplitGamePath(gamePath);
   if (!parts || parts->empty()) return Failed(0);
   auto path = files_detail::UserPathFor(*parts);
-  if (!path) return Failed(0);
-  if (!MakeUserParents(*path, *parts)) return Failed(0);
+  if (!path || !MakeUserParents(*path, *parts)) return Failed(0);
   std::error_code ec;
   fs::create_directory(*path, ec);
   FolderChanged(*path);
@@ -153,8 +152,7 @@ bool ReplaceGameFolder(const char* fresh, const char* target) {
   auto targetParts = SplitGamePath(target);
   if (!targetParts || targetParts->empty()) return Failed(0);
   auto to = files_detail::UserPathFor(*targetParts);
-  if (!to) return Failed(0);
-  if (!MakeUserParents(*to, *targetParts)) return Failed(0);
+  if (!to || !MakeUserParents(*to, *targetParts)) return Failed(0);
   if (*from == *to) return true;
 
   if (!FlushTree(*from)) return Failed(errno);

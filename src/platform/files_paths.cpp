@@ -56,16 +56,10 @@ bool Exists(const fs::path& p) {
 // spelling in byte order.
 using Names = std::map<std::string, std::string, std::less<>>;
 
-// A folder's identity and its last change, from one look at it. Every change of what a
-// folder holds (an entry made, removed or renamed) sets both its times, so while one look
-// shows the same stamp the names are those it held.
-struct FolderStamp {
-  uint64_t device = 0, inode = 0;
-  int64_t written_ns = 0, changed_ns = 0;
-  bool operator==(const FolderStamp&) const = default;
-};
-
-// A folder's names as they were read, with its stamp then. Kept from the first look until
+// A folder's names as they were read, with its stamp then: its FileVersion from one look
+// at it, its identity and its last change. Every change of what a folder holds (an entry
+// made, removed or renamed) sets both its times, so while one look shows the same stamp
+// the names are those it held. Kept from the first look until
 // the game changes the folder through this layer (FolderChanged), or until a look finds
 // another stamp: a folder changed behind the game's back is read again then. `settled` is
 // false when it was read so soon after the folder's last change that a further change in
@@ -73,7 +67,7 @@ struct FolderStamp {
 // listing is read again at its next use.
 struct Listing {
   fs::path folder;
-  FolderStamp stamp;
+  FileVersion stamp;
   bool settled = false;
   Names names;
 };
@@ -84,13 +78,17 @@ std::atomic<int64_t> timeResolutionForTest = 0;  // 0: as the file system shows 
 
 int64_t Nanos(const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
 
+FileVersion VersionFrom(const struct stat& st) {
+  return {uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_size), Nanos(st.st_mtim), Nanos(st.st_ctim)};
+}
+
 // How long after a folder's last change its times may still be those of the next one. The
 // kernel takes a change's time from its tick clock, which runs up to a tick behind, and a
 // file system keeps it only to its own resolution, seen here in the zeros the times end
 // in: whole seconds (two, as FAT keeps them) down to single nanoseconds. A remote file
 // system takes the times from its own clock, which this one cannot know; its caching of
 // names keeps it from seeing every change at once anyway.
-int64_t TimeResolution(const FolderStamp& s) {
+int64_t TimeResolution(const FileVersion& s) {
   if (const int64_t r = timeResolutionForTest; r > 0) return r;
   static const int64_t tick = [] {
     timespec res{};
@@ -104,10 +102,10 @@ int64_t TimeResolution(const FolderStamp& s) {
   return kept + tick;
 }
 
-std::optional<FolderStamp> StampOf(const fs::path& dir) {
+std::optional<FileVersion> StampOf(const fs::path& dir) {
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
-  FolderStamp s{uint64_t(st.st_dev), uint64_t(st.st_ino), Nanos(st.st_mtim), Nanos(st.st_ctim)};
+  FileVersion s = VersionFrom(st);
   if (const int64_t r = timeResolutionForTest; r > 0) {  // a file system that keeps its times no finer
     s.written_ns -= s.written_ns % r;
     s.changed_ns -= s.changed_ns % r;
@@ -117,7 +115,7 @@ std::optional<FolderStamp> StampOf(const fs::path& dir) {
 
 // The names `dir` holds now, with its stamp from just before; nullopt when it cannot be
 // read through.
-std::optional<Listing> ReadListing(const fs::path& dir, const FolderStamp& stamp) {
+std::optional<Listing> ReadListing(const fs::path& dir, const FileVersion& stamp) {
   ++folderReadings;
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
@@ -143,7 +141,7 @@ std::optional<Listing> ReadListing(const fs::path& dir, const FolderStamp& stamp
 // listing is settled and its stamp unchanged. Nothing is kept of a folder that cannot be
 // read.
 std::optional<std::string> ListedMatch(const fs::path& dir, const std::string& folded) {
-  const std::optional<FolderStamp> stamp = StampOf(dir);
+  const std::optional<FileVersion> stamp = StampOf(dir);
   std::lock_guard lock(listingsLock);
   auto it = listings.find(dir.native());
   if (it == listings.end() || !it->second.settled || !stamp || it->second.stamp != *stamp) {
@@ -450,6 +448,5 @@ std::optional<fs::path> UserPathFor(std::string_view gamePath) {
 std::optional<FileVersion> VersionOf(const std::filesystem::path& file) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0) return std::nullopt;
-  const auto ns = [](const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
-  return FileVersion{uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+  return VersionFrom(st);
 }

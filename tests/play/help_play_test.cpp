@@ -77,7 +77,7 @@ TEST(HelpPlay, TheHelpShutByItsCloseBoxOrByEscapeOpensAgainByF1AndByTheMenu) {
   }
   script += "quit\n";
   const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR);
-  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
 
   const std::string help = U8(u8"0 HelpWindow 0 \"ヘルプ\"");
   for (size_t i = 0; i < std::size(rows); ++i) {

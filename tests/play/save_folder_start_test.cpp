@@ -409,7 +409,7 @@ TEST_F(SaveFolderStart, ASaveFolderOnAPathOfSlotNamesStartsWhenNoSaveFolderIsAro
     } else {
       r = Second(script, at);
     }
-    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(fs::is_directory(at));
     fs::remove_all(dir_ / "case");
@@ -424,12 +424,12 @@ TEST_F(SaveFolderStart, ASaveFolderInASlotOfTheFolderARunningCopyHoldsIsRefused)
   for (const char* slot : {"D1", "d1/mine", "DP3/mine", "D5_NEW"}) {
     SCOPED_TRACE(slot);
     const GameRun r = Second("answer ok\nrun\nquit\n", user_ / slot);
-    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_EQ(r.code, EXIT_BAD_START) << r.err;
     EXPECT_NE(r.err.find(U8(kInSlot)), std::string::npos) << r.err;
     EXPECT_TRUE(fs::is_empty(user_));
   }
   Release();
-  EXPECT_EQ(WaitFor(first, 120), 0);
+  EXPECT_EQ(WaitFor(first, 120), EXIT_GAME_ENDED);
 }
 
 // A save folder whose file system has no locks (every flock fails, as on some network file
@@ -472,7 +472,7 @@ TEST_F(SaveFolderStart, ASaveFolderDeletedWhileTheGameRunsIsMadeAgainByTheNextSa
     fs::remove_all(user_);
     ExpectTheFirstSavedWholeIn(first, user_);
     const GameRun loaded = Second(U8(u8"run\npress StartDlg 102\nrun\npress 保存シナリオ 101\nrun\nawait 軍備ｺﾏﾝﾄﾞ\nquit\n"), user_);
-    EXPECT_EQ(loaded.code, 0) << loaded.err;
+    EXPECT_EQ(loaded.code, EXIT_GAME_ENDED) << loaded.err;
     EXPECT_EQ(loaded.err.find("load refused"), std::string::npos) << loaded.err;
     fs::remove_all(user_);
     fs::remove(dir_ / "ready");
@@ -512,7 +512,7 @@ TEST_F(SaveFolderStart, ASaveOnAFullOrReadOnlyDiskSaysWhy) {
       ExpectTheFirstSavedWholeIn(first, user_);
     } else {
       Release();
-      EXPECT_EQ(WaitFor(first, 120), 1);
+      EXPECT_EQ(WaitFor(first, 120), EXIT_FAILED);
       EXPECT_NE(FirstSaid().find(U8(u8"unexpected message box \"警告！！\": ")), std::string::npos) << FirstSaid();
       EXPECT_NE(FirstSaid().find(U8(c.said.c_str())), std::string::npos) << FirstSaid();
       EXPECT_FALSE(fs::exists(user_ / "D0"));
