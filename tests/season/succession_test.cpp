@@ -15,6 +15,10 @@
 namespace {
 
 bool shown(const std::string& s) { return std::find(st::shown.begin(), st::shown.end(), s) != st::shown.end(); }
+// Where the notice stands among what was shown (past the end when it is not).
+std::ptrdiff_t told(const std::string& text) {
+  return std::find(st::shown.begin(), st::shown.end(), "msg " + text) - st::shown.begin();
+}
 
 class Succession : public ::testing::Test {
  protected:
@@ -304,9 +308,6 @@ TEST_F(Succession, AHeadOfAnotherHouseSucceedsOnlyOnceHisHouseLetsHimGo) {
     }
     if (c.lets_go) {
       // Clan 2's succession is told first, then clan 3's, in the order of the clans.
-      const auto told = [](const std::string& text) {
-        return std::find(st::shown.begin(), st::shown.end(), "msg " + text) - st::shown.begin();
-      };
       const auto second = told("  川口  家は、" + ConvertName(busyo_name(f.head3)) + "が継ぎました");
       const auto third = told("  松井  家は、" + ConvertName(busyo_name(own3)) + "が継ぎました");
       EXPECT_LT(second, third);
@@ -343,6 +344,25 @@ TEST_F(Succession, TheSuccessionsOfOnePassTakeEffectInTheOrderOfTheClans) {
   const uint8_t want2[4] = {2, 11, 12, 10}, want3[4] = {3, 22, 20, 21};
   EXPECT_TRUE(std::equal(want2, want2 + 4, D[2].aims)) << "clan 2 draws first";
   EXPECT_TRUE(std::equal(want3, want3 + 4, D[3].aims));
+  EXPECT_TRUE(tw::world_consistent());
+}
+
+// Clan 3 has lost its castles, and its head, serving in clan 2, is its only
+// general: it falls, which lets him go, and clan 2 takes him in the same pass.
+// Both are told in the order of the clans: clan 2's succession, then the fall.
+TEST_F(Succession, AHouseThatFallsLetsItsHeadGoAndItsFallIsToldInItsPlace) {
+  clan3s_head_serves_clan2();
+  B[f.head3].war = B[f.head3].intel = B[f.head3].politics = 200;
+  tw::own(6, NONE8);
+  tw::own(7, NONE8);
+  flow.phase_1b();
+  EXPECT_EQ(D[2].head, f.head3);
+  EXPECT_EQ(B[f.head3].status, 1);
+  EXPECT_EQ(D[3].head, NONE16);
+  const auto succeeded = told("  川口  家は、" + ConvertName(busyo_name(f.head3)) + "が継ぎました");
+  const auto fell = told("  松井  家は、滅亡しました");
+  EXPECT_LT(succeeded, fell);
+  EXPECT_LT(fell, std::ssize(st::shown));
   EXPECT_TRUE(tw::world_consistent());
 }
 
