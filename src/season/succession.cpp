@@ -303,8 +303,8 @@ void succession() {
     const uint8_t i = later[--waiting];
     turns[i] = succeed(i);
   }
-  // Then every succession and fall is told and takes effect on the other clans
-  // in the order of the clans.
+  // Then every succession and fall is told in the order of the clans, each
+  // succession drawing its ambitions and moving its relations as it is told.
   for (uint8_t i = 0; i < DAIMYO_MAX; ++i) tell(i, turns[i]);
   rule_notice::clear();
 }
