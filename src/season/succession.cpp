@@ -123,27 +123,24 @@ void clear_partner(uint8_t clan, uint16_t slot) {
   D[clan].partner_kind[slot] = NONE8;
 }
 
-// The successor b takes over clan i from the head a.
-void take_over(uint8_t i, uint16_t a, uint16_t b) {
+// The years a successor is short of 20, each of which costs loyalty and relations.
+unsigned youth(const BUSYO_DATA& b) { return b.age < 20 ? 20u - b.age : 0u; }
+
+// The successor b takes the house of clan i from the head a: who heads it and
+// who is family, their corps' order, the retainers' loyalty, the clan's
+// prestige and title. Done at the clan's turn, as the clans after it choose by
+// who heads and who is family.
+void hand_over(uint8_t i, uint16_t a, uint16_t b) {
   const bool a_heir = yotugi_no(i, a) != NONE16;
   const bool b_heir = yotugi_no(i, b) != NONE16;
   BUSYO_DATA& nb = B[b];
-
-  char text[160];
-  std::snprintf(text, sizeof text, "%8s家は、%14sが継ぎました", ConvertName(clan_name(i)).c_str(),
-                ConvertName(busyo_name(b)).c_str());
-  season_show::colour(i, season_show::kByControl);
-  yabou_change(i);
-  rule_notice::show(text, true);
-
   if (!a_heir) B[a].status = 0;
   make_head(i, b);
   nb.status = 1;
-  season_show::colour(i, season_show::kPlain);
   gund_busyo_sort(nb.corps);
   gund_busyo_sort(B[a].corps);
 
-  const unsigned young = nb.age < 20 ? 20u - nb.age : 0u;
+  const unsigned young = youth(nb);
   const unsigned bonus = nb.war / 10u + nb.intel / 10u + 2u * (nb.politics / 10u);
   const unsigned loss = 30 + 5 * young + (b_heir ? 0 : 20);
   each_member(i, [&](uint16_t m) {
@@ -152,15 +149,6 @@ void take_over(uint8_t i, uint16_t a, uint16_t b) {
     l = l <= loss ? 0 : l - loss;
     B[m].loyalty = uint8_t(std::min<unsigned>(l, kLoyaltyMax));
   });
-
-  const unsigned gain = 2u * (nb.politics / 10u);
-  const unsigned cost = nb.war / 10u + nb.intel / 10u + young;
-  for (int k = 0; k < DAIMYO_MAX; ++k) {
-    const unsigned r = D[i].relation[k] + gain;
-    const uint8_t v = uint8_t(r > cost ? std::min<unsigned>(r - cost, kRelationMax) : 1);
-    D[i].relation[k] = v;
-    D[k].relation[i] = v;
-  }
 
   uint8_t& prestige = D[i].prestige;
   if (b_heir) {
@@ -177,6 +165,42 @@ void take_over(uint8_t i, uint16_t a, uint16_t b) {
   if (!b_heir && D[i].title < kRegentTitles) D[i].title = NONE8;
 }
 
+// What a clan's turn in the pass brings about: nothing (no head), its head
+// succeeded, or its fall (no successor).
+struct Turn {
+  uint16_t head = NONE16, successor = NONE16;
+};
+
+// The clan's turn told, in the order of the clans: its notice and, for a
+// succession, the draw of its ambitions and its relations with every clan, which
+// a later succession may move again (each kept within 1..100, so the order shows).
+void tell(uint8_t i, const Turn& t) {
+  if (!valid_general(t.head)) return;
+  char text[160];
+  if (t.successor == NONE16) {
+    std::snprintf(text, sizeof text, "%6s家は、滅亡しました", family_name(t.head).c_str());
+    ConvertName(text);
+    rule_notice::show(text, true);
+    return;
+  }
+  const BUSYO_DATA& nb = B[t.successor];
+  std::snprintf(text, sizeof text, "%8s家は、%14sが継ぎました", ConvertName(family_name(t.head)).c_str(),
+                ConvertName(busyo_name(t.successor)).c_str());
+  season_show::colour(i, season_show::kByControl);
+  yabou_change(i);
+  rule_notice::show(text, true);
+  season_show::colour(i, season_show::kPlain);
+
+  const unsigned gain = 2u * (nb.politics / 10u);
+  const unsigned cost = nb.war / 10u + nb.intel / 10u + youth(nb);
+  for (int k = 0; k < DAIMYO_MAX; ++k) {
+    const unsigned r = D[i].relation[k] + gain;
+    const uint8_t v = uint8_t(r > cost ? std::min<unsigned>(r - cost, kRelationMax) : 1);
+    D[i].relation[k] = v;
+    D[k].relation[i] = v;
+  }
+}
+
 // Whether the successor the clan would take, were heads of other houses let in,
 // heads a house that comes after it in the pass over the clans.
 bool awaits_later_house(uint8_t i) {
@@ -188,32 +212,31 @@ bool awaits_later_house(uint8_t i) {
   return false;
 }
 
-// The clan's head is succeeded when he is due to be, or the clan falls.
-void succeed(uint8_t i) {
+// The clan's head is succeeded when he is due to be, or the clan falls. Who
+// heads it is settled at once, for the choices of the clans after it.
+Turn succeed(uint8_t i) {
   const uint16_t a = D[i].head;
-  if (!valid_general(a)) return;
+  if (!valid_general(a)) return {};
   const uint16_t b = find_successor(i, true);
   if (b == a) {
     // A head whose record was taken over by a retainer's successor is made
     // family again, or he would draw a stipend and could rebel.
     if (B[a].status == 0) B[a].status = 1;
-    return;
+    return {};
   }
   if (b != NONE16) {
     const bool due = B[a].status == 0 || yotugi_no(i, b) < yotugi_no(i, a) || !in_clan_list(i, B[a].corps);
-    if (due) take_over(i, a, b);
-    return;
+    if (!due) return {};
+    hand_over(i, a, b);
+    return {a, b};
   }
   // A clan served only by the head of another house waits, as one that keeps
   // castles does.
   bool served = false;
   each_member(i, [&](uint16_t) { served = true; });
-  if (all_daim_siro(i) != 0 || served) return;
-  char text[160];
-  std::snprintf(text, sizeof text, "%6s家は、滅亡しました", clan_name(i).c_str());
-  ConvertName(text);
-  rule_notice::show(text, true);
+  if (all_daim_siro(i) != 0 || served) return {};
   fall_of_clan(i);
+  return {a, NONE16};
 }
 
 }  // namespace
@@ -264,17 +287,24 @@ void fall_of_clan(uint8_t i) {
 }
 
 void succession() {
-  // A clan whose first choice heads a house later in the pass is looked at once
-  // the pass is over: that house may let him go this season.
+  // The heads first, clan by clan. A clan whose first choice heads a house later
+  // in the pass is settled once the pass is over, from the last (each waits only
+  // on houses after it, settled by then): that house may let him go this season.
+  Turn turns[DAIMYO_MAX];
   uint8_t later[DAIMYO_MAX];
   int waiting = 0;
   for (uint8_t i = 0; i < DAIMYO_MAX; ++i) {
     if (awaits_later_house(i))
       later[waiting++] = i;
     else
-      succeed(i);
+      turns[i] = succeed(i);
   }
-  // From the last: a clan waits only on houses after it, settled by then.
-  while (waiting > 0) succeed(later[--waiting]);
+  while (waiting > 0) {
+    const uint8_t i = later[--waiting];
+    turns[i] = succeed(i);
+  }
+  // Then every succession and fall is told in the order of the clans, each
+  // succession drawing its ambitions and moving its relations as it is told.
+  for (uint8_t i = 0; i < DAIMYO_MAX; ++i) tell(i, turns[i]);
   rule_notice::clear();
 }

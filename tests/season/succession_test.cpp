@@ -15,6 +15,10 @@
 namespace {
 
 bool shown(const std::string& s) { return std::find(st::shown.begin(), st::shown.end(), s) != st::shown.end(); }
+// Where the notice stands among what was shown (past the end when it is not).
+std::ptrdiff_t told(const std::string& text) {
+  return std::find(st::shown.begin(), st::shown.end(), "msg " + text) - st::shown.begin();
+}
 
 class Succession : public ::testing::Test {
  protected:
@@ -31,6 +35,16 @@ class Succession : public ::testing::Test {
         for (uint16_t m : G[c].members)
           if (valid_general(m) && B[m].status == 0) out.push_back(m);
     return out;
+  }
+  // Clan 2's head is captured (his corps now clan 1's), and the head of clan 3
+  // serves in a corps of clan 2, in its castle 4: his corps submitted in battle.
+  void clan3s_head_serves_clan2() {
+    D[2].corps[daim_gund(2, f.corps2[0])] = NONE16;
+    D[1].corps[daim_gund(1, NONE16)] = f.corps2[0];
+    ASSERT_TRUE(gundan_move(f.corps2[0], 2, 0));
+    D[3].corps[daim_gund(3, f.corps3)] = NONE16;
+    D[2].corps[daim_gund(2, NONE16)] = f.corps3;
+    ASSERT_TRUE(gundan_move(f.corps3, 6, 4));
   }
   tw::Fixture f;
   st::Walker flow;
@@ -264,12 +278,7 @@ TEST_F(Succession, AHeadOfAnotherHouseSucceedsOnlyOnceHisHouseLetsHimGo) {
     SCOPED_TRACE(c.what);
     f = st::season_world();
     st::shown.clear();
-    D[2].corps[daim_gund(2, f.corps2[0])] = NONE16;
-    D[1].corps[daim_gund(1, NONE16)] = f.corps2[0];
-    ASSERT_TRUE(gundan_move(f.corps2[0], 2, 0));
-    D[3].corps[daim_gund(3, f.corps3)] = NONE16;
-    D[2].corps[daim_gund(2, NONE16)] = f.corps3;
-    ASSERT_TRUE(gundan_move(f.corps3, 6, 4));
+    clan3s_head_serves_clan2();
     B[f.head3].war = B[f.head3].intel = B[f.head3].politics = 200;
     const uint16_t best = G[f.corps2[1]].members[0];
     uint16_t own3 = NONE16;
@@ -298,17 +307,63 @@ TEST_F(Succession, AHeadOfAnotherHouseSucceedsOnlyOnceHisHouseLetsHimGo) {
       EXPECT_EQ(bool(G[f.corps3].flags & GF_SUBMITTED), !c.lets_go) << "the mark of his corps";
     }
     if (c.lets_go) {
-      // Clan 3's succession is told first, then clan 2's.
-      const auto told = [](const std::string& text) {
-        return std::find(st::shown.begin(), st::shown.end(), "msg " + text) - st::shown.begin();
-      };
-      const auto third = told("  松井  家は、" + ConvertName(busyo_name(own3)) + "が継ぎました");
+      // Clan 2's succession is told first, then clan 3's, in the order of the clans.
       const auto second = told("  川口  家は、" + ConvertName(busyo_name(f.head3)) + "が継ぎました");
-      EXPECT_LT(third, second);
-      EXPECT_LT(second, std::ssize(st::shown));
+      const auto third = told("  松井  家は、" + ConvertName(busyo_name(own3)) + "が継ぎました");
+      EXPECT_LT(second, third);
+      EXPECT_LT(third, std::ssize(st::shown));
     }
     EXPECT_TRUE(tw::world_consistent());
   }
+}
+
+// As above, clan 3 lets its head go and clan 2 takes him in the same pass. The
+// two successions take effect in the order of the clans, clan 2's first, as
+// each would with nobody waiting. Each moves the relation of clans 2 and 3,
+// kept within 1..100: clan 2's new head (military 100, intelligence 100,
+// politics 200) by +20, clan 3's (politics 0) by -20, so from 90 it is 100 after
+// clan 2's and 80 after clan 3's (in the other order 70, then 90). The ambitions
+// are drawn in that order too: 1, 1, 1 for clan 2, then 0, 0, 0 for clan 3.
+TEST_F(Succession, TheSuccessionsOfOnePassTakeEffectInTheOrderOfTheClans) {
+  clan3s_head_serves_clan2();
+  B[f.head3].war = B[f.head3].intel = 100;
+  B[f.head3].politics = 200;
+  const uint16_t own3 = tw::add_general({.given = "四郎", .war = 100, .intel = 100, .politics = 0});
+  ASSERT_NE(tw::add_corps(3, 7, {own3}), NONE16);
+  D[2].relation[3] = D[3].relation[2] = 90;
+  const uint8_t aims2[4] = {2, 10, 11, 12}, aims3[4] = {3, 20, 21, 22};
+  std::copy_n(aims2, 4, D[2].aims);
+  std::copy_n(aims3, 4, D[3].aims);
+  rnd_force({1, 1, 1, 0, 0, 0});
+  flow.phase_1b();
+  ASSERT_EQ(D[2].head, f.head3);
+  ASSERT_EQ(D[3].head, own3);
+  EXPECT_EQ(D[2].relation[3], 80);
+  EXPECT_EQ(D[3].relation[2], 80);
+  EXPECT_EQ(rnd_forced_left(), 0u) << "three draws for each succession";
+  const uint8_t want2[4] = {2, 11, 12, 10}, want3[4] = {3, 22, 20, 21};
+  EXPECT_TRUE(std::equal(want2, want2 + 4, D[2].aims)) << "clan 2 draws first";
+  EXPECT_TRUE(std::equal(want3, want3 + 4, D[3].aims));
+  EXPECT_TRUE(tw::world_consistent());
+}
+
+// Clan 3 has lost its castles, and its head, serving in clan 2, is its only
+// general: it falls, which lets him go, and clan 2 takes him in the same pass.
+// Both are told in the order of the clans: clan 2's succession, then the fall.
+TEST_F(Succession, AHouseThatFallsLetsItsHeadGoAndItsFallIsToldInItsPlace) {
+  clan3s_head_serves_clan2();
+  B[f.head3].war = B[f.head3].intel = B[f.head3].politics = 200;
+  tw::own(6, NONE8);
+  tw::own(7, NONE8);
+  flow.phase_1b();
+  EXPECT_EQ(D[2].head, f.head3);
+  EXPECT_EQ(B[f.head3].status, 1);
+  EXPECT_EQ(D[3].head, NONE16);
+  const auto succeeded = told("  川口  家は、" + ConvertName(busyo_name(f.head3)) + "が継ぎました");
+  const auto fell = told("  松井  家は、滅亡しました");
+  EXPECT_LT(succeeded, fell);
+  EXPECT_LT(fell, std::ssize(st::shown));
+  EXPECT_TRUE(tw::world_consistent());
 }
 
 // Clan 3 loses its last general; it falls only once its castles are gone too.
