@@ -33,12 +33,13 @@ bool any_own_castle(F f) {
     if (S[s].owner == USR && f(uint16_t(s))) return true;
   return false;
 }
-// f(castle, corps) over the garrison corps of those castles.
+// f(castle, corps) over the clan's garrison corps of those castles (not a corps
+// lent to another clan whose head serves there).
 template <class F>
 bool any_garrison(F f) {
   return any_own_castle([&](uint16_t s) {
     for (uint16_t k : S[s].garrison)
-      if (valid_corps(k) && f(s, k)) return true;
+      if (valid_corps(k) && daim_gund(USR, k) != NONE16 && f(s, k)) return true;
     return false;
   });
 }

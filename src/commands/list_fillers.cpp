@@ -50,6 +50,12 @@ void finish(int count, std::initializer_list<std::pair<int, uint8_t>> colours) {
 
 uint16_t clan_head(uint8_t clan) { return valid_clan(clan) ? D[clan].head : NONE16; }
 
+// A corps in a castle of the player's that the player's clan does not list: one
+// lent to another clan whose head serves there. It takes no command of the player's.
+bool anothers_in_players_castle(uint16_t castle, uint16_t corps) {
+  return S[castle].owner == USR && daim_gund(USR, corps) == NONE16;
+}
+
 }  // namespace
 
 void set_busyo_list() {
@@ -69,7 +75,7 @@ void set_busyo_list() {
   for (uint16_t s = 0; s < SIRO_MAX; ++s) {
     if (S[s].plan_mark != 1) continue;
     for (uint16_t k : S[s].garrison) {
-      if (!valid_corps(k)) continue;
+      if (!valid_corps(k) || anothers_in_players_castle(s, k)) continue;
       for (int m = 0; m < CORPS_MEMBERS; ++m) {
         const uint16_t g = G[k].members[m];
         if (!valid_general(g)) continue;
@@ -129,7 +135,7 @@ void set_gundan_list() {
   each_castle_of(KUNI_CSR0, [&](uint16_t s) {
     if (S[s].owner != USR) return;
     for (uint16_t k : S[s].garrison) {
-      if (!valid_corps(k)) continue;
+      if (!valid_corps(k) || anothers_in_players_castle(s, k)) continue;
       LstEntry* r = next_row(count);
       if (!r) return;
       r->id = k;

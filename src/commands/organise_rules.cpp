@@ -97,7 +97,9 @@ void set_sgund_list(uint16_t castle) {
   for (int k = 0; k < 3; ++k) {
     const uint16_t corps = S[castle].garrison[k];
     if (!valid_corps(corps)) continue;
-    const bool submitted = (G[corps].flags & GF_SUBMITTED) != 0;
+    // A corps of a submitted clan keeps its men, and so does one another clan
+    // lists (lent to a clan whose head serves in the castle).
+    const bool submitted = (G[corps].flags & GF_SUBMITTED) != 0 || daim_gund(USR, corps) == NONE16;
     for (int j = 0; j < ORG_ROWS_PER_CORPS; ++j) {
       LstEntry& e = LST[ORG_ROWS_PER_CORPS * k + j];
       e.id = G[corps].members[j];

@@ -85,11 +85,12 @@ uint8_t shogun_host() {
 }
 
 // The castle of the head's corps when it has room for two more, else the
-// last linked castle of the host with such room.
+// last linked castle of the host with such room. The head may serve in a
+// castle of another clan, which takes in no corps of the host.
 uint16_t shogun_castle(uint8_t host) {
   const uint16_t home = G[B[D[host].head].corps].castle;
   if (!valid_castle(home)) return NONE16;
-  if (S[home].garrison[1] == NONE16) return home;
+  if (S[home].owner == host && S[home].garrison[1] == NONE16) return home;
   uint16_t found = NONE16;
   for (uint16_t link : S[home].links) {
     if (link == NONE16) continue;

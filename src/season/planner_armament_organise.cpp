@@ -18,6 +18,13 @@ uint8_t& armament_reserve() { return acting().cp_reserve[0]; }
 
 bool submitted(uint16_t corps) { return (G[corps].flags & GF_SUBMITTED) != 0; }
 
+// A corps the regrouping takes apart: one of the acting clan's own, not of a
+// submitted clan. A castle may also hold a corps lent to another clan whose head
+// serves there; that corps is its borrower's to organise.
+bool regrouped(uint16_t corps) {
+  return valid_corps(corps) && !submitted(corps) && daim_gund(acting_clan(), corps) != NONE16;
+}
+
 uint8_t merit_key(const BUSYO_DATA& b) { return uint8_t(b.war / 10 + 2 * (b.intel / 10)); }
 
 // A general waiting in the castle's pool, with the morale of the corps he left.
@@ -83,13 +90,13 @@ void phase_22e() {
     uint32_t soldiers = 0;
     if (s.owner == a)
       for (uint16_t g : s.garrison)
-        if (valid_corps(g) && !submitted(g)) soldiers += gundan_heisi(g);
+        if (regrouped(g)) soldiers += gundan_heisi(g);
     s.plot_score = uint16_t(std::min<uint32_t>(soldiers, 0xFFFF));
   }
   for (uint16_t s = 0; s < SIRO_MAX; ++s) {
     if (S[s].owner != a) continue;
     bool any = false;
-    for (uint16_t g : S[s].garrison) any |= valid_corps(g) && !submitted(g);
+    for (uint16_t g : S[s].garrison) any |= regrouped(g);
     if (any) phase_22e_sub(s);
   }
 }
@@ -101,7 +108,7 @@ void phase_22e_sub(uint16_t castle) {
   std::vector<uint16_t> noted;
   for (int slot = 0; slot < CASTLE_SLOTS; ++slot) {
     const uint16_t g = s.garrison[slot];
-    if (!valid_corps(g) || submitted(g)) continue;
+    if (!regrouped(g)) continue;
     noted.push_back(g);
     for (int m = 0; m < CORPS_MEMBERS; ++m) {
       const uint16_t b = G[g].members[m];
@@ -131,7 +138,7 @@ void phase_22e_sub(uint16_t castle) {
   siro_gund_sort(castle);
 
   for (uint16_t g : s.garrison) {
-    if (!valid_corps(g) || submitted(g)) continue;
+    if (!regrouped(g)) continue;
     uint64_t weighted = 0, soldiers = 0, plain = 0, n = 0;
     for (uint16_t m : G[g].members) {
       if (!valid_general(m)) continue;

@@ -276,6 +276,29 @@ TEST_F(OrganiseWindow, ASubmittedClansCorpsIsNeitherPickedNorATarget) {
   EXPECT_EQ(B[a].corps, lead);
 }
 
+// Clan 4's head serves in castle 1 in a corps that submitted to the player, and
+// the corps lent to clan 4 has joined him there (rows 8..11): it is clan 4's to
+// organise. Its men are not picked, and no general of the player's is put in it;
+// emptied, it would be freed with clan 4 still listing it.
+TEST_F(OrganiseWindow, ACorpsLentToAnotherClanIsNeitherPickedNorATarget) {
+  const tw::LentAbroad l = tw::lend_abroad(1, 1, 1);
+  ASSERT_EQ(l.lent.size(), 1u);
+  const uint16_t lent = l.lent[0];
+  const std::vector<uint16_t> men = tw::members(lent);
+  OrganizeClient* w = open(1);
+  ASSERT_EQ(w->Castle(), 1);
+  ASSERT_EQ(LST[8].id, men[0]);
+  for (int row = 8; row < 12; ++row) EXPECT_EQ(LST[row].state, ORG_SUBMITTED_ROW) << row;
+  click(w, 9);
+  EXPECT_EQ(w->PickState(), 0);
+  click(w, 0);   // the leader of the player's corps
+  click(w, 10);  // the lent corps' free place
+  EXPECT_EQ(w->PickState(), 1);
+  click(w, 0, true);
+  EXPECT_EQ(tw::members(lent), men);
+  EXPECT_TRUE(tw::world_consistent());
+}
+
 TEST_F(OrganiseWindow, ClosingTheListTakesTheWindowAndItsMovesAlong) {
   OrganizeClient* w = open();
   click(w, 4);

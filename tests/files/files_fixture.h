@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/files_fixture.h"
 #include "platform/messages.h"
+#include "support/test_world.h"
 #include "world/file_access.h"
 #include "world/game_files.h"
 #include "world/game_folders.h"
@@ -100,4 +101,26 @@ inline std::string world_bytes() {
   auto st = encode_sysdat(capture_game_state());
   out.append(st.begin(), st.end());
   return out;
+}
+
+// The automatic save at the end of the next turn, loaded through the game's own
+// load into a blank world: it must give back the world as it was saved.
+inline ::testing::AssertionResult saves_and_loads() {
+  const int folder = AUTO_SAVE_FIRST;
+  const uint8_t phase = PHASE;
+  boxes() = BoxLog{};
+  if (!save_data_sub(folder)) return ::testing::AssertionFailure() << "the save failed: " << boxes().all();
+  const std::string saved = world_bytes();
+  tw::blank_world();
+  try {
+    load_data_sub(folder);
+  } catch (int) {
+    return ::testing::AssertionFailure() << "the load refused the save: " << boxes().all();
+  }
+  if (!boxes().texts.empty()) return ::testing::AssertionFailure() << "the load said " << boxes().all();
+  // The game-state block keeps the phase one lower, as the load reads it.
+  if (PHASE + 1 != phase) return ::testing::AssertionFailure() << "loaded in phase " << int(PHASE);
+  PHASE = phase;
+  if (world_bytes() != saved) return ::testing::AssertionFailure() << "the load gave another world";
+  return ::testing::AssertionSuccess();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "season/planner_armament.h"
 #include "season/planner_common.h"
@@ -418,6 +419,35 @@ TEST_F(Armament, SubmittedCorpsAreLeftAlone) {
   EXPECT_EQ(G[f.corps2[1]].members[0], only);
   EXPECT_EQ(gund_busyo_su(f.corps2[1]), 1);
   EXPECT_TRUE(tw::world_consistent());
+}
+
+// Two corps lent to clan 4 stand with its head in castle 5. When the castle is
+// clan 4's, its regrouping takes them apart with its head's corps, as any of its
+// own: five generals fill the head's corps and one more, and the third corps is
+// dissolved off clan 4's list. When it is clan 2's, clan 2 leaves them to their
+// borrower (and the corps of clan 2 its head leads, a submitted one).
+TEST_F(Armament, ARegroupingTakesApartOnlyTheCorpsItsClanLists) {
+  for (uint8_t host : {tw::LentAbroad::kBorrower, uint8_t(2)}) {
+    SCOPED_TRACE(int(host));
+    f = tw::build_fixture();
+    const tw::LentAbroad w = tw::lend_abroad(host, 5, 2);
+    ASSERT_EQ(w.lent.size(), 2u);
+    const std::vector<uint16_t> before[2] = {tw::members(w.lent[0]), tw::members(w.lent[1])};
+    DAIMYO = host;
+    phase_22e();
+    if (host == tw::LentAbroad::kBorrower) {
+      EXPECT_EQ(siro_gundan(5), 2);
+      EXPECT_EQ(G[S[5].garrison[0]].members[0], w.head);
+      EXPECT_EQ(siro_busyo(5), 5);
+      EXPECT_EQ(G[w.lent[1]].members[0], NONE16);
+      EXPECT_EQ(daim_gund(host, w.lent[1]), NONE16);
+    } else {
+      EXPECT_EQ(tw::members(w.lent[0]), before[0]);
+      EXPECT_EQ(tw::members(w.lent[1]), before[1]);
+      EXPECT_EQ(tw::garrison(5), (std::vector<uint16_t>{w.served, w.lent[0], w.lent[1]}));
+    }
+    EXPECT_TRUE(tw::world_consistent());
+  }
 }
 
 TEST_F(Armament, CastleWorksStopAtTheLevelCapOfTheClan) {

@@ -347,6 +347,48 @@ TEST_F(Policy, ADefectingLeaderTakesHisWholeCorps) {
   EXPECT_TRUE(tw::world_consistent());
 }
 
+// Clan 4's head serves in castle 5, and the corps lent to it stands there: the
+// agent of greatest intelligence. In a castle of clan 4 it takes the player's
+// general of castle 3 in, in a new corps in the castle's third slot; in clan 2's
+// castle no new corps may stand, and nothing is tried.
+TEST_F(Policy, APoachingAgentTakesTheGeneralInOnlyInACastleOfItsOwnClan) {
+  struct Case {
+    const char* what;
+    uint8_t host;
+    bool poaches;
+  };
+  for (const Case& c : {Case{"in a castle of its own clan", tw::LentAbroad::kBorrower, true},
+                        Case{"in a castle of another clan", 2, false}}) {
+    SCOPED_TRACE(c.what);
+    f = tw::build_fixture();
+    const tw::LentAbroad w = tw::lend_abroad(c.host, 5, 1);
+    ASSERT_EQ(w.lent.size(), 1u);
+    const uint16_t agent = w.lent[0];
+    DAIMYO = tw::LentAbroad::kBorrower;
+    GAME_LEVEL = 2;
+    D[DAIMYO].cp_reserve[1] = 3;
+    const uint16_t y = G[f.corps1[3]].members[0];
+    B[y].loyalty = 1;  // he goes whenever asked
+    phase_32g();
+    if (c.poaches) {
+      const uint16_t n = B[y].corps;
+      ASSERT_NE(n, f.corps1[3]);
+      EXPECT_NE(daim_gund(DAIMYO, n), NONE16);
+      EXPECT_EQ(G[n].castle, 5);
+      EXPECT_EQ(S[5].garrison[2], n);
+      EXPECT_EQ(G[n].flags, GF_ACTED);
+      EXPECT_TRUE(G[agent].flags & GF_ACTED);
+      EXPECT_EQ(D[DAIMYO].cp_reserve[1], 0);
+    } else {
+      EXPECT_EQ(B[y].corps, f.corps1[3]);
+      EXPECT_EQ(S[5].garrison[2], NONE16);
+      EXPECT_FALSE(G[agent].flags & GF_ACTED);
+      EXPECT_EQ(D[DAIMYO].cp_reserve[1], 3);
+    }
+    EXPECT_TRUE(tw::world_consistent());
+  }
+}
+
 TEST_F(Policy, AFullPolicyTurnKeepsTheWorldWholeAndReturnsTheReserves) {
   st::Flow flow;
   for (uint8_t mode : {0, 1, 2}) {

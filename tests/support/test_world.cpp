@@ -321,6 +321,40 @@ Fixture build_fixture() {
   return f;
 }
 
+LentAbroad lend_abroad(uint8_t host, uint16_t castle, int lent) {
+  LentAbroad w;
+  w.host = host;
+  w.castle = castle;
+  constexpr uint8_t b = LentAbroad::kBorrower, v = LentAbroad::kLender;
+  w.head = add_general({.family = "大井", .soldiers = 60});
+  add_clan(b, w.head, 2);
+  own(9, b);
+  K[3].koku = 600;
+  K[4].koku = 300;
+  K[3].koku_max = K[4].koku_max = 999;
+  w.own = add_corps(b, 9, {add_general({.family = "留守", .soldiers = 30})});
+  if (host == b) own(castle, b);
+  w.served = add_corps(host, castle, {w.head});
+  if (host != b) G[w.served].flags |= GF_SUBMITTED;
+
+  const uint16_t head5 = add_general({.family = "小池", .soldiers = 20});
+  add_clan(v, head5, 1);
+  own(10, v);
+  add_corps(v, 10, {head5});
+  add_link(9, 10, 4);
+  make_vassal(b, v);
+  for (int i = 0; i < lent; ++i) {
+    const uint16_t leader = add_general({.family = "援軍", .intel = 90, .loyalty = 90, .soldiers = uint16_t(90 - i)});
+    const uint16_t second = add_general({.family = "副将", .loyalty = 90, .soldiers = 40});
+    const uint16_t c = add_corps(v, 10, {leader, second});
+    if (c == NONE16 || lendable_corps(v) != c) continue;
+    const uint16_t r = lend_gundan(v, c, b);
+    if (r != NONE16) w.lent.push_back(r);
+  }
+  settle();
+  return w;
+}
+
 void fill_figures(uint8_t clan) {
   for (uint16_t c = 0; c < SIRO_MAX; ++c)
     if (S[c].owner == NONE8) own(c, clan);

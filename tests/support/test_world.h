@@ -80,6 +80,23 @@ struct Fixture {
 };
 Fixture build_fixture();
 
+// On the standard fixture, corps lent to a clan whose head serves in a castle of
+// another clan. Clan 4 holds castle 9 (province 3) with a corps of its own; its
+// vassal, clan 5, holds castle 10 (province 4, linked to 9) and lends it `lent`
+// corps of two generals each, the first a retainer of intelligence 90, through
+// the game's own lending: they join clan 4's head in `castle`. There he leads a
+// corps of the host clan that submitted to it, in the host's castle; with host 4
+// clan 4 holds that castle too and the head leads a corps of his own there.
+struct LentAbroad {
+  static constexpr uint8_t kBorrower = 4, kLender = 5;
+  uint8_t host = NONE8;
+  uint16_t castle = NONE16;
+  uint16_t head = NONE16, served = NONE16;  // clan 4's head and the corps he leads
+  uint16_t own = NONE16;                    // clan 4's corps in castle 9
+  std::vector<uint16_t> lent;               // as clan 4 lists them
+};
+LentAbroad lend_abroad(uint8_t host, uint16_t castle, int lent);
+
 // The world grown until the windows' figures of the clan fill their fields: every
 // castle nobody holds is the clan's, every province rich, every castle built up,
 // every general in a corps with a great army, the clan's head of the family name
