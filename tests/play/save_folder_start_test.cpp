@@ -534,12 +534,17 @@ TEST_F(SaveFolderStart, ASaveFolderHoldingARunningCopysFolderInASlotsPlaceIsRefu
 TEST_F(SaveFolderStart, ASaveIntoASlotThatIsARunningCopysFolderIsRefused) {
   struct Case {
     const char* what;
+    const char* place;  // where the other copy's folder is moved, in the save folder
     bool damagedRow, running;
+    std::u8string said;  // the box of the refused save
   };
+  const std::u8string inSlot = u8".\\D0\\の書込みに失敗しました(1)\nこのフォルダは起動中の別のOrvaneが使用しています";
   const Case cases[] = {
-      {"an empty row", false, true},
-      {"a row of damaged data", true, true},
-      {"the other copy ended", true, false},
+      {"an empty row", "D0", false, true, inSlot},
+      {"a row of damaged data", "D0", true, true, inSlot},
+      {"the folder written beside the slot", "D0_NEW", false, true,
+       u8".\\D0_NEW\\はオープン出来ません\nこのフォルダは起動中の別のOrvaneが使用しています"},
+      {"the other copy ended", "D0", true, false, u8""},
   };
   const bool withoutProc = CanHideProc();
   for (void (*hide)() : {static_cast<void (*)()>(nullptr), withoutProc ? HideProc : nullptr}) {
@@ -551,14 +556,17 @@ TEST_F(SaveFolderStart, ASaveIntoASlotThatIsARunningCopysFolderIsRefused) {
       if (c.damagedRow) std::ofstream(elsewhere / "SYSTEM.BIN") << "no summary";
       const pid_t other = StartOther(elsewhere);
       const pid_t first = StartHolding(user_, hide);
-      fs::rename(elsewhere, user_ / "D0");
+      fs::rename(elsewhere, user_ / c.place);
       if (!c.running) LetTheOtherGo(other);
       if (c.running) {
-        const auto before = FolderState(user_ / "D0");
-        ExpectTheFirstsSaveRefused(first, u8".\\D0\\の書込みに失敗しました(1)\nこのフォルダは起動中の別のOrvaneが使用しています");
-        EXPECT_EQ(FolderState(user_ / "D0"), before);
-        EXPECT_FALSE(fs::exists(user_ / "D0_NEW"));
-        EXPECT_FALSE(fs::exists(user_ / "D0.old"));
+        const auto before = FolderState(user_ / c.place);
+        ExpectTheFirstsSaveRefused(first, c.said);
+        EXPECT_EQ(FolderState(user_ / c.place), before);
+        for (const char* slot : {"D0", "D0_NEW", "D0.old"}) {
+          if (slot != std::string(c.place)) {
+            EXPECT_FALSE(fs::exists(user_ / slot)) << slot;
+          }
+        }
         LetTheOtherGo(other);
       } else {
         ExpectTheFirstSavedWholeIn(first, user_);
