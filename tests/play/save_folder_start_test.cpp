@@ -155,6 +155,18 @@ class SaveFolderStart : public ::testing::Test {
     }
   }
 
+  // The first copy, released, fails its save in a box that says `said`, unanswered.
+  void ExpectTheFirstsSaveRefused(pid_t first, const std::u8string& said) {
+    Release();
+    EXPECT_EQ(WaitFor(first, 120), EXIT_FAILED);
+    EXPECT_NE(FirstSaid().find(U8(u8"unexpected message box \"警告！！\": ") + U8(said.c_str())), std::string::npos)
+        << FirstSaid();
+  }
+
+  TestFolder dir_;
+  fs::path user_ = UserRootIn(dir_);
+
+  // Used by the cases' own functions too.
  public:
   // Another copy on `user`, from a runtime folder of its own, held at its start dialog
   // until LetTheOtherGo; returned once it holds the folder. `before` as for StartHolding.
@@ -186,19 +198,6 @@ class SaveFolderStart : public ::testing::Test {
     close(fd);
     return held;
   }
- protected:
-  // The first copy, released, fails its save in a box that says `said`, unanswered.
-  void ExpectTheFirstsSaveRefused(pid_t first, const std::u8string& said) {
-    Release();
-    EXPECT_EQ(WaitFor(first, 120), EXIT_FAILED);
-    EXPECT_NE(FirstSaid().find(U8(u8"unexpected message box \"警告！！\": ") + U8(said.c_str())), std::string::npos)
-        << FirstSaid();
-  }
-
-  TestFolder dir_;
-  fs::path user_ = UserRootIn(dir_);
-
- public:
   pid_t other_ = -1;  // a copy a case started, to be let go
 };
 
