@@ -197,6 +197,11 @@ UserRootFault ReadySaveFolder(const std::optional<std::filesystem::path>& user, 
     why = "is or lies inside " + slot + ", a slot folder of another save folder";
     return UserRootFault::InsideSlot;
   }
+  // This one's next save into that slot would carry the other copy's folder off.
+  if (const std::string held = held_save_folder_in(*user); !held.empty()) {
+    why = "holds " + held + " in a slot's place, the save folder of another running copy";
+    return UserRootFault::HoldsAnother;
+  }
   const UserRootFault fault = MakeUserRoot(*user, data, why);
   if (fault != UserRootFault::None) return fault;
   SetFileRoots(data, *user);

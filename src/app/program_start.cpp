@@ -24,25 +24,6 @@ namespace {
 // The longest folder name a refusal's box shows (in bytes: 8 pixels each).
 constexpr size_t kFolderShownMax = 96;
 
-// What the player is told of each fault of the save folder (one line).
-const char* save_folder_fault_text(UserRootFault fault) {
-  switch (fault) {
-    case UserRootFault::None: return "";
-    case UserRootFault::NoHome: return "セーブデータを置くホームフォルダがありません";
-    case UserRootFault::NotFound: return "セーブデータのフォルダが見つかりません";
-    case UserRootFault::InsideData: return "セーブデータのフォルダがゲームのフォルダの中にあります";
-    case UserRootFault::CannotMake: return "セーブデータのフォルダが作成出来ません";
-    case UserRootFault::NotAFolder: return "セーブデータのフォルダの場所にファイルがあります";
-    case UserRootFault::LinkToNothing: return "セーブデータのフォルダへのリンクの先がありません";
-    case UserRootFault::ReadOnly: return "セーブデータのフォルダに書込み出来ません";
-    case UserRootFault::CannotOpen: return "セーブデータのフォルダがオープン出来ません";
-    case UserRootFault::NoLock: return "セーブデータのフォルダがロック出来ません";
-    case UserRootFault::InsideSlot: return "セーブデータのフォルダがセーブデータのスロットの中にあります";
-    case UserRootFault::InUse: return "セーブデータのフォルダは起動中の別のOrvaneが使用しています";
-  }
-  return "";
-}
-
 // The entry of a folder of this name (any case, as the game's paths match), links
 // followed, when it is of this kind.
 std::optional<std::filesystem::path> entry_of(const std::filesystem::path& folder, const std::string& name,
@@ -129,6 +110,16 @@ std::string slot_folder_around(const std::filesystem::path& saveFolder) {
     folder /= part;
     if (!parent.empty() && is_save_slot_name(part.string()) && (holds_a_slot(folder) || is_a_save_folder(parent, part)))
       return folder.string();
+  }
+  return "";
+}
+
+std::string held_save_folder_in(const std::filesystem::path& saveFolder) {
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(saveFolder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    if (is_save_slot_name(it->path().filename().string()) && IsUserRootLocked(it->path()))
+      return it->path().string();
   }
   return "";
 }

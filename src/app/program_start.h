@@ -35,6 +35,10 @@ ExitStatus save_folder_exit_code(UserRootFault fault);
 // holds a slot's files, or the folder it stands in is a save folder (a running copy holds
 // it, or it keeps a history log, the default layout, or another slot with a slot's files).
 std::string slot_folder_around(const std::filesystem::path& saveFolder);
+// The folder in a slot's place (a name as above) of the save folder that a running copy
+// holds as its own save folder, which this one's next save into that slot would carry off;
+// empty when there is none (or the save folder is not there yet).
+std::string held_save_folder_in(const std::filesystem::path& saveFolder);
 // The game cannot start on its save folder: one line on standard error with the folder
 // (empty when there is none) and what is wrong with it.
 void report_save_folder_fault(UserRootFault fault, const std::filesystem::path& folder, const std::string& why);

@@ -45,7 +45,11 @@ uint16_t ErrorFromErrno(int err) {
     case ENOSPC:
     case EDQUOT: return ERROR_DISK_FULL;
     case EROFS: return ERROR_WRITE_PROTECT;
-    default: return ERROR_ACCESS_DENIED;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return ERROR_ACCESS_DENIED;  // a folder where a file should go, as Windows has it
+    case EBUSY: return ERROR_BUSY;
+    default: return ERROR_GEN_FAILURE;
   }
 }
 
@@ -86,7 +90,8 @@ void files_detail::BeginWrite() {
   lastError = ERROR_SUCCESS;
   KeepUserRootHeld();
 }
-void files_detail::WriteFailed(int err) { lastError = err == 0 ? ERROR_ACCESS_DENIED : ErrorFromErrno(err); }
+void files_detail::WriteFailed(int err) { lastError = err == 0 ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(err); }
+void files_detail::WriteRefused(uint32_t code) { lastError = code; }
 
 HFILE OpenFile(const char* gamePath, OFSTRUCT* of, uint32_t style) {
   OFSTRUCT scratch;

@@ -45,6 +45,7 @@ enum class UserRootFault : uint8_t {
   InUse,          // another running program holds its lock
   NoLock,         // its file system cannot lock it: the game goes on unlocked
   InsideSlot,     // it is a slot folder of a save folder, or lies inside one
+  HoldsAnother,   // a slot's place in it holds the user root of another running program
 };
 // Readies the user root for the game: it is made, with its parents, when missing, and must
 // then be a folder this program can write in. It may not be the data root nor lie inside
@@ -65,10 +66,15 @@ UserRootFault LockUserRoot(std::string& why);
 // Lets go of the lock, the roots named again as they were given and the program back in
 // the folder it was in (for tests).
 void UnlockUserRoot();
-// True when a running program holds the lock of this folder as LockUserRoot takes it;
-// false when none does, or where the system cannot tell (without /proc). Nothing is locked
-// to find out, so a program taking the lock meanwhile is never kept from it.
+// True when a running program holds the lock of this folder as LockUserRoot takes it
+// (this one too, for the folder it holds); false when none does, or the folder cannot be
+// opened. Told by the lock itself, with or without /proc: taken shared without waiting and
+// let go at once, so a program taking the lock in that instant only waits a moment for it.
 bool IsUserRootLocked(const std::filesystem::path& folder);
+// What kept the last write from making the user root again after it was deleted (another
+// program holds what now stands under its name: InUse; a link to nothing: LinkToNothing...);
+// None while the folder held is there, or was made again.
+UserRootFault UserRootLost();
 
 // True when the path stays inside the game folder (no absolute path, drive, ".." or ':').
 bool IsGamePathSafe(std::string_view gamePath);
@@ -152,14 +158,17 @@ inline constexpr int OFS_MAXPATHNAME = 128;
 inline constexpr uint16_t ERROR_SUCCESS = 0;
 inline constexpr uint16_t ERROR_FILE_NOT_FOUND = 2;
 inline constexpr uint16_t ERROR_PATH_NOT_FOUND = 3;
-inline constexpr uint16_t ERROR_ACCESS_DENIED = 5;
-inline constexpr uint16_t ERROR_WRITE_PROTECT = 19;  // a read-only disk, or a file the system keeps from change
-inline constexpr uint16_t ERROR_DISK_FULL = 112;     // no room left on the disk (or in the user's quota)
+inline constexpr uint16_t ERROR_ACCESS_DENIED = 5;       // the system's rights keep this program out
+inline constexpr uint16_t ERROR_WRITE_PROTECT = 19;      // a read-only disk, or a file the system keeps from change
+inline constexpr uint16_t ERROR_GEN_FAILURE = 31;        // the system failed for another reason (an I/O error...)
+inline constexpr uint16_t ERROR_SHARING_VIOLATION = 32;  // a folder another running program holds as its user root
+inline constexpr uint16_t ERROR_DISK_FULL = 112;         // no room left on the disk (or in the user's quota)
 inline constexpr uint16_t ERROR_INVALID_NAME = 123;
+inline constexpr uint16_t ERROR_BUSY = 170;  // the system is using the entry (a mount point, say)
 
 // What became of this thread's last call that writes (OpenFile for writing or creating,
-// _hwrite, CreateGameFolder, ReplaceGameFolder): ERROR_SUCCESS when it did what it was
-// asked, else why not, where the system said why.
+// _hwrite, CreateGameFolder, RemoveGameFolder, ReplaceGameFolder): ERROR_SUCCESS when it
+// did what it was asked, else why not (ERROR_PATH_NOT_FOUND where the system said nothing).
 uint32_t GetLastError();
 
 struct OFSTRUCT {
@@ -192,7 +201,9 @@ int32_t _llseek(HFILE file, int32_t offset, int origin);
 HFILE _lclose(HFILE file);
 
 // ---- Folders, for saving a slot whole ----------------------------------------------------
-// All of these work in the user root only and return true on success.
+// All of these work in the user root only and return true on success. None of them makes,
+// moves or removes a folder another running program holds as its user root (a copy of the
+// game started in a slot's place), nor a folder holding one: ERROR_SHARING_VIOLATION.
 
 // Makes the folder (its parent must exist in the user root or the data root). True also
 // when it already exists in the user root.
@@ -249,6 +260,8 @@ void KeepUserRootHeld();
 // a failure notes what the system said of it (errno; 0 when it said nothing).
 void BeginWrite();
 void WriteFailed(int err);
+// A write this layer refuses itself, for the reason `code`.
+void WriteRefused(uint32_t code);
 // Where the parts go in the user root (see UserPathFor above).
 std::optional<std::filesystem::path> UserPathFor(const std::vector<std::string>& parts);
 // The game has made, written over, renamed or removed the host entry: the kept listings of

@@ -38,11 +38,16 @@ bool IsDirectory(const fs::path& p) {
 
 // Removes the folder one entry at a time; true when it is gone (or was never there). A
 // folder made read-only by its owner (a slot the player protected, now swapped out) is
-// made writable for him first, so that it can be emptied.
+// made writable for him first, so that it can be emptied. A folder another program holds
+// is left whole, and so is every folder around it (ERROR_SHARING_VIOLATION).
 bool RemoveTree(const fs::path& p) {
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(p, ec))) return true;
   if (IsDirectory(p)) {
+    if (IsUserRootLocked(p)) {
+      WriteRefused(ERROR_SHARING_VIOLATION);
+      return false;
+    }
     constexpr fs::perms kEmptying = fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec;
     if ((fs::status(p, ec).permissions() & kEmptying) != kEmptying) {
       Step();
@@ -52,7 +57,7 @@ bool RemoveTree(const fs::path& p) {
     for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
     for (const fs::path& e : entries) {
       if (IsDirectory(e)) {
-        RemoveTree(e);
+        if (!RemoveTree(e) && GetLastError() == ERROR_SHARING_VIOLATION) return false;
         continue;
       }
       Step();
@@ -105,6 +110,10 @@ bool Failed(int err) {
   WriteFailed(err);
   return false;
 }
+bool Refused(uint32_t code) {
+  WriteRefused(code);
+  return false;
+}
 
 fs::path Aside(const fs::path& target) {
   fs::path aside = target;
@@ -121,6 +130,8 @@ bool CreateGameFolder(const char* gamePath) {
   if (!parts || parts->empty()) return Failed(0);
   auto path = files_detail::UserPathFor(*parts);
   if (!path || !MakeUserParents(*path, *parts)) return Failed(0);
+  // Not one another program holds: the save would be written into it.
+  if (IsDirectory(*path) && IsUserRootLocked(*path)) return Refused(ERROR_SHARING_VIOLATION);
   std::error_code ec;
   fs::create_directory(*path, ec);
   FolderChanged(*path);
@@ -128,12 +139,13 @@ bool CreateGameFolder(const char* gamePath) {
 }
 
 bool RemoveGameFolder(const char* gamePath) {
-  if (gamePath == nullptr) return false;
+  BeginWrite();
+  if (gamePath == nullptr) return Failed(0);
   auto parts = SplitGamePath(gamePath);
-  if (!parts || parts->empty()) return false;  // refused, or the game folder itself
+  if (!parts || parts->empty()) return Failed(0);  // refused, or the game folder itself
   auto path = ResolveIn(Roots().second, *parts);
   if (!path) return true;  // nothing there
-  return IsDirectory(*path) && RemoveTree(*path);
+  return IsDirectory(*path) ? RemoveTree(*path) : Failed(ENOTDIR);
 }
 
 bool DeleteGameFile(const char* gamePath) {
@@ -154,6 +166,10 @@ bool ReplaceGameFolder(const char* fresh, const char* target) {
   auto to = files_detail::UserPathFor(*targetParts);
   if (!to || !MakeUserParents(*to, *targetParts)) return Failed(0);
   if (*from == *to) return true;
+  // Neither folder, nor the old one's place aside, may be one another program holds: the
+  // swap would carry it off and its contents would be removed as the old ones.
+  for (const fs::path& p : {*from, *to, Aside(*to)})
+    if (IsDirectory(p) && IsUserRootLocked(p)) return Refused(ERROR_SHARING_VIOLATION);
 
   if (!FlushTree(*from)) return Failed(errno);
 
@@ -193,6 +209,7 @@ bool ReplaceGameFolder(const char* fresh, const char* target) {
 }
 
 bool RecoverGameFolder(const char* fresh, const char* target, bool freshIsWhole) {
+  BeginWrite();
   if (target == nullptr) return false;
   auto targetParts = SplitGamePath(target);
   if (!targetParts || targetParts->empty()) return false;
@@ -202,11 +219,11 @@ bool RecoverGameFolder(const char* fresh, const char* target, bool freshIsWhole)
   auto from = InUserRoot(fresh);
   if (from && !IsDirectory(*from)) from.reset();
   if (!IsDirectory(*to)) {
-    if (from && freshIsWhole) {
+    if (from && freshIsWhole && !IsUserRootLocked(*from)) {
       if (!Rename(*from, *to, 0)) return false;
       from.reset();
       FlushParent(*to);
-    } else if (IsDirectory(aside)) {
+    } else if (IsDirectory(aside) && !IsUserRootLocked(aside)) {
       if (!Rename(aside, *to, 0)) return false;
       FlushParent(*to);
     }

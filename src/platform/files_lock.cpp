@@ -9,14 +9,10 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "platform/files.h"
@@ -29,6 +25,10 @@ fs::path heldName;              // its name in full, for making it again when it
 fs::path givenData, givenUser;  // the roots as they were given, for UnlockUserRoot
 fs::path dataInFull;            // the data root named from the folder the program started in
 int startFolderFd = -1;         // the folder the program was in, while it is in the one held
+UserRootFault lost = UserRootFault::None;  // why the folder held, deleted, could not be made again
+
+constexpr int kLockAttempts = 5;
+constexpr useconds_t kLockRetryMicroseconds = 2000;
 
 // The path named from the current folder; as it is when that cannot be told.
 fs::path InFull(const fs::path& p) {
@@ -51,10 +51,16 @@ int OpenLocked(const fs::path& folder, UserRootFault& fault, std::string& why) {
     fault = UserRootFault::CannotOpen;
     return -1;
   }
-  int result;
-  while ((result = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  // Another program looking whether the folder is held (IsUserRootLocked) has it for an
+  // instant: the lock is tried a few times before the folder is taken for another copy's.
+  int result = 0;
+  for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+    if (attempt > 0) ::usleep(kLockRetryMicroseconds);
+    while ((result = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (result == 0) return fd;
+    if (errno != EWOULDBLOCK) break;
   }
-  if (result == 0) return fd;
   const int err = errno;
   if (err == EWOULDBLOCK) {
     ::close(fd);
@@ -103,16 +109,22 @@ UserRootFault LockUserRoot(std::string& why) {
 }
 
 void files_detail::KeepUserRootHeld() {
+  lost = UserRootFault::None;
   struct stat st {};
   if (heldFd < 0 || ::fstat(heldFd, &st) != 0 || st.st_nlink != 0) return;
   // Deleted: made again under its name, as at the start, unless another copy holds
   // what stands there now.
   std::string why;
-  if (MakeUserRoot(heldName, dataInFull, why) != UserRootFault::None) return;
-  UserRootFault fault;
-  const int fd = OpenLocked(heldName, fault, why);
-  if (fd >= 0) Hold(fd);
+  lost = MakeUserRoot(heldName, dataInFull, why);
+  if (lost != UserRootFault::None) return;
+  const int fd = OpenLocked(heldName, lost, why);
+  if (fd >= 0) {
+    Hold(fd);
+    lost = UserRootFault::None;
+  }
 }
+
+UserRootFault UserRootLost() { return lost; }
 
 void UnlockUserRoot() {
   if (heldFd < 0) return;
@@ -128,19 +140,14 @@ void UnlockUserRoot() {
 }
 
 bool IsUserRootLocked(const std::filesystem::path& folder) {
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  // The system's list of locks names each locked file by its device (major:minor, in hex)
-  // and inode: "1: FLOCK  ADVISORY  WRITE 4321 fe:00:123456 0 EOF".
-  char file[64];
-  std::snprintf(file, sizeof file, "%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
-                static_cast<unsigned long long>(st.st_ino));
-  std::ifstream locks("/proc/locks");
-  for (std::string line; std::getline(locks, line);) {
-    std::istringstream fields(line);
-    std::string number, kind, mode, access, pid, locked;
-    // A line "->" is a program waiting for the lock, not holding it.
-    if (fields >> number >> kind >> mode >> access >> pid >> locked && kind == "FLOCK" && locked == file) return true;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  // A shared lock is refused while a program holds the folder's lock, and two programs
+  // looking at once do not keep each other out.
+  int result;
+  while ((result = ::flock(fd, LOCK_SH | LOCK_NB)) != 0 && errno == EINTR) {
   }
-  return false;
+  const bool held = result != 0 && errno == EWOULDBLOCK;
+  ::close(fd);  // lets go of the shared lock, if it was taken
+  return held;
 }

@@ -128,11 +128,40 @@ std::string file_message(const char* format, const char* path) {
   return out;
 }
 
+const char* save_folder_fault_text(UserRootFault fault) {
+  switch (fault) {
+    case UserRootFault::None: return "";
+    case UserRootFault::NoHome: return "セーブデータを置くホームフォルダがありません";
+    case UserRootFault::NotFound: return "セーブデータのフォルダが見つかりません";
+    case UserRootFault::InsideData: return "セーブデータのフォルダがゲームのフォルダの中にあります";
+    case UserRootFault::CannotMake: return "セーブデータのフォルダが作成出来ません";
+    case UserRootFault::NotAFolder: return "セーブデータのフォルダの場所にファイルがあります";
+    case UserRootFault::LinkToNothing: return "セーブデータのフォルダへのリンクの先がありません";
+    case UserRootFault::ReadOnly: return "セーブデータのフォルダに書込み出来ません";
+    case UserRootFault::CannotOpen: return "セーブデータのフォルダがオープン出来ません";
+    case UserRootFault::NoLock: return "セーブデータのフォルダがロック出来ません";
+    case UserRootFault::InsideSlot: return "セーブデータのフォルダがセーブデータのスロットの中にあります";
+    case UserRootFault::HoldsAnother:
+      return "セーブデータのスロットに起動中の別のOrvaneのセーブデータのフォルダがあります";
+    case UserRootFault::InUse: return "セーブデータのフォルダは起動中の別のOrvaneが使用しています";
+  }
+  return "";
+}
+
 std::string write_failure(const char* format, const char* path, uint32_t error) {
   std::string out = file_message(format, path);
-  if (error == ERROR_DISK_FULL) out += "\nディスクの空き容量が足りません";
-  if (error == ERROR_WRITE_PROTECT) out += "\n書込みが禁止されています";
-  return out;
+  // The save folder itself gone and not to be made again says more than what became of
+  // the file in it.
+  if (const UserRootFault lost = g_calls.user_root_lost(); lost != UserRootFault::None)
+    return out + "\n" + save_folder_fault_text(lost);
+  switch (error) {
+    case ERROR_DISK_FULL: return out + "\nディスクの空き容量が足りません";
+    case ERROR_WRITE_PROTECT: return out + "\n書込みが禁止されています";
+    case ERROR_ACCESS_DENIED: return out + "\nアクセスが拒否されました";
+    case ERROR_BUSY: return out + "\nシステムが使用中のため変更出来ません";
+    case ERROR_SHARING_VIOLATION: return out + "\nこのフォルダは起動中の別のOrvaneが使用しています";
+    default: return out;
+  }
 }
 std::string write_failure(const char* format, const char* path) {
   return write_failure(format, path, g_calls.last_error());

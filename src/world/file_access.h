@@ -73,7 +73,8 @@ struct FileCalls {
   bool (*create_folder)(const char*) = CreateGameFolder;
   bool (*remove_folder)(const char*) = RemoveGameFolder;
   bool (*replace_folder)(const char*, const char*) = ReplaceGameFolder;
-  uint32_t (*last_error)() = GetLastError;  // why the last write failed
+  uint32_t (*last_error)() = GetLastError;       // why the last write failed
+  UserRootFault (*user_root_lost)() = UserRootLost;  // why the save folder is not there to write in
 };
 FileCalls& file_calls();            // the calls in use
 void reset_file_calls();            // back to the platform's
@@ -113,10 +114,14 @@ uint16_t f_open_error(const char* path);
 // The biggest history log the game will copy.
 constexpr int32_t FILE_COPY_LIMIT = 16 * 1024 * 1024;
 
+// What the player is told of each fault of the save folder (one line).
+const char* save_folder_fault_text(UserRootFault fault);
+
 // "%s" of a message filled with a path, as the game's texts are built.
 std::string file_message(const char* format, const char* path);
-// The same for a write that failed, with what keeps the disk from taking it (full, or
-// read-only) on a line of its own when the error code tells; the code is the last write's
-// (file_calls().last_error) when none is given.
+// The same for a write that failed, with why on a line of its own when that can be told:
+// the save folder gone and not to be made again, or what the error code says (a full or
+// read-only disk, the system's rights, an entry the system uses, a folder another running
+// copy holds); the code is the last write's (file_calls().last_error) when none is given.
 std::string write_failure(const char* format, const char* path);
 std::string write_failure(const char* format, const char* path, uint32_t error);

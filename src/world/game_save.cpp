@@ -69,10 +69,13 @@ bool write_folder(int folder, const std::vector<FolderFile>& files) {
   FileCalls& calls = file_calls();
   const std::string fresh = fresh_folder(folder), slot = slot_folder(folder);
   // A folder left there that will not go (an earlier save's old contents, another user's
-  // files) is not written into: nothing moves, and the player is told what is in the way.
+  // files) is not written into: nothing moves, and the player is told what is in the way;
+  // the save folder of another running copy is not his to remove.
   if (!calls.remove_folder(fresh.c_str())) {
-    file_box(file_message(kInTheWay, (fresh + "\\").c_str()).c_str(), FILE_WARNING_CAPTION,
-             MB_OK | MB_ICONINFORMATION);
+    const std::string text = calls.last_error() == ERROR_SHARING_VIOLATION
+                                 ? write_failure(kCannotOpen, (fresh + "\\").c_str())
+                                 : file_message(kInTheWay, (fresh + "\\").c_str());
+    file_box(text.c_str(), FILE_WARNING_CAPTION, MB_OK | MB_ICONINFORMATION);
     return false;
   }
   if (!calls.create_folder(fresh.c_str())) {

@@ -9,7 +9,8 @@ namespace {
 // Platform calls that fail on demand.
 struct Faults {
   bool open = false, read = false, write_short = false, seek_end = false, seek_begin = false;
-  uint16_t error = ERROR_ACCESS_DENIED;  // what a failed open and the last write say
+  uint16_t error = ERROR_GEN_FAILURE;  // what a failed open and the last write say
+  UserRootFault lost = UserRootFault::None;  // why the save folder is not there to write in
   // What the layer's frame looked like while a platform call ran.
   bool saw_running = true;
   int saw_quit_flag = -1;
@@ -29,6 +30,7 @@ HFILE open_f(const char* p, OFSTRUCT* of, uint32_t s) {
   }
   return OpenFile(p, of, s);
 }
+UserRootFault user_root_lost_f() { return faults.lost; }
 uint32_t last_error_f() { return faults.write_short || faults.open ? faults.error : ERROR_SUCCESS; }
 int32_t read_f(HFILE h, void* b, int32_t n) { return faults.read ? HFILE_ERROR : _hread(h, b, n); }
 int32_t write_f(HFILE h, const void* b, int32_t n) { return _hwrite(h, b, faults.write_short && n > 0 ? n - 1 : n); }
@@ -50,6 +52,7 @@ class FileCallsTest : public FilesTest {
     c.write = write_f;
     c.seek = seek_f;
     c.last_error = last_error_f;
+    c.user_root_lost = user_root_lost_f;
   }
 };
 
@@ -112,6 +115,42 @@ TEST_F(FileCallsTest, EachFailureShowsItsTextAndRaisesOnlyForReads) {
        },
        [&] { EXPECT_FALSE(f_save(".\\F.BIN", "abc", 3)); }, ".\\F.BINの書込みに失敗しました(1)\nディスクの空き容量が足りません", false,
        "ab"},
+      {"write that cannot open, kept out by the system's rights",
+       [&] {
+         faults.open = true;
+         faults.error = ERROR_ACCESS_DENIED;
+       },
+       [&] { EXPECT_FALSE(f_save(".\\F.BIN", "abc", 3)); }, ".\\F.BINはオープン出来ません\nアクセスが拒否されました", false, nullptr},
+      {"write that cannot open what the system uses",
+       [&] {
+         faults.open = true;
+         faults.error = ERROR_BUSY;
+       },
+       [&] { EXPECT_FALSE(f_save(".\\F.BIN", "abc", 3)); }, ".\\F.BINはオープン出来ません\nシステムが使用中のため変更出来ません", false,
+       nullptr},
+      {"write that cannot open a folder another copy holds",
+       [&] {
+         faults.open = true;
+         faults.error = ERROR_SHARING_VIOLATION;
+       },
+       [&] { EXPECT_FALSE(f_save(".\\F.BIN", "abc", 3)); },
+       ".\\F.BINはオープン出来ません\nこのフォルダは起動中の別のOrvaneが使用しています", false, nullptr},
+      {"write into a save folder deleted with its link left",
+       [&] {
+         faults.open = true;
+         faults.error = ERROR_PATH_NOT_FOUND;
+         faults.lost = UserRootFault::LinkToNothing;
+       },
+       [&] { EXPECT_FALSE(f_save(".\\F.BIN", "abc", 3)); },
+       ".\\F.BINはオープン出来ません\nセーブデータのフォルダへのリンクの先がありません", false, nullptr},
+      {"short write into a save folder whose name another copy took",
+       [&] {
+         faults.write_short = true;
+         faults.error = ERROR_DISK_FULL;
+         faults.lost = UserRootFault::InUse;
+       },
+       [&] { EXPECT_FALSE(f_save(".\\F.BIN", "abc", 3)); },
+       ".\\F.BINの書込みに失敗しました(1)\nセーブデータのフォルダは起動中の別のOrvaneが使用しています", false, "ab"},
       {"write over an old file", [&] { Put(user / "F.BIN", "old contents"); },
        [&] { EXPECT_TRUE(f_save(".\\F.BIN", "new", 3)); }, "", false, "new"},
       {"append to a missing file", [] {}, [&] { EXPECT_FALSE(fa_save(".\\F.BIN", "abc", 3)); }, "", false, nullptr},

@@ -1,4 +1,8 @@
 // Making, removing and swapping folders of the user root, as a whole-slot save needs.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "files_fixture.h"
 
 namespace fs = std::filesystem;
@@ -44,6 +48,61 @@ TEST_F(GameFolders, RefusedOperationsChangeNothing) {
   EXPECT_FALSE(RemoveGameFolder(".\\D0\\SYSTEM.BIN"));  // a file, not a folder
   EXPECT_FALSE(DeleteGameFile(".\\D0"));                // a folder, not a file
   EXPECT_TRUE(fs::exists(user / "D0" / "SYSTEM.BIN"));
+}
+
+// A folder another running program holds as its user root (a copy of the game started in
+// a slot's place) is never made into a slot, swapped away, removed or put in a slot's place
+// by a recovery, nor is a folder holding one removed: each call refuses with the sharing
+// violation and leaves it whole. The same folder, let go, is acted on as any other.
+TEST_F(GameFolders, AFolderAnotherProgramHoldsIsNeverMovedOrRemoved) {
+  struct Case {
+    const char* what;
+    const char* held;  // the folder the other program holds, under the user root
+    bool (*call)();
+    const char* gone;  // what the call removes or moves when nothing is held
+  };
+  const Case cases[] = {
+      {"removed", "D0_NEW", [] { return RemoveGameFolder(".\\D0_NEW"); }, "D0_NEW"},
+      {"removed with the folder holding it", "D0_NEW/mine", [] { return RemoveGameFolder(".\\D0_NEW"); }, "D0_NEW"},
+      {"made into the fresh slot", "D0_NEW", [] { return CreateGameFolder(".\\D0_NEW"); }, nullptr},
+      {"swapped out of the slot", "D0", [] { return ReplaceGameFolder(".\\D0_SAVED", ".\\D0"); }, "D0_SAVED"},
+      {"swapped into the slot", "D0_SAVED", [] { return ReplaceGameFolder(".\\D0_SAVED", ".\\D0"); }, "D0_SAVED"},
+      {"in the old slot's place aside", "D0.old",
+       [] {
+         SetFolderExchangeForTest(false);
+         const bool replaced = ReplaceGameFolder(".\\D0_SAVED", ".\\D0");
+         SetFolderExchangeForTest(true);
+         return replaced;
+       },
+       "D0.old"},
+      {"put in the slot's place by the recovery", "D0_SAVED",
+       [] { return RecoverGameFolder(".\\D0_SAVED", ".\\D1", true); }, "D0_SAVED"},
+  };
+  for (const Case& c : cases) {
+    for (const bool held : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (held ? ", held" : ", let go"));
+      Put(user / "D0" / "SYSTEM.BIN", "the slot");
+      Put(user / "D0_SAVED" / "SYSTEM.BIN", "a save");
+      Put(user / c.held / "KEEP.TXT", "the other program's");
+      const int fd = open((user / c.held).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ASSERT_GE(fd, 0);
+      if (held) {
+        ASSERT_EQ(flock(fd, LOCK_EX), 0);
+      }
+      EXPECT_EQ(c.call(), !held);
+      if (held) {
+        EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+        EXPECT_EQ(Get(user / c.held / "KEEP.TXT"), "the other program's");
+        EXPECT_EQ(Get(user / "D0" / "SYSTEM.BIN"), "the slot");
+        EXPECT_EQ(Get(user / "D0_SAVED" / "SYSTEM.BIN"), "a save");
+      } else if (c.gone) {
+        EXPECT_FALSE(fs::exists(user / c.gone));
+      }
+      close(fd);
+      fs::remove_all(user);
+      fs::create_directories(user);
+    }
+  }
 }
 
 TEST_F(GameFolders, RemoveAndDeleteWorkInTheUserRootOnly) {

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +44,7 @@ std::map<std::string, std::string> FolderState(const fs::path& root) {
 const std::string kInUse = U8(u8"セーブデータのフォルダは起動中の別のOrvaneが使用しています");
 const std::string kEnd = U8(u8"アプリケーションを終了します");
 const char8_t kInSlot[] = u8"セーブデータのフォルダがセーブデータのスロットの中にあります";
+const char8_t kHoldsAnother[] = u8"セーブデータのスロットに起動中の別のOrvaneのセーブデータのフォルダがあります";
 
 // A slot folder with a saved game's files in it (the third scenario's).
 void PutASavedGame(const fs::path& slot) {
@@ -153,8 +155,50 @@ class SaveFolderStart : public ::testing::Test {
     }
   }
 
+  // The first copy, released, fails its save in a box that says `said`, unanswered.
+  void ExpectTheFirstsSaveRefused(pid_t first, const std::u8string& said) {
+    Release();
+    EXPECT_EQ(WaitFor(first, 120), EXIT_FAILED);
+    EXPECT_NE(FirstSaid().find(U8(u8"unexpected message box \"警告！！\": ") + U8(said.c_str())), std::string::npos)
+        << FirstSaid();
+  }
+
   TestFolder dir_;
   fs::path user_ = UserRootIn(dir_);
+
+  // Used by the cases' own functions too.
+ public:
+  // Another copy on `user`, from a runtime folder of its own, held at its start dialog
+  // until LetTheOtherGo; returned once it holds the folder. `before` as for StartHolding.
+  pid_t StartOther(const fs::path& user, void (*before)() = nullptr) {
+    const fs::path run = dir_ / "other-run";
+    fs::create_directories(run);
+    if (!fs::exists(run / "hold")) {
+      EXPECT_EQ(mkfifo((run / "hold").c_str(), 0600), 0);
+    }
+    std::ofstream(run / "test.script", std::ios::binary)
+        << "run\nexpect StartDlg\nwindows " + (run / "hold").string() + "\nquit\n";
+    const pid_t pid = Spawn({ORVANE_BINARY, "--headless", "--script", (run / "test.script").string(), "--data",
+                             ORVANE_GAME_DIR, "--user", user.string(), "--seed", kScriptSeed},
+                            {run, {"XDG_RUNTIME_DIR=" + run.string()}, run / "err", before});
+    for (int i = 0; i < 1200 && !Held(user) && StillRunning(pid); ++i) usleep(50000);
+    EXPECT_TRUE(Held(user)) << "the other copy did not take its folder";
+    return pid;
+  }
+  void LetTheOtherGo(pid_t other) {
+    std::ifstream hold(dir_ / "other-run" / "hold");
+    std::string ignored((std::istreambuf_iterator<char>(hold)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(WaitFor(other, 60), EXIT_GAME_ENDED);
+  }
+  // Whether a program holds the folder's lock (a shared one is refused then).
+  static bool Held(const fs::path& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return held;
+  }
+  pid_t other_ = -1;  // a copy a case started, to be let go
 };
 
 // Two copies on one save folder: the second, which would play and save into the same slot,
@@ -417,19 +461,121 @@ TEST_F(SaveFolderStart, ASaveFolderOnAPathOfSlotNamesStartsWhenNoSaveFolderIsAro
 }
 
 // A save folder in a slot of the folder a running copy holds is refused while nothing is
-// written there yet: the copy's lock tells that folder for a save folder.
+// written there yet: the copy's lock tells that folder for a save folder, with /proc and
+// without. A folder there whose name is not a slot's starts.
 TEST_F(SaveFolderStart, ASaveFolderInASlotOfTheFolderARunningCopyHoldsIsRefused) {
-  const pid_t first = StartHolding(user_, "run\nexpect StartDlg\n", "quit\n");
-  ASSERT_TRUE(fs::is_empty(user_));
-  for (const char* slot : {"D1", "d1/mine", "DP3/mine", "D5_NEW"}) {
-    SCOPED_TRACE(slot);
-    const GameRun r = Second("answer ok\nrun\nquit\n", user_ / slot);
-    EXPECT_EQ(r.code, EXIT_BAD_START) << r.err;
-    EXPECT_NE(r.err.find(U8(kInSlot)), std::string::npos) << r.err;
-    EXPECT_TRUE(fs::is_empty(user_));
+  const bool withoutProc = CanHideProc();
+  for (void (*hide)() : {static_cast<void (*)()>(nullptr), withoutProc ? HideProc : nullptr}) {
+    SCOPED_TRACE(hide ? "without /proc" : "with /proc");
+    const pid_t first = StartHolding(user_, "run\nexpect StartDlg\n", "quit\n");
+    ASSERT_TRUE(fs::is_empty(user_));
+    for (const char* slot : {"D1", "d1/mine", "DP3/mine", "D5_NEW"}) {
+      SCOPED_TRACE(slot);
+      const GameRun r = Second("answer ok\nrun\nquit\n", user_ / slot, hide);
+      EXPECT_EQ(r.code, EXIT_BAD_START) << r.err;
+      EXPECT_NE(r.err.find(U8(kInSlot)), std::string::npos) << r.err;
+      EXPECT_TRUE(fs::is_empty(user_));
+    }
+    const GameRun beside = Second("run\nexpect StartDlg\nquit\n", user_ / "photos", hide);
+    EXPECT_EQ(beside.code, EXIT_GAME_ENDED) << beside.err;
+    EXPECT_EQ(beside.err, "");
+    Release();
+    EXPECT_EQ(WaitFor(first, 120), EXIT_GAME_ENDED);
+    fs::remove_all(user_);
+    fs::remove(dir_ / "ready");
   }
-  Release();
-  EXPECT_EQ(WaitFor(first, 120), EXIT_GAME_ENDED);
+  if (!withoutProc) std::fprintf(stderr, "skipped without /proc: this system does not let a test make a mount namespace\n");
+}
+
+// The other way round: a save folder holding, in a slot's place, the folder a running copy
+// holds (started there while the save folder was empty) is refused, since its next save into
+// that slot would carry the other copy's folder off; with /proc and without. The same save
+// folder starts once that copy has ended, and beside a held folder whose name is no slot's.
+TEST_F(SaveFolderStart, ASaveFolderHoldingARunningCopysFolderInASlotsPlaceIsRefused) {
+  struct Case {
+    const char* place;  // of the other copy's folder, in the save folder
+    bool running;       // the other copy still runs when this one starts
+    bool refused;
+  };
+  const Case cases[] = {
+      {"D4", true, true},    {"dp2", true, true},  {"D5_NEW", true, true}, {"d0.old", true, true},
+      {"D4", false, false},  {"photos", true, false},
+  };
+  const bool withoutProc = CanHideProc();
+  for (void (*hide)() : {static_cast<void (*)()>(nullptr), withoutProc ? HideProc : nullptr}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(hide ? "without /proc, " : "with /proc, ") + c.place + (c.running ? "" : ", ended"));
+      fs::create_directories(user_);
+      const pid_t other = StartOther(user_ / c.place);
+      if (!c.running) LetTheOtherGo(other);
+      const auto before = FolderState(user_);
+      const GameRun r = Second(c.refused ? "answer ok\nrun\nquit\n" : "run\nexpect StartDlg\nquit\n", user_, hide);
+      if (c.refused) {
+        EXPECT_EQ(r.code, EXIT_BAD_START) << r.err;
+        EXPECT_NE(r.err.find(U8(kHoldsAnother)), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find((user_ / c.place).string()), std::string::npos) << r.err;
+        EXPECT_EQ(FolderState(user_), before);
+      } else {
+        EXPECT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
+        EXPECT_EQ(r.err, "");
+      }
+      if (c.running) LetTheOtherGo(other);
+      fs::remove_all(user_);
+    }
+  }
+  if (!withoutProc) std::fprintf(stderr, "skipped without /proc: this system does not let a test make a mount namespace\n");
+}
+
+// A save into a slot whose place holds the folder another running copy holds (moved there
+// while both ran) fails in its box and leaves that folder as it was, whether its row shows
+// an empty slot or damaged data (破損データ, saved over after the usual question); once that
+// copy has ended the same save lands. With /proc and without.
+TEST_F(SaveFolderStart, ASaveIntoASlotThatIsARunningCopysFolderIsRefused) {
+  struct Case {
+    const char* what;
+    const char* place;  // where the other copy's folder is moved, in the save folder
+    bool damagedRow, running;
+    std::u8string said;  // the box of the refused save
+  };
+  const std::u8string inSlot = u8".\\D0\\の書込みに失敗しました(1)\nこのフォルダは起動中の別のOrvaneが使用しています";
+  const Case cases[] = {
+      {"an empty row", "D0", false, true, inSlot},
+      {"a row of damaged data", "D0", true, true, inSlot},
+      {"the folder written beside the slot", "D0_NEW", false, true,
+       u8".\\D0_NEW\\はオープン出来ません\nこのフォルダは起動中の別のOrvaneが使用しています"},
+      {"the other copy ended", "D0", true, false, u8""},
+  };
+  const bool withoutProc = CanHideProc();
+  for (void (*hide)() : {static_cast<void (*)()>(nullptr), withoutProc ? HideProc : nullptr}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(hide ? "without /proc, " : "with /proc, ") + c.what);
+      const fs::path elsewhere = dir_ / "elsewhere";
+      fs::create_directories(elsewhere);
+      std::ofstream(elsewhere / "KEEP.TXT") << "the other copy's";
+      if (c.damagedRow) std::ofstream(elsewhere / "SYSTEM.BIN") << "no summary";
+      const pid_t other = StartOther(elsewhere);
+      const pid_t first = StartHolding(user_, hide);
+      fs::rename(elsewhere, user_ / c.place);
+      if (!c.running) LetTheOtherGo(other);
+      if (c.running) {
+        const auto before = FolderState(user_ / c.place);
+        ExpectTheFirstsSaveRefused(first, c.said);
+        EXPECT_EQ(FolderState(user_ / c.place), before);
+        for (const char* slot : {"D0", "D0_NEW", "D0.old"}) {
+          if (slot != std::string(c.place)) {
+            EXPECT_FALSE(fs::exists(user_ / slot)) << slot;
+          }
+        }
+        LetTheOtherGo(other);
+      } else {
+        ExpectTheFirstSavedWholeIn(first, user_);
+        EXPECT_FALSE(fs::exists(user_ / "D0" / "KEEP.TXT"));
+      }
+      fs::remove_all(user_);
+      fs::remove(dir_ / "ready");
+    }
+  }
+  if (!withoutProc) std::fprintf(stderr, "skipped without /proc: this system does not let a test make a mount namespace\n");
 }
 
 // A save folder whose file system has no locks (every flock fails, as on some network file
@@ -521,6 +667,82 @@ TEST_F(SaveFolderStart, ASaveOnAFullOrReadOnlyDiskSaysWhy) {
     SetDiskReadOnly(user_, false);
     ASSERT_EQ(umount(user_.c_str()), 0);
     fs::remove_all(user_);
+    fs::remove(dir_ / "ready");
+  }
+}
+
+// A save that fails for another cause also says why, on the second line of its box, and
+// leaves nothing of the slot on the disk: the system's rights keeping the game from making
+// the slot's folder, the save folder made immutable, the slot a mount point the system will
+// not move, the save folder behind a --user link deleted with its link left, or deleted and
+// its name taken by another copy. With nothing in the way the same save lands.
+TEST_F(SaveFolderStart, ASaveThatFailsForAnotherCauseSaysWhy) {
+  const bool ownMounts = OwnMountNamespace();
+  struct Case {
+    const char* what;
+    bool byLink;                                // --user names a link to the folder
+    void (*before)();                           // the system the copy runs in
+    bool (*spoil)(SaveFolderStart& t, const fs::path& folder);  // once it plays; false: not here
+    std::u8string said;                         // empty: the save lands
+  };
+  const Case cases[] = {
+      {"no right to make a folder", false, NoFolderMaking, [](SaveFolderStart&, const fs::path&) { return true; },
+       u8".\\D0\\はオープン出来ません\nアクセスが拒否されました"},
+      {"the save folder made immutable", false, nullptr,
+       [](SaveFolderStart&, const fs::path& folder) { return SetImmutable(folder, true); },
+       u8".\\D0\\はオープン出来ません\nアクセスが拒否されました"},
+      {"the slot a mount point", false, nullptr,
+       [](SaveFolderStart&, const fs::path& folder) {
+         return fs::create_directories(folder / "D0") && MountSmallDisk(folder / "D0", 1 << 20);
+       },
+       u8".\\D0\\の書込みに失敗しました(1)\nシステムが使用中のため変更出来ません"},
+      {"the folder behind the link deleted", true, nullptr,
+       [](SaveFolderStart&, const fs::path& folder) { return fs::remove_all(folder) > 0; },
+       u8".\\D0\\はオープン出来ません\nセーブデータのフォルダへのリンクの先がありません"},
+      {"the folder deleted and its name taken by another copy", false, nullptr,
+       [](SaveFolderStart& t, const fs::path& folder) {
+         fs::remove_all(folder);
+         t.other_ = t.StartOther(folder);
+         return true;
+       },
+       u8".\\D0\\はオープン出来ません\nセーブデータのフォルダは起動中の別のOrvaneが使用しています"},
+      {"nothing in the way", false, nullptr, [](SaveFolderStart&, const fs::path&) { return true; }, u8""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::string(c.what) == "the slot a mount point" && !ownMounts) {
+      std::fprintf(stderr, "skipped \"%s\": this system does not let a test make a mount namespace\n", c.what);
+      continue;
+    }
+    fs::create_directories(user_);
+    const fs::path link = dir_ / "link";
+    if (c.byLink) fs::create_directory_symlink(user_, link);
+    other_ = -1;
+    const pid_t first = StartHolding(c.byLink ? link : user_, c.before);
+    if (!c.spoil(*this, user_)) {
+      std::fprintf(stderr, "skipped \"%s\": the file system does not allow it\n", c.what);
+      Release();
+      WaitFor(first, 120);
+    } else if (c.said.empty()) {
+      ExpectTheFirstSavedWholeIn(first, user_);
+    } else {
+      // What is in the folder (it may itself be written, by the fresh slot made and removed).
+      const auto inside = [&] {
+        auto state = FolderState(user_);
+        state.erase(user_.string());
+        return state;
+      };
+      const auto before = inside();
+      ExpectTheFirstsSaveRefused(first, c.said);
+      EXPECT_FALSE(fs::exists(user_ / "D0_NEW"));
+      EXPECT_FALSE(fs::exists(user_ / "D0" / "SYSTEM.BIN"));
+      EXPECT_EQ(inside(), before);
+    }
+    SetImmutable(user_, false);
+    if (other_ >= 0) LetTheOtherGo(other_);
+    umount((user_ / "D0").c_str());
+    fs::remove_all(user_);
+    fs::remove(link);
     fs::remove(dir_ / "ready");
   }
 }

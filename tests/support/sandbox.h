@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -56,16 +57,25 @@ inline bool CanHideProc() {
   return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// For Launch::before: every flock of the program fails with ENOLCK, as on a network file
-// system without locks. A process that cannot have it ends at once with 124.
-inline void NoLocks() {
+// Every call of the program to the system calls `first` and `second` fails with `err`,
+// from now on (a seccomp filter); a process that cannot have it ends at once with `failed`.
+inline void FailSystemCalls(int first, int second, int err, int failed) {
   sock_filter code[] = {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_flock, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOLCK & SECCOMP_RET_DATA)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(first), 1, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(second), 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<uint32_t>(err) & SECCOMP_RET_DATA)),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
   };
   sock_fprog program{static_cast<unsigned short>(sizeof code / sizeof code[0]), code};
   if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-    ::_exit(124);
+    ::_exit(failed);
 }
+
+// For Launch::before: every flock of the program fails with ENOLCK, as on a network file
+// system without locks. A process that cannot have it ends at once with 124.
+inline void NoLocks() { FailSystemCalls(SYS_flock, SYS_flock, ENOLCK, 124); }
+
+// For Launch::before: the program may make no folder (EACCES), as where the system's
+// rights keep it out. A process that cannot have it ends at once with 125.
+inline void NoFolderMaking() { FailSystemCalls(SYS_mkdir, SYS_mkdirat, EACCES, 125); }
