@@ -2,8 +2,8 @@
 # The wall check on scratch trees, a case for each of its outcomes: a tree of
 # every accepted include is clean (exit 0); each refused include, added alone to
 # that tree, breaks a wall (exit 1, naming its file and line); a tree with no
-# source file, one with no include, and a run without one of the check's tools
-# have checked nothing (exit 2).
+# source file, one with no include, a run without one of the check's tools and
+# one where grep could not read the whole tree have checked nothing (exit 2).
 #   wall_check_test.sh WALL_CHECK
 set -u
 check=$1
@@ -116,6 +116,43 @@ for missing in find grep awk; do
   done
   nothing "no $missing on the PATH" "no $missing on the PATH" "$scratch/tree" "$bin"
 done
+
+# grep that cannot read all of the tree (a file it may not open, a disk error): it prints
+# what it could read and answers 2. As root every file can be read, so a grep on the PATH
+# plays that part: on the check's first or its second reading of the tree (-r) it reads a
+# path that is not there besides. The tree is the clean one, which a check that took the
+# partial reading for the whole would pass. A user other than root also has a source
+# folder the check may not read.
+real_grep=$(command -v grep)
+for reading in 1 2; do
+  bin=$scratch/bin_failing_read_$reading
+  mkdir -p "$bin"
+  for tool in bash find awk; do ln -s "$(command -v "$tool")" "$bin/$tool"; done
+  cat > "$bin/grep" <<EOF
+#!$(command -v bash)
+for arg; do
+  if [[ \$arg == -r* ]]; then
+    count=0
+    [ -f "$bin/readings" ] && read -r count < "$bin/readings"
+    echo \$((count + 1)) > "$bin/readings"
+    [ \$((count + 1)) -eq $reading ] && exec "$real_grep" "\$@" "$scratch/unreadable"
+    break
+  fi
+done
+exec "$real_grep" "\$@"
+EOF
+  chmod +x "$bin/grep"
+  nothing "grep failing on the tree at its reading $reading" "grep could not read the tree" "$scratch/clean" "$bin"
+  got=0
+  [ -f "$bin/readings" ] && read -r got < "$bin/readings"
+  [ "$got" -ge $reading ] || fail "grep failing on the tree at its reading $reading: the check read it $got times"
+done
+if [ "$(id -u)" -ne 0 ]; then
+  plant "$scratch/tree" world/random.cpp '#include "world/tables.h"' > /dev/null
+  chmod 000 "$scratch/tree/src/world"
+  nothing "a source folder grep may not read" "grep could not read the tree" "$scratch/tree"
+  chmod 755 "$scratch/tree/src/world"
+fi
 
 [ $failed -eq 0 ] && echo "wall check: all $n cases as expected"
 exit $failed

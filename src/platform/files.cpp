@@ -103,6 +103,7 @@ HFILE OpenFile(const char* gamePath, OFSTRUCT* of, uint32_t style) {
 
   auto parts = SplitGamePath(gamePath);
   if (!parts || parts->empty()) return Fail(of, ERROR_INVALID_NAME);
+  const OneLook look;
   const bool writes = (style & (OF_CREATE | OF_WRITE | OF_READWRITE)) != 0 && !(style & OF_EXIST);
   if (writes) BeginWrite();
   // A failed open for writing is noted for GetLastError as well.

@@ -270,6 +270,21 @@ std::optional<std::filesystem::path> UserPathFor(const std::vector<std::string>&
 void FolderChanged(const std::filesystem::path& entry);
 // How many times a folder's names have been read, since the program started.
 uint64_t FolderReadings();
+// One call's look at the folders, standing while the call runs: a folder it has read is
+// taken as that read found it for the rest of the call, while the folder shows the same
+// stamp, also when the read came too soon after a change to be trusted by a later call. A
+// call that looks a path up twice (where the file is, then where it is written) reads each
+// folder once. Looks nest: the outermost is the call's.
+class OneLook {
+ public:
+  OneLook();
+  ~OneLook();
+  OneLook(const OneLook&) = delete;
+  OneLook& operator=(const OneLook&) = delete;
+
+ private:
+  bool outermost_;
+};
 // For tests: a file system whose times are kept to `ns` only (0: as the file system shows
 // them); the kept listings are dropped.
 void SetFolderTimeResolutionForTest(int64_t ns);

@@ -64,16 +64,20 @@ using Names = std::map<std::string, std::string, std::less<>>;
 // another stamp: a folder changed behind the game's back is read again then. `settled` is
 // false when it was read so soon after the folder's last change that a further change in
 // the same tick of the file system's clock could leave both times as they were: such a
-// listing is read again at its next use.
+// listing is read again at its next use, unless that use is in the call's look (OneLook)
+// that read it.
 struct Listing {
   fs::path folder;
   FileVersion stamp;
   bool settled = false;
+  uint64_t look = 0;  // the look it was read in; 0: none
   Names names;
 };
 std::mutex listingsLock;
 std::map<std::string, Listing, std::less<>> listings;  // by the folder's path
 uint64_t folderReadings = 0;
+std::atomic<uint64_t> looksBegun = 0;
+thread_local uint64_t currentLook = 0;  // the look of the call this thread runs; 0: none
 std::atomic<int64_t> timeResolutionForTest = 0;  // 0: as the file system shows them
 
 int64_t Nanos(const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
@@ -121,7 +125,8 @@ std::optional<Listing> ReadListing(const fs::path& dir, const FileVersion& stamp
   ::clock_gettime(CLOCK_REALTIME, &now);
   DIR* folder = ::opendir(dir.c_str());
   if (folder == nullptr) return std::nullopt;
-  Listing listing{dir, stamp, Nanos(now) - std::min(stamp.written_ns, stamp.changed_ns) >= TimeResolution(stamp), {}};
+  Listing listing{dir, stamp, Nanos(now) - std::min(stamp.written_ns, stamp.changed_ns) >= TimeResolution(stamp),
+                  currentLook, {}};
   for (;;) {
     errno = 0;
     const dirent* entry = ::readdir(folder);
@@ -138,13 +143,15 @@ std::optional<Listing> ReadListing(const fs::path& dir, const FileVersion& stamp
 }
 
 // The name the listing of `dir` holds for `folded`, the folder read again unless its kept
-// listing is settled and its stamp unchanged. Nothing is kept of a folder that cannot be
-// read.
+// listing shows the folder's stamp and is settled or was read in this call's look. Nothing
+// is kept of a folder that cannot be read.
 std::optional<std::string> ListedMatch(const fs::path& dir, const std::string& folded) {
   const std::optional<FileVersion> stamp = StampOf(dir);
   std::lock_guard lock(listingsLock);
   auto it = listings.find(dir.native());
-  if (it == listings.end() || !it->second.settled || !stamp || it->second.stamp != *stamp) {
+  const bool trusted = it != listings.end() && stamp && it->second.stamp == *stamp &&
+                       (it->second.settled || (currentLook != 0 && it->second.look == currentLook));
+  if (!trusted) {
     std::optional<Listing> fresh = stamp ? ReadListing(dir, *stamp) : std::nullopt;
     if (!fresh) {
       if (it != listings.end()) listings.erase(it);
@@ -315,6 +322,13 @@ void FolderChanged(const fs::path& entry) {
 uint64_t FolderReadings() {
   std::lock_guard lock(listingsLock);
   return folderReadings;
+}
+
+OneLook::OneLook() : outermost_(currentLook == 0) {
+  if (outermost_) currentLook = ++looksBegun;
+}
+OneLook::~OneLook() {
+  if (outermost_) currentLook = 0;
 }
 
 void SetFolderTimeResolutionForTest(int64_t ns) {

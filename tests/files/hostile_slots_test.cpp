@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <optional>
 
 #include "files/game_folders_fixture.h"
 
@@ -424,11 +427,33 @@ TEST_F(MixedSlots, FilesOfAnotherGameAreRefusedAndThoseThatAgreeLoad) {
   }
 }
 
+// One line of /proc/self/status in bytes ("VmRSS:   1234 kB"); nullopt when it is not there.
+std::optional<size_t> StatusBytes(const char* field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(field, 0) == 0 && line[std::strlen(field)] == ':')
+      return size_t(std::strtoull(line.c_str() + std::strlen(field) + 1, nullptr, 10)) * 1024;
+  return std::nullopt;
+}
+
+// The most memory the process held while `run` ran beyond what it held before: the kernel's
+// high-water mark of its resident memory, set back to the present first. nullopt when the
+// system does not tell it.
+std::optional<size_t> MemoryHeldBeyond(const std::function<void()>& run) {
+  const bool reset = static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5" << std::flush);
+  const std::optional<size_t> before = StatusBytes("VmRSS");
+  run();
+  const std::optional<size_t> peak = StatusBytes("VmHWM");
+  if (!reset || !before || !peak) return std::nullopt;
+  return *peak > *before ? *peak - *before : 0;
+}
+
 // Logs at the size a save keeps (FILE_COPY_LIMIT): one that is sound, of battles of the
 // game's season, loads whole; one damaged anywhere, at its end too, is refused at its
 // first bad record, and one of sound snapshots for more seasons than the game has played
 // for its date, with the game's box, the world and the running log as they were; a byte
-// more is refused for its size.
+// more is refused for its size. Loading any of them holds little more memory than the
+// log's own bytes.
 TEST_F(MixedSlots, AHistoryLogAtTheSizeLimitLoadsWhenSoundAndIsRefusedAtItsFirstFault) {
   const std::vector<uint8_t> saved = Bytes(good / KANIME_BIN);
   const size_t limit = size_t(FILE_COPY_LIMIT);
@@ -509,7 +534,12 @@ TEST_F(MixedSlots, AHistoryLogAtTheSizeLimitLoadsWhenSoundAndIsRefusedAtItsFirst
       EXPECT_EQ(check_history(log), c.why);
     }
     boxes() = BoxLog{};
-    const Pick p = pick_slot();
+    Pick p;
+    const std::optional<size_t> held = MemoryHeldBeyond([&] { p = pick_slot(); });
+    ASSERT_TRUE(held) << "the process's resident memory cannot be told";
+    // The log is read in place: the load holds its bytes and little more, where a copy
+    // of each record would take over thirty times a log of snapshots.
+    EXPECT_LT(*held, 6 * limit);
     EXPECT_TRUE(p.enabled);
     EXPECT_EQ(AppQuitFlag, 1);
     if (c.reason) {

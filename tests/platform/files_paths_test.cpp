@@ -278,6 +278,34 @@ TEST_F(GamePaths, WhatIsChangedFromOutsideIsFoundAtTheNextLookUp) {
   files_detail::SetFolderTimeResolutionForTest(0);
 }
 
+// A file made by one call is looked up twice, where it is now and where it is written: the
+// call reads each folder on the way once, also folders changed so lately (here on a file
+// system that keeps its times to the hour) that their names are not trusted from one call
+// to the next. The next call reads them again, and finds what the call made.
+TEST_F(GamePaths, OneCallReadsEachFolderOnceHoweverLatelyItChanged) {
+  Put(user / "D0" / "SYSTEM.BIN", "slot");
+  SetFileRoots(data, user);
+  files_detail::SetFolderTimeResolutionForTest(int64_t(3600) * 1000000000);
+  uint64_t before = files_detail::FolderReadings();
+  auto readings = [&] {
+    const uint64_t now = files_detail::FolderReadings(), since = now - before;
+    before = now;
+    return since;
+  };
+  // The user root, its D0, the data root and its D0, none holding the file.
+  EXPECT_EQ(Found("d0\\new.bin"), "-");
+  EXPECT_EQ(readings(), 4u);
+  OFSTRUCT of;
+  const HFILE made = OpenFile("d0\\new.bin", &of, OF_CREATE);
+  EXPECT_NE(made, HFILE_ERROR);
+  EXPECT_EQ(_lclose(made), 0);
+  EXPECT_EQ(readings(), 4u);
+  EXPECT_EQ(Found("d0\\new.bin"), "user/D0/new.bin");
+  EXPECT_EQ(Found("d0\\other.bin"), "-");
+  EXPECT_EQ(readings(), 5u);
+  files_detail::SetFolderTimeResolutionForTest(0);
+}
+
 // What a read would find, told without opening anything: a pipe with no writer is named
 // for what it is, and a file's size is not cut to 32 bits.
 TEST_F(GamePaths, WhatAReadWouldFindIsToldWithoutOpeningIt) {
