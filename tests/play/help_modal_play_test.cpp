@@ -1,9 +1,11 @@
 // The help (F1) over every kind of wait the game has, on the real executable: a
-// question, a message box, the save and load dialogs, the start dialog, the clan
-// choice of a new game, a picture of the season's update and the player's own
-// siege. Over each the help opens, scrolls, shuts by its close box, opens again
-// by F1 and shuts by Escape, the wait still standing; then the wait is answered
-// as a player answers it and the game goes on, with nothing left standing.
+// question, a message box, the save and load dialogs and the save's question, the
+// start dialog, the clan choice of a new game, a picture of the season's update,
+// the player's own siege, and a defence's question of taking the field, its
+// formation and its posting of generals. Over each the help opens, takes its
+// scrolling keys, shuts by its close box, opens again by F1 (twice: the second
+// brings it forward) and shuts by Escape, the wait still standing; then the wait
+// is answered as a player answers it and the game goes on, with nothing left standing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
