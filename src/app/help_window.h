@@ -24,7 +24,9 @@ bool read_help(HelpText& out);
 // The help window: the lines from the top line on, scrolled with the arrow
 // keys, Page Up / Page Down, Home and End. Escape and the close box close it
 // as close_help does: the window is deleted (HelpWin goes back to null), so
-// the next show_help makes it again.
+// the next show_help makes it again. Opened over a box, a dialog or any other
+// wait of the game, it takes part in that wait: it scrolls and closes there,
+// and the window beneath is answered once it has closed.
 class HelpWindow : public TFrameWindow {
  public:
   HelpWindow(TWindow* parent, HelpText text, int firstLine);
@@ -32,6 +34,7 @@ class HelpWindow : public TFrameWindow {
   void Paint(TDC& dc, bool erase, TRect& rect) override;
   void EvKeyDown(UINT key, UINT repeatCount, UINT flags) override;
   void EvClose() override;
+  bool JoinsModalLoops() const override { return true; }
   void ScrollTo(int line);
   int TopLine() const { return top_; }
   int VisibleLines() const;

@@ -49,9 +49,12 @@ bool OwnedBy(TWindow* w, TWindow* top) {
     if (t == top) return true;
   return false;
 }
+
+bool JoinsModalLoops(TWindow* w) { return w && w->GetTopLevel()->JoinsModalLoops(); }
 }  // namespace
 
 bool WindowSystem::InputAllowed(TWindow* w) const {
+  if (JoinsModalLoops(w)) return true;
   size_t from = loops.size();
   for (size_t i = loops.size(); i-- > 0;)
     if (loops[i]->takesAllInput && !loops[i]->done) {
@@ -120,8 +123,13 @@ void WindowSystem::RouteInput(const InputEvent& e) {
   };
 
   // The window holding the capture takes every mouse event of the program,
-  // unless it is behind a modal box that takes all input.
-  if (TWindow* c = Find(capture); c && InputAllowed(c)) {
+  // unless it is behind a modal box that takes all input, or the mouse is on
+  // a window that joins every modal loop (over it, or dragging, scrolling or
+  // pressing its close box).
+  TWindow* under = WindowFromPoint(e.point);
+  const bool joined = JoinsModalLoops(under) || JoinsModalLoops(Find(dragging)) ||
+                      JoinsModalLoops(Find(scrolling)) || JoinsModalLoops(Find(pressedButton));
+  if (TWindow* c = Find(capture); c && InputAllowed(c) && !joined) {
     deliverTo(c);
     return;
   }
@@ -156,7 +164,7 @@ void WindowSystem::RouteInput(const InputEvent& e) {
     return;
   }
 
-  TWindow* w = WindowFromPoint(e.point);
+  TWindow* w = under;
   if (!w) return;
   const bool press = e.kind == InputEvent::LButtonDown || e.kind == InputEvent::RButtonDown;
   if (!AcceptsInput(w)) {

@@ -90,6 +90,11 @@ class TWindow {
   // the loops opened inside it. Dialogs, message boxes and the game's modal
   // popups say so; other modal windows leave the rest of the program live.
   virtual bool ModalTakesAllInput() const { return false; }
+  // A window that takes part in whichever modal loop is innermost (the help):
+  // it takes input while any loop runs, and the mouse over it even while
+  // another window holds the capture. Closing it gives the windows beneath
+  // their input back.
+  virtual bool JoinsModalLoops() const { return false; }
 
   // ---- Messages ------------------------------------------------------------------------
   LRESULT SendMessage(UINT msg, WPARAM wp = 0, LPARAM lp = 0);

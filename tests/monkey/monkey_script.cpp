@@ -57,6 +57,12 @@ constexpr Zone kOutOfBounds[] = {
     {0, 22, 60, 42},      // ﾌｧｲﾙ(&F)
 };
 
+// The help's close box, where F1 opens the help on the 1024 x 768 screen.
+struct Point {
+  int x, y;
+};
+constexpr Point kHelpClose{821, 183};
+
 bool OutOfBounds(int x, int y) {
   for (const Zone& z : kOutOfBounds)
     if (x >= z.left && x < z.right && y >= z.top && y < z.bottom) return true;
@@ -101,8 +107,16 @@ void RandomStep(Writer& w) {
     w.Line(std::string(kind < 35 ? "click " : "rclick ") + std::to_string(x) + " " + std::to_string(y));
   } else if (kind < 74) {
     w.Line("poke " + std::to_string(w.Below(1 << 20)));
-  } else if (kind < 97) {
+  } else if (kind < 92) {
     w.Line(std::string("key ") + kKeys[w.Below(int(std::size(kKeys)))]);
+  } else if (kind < 97) {
+    // The help over whatever stands (a question, a dialog, a picture of the
+    // update, a battle's wait), then its close box, Escape, or left open.
+    w.Line("key F1");
+    w.Line("run 200");
+    const int shut = w.Below(3);
+    if (shut == 0) w.Line("click " + std::to_string(kHelpClose.x) + " " + std::to_string(kHelpClose.y));
+    if (shut == 1) w.Line("key Escape");
   } else {
     // Now and then the player shuts what stands open, as the save does, and plays
     // on from his turn: no run stays shut in a window a random click seldom

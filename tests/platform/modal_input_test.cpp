@@ -146,6 +146,85 @@ TEST(ModalInput, AWindowBehindHoldingTheMouseGetsNothingWhileTheBoxIsUp) {
   EXPECT_EQ(TWindow::GetCapture(), &f.behind);
 }
 
+// A window that takes part in every modal loop (as the help does) or, for the opposite
+// rows, one that does not, opened inside the loop as F1 opens the help.
+class Joiner : public Listener {
+ public:
+  Joiner(Log& log, bool joins) : Listener(log, "joiner", {620, 300, 820, 500}), joins_(joins) {
+    Attr.Style |= WS_CAPTION | WS_SYSMENU;
+  }
+  bool JoinsModalLoops() const override { return joins_; }
+
+ private:
+  bool joins_;
+};
+
+// Inside every kind of modal wait a window that joins the loops takes a click, a key and
+// its close box (the windows behind still hear nothing), even while the wait holds the
+// mouse; once it has shut, the wait is answered by the player's input. A window that does
+// not join hears no click and keeps standing, and the wait is answered all the same.
+TEST(ModalInput, AWindowThatJoinsTheLoopsTakesInputInsideEachAndTheWaitIsAnsweredAfter) {
+  struct Case {
+    const char* kind;
+    // runs the wait, with `inside` as its first step, and answers it by input; returns the answer
+    std::function<int(Fixture&, std::function<void()> inside)> run;
+    int answer;
+  };
+  const Case cases[] = {
+      {"popup", [](Fixture& f, std::function<void()> inside) {
+         Box box(f.log, true);
+         f.d.Then(inside);
+         f.d.Then([&] { f.d.Click(Centre(box)); });
+         f.d.Then([&] { box.CloseWindow(5); });
+         return box.Execute();
+       }, 5},
+      {"dialog", [](Fixture& f, std::function<void()> inside) {
+         TDialog dlg(nullptr, kAskId);
+         f.d.Then(inside);
+         f.d.Then([&] { f.d.Key("Escape"); });
+         return dlg.Execute();
+       }, IDCANCEL},
+      {"message box", [](Fixture& f, std::function<void()> inside) {
+         f.d.AnswerByInput();
+         f.d.Then(inside);
+         f.d.Then([&] { f.d.Key("Return"); });
+         return ::MessageBox(0, "続けますか？", "確認", MB_OKCANCEL);
+       }, IDOK},
+      {"wait holding the mouse", [](Fixture& f, std::function<void()> inside) {
+         Box box(f.log, false);
+         box.Create();
+         box.SetCapture();
+         f.d.Then(inside);
+         f.d.Then([&] { f.d.Click(Centre(f.behind)); });
+         f.d.Then([&] { box.CloseWindow(6); });
+         return box.Execute();
+       }, 6},
+  };
+  for (const Case& c : cases)
+    for (const bool joins : {true, false}) {
+      SCOPED_TRACE(std::string(c.kind) + (joins ? ", joining" : ", not joining"));
+      Fixture f;
+      Joiner joiner(f.log, joins);
+      const auto inside = [&] {
+        joiner.Create();
+        f.d.ThenNext([&] { f.d.CloseBox("joiner"); });
+        f.d.ThenNext([&] { f.d.Key(UINT('A')); });
+        f.d.ThenNext([&] { f.d.Click(Centre(joiner)); });
+      };
+      EXPECT_EQ(c.run(f, inside), c.answer);
+      Log heard;
+      for (const std::string& l : f.log)
+        if (l.rfind("joiner:", 0) == 0 && l != "joiner:paint" && l != "joiner:erase") heard.push_back(l);
+      if (joins)
+        EXPECT_EQ(heard, (Log{"joiner:down 97,77", "joiner:up 97,77", "joiner:key 65", "joiner:close"}));
+      else
+        for (const std::string& l : heard) EXPECT_EQ(l, "joiner:key 65") << "reached the window that does not join";
+      EXPECT_EQ(joiner.IsWindow(), !joins) << "the close box";
+      EXPECT_FALSE(f.BehindHeard()) << ::testing::PrintToString(f.log);
+      EXPECT_TRUE(f.d.Failures().empty());
+    }
+}
+
 // The main frame with a menu and an accelerator, its commands written down.
 const MenuEntry kFrameMenu[] = {
     {MENU_POPUP, 0, "ﾌｧｲﾙ(&F)"}, {MENU_ITEM, 55532, "保存(&S)"}, {MENU_END},

@@ -387,3 +387,29 @@ inline MapPoint OwnUnitPanel(int unit) { return {127 * unit + 63, 370 + 34}; }
 // The middle of row `row` (0..3) of corps `corps` (0..2) of the organisation window's client
 // (OrganizeClient), x from its left edge: rows of 20 from y 28, the corps 120 apart.
 inline MapPoint OrganiseRow(int corps, int row, int x = 48) { return {x, 28 + 120 * corps + 20 * row + 10}; }
+
+// ---- the monkey's closers and the player's own siege -------------------------------------
+
+// The closers of every monkey script (monkey_script --closers), less the lines that begin
+// with any of `without`.
+inline std::string MonkeyClosers(const std::vector<std::string>& without = {}) {
+  std::string out;
+  FILE* p = popen(ORVANE_MONKEY_SCRIPT " --closers", "r");
+  if (!p) return out;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) {
+    const std::string line = buf;
+    bool kept = true;
+    for (const std::string& w : without) kept = kept && line.rfind(w, 0) != 0;
+    if (kept) out += line;
+  }
+  pclose(p);
+  return out;
+}
+
+// The player's armament and policy turns ended, then field operations from 紫丘 against 小坂,
+// up to the siege's first round, where 退却 (109) is enabled: the siege waits for the command.
+inline std::string ToSiegeCommandScript() {
+  return NewGameScriptIn("南信濃") + ToOperationsScript() + U8(u8"press 作戦ｺﾏﾝﾄﾞ 100\nrun\n") +
+         AttackScript(ListRow(3, 100), CastleOnMap("小坂", "甲斐")) + "await BattlePalette 109\nwindows siege.txt\n";
+}

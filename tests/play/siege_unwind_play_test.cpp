@@ -19,47 +19,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The closers of every monkey script (monkey_script --closers), less the lines that begin
-// with any of `without`.
-std::string monkey_closers(const std::vector<std::string>& without = {}) {
-  std::string out;
-  FILE* p = popen(ORVANE_MONKEY_SCRIPT " --closers", "r");
-  if (!p) return out;
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, p)) {
-    const std::string line = buf;
-    bool kept = true;
-    for (const std::string& w : without) kept = kept && line.rfind(w, 0) != 0;
-    if (kept) out += line;
-  }
-  pclose(p);
-  return out;
-}
-
 // The closers the monkey leaves the siege's two waits by: 退却 at the round's command, and a
 // click on each attacking corps' panel for the order of the assault.
 const std::string kCommandCloser = U8(u8"closer 合戦 109");
 const std::string kPanelClosers = "lcloser \"siege wait>BattleClient\"";
 
-// The player's armament and policy turns ended, then field operations from 紫丘 against 小坂,
-// up to the siege's first round, where 退却 (109) is enabled: the siege waits for the command.
-std::string to_siege_command() {
-  return NewGameScriptIn("南信濃") + ToOperationsScript() + U8(u8"press 作戦ｺﾏﾝﾄﾞ 100\nrun\n") +
-         AttackScript(ListRow(3, 100), CastleOnMap("小坂", "甲斐")) + "await BattlePalette 109\nwindows siege.txt\n";
-}
-
 class SiegeUnwind : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs::is_directory(fs::path(ORVANE_GAME_DIR) / "RES")) << "no generated content";
-    const std::string all = monkey_closers();
+    const std::string all = MonkeyClosers();
     ASSERT_NE(all.find(kCommandCloser), std::string::npos) << "the monkey's closers: " << all;
     ASSERT_NE(all.find(kPanelClosers), std::string::npos) << "the monkey's closers: " << all;
   }
   // Runs the siege up to its command, then `before`, then the unwind with the monkey's closers
   // less those holding `left_out`.
   GameRun Run(const std::string& before, const std::vector<std::string>& left_out) {
-    const std::string script = to_siege_command() + before + "boxes input\n" + monkey_closers(left_out) +
+    const std::string script = ToSiegeCommandScript() + before + "boxes input\n" + MonkeyClosers(left_out) +
                                "unwind 55532\nwindows after.txt\nquit\n";
     return RunScript(dir_, script, ORVANE_GAME_DIR);
   }

@@ -299,9 +299,13 @@ void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
       Click(at);
       return true;
     }
-    if (c.control == 0) {  // the close box, where the window has one a player could press
-      if (chrome::CloseBoxRect(*top).IsEmpty() || top->CloseBoxGreyed()) return false;
-      top->PostMessage(WM_SYSCOMMAND, SC_CLOSE);
+    if (c.control == 0) {  // the close box, clicked where a player could press it
+      const TRect box = chrome::CloseBoxRect(*top);
+      if (box.IsEmpty() || top->CloseBoxGreyed()) return false;
+      const TPoint at = top->GetWindowRect().TopLeft() + TPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+      TWindow* under = WindowFromPoint(at);
+      if (!under || under->GetTopLevel() != top) return false;
+      Click(at);
       return true;
     }
     const TWindow* control = top->ChildWithId(c.control);

@@ -14,7 +14,8 @@
 //   boxes input|strict  from now on every message box without an `answer` waits for the
 //                       input that follows (input), or fails the run (strict, the default)
 //   poke N              a click on the N-th (modulo their count) control a click could reach
-//   closer WINDOW ID    `unwind` shuts a shown WINDOW by its control ID (0: its close box)
+//   closer WINDOW ID    `unwind` shuts a shown WINDOW by its control ID (0: its close box),
+//                       clicked where no other window covers it
 //   rcloser WINDOW X Y  `unwind` right-clicks at the client point X Y of a shown WINDOW along
 //                       with its Escapes (the cancel of a command waiting for a map click);
 //                       named "OUTER>WINDOW", in turn with the closers while the hidden wait

@@ -1,0 +1,118 @@
+// The help (F1) over every kind of wait the game has, on the real executable: a
+// question, a message box, the save and load dialogs and the save's question, the
+// start dialog, the clan choice of a new game, a picture of the season's update,
+// the player's own siege, and a defence's question of taking the field, its
+// formation and its posting of generals. Over each the help opens, takes its
+// scrolling keys, shuts by its close box, opens again by F1 (twice: the second
+// brings it forward) and shuts by Escape, the wait still standing; then the wait
+// is answered as a player answers it and the game goes on, with nothing left standing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "play/run_game.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// From the start dialog to the first armament turn, as in NewGameScriptIn, cut where the
+// clan choice waits on the country map.
+std::string before_clan_choice() {
+  const std::string all = NewGameScriptIn("南信濃");
+  return all.substr(0, all.find("clickin McMainMapClient"));
+}
+std::string after_clan_choice() {
+  const std::string all = NewGameScriptIn("南信濃");
+  return all.substr(all.find("clickin McMainMapClient"));
+}
+
+// Whether a line of a window list written by a script holds the text.
+bool listed(const fs::path& list, const std::string& text) {
+  std::ifstream in(list);
+  for (std::string l; std::getline(in, l);)
+    if (l.find(text) != std::string::npos) return true;
+  return false;
+}
+
+struct Row {
+  const char* name;
+  std::string before;  // up to the wait, standing
+  std::string wait;    // what names the wait in a window list
+  std::string after;   // the wait answered, the game going on
+  const char* goneOn;  // a line of the window list once the game has gone on
+};
+
+// The help's own steps over a wait, each followed by a window list: open, scrolled and shut by
+// its close box; open again and shut by Escape. Only a millisecond of the clock runs between
+// them, so a wait that ends by its clock (the update's pictures) still stands.
+std::string help_steps(const fs::path& dir) {
+  const auto list = [&](const char* step) { return "windows " + (dir / step).string() + "\n"; };
+  return "key F1\nadvance 1\n" + list("open1.txt") + "key Down\nkey Down\nadvance 1\n" + U8(u8"close ヘルプ\n") +
+         "advance 1\n" + list("shut1.txt") + "key F1\nadvance 1\nkey F1\nadvance 1\n" + list("open2.txt") +
+         "key Escape\nadvance 1\n" + list("shut2.txt");
+}
+
+TEST(HelpOverWaits, TheHelpOpensAndShutsOverEveryWaitAndTheWaitIsAnsweredAfter) {
+  ASSERT_TRUE(fs::is_directory(fs::path(ORVANE_GAME_DIR) / "RES")) << "no generated content";
+  const std::string turn = NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n");
+  const std::string nextTurn = U8(u8"press 軍備ｺﾏﾝﾄﾞ 110\nrun\nawait 政略ｺﾏﾝﾄﾞ\n");
+  const char* const policyTurn = " McSeiryakuCmdPalette ";
+  // The battle's waits are left as the monkey leaves them, up to the player's next turn.
+  const std::string unwind = "boxes input\n" + MonkeyClosers() + "unwind 55532\n";
+  const char* const frame = "0 TDecoratedMDIFrame ";
+  // The first spring as the clan of 下野, whose castle is attacked: the field is offered.
+  const std::string defence = NewGameScriptIn("下野") + ToOperationsScript() + U8(u8"press 作戦ｺﾏﾝﾄﾞ 105\n");
+  const Row rows[] = {
+      {"the start dialog", "run\n", " StartDlg ", before_clan_choice().substr(4) + after_clan_choice(),
+       " McGunbiCmdPalette "},
+      {"the clan choice", before_clan_choice(), "clan choice", after_clan_choice(), " McGunbiCmdPalette "},
+      {"the question of File > Exit", turn + "key Alt+F\nrun\nkey X\nrun\nawait McSelectYN\n", " McSelectYN ",
+       "press McSelectYN 101\nrun\n" + nextTurn, policyTurn},
+      {"the message box of File > End scenario", "boxes input\n" + turn + "key Alt+F\nrun\nkey E\nrun\n",
+       U8(u8"\"保存確認\""), "key Escape\nrun\n" + nextTurn, policyTurn},
+      {"the save dialog", turn + U8(u8"key Alt+F\nrun\nkey S\nrun\nawait 保存シナリオ\n"), U8(u8"\"保存シナリオ\""),
+       U8(u8"press 保存シナリオ 101\nrun\nawait McSelectYN\npress McSelectYN 100\nrun\n") + nextTurn, policyTurn},
+      {"the save question", turn + U8(u8"key Alt+F\nrun\nkey S\nrun\nawait 保存シナリオ\npress 保存シナリオ 101\nrun\n"),
+       " McSelectYN ", "press McSelectYN 100\nrun\n" + nextTurn, policyTurn},
+      {"the load dialog", turn + U8(u8"key Alt+F\nrun\nkey O\nrun\nawait 保存シナリオ\n"), U8(u8"\"保存シナリオ\""),
+       "key Escape\nrun\n" + nextTurn, policyTurn},
+      {"a picture of the season's update",
+       NewGameScriptIn("南信濃") + ToOperationsScript() + U8(u8"press 作戦ｺﾏﾝﾄﾞ 105\nawait EvPalette\n"),
+       " EvPalette ", U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + nextTurn, policyTurn},
+      {"the player's own siege", ToSiegeCommandScript(), "siege wait", unwind, frame},
+      {"the battle's question of taking the field", defence + "await Phase840Win\n", " Phase840Win ", unwind, frame},
+      {"the battle's formation", defence + "await Phase840Win\npress Phase840Win 100\nawait SelZin\n", " SelZin ",
+       unwind, frame},
+      {"the posting of generals",
+       defence + "await Phase840Win\npress Phase840Win 100\nawait SelZin\npress SelZin 100\nrun 500\n"
+                 "press SelZin 105\nawait PostBClient\n",
+       " PostBPalette ", unwind, frame},
+  };
+  const std::string help = "0 HelpWindow ";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestFolder dir;
+    const fs::path after = dir / "after.txt";
+    const std::string script = row.before + help_steps(dir) + row.after + "windows " + after.string() + "\nquit\n";
+    const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR);
+    EXPECT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
+    for (const char* step : {"open1.txt", "shut1.txt", "open2.txt", "shut2.txt"}) {
+      SCOPED_TRACE(step);
+      EXPECT_TRUE(fs::exists(dir / step)) << "the script stopped: " << r.err;
+      EXPECT_EQ(ShowsWindow(dir / step, help), step[0] == 'o') << "the help";
+      EXPECT_TRUE(listed(dir / step, row.wait)) << "the wait";
+    }
+    if (!fs::exists(after)) {
+      ADD_FAILURE() << "the wait was never answered: " << r.err;
+      continue;
+    }
+    EXPECT_FALSE(ShowsWindow(after, help));
+    EXPECT_FALSE(listed(after, row.wait)) << "the wait still stands";
+    EXPECT_TRUE(listed(after, row.goneOn)) << "the game did not go on";
+  }
+}
+
+}  // namespace
