@@ -140,7 +140,7 @@ TEST_F(HistoryLogPlay, ASeasonOnAFullDiskLeavesTheNextSaveWhole) {
     ASSERT_EQ(made.code, EXIT_GAME_ENDED) << made.err;
     PadLog(user_ / "D0", 8192 - 5);
     // The boxes of the season on a full disk: its automatic save and its history log.
-    const pid_t game = Start(kLoadFirstSlot + ToOperationsScript() + Hold(1) + "answer ok\nanswer ok\nanswer ok\n" +
+    const pid_t game = Start(kLoadFirstSlot + ToOperationsScript() + Hold(1) + "answer ok\nanswer ok\n" +
                              U8(u8"press 作戦ｺﾏﾝﾄﾞ 105\nrun\nawait 軍備ｺﾏﾝﾄﾞ\n") + Hold(2) + SaveToFirstSlotScript() +
                              U8(u8"expect 軍備ｺﾏﾝﾄﾞ\nquit\n"));
     ASSERT_TRUE(ReachedHold(game, 1)) << Said();
