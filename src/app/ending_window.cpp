@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 
-#include "platform/files.h"
 #include "platform/gfx/dib.h"
 #include "platform/gfx/gdi.h"
 #include "platform/input.h"
