@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -85,13 +86,14 @@ class HistoryLogPlay : public ::testing::Test {
     const std::string at = (dir_ / ("ready" + std::to_string(n))).string();
     return "windows " + at + "\nwindows " + (dir_ / ("hold" + std::to_string(n))).string() + "\n";
   }
-  // Starts the game on the script; it runs up to its first hold.
-  pid_t Start(const std::string& script) {
+  // Starts the game on the script; it runs up to its first hold. `before` sets up the
+  // system it sees (without /proc with HideProc).
+  pid_t Start(const std::string& script, void (*before)() = nullptr) {
     for (const char* f : {"ready1", "ready2"}) fs::remove(dir_ / f);
     std::ofstream(dir_ / "held.script", std::ios::binary) << script;
     return Spawn({ORVANE_BINARY, "--headless", "--script", (dir_ / "held.script").string(), "--data", ORVANE_GAME_DIR,
                   "--user", user_.string(), "--seed", kScriptSeed},
-                 {dir_.path(), {}, dir_ / "held.err", nullptr});
+                 {dir_.path(), {}, dir_ / "held.err", before});
   }
   // Waits for the game at hold n; false when it ended before.
   bool ReachedHold(pid_t pid, int n) {
@@ -201,7 +203,7 @@ TEST_F(HistoryLogPlay, ALoadOnAFullDiskLeavesTheRunningGamesLogWhole) {
 
 // The save folder, or only its history log, deleted while the game runs: the seasons go on
 // adding to the log, and the next save holds the same log as a game whose folder was left
-// alone.
+// alone; with /proc and without.
 TEST_F(HistoryLogPlay, TheSaveAfterADeletedFolderOrLogHoldsTheWholeLog) {
   struct Case {
     const char* what;
@@ -212,25 +214,30 @@ TEST_F(HistoryLogPlay, TheSaveAfterADeletedFolderOrLogHoldsTheWholeLog) {
       {"the save folder deleted", [](const fs::path& user) { fs::remove_all(user); }},
       {"its history log deleted", [](const fs::path& user) { fs::remove(user / "KANIME.BIN"); }},
   };
+  const bool withoutProc = CanHideProc();
   std::string alone;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const pid_t game = Start(NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + Hold(1) + kToNextSeason +
-                             SaveToFirstSlotScript() + U8(u8"expect 軍備ｺﾏﾝﾄﾞ\nquit\n"));
-    ASSERT_TRUE(ReachedHold(game, 1)) << Said();
-    c.spoil(user_);
-    Release(1);
-    Finish(game);
-    EXPECT_EQ(SavedDate(user_ / "D0"), std::make_pair(1553, 1));
-    EXPECT_EQ(WhyRefused(user_ / "D0"), "");
-    const std::string log = Read(user_ / "D0" / "KANIME.BIN");
-    // The header and the snapshots of the two seasons played, at least.
-    EXPECT_GE(log.size(), size_t(3 + 2 * 17));
-    if (alone.empty()) alone = log;
-    EXPECT_TRUE(log == alone) << log.size() << " bytes, " << alone.size() << " with the folder left alone";
-    EXPECT_TRUE(Read(user_ / "KANIME.BIN") == log);
-    fs::remove_all(user_);
+  for (void (*before)() : {static_cast<void (*)()>(nullptr), withoutProc ? HideProc : nullptr}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (before ? ", without /proc" : ", with /proc"));
+      const pid_t game = Start(NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + Hold(1) + kToNextSeason +
+                                   SaveToFirstSlotScript() + U8(u8"expect 軍備ｺﾏﾝﾄﾞ\nquit\n"),
+                               before);
+      ASSERT_TRUE(ReachedHold(game, 1)) << Said();
+      c.spoil(user_);
+      Release(1);
+      Finish(game);
+      EXPECT_EQ(SavedDate(user_ / "D0"), std::make_pair(1553, 1));
+      EXPECT_EQ(WhyRefused(user_ / "D0"), "");
+      const std::string log = Read(user_ / "D0" / "KANIME.BIN");
+      // The header and the snapshots of the two seasons played, at least.
+      EXPECT_GE(log.size(), size_t(3 + 2 * 17));
+      if (alone.empty()) alone = log;
+      EXPECT_TRUE(log == alone) << log.size() << " bytes, " << alone.size() << " with the folder left alone";
+      EXPECT_TRUE(Read(user_ / "KANIME.BIN") == log);
+      fs::remove_all(user_);
+    }
   }
+  if (!withoutProc) std::fprintf(stderr, "skipped without /proc: this system does not let a test make a mount namespace\n");
 }
 
 }  // namespace
