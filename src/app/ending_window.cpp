@@ -4,10 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
-#include "platform/files.h"
 #include "platform/gfx/dib.h"
 #include "platform/gfx/gdi.h"
 #include "platform/input.h"
@@ -19,6 +16,7 @@
 #include "ui/bitmap8.h"
 #include "ui/message.h"
 #include "world/game_files.h"
+#include "world/game_folders.h"
 #include "world/queries.h"
 #include "world/tables.h"
 
@@ -34,7 +32,6 @@ constexpr const char* kGood = ".\\SOUND\\GOOD.MID";
 constexpr const char* kEnd = ".\\SOUND\\END.MID";
 constexpr const char* kMake = ".\\SOUND\\MAKE.MID";
 constexpr uint8_t kSkipColour = 122;
-constexpr size_t kHistoryLimit = 4u << 20;
 constexpr int kReplayTop = 24;
 
 enum { FONT_16, FONT_20, FONT_V18 };
@@ -50,19 +47,6 @@ TColor text_colour(int grey) {
       return TColor(v, v, v);
     }
   }
-}
-
-std::vector<uint8_t> read_history_file() {
-  std::optional<std::filesystem::path> p = FindGameFile(KANIME_PATH);
-  if (!p) return {};
-  std::ifstream in(*p, std::ios::binary);
-  std::vector<uint8_t> bytes;
-  char buf[4096];
-  while (in && bytes.size() < kHistoryLimit) {
-    in.read(buf, sizeof buf);
-    bytes.insert(bytes.end(), buf, buf + in.gcount());
-  }
-  return bytes;
 }
 
 }  // namespace
@@ -404,7 +388,8 @@ void TEndingWin::StartReplay() {
   Release();
   map_ = new EdMapDib;
   TakePalette(map_->Map());
-  replayOpen_ = replay_.Open(read_history_file());
+  // The game's own log: whole, whatever became of its copy on disk.
+  replayOpen_ = replay_.Open(history_log());
   battleStage_ = 0;
   bright_ = 1000;
 }

@@ -5,6 +5,7 @@
 #include "battle/battle_state.h"
 #include "world/file_access.h"
 #include "world/game_files.h"
+#include "world/game_folders.h"
 #include "world/queries.h"
 
 namespace {
@@ -71,5 +72,5 @@ uint16_t add_dead_busyo(int side, uint16_t general) {
 void write_battle_record() {
   if (!battle_record_marked()) return;
   const std::vector<uint8_t> bytes = encode_battle_record(BattleHistory);
-  fa_save(KANIME_PATH, bytes.data(), int32_t(bytes.size()));
+  add_history(bytes);
 }

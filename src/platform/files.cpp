@@ -228,6 +228,13 @@ HFILE _lclose(HFILE file) {
   return ::close(fd) == 0 ? 0 : HFILE_ERROR;
 }
 
+bool SetEndOfFile(HFILE file) {
+  auto f = Lookup(file);
+  if (!f || !f->canWrite) return false;
+  const off_t at = ::lseek(f->fd, 0, SEEK_CUR);
+  return at >= 0 && ::ftruncate(f->fd, at) == 0;
+}
+
 void CloseAllGameFiles() {
   std::lock_guard lock(tableLock);
   for (auto& [h, f] : openFiles) ::close(f.fd);

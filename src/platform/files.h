@@ -199,8 +199,10 @@ int32_t _hwrite(HFILE file, const void* buffer, int32_t count);
 int32_t _llseek(HFILE file, int32_t offset, int origin);
 // Closes the file: 0, or HFILE_ERROR for a handle that is not open.
 HFILE _lclose(HFILE file);
+// Ends the file at its position: what lay beyond it is gone. True when done.
+bool SetEndOfFile(HFILE file);
 
-// ---- Folders, for saving a slot whole ----------------------------------------------------
+// ---- Folders and files, for saving them whole -------------------------------------------
 // All of these work in the user root only and return true on success. None of them makes,
 // moves or removes a folder another running program holds as its user root (a copy of the
 // game started in a slot's place), nor a folder holding one: ERROR_SHARING_VIOLATION.
@@ -213,6 +215,10 @@ bool CreateGameFolder(const char* gamePath);
 bool RemoveGameFolder(const char* gamePath);
 // Deletes one file from the user root.
 bool DeleteGameFile(const char* gamePath);
+// Puts the file `fresh` in the place of the file `target` in one step, `fresh` flushed to
+// disk first: afterwards `target` holds what `fresh` held and `fresh` is gone; until then
+// `target` is as it was. `target` need not exist yet.
+bool ReplaceGameFile(const char* fresh, const char* target);
 // Puts the folder `fresh` in the place of the folder `target` in one step: afterwards
 // `target` holds what `fresh` held, the old contents are removed and `fresh` is gone. At no
 // moment does `target` hold a mixture. `target` need not exist yet. Every file of `fresh`

@@ -157,6 +157,19 @@ bool DeleteGameFile(const char* gamePath) {
   return removed;
 }
 
+bool ReplaceGameFile(const char* fresh, const char* target) {
+  BeginWrite();
+  auto from = InUserRoot(fresh);
+  if (!from || IsDirectory(*from) || target == nullptr) return Failed(0);
+  auto targetParts = SplitGamePath(target);
+  if (!targetParts || targetParts->empty()) return Failed(0);
+  auto to = files_detail::UserPathFor(*targetParts);
+  if (!to || !MakeUserParents(*to, *targetParts) || IsDirectory(*to)) return Failed(0);
+  if (!Flush(*from, false) || !Rename(*from, *to, 0)) return Failed(errno);
+  FlushParent(*to);
+  return true;
+}
+
 bool ReplaceGameFolder(const char* fresh, const char* target) {
   BeginWrite();
   auto from = InUserRoot(fresh);

@@ -233,12 +233,17 @@ bool fa_save(const char* path, const void* buffer, int32_t n) {
   Handle h(g_calls.open(path, &of, OF_WRITE));
   if (!h.ok()) return false;
   // Nothing is written anywhere but at the end: a failed seek skips the append.
-  if (g_calls.seek(h.get(), 0, FILE_END) < 0) {
+  const int32_t end = g_calls.seek(h.get(), 0, FILE_END);
+  if (end < 0) {
     warn(kWriteFailed2, path);
     return false;
   }
   if (n < 0 || (n > 0 && g_calls.write(h.get(), buffer, n) != n)) {
-    warn_written(write_failure(kWriteFailed3, path));
+    // What reached the disk of a record cut short goes again, so that the file never
+    // ends inside one (a full disk always takes a shorter file back).
+    const std::string text = write_failure(kWriteFailed3, path);
+    if (g_calls.seek(h.get(), end, FILE_BEGIN) == end) g_calls.set_end(h.get());
+    warn_written(text);
     return false;
   }
   return true;

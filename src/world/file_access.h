@@ -70,10 +70,12 @@ struct FileCalls {
   int32_t (*write)(HFILE, const void*, int32_t) = _hwrite;
   int32_t (*seek)(HFILE, int32_t, int) = _llseek;
   HFILE (*close)(HFILE) = _lclose;
+  bool (*set_end)(HFILE) = SetEndOfFile;
   bool (*create_folder)(const char*) = CreateGameFolder;
   bool (*remove_folder)(const char*) = RemoveGameFolder;
   bool (*replace_folder)(const char*, const char*) = ReplaceGameFolder;
-  uint32_t (*last_error)() = GetLastError;       // why the last write failed
+  bool (*replace_file)(const char*, const char*) = ReplaceGameFile;
+  uint32_t (*last_error)() = GetLastError;           // why the last write failed
   UserRootFault (*user_root_lost)() = UserRootLost;  // why the save folder is not there to write in
 };
 FileCalls& file_calls();            // the calls in use
@@ -95,6 +97,8 @@ void fs_load(const char* path, void* buffer, int32_t n, int32_t offset);
 // when given, is the path the warning names (a file written beside its final place).
 bool f_save(const char* path, const void* buffer, int32_t n, const char* shown = nullptr);
 // Appends n bytes to an existing file. A missing file is skipped without a word (false).
+// An append that fails is undone: the file ends where it ended before (false, after the
+// warning).
 bool fa_save(const char* path, const void* buffer, int32_t n);
 // Returns when the file exists; raises FILE_FAILED when it does not (after the prompt).
 void f_check(const char* path);

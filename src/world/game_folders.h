@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "world/game_files.h"
 
@@ -87,7 +89,7 @@ bool is_save_slot_name(std::string_view name);
 
 // At start: a save cut off by the program's end between its two renames leaves its slot
 // missing; the slot gets back the finished new folder, else the old one, and the
-// leftovers of any save are removed.
+// leftovers of any save (and of a history log written beside its place) are removed.
 void recover_save_folders();
 
 // Writes the running game into folder 0..10 (0xFFFF does nothing). True when the whole
@@ -106,8 +108,23 @@ int disp_file_panel(int row, char* out);
 // only a regular file of the summary's size is opened.
 bool read_summary_row(int row);
 
-// Appends this season's territory snapshot to ".\KANIME.BIN" (skipped when the log
-// does not exist).
+// The running game's history log, whole: what a save keeps with its slot. Empty until a
+// load gives the game its log.
+const std::vector<uint8_t>& history_log();
+// The log becomes the running game's (a load that has written it, below).
+void keep_history_log(std::vector<uint8_t> log);
+// Writes ".\KANIME.BIN" whole, beside its place first and then renamed into it: false after
+// the warning, with the old copy as it was.
+bool write_history_log(std::span<const uint8_t> log);
+// Adds a record (a territory snapshot, a battle record) to the running game's log and to
+// its copy on disk: appended there, or the copy written whole when it is missing or
+// behind the log. A write that fails warns and leaves the copy as it was; the log in
+// memory has the record all the same. Nothing without a game.
+void add_history(std::span<const uint8_t> record);
+// Removes a copy of the log that a program ended before renaming it left beside its place.
+void remove_history_leftover();
+
+// Adds this season's territory snapshot to the history log.
 void create_kanime();
 // The snapshot of this season: the player's control of each province in two bits.
 HistorySnapshot kanime_snapshot();

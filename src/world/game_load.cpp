@@ -258,7 +258,7 @@ Staged prepare_load(int folder) {
   if (folder < 0 || folder >= D_DIR_COUNT) throw FILE_FAILED;
   Staged st = stage_folder(folder);
   // The log first: a game that cannot keep its history is not started.
-  if (!f_save(KANIME_PATH, st.history.data(), static_cast<int32_t>(st.history.size()))) throw FILE_FAILED;
+  if (!write_history_log(st.history)) throw FILE_FAILED;
   return st;
 }
 
@@ -269,6 +269,7 @@ void take_over(const Staged& st) {
   if (h.end_running_game) h.end_running_game();
   DATA_LOAD = 0;
   commit(st);
+  keep_history_log(st.history);
   const bool new_game = USR == NONE8;
   if (new_game) set_up_new_game();
   LastLayout = st.layout;

@@ -15,6 +15,7 @@ namespace {
 
 const char kCannotOpen[] = "%sはオープン出来ません";
 const char kWriteFailed[] = "%sの書込みに失敗しました(1)";
+const char kDamaged[] = "データが壊れています";
 const char kInTheWay[] = "%sが削除出来ないためセーブ出来ません\nセーブデータのフォルダからこのフォルダを削除して下さい";
 
 std::string slot_folder(int folder) {
@@ -26,19 +27,23 @@ std::string slot_folder(int folder) {
 // The folder written beside a slot before it takes the slot's place.
 std::string fresh_folder(int folder) { return slot_folder(folder) + "_NEW"; }
 
-// The log to keep with the slot: the working copy, or a fresh header when there is none.
-bool history_bytes(std::vector<uint8_t>& out) {
-  if (!file_exists(KANIME_PATH)) {
-    out = encode_history_header(NENDO, KISETU);
-    return true;
-  }
-  try {
-    out = f_load_all(KANIME_PATH, FILE_COPY_LIMIT);
-  } catch (int) {
+// The log to keep with the slot: the game's own, refused (with its box) when its load would
+// refuse it; a fresh header of the date when no load gave the game a log.
+bool history_bytes(int folder, std::vector<uint8_t>& out) {
+  out = history_log();
+  if (out.empty()) out = encode_history_header(NENDO, KISETU);
+  if (out.size() > size_t(FILE_COPY_LIMIT)) {
     file_box("KANIME.BINが大きすぎです", FILE_WARNING_CAPTION, MB_OK | MB_ICONINFORMATION);
     return false;
   }
-  return true;
+  std::string why = check_history(out);
+  if (why.empty()) why = check_history_of(out, capture_game_state());
+  if (why.empty()) return true;
+  const std::string path = dir_path(folder, KANIME_BIN);
+  std::fprintf(stderr, "orvane: save refused: %s: %s\n", path.c_str(), why.c_str());
+  file_box((file_message(kWriteFailed, path.c_str()) + "\n" + kDamaged).c_str(), FILE_WARNING_CAPTION,
+           MB_OK | MB_ICONINFORMATION);
+  return false;
 }
 
 struct FolderFile {
@@ -131,6 +136,7 @@ bool is_save_slot_name(std::string_view name) {
 void recover_save_folders() {
   for (int folder = 0; folder < SAVE_FOLDER_COUNT; ++folder)
     RecoverGameFolder(fresh_folder(folder).c_str(), slot_folder(folder).c_str(), fresh_is_whole(folder));
+  remove_history_leftover();
 }
 
 bool save_data_sub(int folder) {
@@ -140,7 +146,7 @@ bool save_data_sub(int folder) {
   FD[7] = summary_of_world();
   const SYSTEM_DATA summary = FD[7];
   std::vector<uint8_t> history;
-  if (!history_bytes(history)) return false;
+  if (!history_bytes(folder, history)) return false;
   bool ok = write_folder(folder, folder_contents(summary, std::move(history)));
   rnd_seed(R_SEED);
   return ok;
@@ -209,6 +215,6 @@ HistorySnapshot kanime_snapshot() {
 }
 
 void create_kanime() {
-  HistorySnapshot snap = kanime_snapshot();
-  fa_save(KANIME_PATH, snap.bytes, KANIME_SNAPSHOT_SIZE);
+  const HistorySnapshot snap = kanime_snapshot();
+  add_history(snap.bytes);
 }

@@ -16,6 +16,7 @@
 #include "support/test_folders.h"
 #include "ui/message.h"
 #include "world/game_files.h"
+#include "world/game_folders.h"
 #include "world/queries.h"
 #include "world/tables.h"
 
@@ -192,9 +193,10 @@ class EndingWindow : public AppTest {
     NENDO = 1582;
     NENDO_END = 1600;
   }
+  // The running game's log; the copy on disk says nothing to the replay.
   void WriteHistory(const std::vector<uint8_t>& bytes) {
-    std::ofstream(base_ / "user" / "KANIME.BIN", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    keep_history_log(bytes);
+    std::ofstream(base_ / "user" / "KANIME.BIN", std::ios::binary) << "not the log";
   }
   bool Shows(const TEndingWin& w, const std::string& part) {
     for (const TEndingWin::Text& t : w.Texts())

@@ -10,6 +10,7 @@
 #include "battle_fixture.h"
 #include "platform/files.h"
 #include "world/game_files.h"
+#include "world/game_folders.h"
 
 namespace {
 using bt::BattleTest;
@@ -99,6 +100,10 @@ class RecordFile : public BattleTest {
     root_ = std::filesystem::temp_directory_path() / ("orvane_battle_record_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root_);
     SetFileRoots(root_, root_);
+  }
+  // The running game's log with its header alone, and its copy on disk.
+  void StartLog() {
+    keep_history_log(encode_history_header(1560, 0));
     std::ofstream(root_ / "KANIME.BIN", std::ios::binary) << std::string("\x18\x06\x00", 3);
   }
   void TearDown() override {
@@ -117,13 +122,14 @@ TEST_F(RecordFile, OnlyAMarkedRecordOfThePlayersBattleIsAppended) {
   } cases[] = {{1, true, 3 + 540}, {1, false, 3}, {9, true, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.usr));
-    std::filesystem::resize_file(root_ / "KANIME.BIN", 3);
-    const bt::War w = bt::make_war(c.usr);
+    const bt::War w = bt::make_war(c.usr);  // a fresh game state
+    StartLog();
     if (!c.family) B[w.head1].status = B[w.head2].status = 0;
     D[1].soldiers_shown = 100000;
     Open();
     client->phase_8c();
     EXPECT_EQ(LogSize(), c.size);
+    EXPECT_EQ(history_log().size(), c.size);
     if (c.size == 3) continue;
     std::ifstream in(root_ / "KANIME.BIN", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});

@@ -167,7 +167,7 @@ TEST_F(FileCallsTest, EachFailureShowsItsTextAndRaisesOnlyForReads) {
          Put(user / "F.BIN", "abc");
          faults.write_short = true;
        },
-       [&] { EXPECT_FALSE(fa_save(".\\F.BIN", "de", 2)); }, ".\\F.BINの書込みに失敗しました(3)", false, "abcd"},
+       [&] { EXPECT_FALSE(fa_save(".\\F.BIN", "de", 2)); }, ".\\F.BINの書込みに失敗しました(3)", false, "abc"},
       {"short append on a full disk",
        [&] {
          Put(user / "F.BIN", "abc");
@@ -175,7 +175,7 @@ TEST_F(FileCallsTest, EachFailureShowsItsTextAndRaisesOnlyForReads) {
          faults.error = ERROR_DISK_FULL;
        },
        [&] { EXPECT_FALSE(fa_save(".\\F.BIN", "de", 2)); }, ".\\F.BINの書込みに失敗しました(3)\nディスクの空き容量が足りません", false,
-       "abcd"},
+       "abc"},
       {"existence of a file", [&] { Put(user / "F.BIN", "abc"); }, [&] { f_check(".\\F.BIN"); }, "", false, "abc"},
       {"size", [&] { Put(user / "F.BIN", "abcd"); }, [&] { EXPECT_EQ(get_file_size(".\\F.BIN"), 4); }, "", false,
        "abcd"},

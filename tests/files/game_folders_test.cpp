@@ -282,26 +282,55 @@ TEST_F(GameFoldersTest, AFolderInTheWayOfASaveIsNamedWithWhatToDo) {
   EXPECT_TRUE(folder_bytes(slot_dir(9)) == before);
 }
 
-TEST_F(GameFoldersTest, AnAutomaticSaveWithoutAHistoryLogStartsOne) {
+// A save keeps the game's own log, whatever became of its copy on disk; one its load would
+// refuse is not written, with a word, and the slot stays as it was.
+TEST_F(GameFoldersTest, ASaveKeepsTheGamesLogAndNeverOneItsLoadWouldRefuse) {
   put_scenario("DA");
   tw::blank_world();
   load_data_sub(11);
+  next_season(NENDO, KISETU);  // the season update's date, then its snapshot
+  create_kanime();
   std::filesystem::remove(user / "KANIME.BIN");
   EXPECT_TRUE(save_data_sub(9));
-  EXPECT_EQ(Bytes(slot_dir(9) / "KANIME.BIN"), encode_history_header(NENDO, KISETU));
+  EXPECT_TRUE(Bytes(slot_dir(9) / "KANIME.BIN") == history_log());
+  EXPECT_EQ(history_log().size(), size_t(KANIME_HEADER_SIZE + KANIME_SNAPSHOT_SIZE));
   EXPECT_TRUE(save_data_sub(0xFFFF));
   EXPECT_FALSE(save_data_sub(11));  // scenarios are never written
 
-  // A log that cannot be read stops the save with a word, and the game goes on.
-  Put(user / "KANIME.BIN", std::string("\x18\x06\x02", 3));
-  const std::string before = folder_bytes(slot_dir(9));
-  file_calls().read = [](HFILE, void*, int32_t) { return HFILE_ERROR; };
-  boxes() = BoxLog{};
-  EXPECT_FALSE(save_data_sub(9));
-  reset_file_calls();
-  EXPECT_NE(boxes().all().find("KANIME.BINが大きすぎです"), std::string::npos) << boxes().all();
-  EXPECT_TRUE(folder_bytes(slot_dir(9)) == before);
-  EXPECT_TRUE(seq.on);
+  const std::vector<uint8_t> whole = history_log();
+  std::vector<uint8_t> cut = whole, big = whole;
+  cut.pop_back();
+  big.resize(size_t(FILE_COPY_LIMIT) + 1, 0);
+  uint16_t year = NENDO;
+  uint8_t season = KISETU;
+  next_season(year, season);
+  std::vector<uint8_t> later = encode_history_header(year, season);
+  later.resize(later.size() + KANIME_SNAPSHOT_SIZE, 0);
+  const std::string damaged = ".\\DP3\\KANIME.BINの書込みに失敗しました(1)\nデータが壊れています";
+  struct Case {
+    const char* what;
+    const std::vector<uint8_t>& log;
+    std::string said;  // "": saved
+  };
+  const Case cases[] = {
+      {"a log cut inside a record", cut, damaged},
+      {"a log past the game's date", later, damaged},
+      {"a log too big to load", big, "KANIME.BINが大きすぎです"},
+      {"the game's log", whole, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = folder_bytes(slot_dir(9));
+    keep_history_log(c.log);
+    boxes() = BoxLog{};
+    EXPECT_EQ(save_data_sub(9), c.said.empty());
+    EXPECT_EQ(boxes().texts, c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+    if (c.said.empty())
+      EXPECT_TRUE(Bytes(slot_dir(9) / "KANIME.BIN") == c.log);
+    else
+      EXPECT_TRUE(folder_bytes(slot_dir(9)) == before);
+    EXPECT_TRUE(seq.on);
+  }
 }
 
 TEST_F(GameFoldersTest, TheDialogsPickTheirFolderAndAnythingElseCancels) {
@@ -631,6 +660,59 @@ std::string records_of(std::span<const uint8_t> bytes) {
   return kinds;
 }
 
+// The log's copy on disk never ends inside a record: an append that fails is undone and
+// the next one writes the copy whole again; a copy that is missing is written whole; a
+// whole write that fails leaves the old copy as it was. The game's log has every record.
+TEST_F(GameFoldersTest, TheLogsCopyOnDiskIsNeverLeftCut) {
+  put_scenario("DA");
+  tw::blank_world();
+  load_data_sub(11);
+  const auto copy = [&] { return Bytes(user / "KANIME.BIN"); };
+  const auto failing = [](bool on) {
+    reset_file_calls();
+    if (on) file_calls().write = [](HFILE h, const void* b, int32_t n) { return _hwrite(h, b, n > 1 ? n - 1 : n); };
+  };
+  const std::vector<uint8_t> battle = encode_battle_record(good_battle());
+  struct Step {
+    const char* what;
+    std::function<void()> spoil;
+    bool fails;
+    bool copy_is_log;  // else the copy stands as it was before the step
+  };
+  const Step steps[] = {
+      {"an append", [] {}, false, true},
+      {"an append cut short", [&] { failing(true); }, true, false},
+      {"an append after one that failed", [&] { failing(false); }, false, true},
+      {"the copy deleted", [&] { std::filesystem::remove(user / "KANIME.BIN"); }, false, true},
+      {"a whole write cut short",
+       [&] {
+         Put(user / "KANIME.BIN", std::string("\x18\x06\x02", 3));
+         failing(true);
+       },
+       true, false},
+      {"a whole write that cannot take its place",
+       [&] {
+         failing(false);
+         file_calls().replace_file = [](const char*, const char*) { return false; };
+       },
+       true, false},
+      {"a whole write", [&] { reset_file_calls(); }, false, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.spoil();
+    const std::vector<uint8_t> before = copy();
+    const size_t records = history_log().size();
+    boxes() = BoxLog{};
+    add_history(battle);
+    EXPECT_EQ(history_log().size(), records + battle.size());
+    EXPECT_EQ(boxes().texts.size(), s.fails ? 1u : 0u) << boxes().all();
+    EXPECT_TRUE(copy() == (s.copy_is_log ? history_log() : before));
+    EXPECT_EQ(check_history(copy()), "");
+    EXPECT_FALSE(std::filesystem::exists(user / "KANIME.NEW"));
+  }
+}
+
 TEST_F(GameFoldersTest, TheHistoryGetsOneSnapshotASeasonAndBattlesOnlyInAnExistingLog) {
   // Shares of provinces 0..2 for the player's clan 1: 0 %, 1..79 %, 80 % and more.
   struct Share {
@@ -648,16 +730,17 @@ TEST_F(GameFoldersTest, TheHistoryGetsOneSnapshotASeasonAndBattlesOnlyInAnExisti
   const uint8_t pct = sihai_ritu(0, 1);
   EXPECT_GE(pct, 80);
 
-  // Appends go to an existing log only.
+  // Without a game there is no log to add to.
   create_kanime();
   EXPECT_FALSE(std::filesystem::exists(user / "KANIME.BIN"));
+  EXPECT_TRUE(history_log().empty());
   EXPECT_TRUE(boxes().texts.empty());
-  Put(user / "KANIME.BIN", encode_history_header(1560, 2));
+  keep_history_log(encode_history_header(1560, 2));
   create_kanime();
   create_kanime();
-  auto battle = encode_battle_record(good_battle());
-  EXPECT_TRUE(fa_save(KANIME_PATH, battle.data(), static_cast<int32_t>(battle.size())));
+  add_history(encode_battle_record(good_battle()));
   auto bytes = Bytes(user / "KANIME.BIN");
+  EXPECT_TRUE(bytes == history_log());
   ASSERT_EQ(bytes.size(), 3u + 2 * 17 + 540);
   ASSERT_EQ(check_history(bytes), "");
   EXPECT_EQ(records_of(bytes), "ssb");

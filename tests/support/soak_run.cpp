@@ -122,10 +122,15 @@ std::set<std::string> save_check() {
   const GameState saved = *decode_sysdat(sysdat);
   why = check_summary_of(summary_of_world(), live_tables(), saved);
   if (!why.empty()) found.insert("automatic save: SYSTEM.BIN: " + why);
-  // The working log the save copies (a game without one saves a header of its date).
-  if (file_exists(KANIME_PATH)) {
-    why = check_history_of(f_load_all(KANIME_PATH, FILE_COPY_LIMIT), saved);
+  // The game's log, which the save writes (a game without one saves a header of its date),
+  // and its copy on disk in step with it.
+  const std::vector<uint8_t>& log = history_log();
+  if (!log.empty()) {
+    why = check_history(log);
+    if (why.empty()) why = check_history_of(log, saved);
     if (!why.empty()) found.insert("automatic save: KANIME.BIN: " + why);
+    if (!file_exists(KANIME_PATH) || f_load_all(KANIME_PATH, FILE_COPY_LIMIT) != log)
+      found.insert("history log: its copy on disk is not the game's log");
   }
   return found;
 }
