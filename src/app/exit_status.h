@@ -6,7 +6,7 @@ enum ExitStatus : int {
   // the game ended, or a second start raised the running copy
   EXIT_GAME_ENDED = 0,
   // a script line failed, the display could not be opened, or the game stopped on an error it shows
-  // in its box ("アプリケーションを終了します")
+  // in its box ("アプリケーションを終了します", "ゲーム中に問題が発生しました。終了します")
   EXIT_FAILED = 1,
   // a bad option or script, no data folder, or a save folder the game cannot use
   EXIT_BAD_START = 2,

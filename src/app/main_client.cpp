@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "app/exit_status.h"
 #include "app/file_dlg_hooks.h"
 #include "app/global_palette.h"
 #include "app/palette_layout.h"
@@ -166,7 +167,12 @@ void TR7MDIClient::CloseMain() {
 }
 
 void TR7MDIClient::StepFailed() {
+  // A wait unwound by the program's ending (the player quit in a battle, say) ends its
+  // step too; that is no failure of the game.
+  const bool ending = IsQuitting();
   EnableMainCanClose = 0;
   MessageBox(STEP_FAILED_TEXT, STEP_FAILED_CAPTION, MB_ICONINFORMATION);
   CloseMain();
+  // Otherwise the game did not end as played: the program says so in its status.
+  if (!ending) PostQuitMessage(EXIT_FAILED);
 }

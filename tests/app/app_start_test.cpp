@@ -96,7 +96,7 @@ TEST_F(AppTest, AFailedStepShowsTheErrorBoxAndClosesTheFrame) {
     driver.Answer(IDOK);      // the failure box
     driver.Press("StartDlg", START_NEW);
   });
-  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(app.Run(), 1);  // the program's status for a game stopped on an error
   ASSERT_FALSE(driver.Machine().Boxes().empty());
   const auto& last = driver.Machine().Boxes().back();
   EXPECT_EQ(last.caption, STEP_FAILED_CAPTION);

@@ -143,6 +143,10 @@ TEST(ExitStatuses, EachStatusComesOutOfTheRunsItStandsFor) {
   const fs::path game = ORVANE_GAME_DIR;
   std::ofstream(dir / "file") << "in the way";
   const fs::path noWallpaper = DataWithoutWallpaper(dir);
+  // A data folder without its scenarios: a new game's first step cannot go on.
+  const fs::path noScenarios = dir / "noscenarios";
+  fs::copy(ORVANE_GAME_DIR, noScenarios, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+  for (const char* s : {"DA", "DB", "DC", "DD", "DE", "DF", "DG"}) fs::remove_all(noScenarios / s);
   auto script = [&](std::string text, fs::path data = ORVANE_GAME_DIR, std::vector<std::string> extra = {}) {
     return [=, &dir] { return RunScript(dir, text, data, extra); };
   };
@@ -173,6 +177,8 @@ TEST(ExitStatuses, EachStatusComesOutOfTheRunsItStandsFor) {
       {"a script line failed", script(U8(u8"run\nexpect 軍備ｺﾏﾝﾄﾞ\n")), 1, "line 2: no visible window"},
       {"the display could not be opened", noDisplay, 1, "cannot open the display"},
       {"the game stopped on an error", script("answer ok\nanswer ok\n", noWallpaper), 1, ""},
+      {"the game stopped on an error in play",
+       script("answer cancel\nanswer ok\nrun\nexpect StartDlg\npress StartDlg 101\n", noScenarios), 1, ""},
       {"a bad option", script("quit\n", game, {"--seed", "x"}), 2, "bad seed"},
       {"a bad script", script("run\njump 3 4\n"), 2, "line 2: unknown command"},
       {"no data folder", script("quit\n", dir / "nowhere"), 2, "does not exist"},
