@@ -222,7 +222,7 @@ std::vector<Record> ReadTable(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   std::vector<Record> out(bytes.size() / sizeof(Record));
-  std::memcpy(static_cast<void*>(out.data()), bytes.data(), out.size() * sizeof(Record));
+  if (!out.empty()) std::memcpy(static_cast<void*>(out.data()), bytes.data(), out.size() * sizeof(Record));
   return out;
 }
 template <class Record>
