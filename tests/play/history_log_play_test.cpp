@@ -122,6 +122,29 @@ class HistoryLogPlay : public ::testing::Test {
   void Finish(pid_t pid) {
     EXPECT_EQ(WaitFor(pid, 300), EXIT_GAME_ENDED) << Said();
   }
+  // A small disk mounted on the save folder, with a new game of 南信濃 saved in its first slot.
+  void SaveAGameOnASmallDisk() {
+    fs::create_directories(user_);
+    ASSERT_TRUE(MountSmallDisk(user_, 8 << 20));
+    const GameRun made = Run(NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + SaveToFirstSlotScript() + "quit\n");
+    ASSERT_EQ(made.code, EXIT_GAME_ENDED) << made.err;
+  }
+  // The game played through its two holds: the disk full from the first to the second when
+  // `full`, with room again from there to its end.
+  void PlayFullBetweenTheHolds(pid_t game, bool full) {
+    ASSERT_TRUE(ReachedHold(game, 1)) << Said();
+    if (full) FillDisk(user_);
+    Release(1);
+    ASSERT_TRUE(ReachedHold(game, 2)) << Said();
+    MakeRoom(user_);
+    Release(2);
+    Finish(game);
+  }
+  // The small disk taken off the save folder, and the folder removed.
+  void RemoveTheSmallDisk() {
+    ASSERT_EQ(umount(user_.c_str()), 0);
+    fs::remove_all(user_);
+  }
 
   TestFolder dir_;
   const fs::path user_ = dir_ / "user";
@@ -136,22 +159,13 @@ TEST_F(HistoryLogPlay, ASeasonOnAFullDiskLeavesTheNextSaveWhole) {
   std::string alone;
   for (const bool full : {false, true}) {
     SCOPED_TRACE(full ? "a full disk in the season" : "a disk with room");
-    fs::create_directories(user_);
-    ASSERT_TRUE(MountSmallDisk(user_, 8 << 20));
-    const GameRun made = Run(NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + SaveToFirstSlotScript() + "quit\n");
-    ASSERT_EQ(made.code, EXIT_GAME_ENDED) << made.err;
+    ASSERT_NO_FATAL_FAILURE(SaveAGameOnASmallDisk());
     PadLog(user_ / "D0", 8192 - 5);
     // The boxes of the season on a full disk: its automatic save and its history log.
     const pid_t game = Start(kLoadFirstSlot + ToOperationsScript() + Hold(1) + "answer ok\nanswer ok\n" +
                              U8(u8"press 作戦ｺﾏﾝﾄﾞ 105\nrun\nawait 軍備ｺﾏﾝﾄﾞ\n") + Hold(2) + SaveToFirstSlotScript() +
                              U8(u8"expect 軍備ｺﾏﾝﾄﾞ\nquit\n"));
-    ASSERT_TRUE(ReachedHold(game, 1)) << Said();
-    if (full) FillDisk(user_);
-    Release(1);
-    ASSERT_TRUE(ReachedHold(game, 2)) << Said();
-    MakeRoom(user_);
-    Release(2);
-    Finish(game);
+    ASSERT_NO_FATAL_FAILURE(PlayFullBetweenTheHolds(game, full));
     // The operations turn's automatic save found the disk full as well.
     EXPECT_EQ(fs::exists(user_ / "DP4"), !full);
     EXPECT_EQ(SavedDate(user_ / "D0"), std::make_pair(1553, 1));
@@ -161,8 +175,7 @@ TEST_F(HistoryLogPlay, ASeasonOnAFullDiskLeavesTheNextSaveWhole) {
     if (!full) alone = log;
     EXPECT_TRUE(log == alone) << log.size() << " bytes, " << alone.size() << " on a disk left alone";
     ExpectTheFirstSlotLoads();
-    ASSERT_EQ(umount(user_.c_str()), 0);
-    fs::remove_all(user_);
+    ASSERT_NO_FATAL_FAILURE(RemoveTheSmallDisk());
   }
 }
 
@@ -173,10 +186,7 @@ TEST_F(HistoryLogPlay, ALoadOnAFullDiskLeavesTheRunningGamesLogWhole) {
   if (!OwnMountNamespace()) GTEST_SKIP() << "this system does not let a test make a mount namespace";
   for (const bool full : {false, true}) {
     SCOPED_TRACE(full ? "a full disk in the load" : "a disk with room");
-    fs::create_directories(user_);
-    ASSERT_TRUE(MountSmallDisk(user_, 8 << 20));
-    const GameRun made = Run(NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + SaveToFirstSlotScript() + "quit\n");
-    ASSERT_EQ(made.code, EXIT_GAME_ENDED) << made.err;
+    ASSERT_NO_FATAL_FAILURE(SaveAGameOnASmallDisk());
     // The second slot: the same game with a long log, more than a page of the disk.
     fs::copy(user_ / "D0", user_ / "D1");
     PadLog(user_ / "D1", 64 << 10);
@@ -184,20 +194,13 @@ TEST_F(HistoryLogPlay, ALoadOnAFullDiskLeavesTheRunningGamesLogWhole) {
     const pid_t game = Start(kLoadFirstSlot + Hold(1) + "answer ok\n" +
                              U8(u8"click 20 32\nrun\nclick 40 73\nrun\npress 保存シナリオ 102\nrun\nawait 軍備ｺﾏﾝﾄﾞ\n") +
                              Hold(2) + SaveToFirstSlotScript() + U8(u8"expect 軍備ｺﾏﾝﾄﾞ\nquit\n"));
-    ASSERT_TRUE(ReachedHold(game, 1)) << Said();
-    if (full) FillDisk(user_);
-    Release(1);
-    ASSERT_TRUE(ReachedHold(game, 2)) << Said();
-    MakeRoom(user_);
-    Release(2);
-    Finish(game);
+    ASSERT_NO_FATAL_FAILURE(PlayFullBetweenTheHolds(game, full));
     EXPECT_EQ(WhyRefused(user_ / "D0"), "");
     EXPECT_TRUE(Read(user_ / "D0" / "KANIME.BIN") == (full ? own : other));
     EXPECT_TRUE(Read(user_ / "KANIME.BIN") == (full ? own : other));
     EXPECT_FALSE(fs::exists(user_ / "KANIME.NEW"));
     ExpectTheFirstSlotLoads();
-    ASSERT_EQ(umount(user_.c_str()), 0);
-    fs::remove_all(user_);
+    ASSERT_NO_FATAL_FAILURE(RemoveTheSmallDisk());
   }
 }
 
