@@ -101,15 +101,13 @@ uint16_t best_by_merit(uint8_t clan, bool submitted_too, bool heads_too) {
   return best;
 }
 
-bool in_clan_list(uint8_t clan, uint16_t corps) { return valid_corps(corps) && daim_gund(clan, corps) != NONE16; }
-
 // The first heir serving in the clan, else its ablest general outside the
 // submitted corps, else its ablest general (whose corps then loses its mark
 // when `clear_mark`).
 uint16_t successor(uint8_t clan, bool heads_too, bool clear_mark) {
   if (!valid_clan(clan)) return NONE16;
   for (uint16_t h : D[clan].heirs)
-    if (may_succeed(clan, h, heads_too) && in_clan_list(clan, B[h].corps)) return h;
+    if (may_succeed(clan, h, heads_too) && clan_lists(clan, B[h].corps)) return h;
   const uint16_t b = best_by_merit(clan, false, heads_too);
   if (b != NONE16) return b;
   const uint16_t any = best_by_merit(clan, true, heads_too);
@@ -225,7 +223,7 @@ Turn succeed(uint8_t i) {
     return {};
   }
   if (b != NONE16) {
-    const bool due = B[a].status == 0 || yotugi_no(i, b) < yotugi_no(i, a) || !in_clan_list(i, B[a].corps);
+    const bool due = B[a].status == 0 || yotugi_no(i, b) < yotugi_no(i, a) || !clan_lists(i, B[a].corps);
     if (!due) return {};
     hand_over(i, a, b);
     return {a, b};
