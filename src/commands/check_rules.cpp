@@ -39,7 +39,7 @@ template <class F>
 bool any_garrison(F f) {
   return any_own_castle([&](uint16_t s) {
     for (uint16_t k : S[s].garrison)
-      if (valid_corps(k) && daim_gund(USR, k) != NONE16 && f(s, k)) return true;
+      if (clan_lists(USR, k) && f(s, k)) return true;
     return false;
   });
 }

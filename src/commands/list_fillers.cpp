@@ -53,7 +53,7 @@ uint16_t clan_head(uint8_t clan) { return valid_clan(clan) ? D[clan].head : NONE
 // A corps in a castle of the player's that the player's clan does not list: one
 // lent to another clan whose head serves there. It takes no command of the player's.
 bool anothers_in_players_castle(uint16_t castle, uint16_t corps) {
-  return S[castle].owner == USR && daim_gund(USR, corps) == NONE16;
+  return S[castle].owner == USR && !clan_lists(USR, corps);
 }
 
 }  // namespace

@@ -99,11 +99,11 @@ void set_sgund_list(uint16_t castle) {
     if (!valid_corps(corps)) continue;
     // A corps of a submitted clan keeps its men, and so does one another clan
     // lists (lent to a clan whose head serves in the castle).
-    const bool submitted = (G[corps].flags & GF_SUBMITTED) != 0 || daim_gund(USR, corps) == NONE16;
+    const bool keeps_its_men = (G[corps].flags & GF_SUBMITTED) != 0 || !clan_lists(USR, corps);
     for (int j = 0; j < ORG_ROWS_PER_CORPS; ++j) {
       LstEntry& e = LST[ORG_ROWS_PER_CORPS * k + j];
       e.id = G[corps].members[j];
-      e.state = submitted ? ORG_SUBMITTED_ROW : ORG_NORMAL;
+      e.state = keeps_its_men ? ORG_SUBMITTED_ROW : ORG_NORMAL;
     }
   }
 }

@@ -22,7 +22,7 @@ bool submitted(uint16_t corps) { return (G[corps].flags & GF_SUBMITTED) != 0; }
 // submitted clan. A castle may also hold a corps lent to another clan whose head
 // serves there; that corps is its borrower's to organise.
 bool regrouped(uint16_t corps) {
-  return valid_corps(corps) && !submitted(corps) && daim_gund(acting_clan(), corps) != NONE16;
+  return clan_lists(acting_clan(), corps) && !submitted(corps);
 }
 
 uint8_t merit_key(const BUSYO_DATA& b) { return uint8_t(b.war / 10 + 2 * (b.intel / 10)); }

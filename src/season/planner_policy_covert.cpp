@@ -23,11 +23,9 @@ bool idle(uint16_t corps) { return valid_corps(corps) && !(G[corps].flags & GF_A
 
 using planner::for_castles;
 
-// A castle where the acting clan's poaching agent can take the general in: one of
-// its own, with the third garrison slot free. (A corps lent to the clan may stand
-// in the castle of another clan, where its head serves.)
-bool takes_in_poached(uint16_t castle) {
-  return valid_castle(castle) && S[castle].owner == acting_clan() && S[castle].garrison[CASTLE_SLOTS - 1] == NONE16;
+// A castle with room for the poached general's new corps: its third garrison slot free.
+bool room_for_poached(uint16_t castle) {
+  return valid_castle(castle) && S[castle].garrison[CASTLE_SLOTS - 1] == NONE16;
 }
 
 // The clan's idle corps in the province with the best politics, or none.
@@ -186,7 +184,7 @@ void phase_32g_sub(uint16_t x, uint16_t y) {
   const uint16_t record = emp_gund(a);
   const int entry = planner::free_corps_entry(a);
   const uint16_t base = G[x].castle;
-  if (record == NONE16 || entry < 0 || !takes_in_poached(base)) return;
+  if (record == NONE16 || entry < 0 || !room_for_poached(base)) return;
   const uint8_t b = castle_owner_of(y);
   BUSYO_DATA& gy = B[y];
   const unsigned wits = gund_chibou(x);
@@ -268,16 +266,21 @@ void phase_32g() {
   DAIMYO_DATA& d = acting();
   const uint8_t a = acting_clan();
   if (GAME_LEVEL == 0 || d.level < 2) return;
+  // The agent takes the general in where it stands: only in a castle whose owner
+  // lists it, one of its clan's own (a corps lent to the clan may stand with the
+  // clan's head in another clan's castle). Asked here alone, as no castle changes
+  // hands while the agents go; the room of its castle is asked before each attempt
+  // too, as an agent before it may have filled it.
   std::vector<uint16_t> agents;
   for (uint16_t g : d.corps)
-    if (idle(g) && takes_in_poached(G[g].castle)) agents.push_back(g);
+    if (idle(g) && room_for_poached(G[g].castle) && clan_lists(S[G[g].castle].owner, g)) agents.push_back(g);
   if (agents.empty()) return;
   planner::exchange_sort(agents, NONE16, [](uint16_t x, uint16_t y) { return gund_chibou(x) > gund_chibou(y); });
   uint8_t& reserve = policy_reserve();
   for (uint16_t x : agents) {
     if (reserve < 3 || gundan_su(a) >= CLAN_CORPS_MAX) return;
     const uint16_t lead = G[x].members[0];
-    if (!valid_general(lead) || B[lead].status != 0 || !takes_in_poached(G[x].castle)) continue;
+    if (!valid_general(lead) || B[lead].status != 0 || !room_for_poached(G[x].castle)) continue;
     const uint16_t y = hikinuki_busyo(x);
     if (y == NONE16) continue;
     phase_32g_sub(x, y);

@@ -101,15 +101,13 @@ uint16_t best_by_merit(uint8_t clan, bool submitted_too, bool heads_too) {
   return best;
 }
 
-bool in_clan_list(uint8_t clan, uint16_t corps) { return valid_corps(corps) && daim_gund(clan, corps) != NONE16; }
-
 // The first heir serving in the clan, else its ablest general outside the
 // submitted corps, else its ablest general (whose corps then loses its mark
 // when `clear_mark`).
 uint16_t successor(uint8_t clan, bool heads_too, bool clear_mark) {
   if (!valid_clan(clan)) return NONE16;
   for (uint16_t h : D[clan].heirs)
-    if (may_succeed(clan, h, heads_too) && in_clan_list(clan, B[h].corps)) return h;
+    if (may_succeed(clan, h, heads_too) && clan_lists(clan, B[h].corps)) return h;
   const uint16_t b = best_by_merit(clan, false, heads_too);
   if (b != NONE16) return b;
   const uint16_t any = best_by_merit(clan, true, heads_too);
@@ -171,26 +169,31 @@ struct Turn {
   uint16_t head = NONE16, successor = NONE16;
 };
 
-// The clan's turn told, in the order of the clans: its notice and, for a
-// succession, the draw of its ambitions and its relations with every clan, which
-// a later succession may move again (each kept within 1..100, so the order shows).
-void tell(uint8_t i, const Turn& t) {
-  if (!valid_general(t.head)) return;
+// The fall of the house whose last head was `head`, told.
+void tell_fall(uint16_t head) {
   char text[160];
-  if (t.successor == NONE16) {
-    std::snprintf(text, sizeof text, "%6s家は、滅亡しました", family_name(t.head).c_str());
-    ConvertName(text);
-    rule_notice::show(text, true);
-    return;
-  }
-  const BUSYO_DATA& nb = B[t.successor];
+  std::snprintf(text, sizeof text, "%6s家は、滅亡しました", family_name(head).c_str());
+  ConvertName(text);
+  rule_notice::show(text, true);
+}
+
+// The succession told over the map coloured by the clan's control, and the draw
+// of the clan's ambitions made as it is shown.
+void tell_succession_and_draw_ambitions(uint8_t i, const Turn& t) {
+  char text[160];
   std::snprintf(text, sizeof text, "%8s家は、%14sが継ぎました", ConvertName(family_name(t.head)).c_str(),
                 ConvertName(busyo_name(t.successor)).c_str());
   season_show::colour(i, season_show::kByControl);
   yabou_change(i);
   rule_notice::show(text, true);
   season_show::colour(i, season_show::kPlain);
+}
 
+// The clan's relations with every clan, both ways, moved by its new head's
+// qualities; a later succession may move them again (each kept within 1..100,
+// so the order of the clans shows).
+void move_relations(uint8_t i, uint16_t successor) {
+  const BUSYO_DATA& nb = B[successor];
   const unsigned gain = 2u * (nb.politics / 10u);
   const unsigned cost = nb.war / 10u + nb.intel / 10u + youth(nb);
   for (int k = 0; k < DAIMYO_MAX; ++k) {
@@ -225,7 +228,7 @@ Turn succeed(uint8_t i) {
     return {};
   }
   if (b != NONE16) {
-    const bool due = B[a].status == 0 || yotugi_no(i, b) < yotugi_no(i, a) || !in_clan_list(i, B[a].corps);
+    const bool due = B[a].status == 0 || yotugi_no(i, b) < yotugi_no(i, a) || !clan_lists(i, B[a].corps);
     if (!due) return {};
     hand_over(i, a, b);
     return {a, b};
@@ -305,6 +308,15 @@ void succession() {
   }
   // Then every succession and fall is told in the order of the clans, each
   // succession drawing its ambitions and moving its relations as it is told.
-  for (uint8_t i = 0; i < DAIMYO_MAX; ++i) tell(i, turns[i]);
+  for (uint8_t i = 0; i < DAIMYO_MAX; ++i) {
+    const Turn& t = turns[i];
+    if (!valid_general(t.head)) continue;
+    if (t.successor == NONE16) {
+      tell_fall(t.head);
+      continue;
+    }
+    tell_succession_and_draw_ambitions(i, t);
+    move_relations(i, t.successor);
+  }
   rule_notice::clear();
 }

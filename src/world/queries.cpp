@@ -52,17 +52,21 @@ uint16_t daim_gund(uint8_t clan, uint16_t corps) {
   return slot_of(D[clan].corps, CLAN_CORPS_MAX, corps);
 }
 
+bool clan_lists(uint8_t clan, uint16_t corps) {
+  return valid_clan(clan) && valid_corps(corps) && daim_gund(clan, corps) != NONE16;
+}
+
 uint8_t gund_daim(uint16_t corps) {
   if (!valid_corps(corps)) return NONE8;
   const uint16_t castle = G[corps].castle;
   const uint8_t owner = valid_castle(castle) ? S[castle].owner : NONE8;
-  if (valid_clan(owner) && daim_gund(owner, corps) != NONE16) return owner;
+  if (clan_lists(owner, corps)) return owner;
   // A clan's corps stand in its own castles, a lent one excepted: a corps in a
   // castle of the independents (or in none) that is not lent is on no list, and
   // the independents' battles do not read every list.
   if (!valid_clan(owner) && G[corps].home_clan == NONE8) return NONE8;
   for (uint8_t clan = 0; clan < DAIMYO_MAX; ++clan)
-    if (clan_alive(clan) && daim_gund(clan, corps) != NONE16) return clan;
+    if (clan_alive(clan) && clan_lists(clan, corps)) return clan;
   return NONE8;
 }
 

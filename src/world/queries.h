@@ -34,6 +34,10 @@ uint16_t daim_gund(uint8_t clan, uint16_t corps);        // position in the corp
 // marched from, except for a corps lent to a clan whose head serves in another
 // clan's castle: it stands there, and its borrower's list names it.
 uint8_t gund_daim(uint16_t corps);
+// Whether the clan's corps list names the corps (false for no clan, or no corps).
+// A castle's garrison may hold a corps its owner does not list: one lent to
+// another clan whose head serves there, which is that clan's to command.
+bool clan_lists(uint8_t clan, uint16_t corps);
 uint16_t emp_gund(uint8_t clan);                         // first free corps record of the clan's side
 uint16_t gund_busyo(uint16_t general);                   // member slot of the general in his corps
 uint16_t gund_busyo_su(uint16_t corps);                  // filled member slots 0..4

@@ -47,6 +47,15 @@ struct CheckCase {
 
 void own_province_0() { tw::own(2, 1); }
 
+// Clan 4's head serves in the player's castle 1, and the corps lent to clan 4
+// stands there with him: it is not the player's to command. Returns it.
+uint16_t lent_into_castle_1() {
+  const tw::LentAbroad w = tw::lend_abroad(1, 1, 1);
+  if (w.lent.size() == 1 && S[1].garrison[2] == w.lent[0]) return w.lent[0];
+  ADD_FAILURE() << "no corps lent into castle 1";
+  return 0;
+}
+
 // Every record of the player's side taken while the corps list still has
 // room: the records are held by corps outside the list.
 void fill_player_records() {
@@ -71,6 +80,14 @@ const std::vector<CheckCase>& cases() {
       {"13 short of money", com_check_13, 13, [] { D[1].money = 39; }, 2},
       {"13 none on sale", com_check_13, 13, [] { K[0].guns_on_sale = 0; }, 12},
       {"13 every general armed", com_check_13, 13, [] { for (BUSYO_DATA& b : B) b.guns = b.soldiers; }, 3},
+      {"13 every general armed but those of a corps lent to another clan", com_check_13, 13,
+       [] {
+         const uint16_t lent = lent_into_castle_1();
+         for (BUSYO_DATA& b : B) b.guns = b.soldiers;
+         for (uint16_t m : G[lent].members)
+           if (valid_general(m)) B[m].guns = 0;
+       },
+       3},
       // organising and generals
       {"16 two generals in one corps", com_check_16, 16, [] { KUNI_CSR0 = 1; tw::own(3, 1); tw::add_corps(1, 3, {tw::add_general()}); }, 0},
       {"16 one general per castle", com_check_16, 16, [] { KUNI_CSR0 = 1; }, 13},
@@ -104,6 +121,14 @@ const std::vector<CheckCase>& cases() {
       {"28 at maximum", com_check_28, 28, [] { own_province_0(); K[0].koku = K[0].koku_max; }, 24},
       {"28 not ruled", com_check_28, 28, [] {}, 32},
       {"28 all acted", com_check_28, 28, [] { own_province_0(); for (GUNDAN_DATA& g : G) g.flags |= GF_ACTED; }, 5},
+      {"28 all acted but a corps lent to another clan", com_check_28, 28,
+       [] {
+         own_province_0();
+         const uint16_t lent = lent_into_castle_1();
+         for (GUNDAN_DATA& g : G) g.flags |= GF_ACTED;
+         G[lent].flags &= uint8_t(~GF_ACTED);
+       },
+       5},
       {"29 open", com_check_29, 29, [] {}, 0},
       {"29 towns full", com_check_29, 29, [] { S[0].town = S[0].town_max; S[1].phase_mark = 1; }, 38},
       {"29 no money", com_check_29, 29, [] { D[1].money = 0; }, 25},

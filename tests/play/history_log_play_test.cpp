@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +72,8 @@ void MakeRoom(const fs::path& disk) { fs::remove(disk / "filler"); }
 const std::string kLoadFirstSlot = U8(u8"run\npress StartDlg 102\nrun\npress 保存シナリオ 101\nrun\nawait 軍備ｺﾏﾝﾄﾞ\n");
 // The rest of the season from the armament turn to the next season's armament turn.
 const std::string kToNextSeason = ToOperationsScript() + U8(u8"press 作戦ｺﾏﾝﾄﾞ 105\nrun\nawait 軍備ｺﾏﾝﾄﾞ\n");
+
+struct LogSpoiling;
 
 class HistoryLogPlay : public ::testing::Test {
  protected:
@@ -146,6 +147,8 @@ class HistoryLogPlay : public ::testing::Test {
     fs::remove_all(user_);
   }
 
+  void PlaySpoiled(const LogSpoiling& c, void (*before)(), std::string& log);
+
   TestFolder dir_;
   const fs::path user_ = dir_ / "user";
 };
@@ -204,43 +207,62 @@ TEST_F(HistoryLogPlay, ALoadOnAFullDiskLeavesTheRunningGamesLogWhole) {
   }
 }
 
-// The save folder, or only its history log, deleted while the game runs: the seasons go on
-// adding to the log, and the next save holds the same log as a game whose folder was left
-// alone; with /proc and without.
+// The save folder, or only its history log, deleted while the game runs (or left alone).
+struct LogSpoiling {
+  const char* what;
+  void (*spoil)(const fs::path& user);
+};
+const LogSpoiling kLogSpoilings[] = {
+    {"left alone", [](const fs::path&) {}},
+    {"the save folder deleted", [](const fs::path& user) { fs::remove_all(user); }},
+    {"its history log deleted", [](const fs::path& user) { fs::remove(user / "KANIME.BIN"); }},
+};
+
+// A new game spoiled by `c` at its first armament turn, on the system `before` sets up,
+// played into the next season and saved: the log its save holds, which the seasons have
+// gone on adding to, in `log`.
+void HistoryLogPlay::PlaySpoiled(const LogSpoiling& c, void (*before)(), std::string& log) {
+  SCOPED_TRACE(std::string(c.what) + (before ? ", without /proc" : ", with /proc"));
+  const pid_t game = Start(NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + Hold(1) + kToNextSeason +
+                               SaveToFirstSlotScript() + U8(u8"expect 軍備ｺﾏﾝﾄﾞ\nquit\n"),
+                           before);
+  ASSERT_TRUE(ReachedHold(game, 1)) << Said();
+  c.spoil(user_);
+  Release(1);
+  Finish(game);
+  EXPECT_EQ(SavedDate(user_ / "D0"), std::make_pair(1553, 1));
+  EXPECT_EQ(WhyRefused(user_ / "D0"), "");
+  log = Read(user_ / "D0" / "KANIME.BIN");
+  // The header and the snapshots of the two seasons played, at least.
+  EXPECT_GE(log.size(), size_t(3 + 2 * 17));
+  EXPECT_TRUE(Read(user_ / "KANIME.BIN") == log);
+  fs::remove_all(user_);
+}
+
+// The save after a deleted save folder or log holds the same log as a game whose folder
+// was left alone.
 TEST_F(HistoryLogPlay, TheSaveAfterADeletedFolderOrLogHoldsTheWholeLog) {
-  struct Case {
-    const char* what;
-    void (*spoil)(const fs::path& user);
-  };
-  const Case cases[] = {
-      {"left alone", [](const fs::path&) {}},
-      {"the save folder deleted", [](const fs::path& user) { fs::remove_all(user); }},
-      {"its history log deleted", [](const fs::path& user) { fs::remove(user / "KANIME.BIN"); }},
-  };
-  const bool withoutProc = CanHideProc();
   std::string alone;
-  for (void (*before)() : {static_cast<void (*)()>(nullptr), withoutProc ? HideProc : nullptr}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.what) + (before ? ", without /proc" : ", with /proc"));
-      const pid_t game = Start(NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + Hold(1) + kToNextSeason +
-                                   SaveToFirstSlotScript() + U8(u8"expect 軍備ｺﾏﾝﾄﾞ\nquit\n"),
-                               before);
-      ASSERT_TRUE(ReachedHold(game, 1)) << Said();
-      c.spoil(user_);
-      Release(1);
-      Finish(game);
-      EXPECT_EQ(SavedDate(user_ / "D0"), std::make_pair(1553, 1));
-      EXPECT_EQ(WhyRefused(user_ / "D0"), "");
-      const std::string log = Read(user_ / "D0" / "KANIME.BIN");
-      // The header and the snapshots of the two seasons played, at least.
-      EXPECT_GE(log.size(), size_t(3 + 2 * 17));
-      if (alone.empty()) alone = log;
-      EXPECT_TRUE(log == alone) << log.size() << " bytes, " << alone.size() << " with the folder left alone";
-      EXPECT_TRUE(Read(user_ / "KANIME.BIN") == log);
-      fs::remove_all(user_);
-    }
+  for (const LogSpoiling& c : kLogSpoilings) {
+    std::string log;
+    ASSERT_NO_FATAL_FAILURE(PlaySpoiled(c, nullptr, log));
+    if (alone.empty()) alone = log;
+    EXPECT_TRUE(log == alone) << c.what << ": " << log.size() << " bytes, " << alone.size()
+                              << " with the folder left alone";
   }
-  if (!withoutProc) std::fprintf(stderr, "skipped without /proc: this system does not let a test make a mount namespace\n");
+}
+
+// The same where the system shows no /proc, against the game left alone with /proc.
+TEST_F(HistoryLogPlay, WithoutProcTheSaveAfterADeletedFolderOrLogHoldsTheWholeLog) {
+  if (!CanHideProc()) GTEST_SKIP() << "this system does not let a test make a mount namespace without /proc";
+  std::string alone;
+  ASSERT_NO_FATAL_FAILURE(PlaySpoiled(kLogSpoilings[0], nullptr, alone));
+  for (const LogSpoiling& c : kLogSpoilings) {
+    std::string log;
+    ASSERT_NO_FATAL_FAILURE(PlaySpoiled(c, HideProc, log));
+    EXPECT_TRUE(log == alone) << c.what << ": " << log.size() << " bytes, " << alone.size()
+                              << " with the folder left alone";
+  }
 }
 
 }  // namespace

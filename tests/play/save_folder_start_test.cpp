@@ -52,6 +52,8 @@ void PutASavedGame(const fs::path& slot) {
   fs::copy(ThirdScenario(), slot);
 }
 
+struct UnusableFolder;
+
 class SaveFolderStart : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -154,6 +156,13 @@ class SaveFolderStart : public ::testing::Test {
       fs::remove(dir_ / "ready");
     }
   }
+
+  void ExpectUnusableFolderRefused(const UnusableFolder& c);
+  // The tests run with /proc and without (`hide` or `before` HideProc), each below its own.
+  void ExpectASaveFolderInASlotOfAHeldFolderRefused(void (*hide)());
+  void ExpectASaveFolderHoldingAHeldFolderRefused(void (*hide)());
+  void ExpectASaveIntoAHeldFolderRefused(void (*hide)());
+  void ExpectADeletedSaveFolderMadeAgain(void (*before)());
 
   // The first copy, released, fails its save in a box that says `said`, unanswered.
   void ExpectTheFirstsSaveRefused(pid_t first, const std::u8string& said) {
@@ -310,16 +319,49 @@ bool SetImmutable(const fs::path& folder, bool on) {
   return ok;
 }
 
-// A save folder that cannot be used: the start is refused with the game's words for it,
-// in a box and on standard error, exits 2 and leaves everything as it was.
+// A save folder that cannot be used, made by `make` at `place` under the case's folder.
+struct UnusableFolder {
+  const char* what;
+  void (*make)(const fs::path& at, const fs::path& dir);
+  std::u8string said;  // the game's words for it
+  const char* place = "parent/saves";
+  bool readOnly = false;  // made so by its modes
+};
+
+// The start on the folder is refused with the game's words for it, in a box and on
+// standard error, exits 2 and leaves everything as it was. A folder made read-only is
+// made immutable as well where the modes do not hold the test back (run as root); where
+// it cannot be, the case is skipped.
+void SaveFolderStart::ExpectUnusableFolderRefused(const UnusableFolder& c) {
+  SCOPED_TRACE(c.what);
+  const fs::path at = dir_ / "case" / c.place;
+  fs::create_directories(dir_ / "case");
+  c.make(at, dir_.path());
+  bool immutable = false;
+  if (c.readOnly && access(at.c_str(), W_OK) == 0) {
+    immutable = SetImmutable(at, true);
+    if (!immutable) {
+      fs::remove_all(dir_ / "case");
+      GTEST_SKIP() << "\"" << c.what << "\": run as root where a folder cannot be made immutable";
+    }
+  }
+  const auto before = FolderState(dir_ / "case");
+  const GameRun r = Second("answer ok\nrun\nquit\n", at);
+  if (immutable) SetImmutable(at, false);
+  EXPECT_EQ(r.code, EXIT_BAD_START) << r.err;
+  EXPECT_NE(r.err.find(U8(c.said.c_str())), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("unexpected"), std::string::npos) << r.err;
+  EXPECT_EQ(FolderState(dir_ / "case"), before);
+  EXPECT_FALSE(fs::exists(dir_ / "gone"));
+  EXPECT_FALSE(fs::exists(dir_ / "elsewhere"));
+  std::error_code ec;
+  fs::permissions(at, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(dir_ / "case");
+}
+
+// A save folder that cannot be used, as the game finds it at the start.
 TEST_F(SaveFolderStart, AnUnusableSaveFolderIsRefusedInTheGamesWords) {
-  struct Case {
-    const char* what;
-    void (*make)(const fs::path& at, const fs::path& dir);
-    std::u8string said;
-    const char* place = "parent/saves";  // under the case's folder
-  };
-  const Case cases[] = {
+  const UnusableFolder cases[] = {
       {"a file in its place",
        [](const fs::path& at, const fs::path&) {
          fs::create_directories(at.parent_path());
@@ -361,41 +403,18 @@ TEST_F(SaveFolderStart, AnUnusableSaveFolderIsRefusedInTheGamesWords) {
          fs::create_directory_symlink(dir / "case" / "elsewhere" / "D1", at);
        },
        kInSlot},
-      {"read-only",
-       [](const fs::path& at, const fs::path&) {
-         fs::create_directories(at);
-         fs::permissions(at, fs::perms::owner_read | fs::perms::owner_exec);
-       },
-       u8"セーブデータのフォルダに書込み出来ません"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const fs::path at = dir_ / "case" / c.place;
-    fs::create_directories(dir_ / "case");
-    c.make(at, dir_.path());
-    bool immutable = false;
-    if (std::string(c.what) == "read-only" && access(at.c_str(), W_OK) == 0) {
-      // Run as root: the modes do not hold it back, the immutable flag does.
-      immutable = SetImmutable(at, true);
-      if (!immutable) {
-        std::fprintf(stderr, "skipped \"%s\": run as root where a folder cannot be made immutable\n", c.what);
-        fs::remove_all(dir_ / "case");
-        continue;
-      }
-    }
-    const auto before = FolderState(dir_ / "case");
-    const GameRun r = Second("answer ok\nrun\nquit\n", at);
-    if (immutable) SetImmutable(at, false);
-    EXPECT_EQ(r.code, EXIT_BAD_START) << r.err;
-    EXPECT_NE(r.err.find(U8(c.said.c_str())), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("unexpected"), std::string::npos) << r.err;
-    EXPECT_EQ(FolderState(dir_ / "case"), before);
-    EXPECT_FALSE(fs::exists(dir_ / "gone"));
-    EXPECT_FALSE(fs::exists(dir_ / "elsewhere"));
-    std::error_code ec;
-    fs::permissions(at, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_ / "case");
-  }
+  for (const UnusableFolder& c : cases) ExpectUnusableFolderRefused(c);
+}
+
+// A read-only save folder: as root, made immutable too.
+TEST_F(SaveFolderStart, AReadOnlySaveFolderIsRefusedInTheGamesWords) {
+  ExpectUnusableFolderRefused({"read-only",
+                               [](const fs::path& at, const fs::path&) {
+                                 fs::create_directories(at);
+                                 fs::permissions(at, fs::perms::owner_read | fs::perms::owner_exec);
+                               },
+                               u8"セーブデータのフォルダに書込み出来ません", "parent/saves", true});
 }
 
 // A folder is judged a slot by what is there, not by its name: save folders named like a
@@ -461,37 +480,38 @@ TEST_F(SaveFolderStart, ASaveFolderOnAPathOfSlotNamesStartsWhenNoSaveFolderIsAro
 }
 
 // A save folder in a slot of the folder a running copy holds is refused while nothing is
-// written there yet: the copy's lock tells that folder for a save folder, with /proc and
-// without. A folder there whose name is not a slot's starts.
-TEST_F(SaveFolderStart, ASaveFolderInASlotOfTheFolderARunningCopyHoldsIsRefused) {
-  const bool withoutProc = CanHideProc();
-  for (void (*hide)() : {static_cast<void (*)()>(nullptr), withoutProc ? HideProc : nullptr}) {
-    SCOPED_TRACE(hide ? "without /proc" : "with /proc");
-    const pid_t first = StartHolding(user_, "run\nexpect StartDlg\n", "quit\n");
-    ASSERT_TRUE(fs::is_empty(user_));
-    for (const char* slot : {"D1", "d1/mine", "DP3/mine", "D5_NEW"}) {
-      SCOPED_TRACE(slot);
-      const GameRun r = Second("answer ok\nrun\nquit\n", user_ / slot, hide);
-      EXPECT_EQ(r.code, EXIT_BAD_START) << r.err;
-      EXPECT_NE(r.err.find(U8(kInSlot)), std::string::npos) << r.err;
-      EXPECT_TRUE(fs::is_empty(user_));
-    }
-    const GameRun beside = Second("run\nexpect StartDlg\nquit\n", user_ / "photos", hide);
-    EXPECT_EQ(beside.code, EXIT_GAME_ENDED) << beside.err;
-    EXPECT_EQ(beside.err, "");
-    Release();
-    EXPECT_EQ(WaitFor(first, 120), EXIT_GAME_ENDED);
-    fs::remove_all(user_);
-    fs::remove(dir_ / "ready");
+// written there yet: the copy's lock tells that folder for a save folder. A folder there
+// whose name is not a slot's starts. The second copy sees the system `hide` sets up.
+void SaveFolderStart::ExpectASaveFolderInASlotOfAHeldFolderRefused(void (*hide)()) {
+  const pid_t first = StartHolding(user_, "run\nexpect StartDlg\n", "quit\n");
+  ASSERT_TRUE(fs::is_empty(user_));
+  for (const char* slot : {"D1", "d1/mine", "DP3/mine", "D5_NEW"}) {
+    SCOPED_TRACE(slot);
+    const GameRun r = Second("answer ok\nrun\nquit\n", user_ / slot, hide);
+    EXPECT_EQ(r.code, EXIT_BAD_START) << r.err;
+    EXPECT_NE(r.err.find(U8(kInSlot)), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_empty(user_));
   }
-  if (!withoutProc) std::fprintf(stderr, "skipped without /proc: this system does not let a test make a mount namespace\n");
+  const GameRun beside = Second("run\nexpect StartDlg\nquit\n", user_ / "photos", hide);
+  EXPECT_EQ(beside.code, EXIT_GAME_ENDED) << beside.err;
+  EXPECT_EQ(beside.err, "");
+  Release();
+  EXPECT_EQ(WaitFor(first, 120), EXIT_GAME_ENDED);
+}
+TEST_F(SaveFolderStart, ASaveFolderInASlotOfTheFolderARunningCopyHoldsIsRefused) {
+  ExpectASaveFolderInASlotOfAHeldFolderRefused(nullptr);
+}
+TEST_F(SaveFolderStart, WithoutProcASaveFolderInASlotOfTheFolderARunningCopyHoldsIsRefused) {
+  if (!CanHideProc()) GTEST_SKIP() << "this system does not let a test make a mount namespace without /proc";
+  ExpectASaveFolderInASlotOfAHeldFolderRefused(HideProc);
 }
 
 // The other way round: a save folder holding, in a slot's place, the folder a running copy
 // holds (started there while the save folder was empty) is refused, since its next save into
-// that slot would carry the other copy's folder off; with /proc and without. The same save
-// folder starts once that copy has ended, and beside a held folder whose name is no slot's.
-TEST_F(SaveFolderStart, ASaveFolderHoldingARunningCopysFolderInASlotsPlaceIsRefused) {
+// that slot would carry the other copy's folder off. The same save folder starts once that
+// copy has ended, and beside a held folder whose name is no slot's. The copy started on it
+// sees the system `hide` sets up.
+void SaveFolderStart::ExpectASaveFolderHoldingAHeldFolderRefused(void (*hide)()) {
   struct Case {
     const char* place;  // of the other copy's folder, in the save folder
     bool running;       // the other copy still runs when this one starts
@@ -501,36 +521,39 @@ TEST_F(SaveFolderStart, ASaveFolderHoldingARunningCopysFolderInASlotsPlaceIsRefu
       {"D4", true, true},    {"dp2", true, true},  {"D5_NEW", true, true}, {"d0.old", true, true},
       {"D4", false, false},  {"photos", true, false},
   };
-  const bool withoutProc = CanHideProc();
-  for (void (*hide)() : {static_cast<void (*)()>(nullptr), withoutProc ? HideProc : nullptr}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(hide ? "without /proc, " : "with /proc, ") + c.place + (c.running ? "" : ", ended"));
-      fs::create_directories(user_);
-      const pid_t other = StartOther(user_ / c.place);
-      if (!c.running) LetTheOtherGo(other);
-      const auto before = FolderState(user_);
-      const GameRun r = Second(c.refused ? "answer ok\nrun\nquit\n" : "run\nexpect StartDlg\nquit\n", user_, hide);
-      if (c.refused) {
-        EXPECT_EQ(r.code, EXIT_BAD_START) << r.err;
-        EXPECT_NE(r.err.find(U8(kHoldsAnother)), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find((user_ / c.place).string()), std::string::npos) << r.err;
-        EXPECT_EQ(FolderState(user_), before);
-      } else {
-        EXPECT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
-        EXPECT_EQ(r.err, "");
-      }
-      if (c.running) LetTheOtherGo(other);
-      fs::remove_all(user_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.place) + (c.running ? "" : ", ended"));
+    fs::create_directories(user_);
+    const pid_t other = StartOther(user_ / c.place);
+    if (!c.running) LetTheOtherGo(other);
+    const auto before = FolderState(user_);
+    const GameRun r = Second(c.refused ? "answer ok\nrun\nquit\n" : "run\nexpect StartDlg\nquit\n", user_, hide);
+    if (c.refused) {
+      EXPECT_EQ(r.code, EXIT_BAD_START) << r.err;
+      EXPECT_NE(r.err.find(U8(kHoldsAnother)), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find((user_ / c.place).string()), std::string::npos) << r.err;
+      EXPECT_EQ(FolderState(user_), before);
+    } else {
+      EXPECT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
+      EXPECT_EQ(r.err, "");
     }
+    if (c.running) LetTheOtherGo(other);
+    fs::remove_all(user_);
   }
-  if (!withoutProc) std::fprintf(stderr, "skipped without /proc: this system does not let a test make a mount namespace\n");
+}
+TEST_F(SaveFolderStart, ASaveFolderHoldingARunningCopysFolderInASlotsPlaceIsRefused) {
+  ExpectASaveFolderHoldingAHeldFolderRefused(nullptr);
+}
+TEST_F(SaveFolderStart, WithoutProcASaveFolderHoldingARunningCopysFolderInASlotsPlaceIsRefused) {
+  if (!CanHideProc()) GTEST_SKIP() << "this system does not let a test make a mount namespace without /proc";
+  ExpectASaveFolderHoldingAHeldFolderRefused(HideProc);
 }
 
 // A save into a slot whose place holds the folder another running copy holds (moved there
 // while both ran) fails in its box and leaves that folder as it was, whether its row shows
 // an empty slot or damaged data (破損データ, saved over after the usual question); once that
-// copy has ended the same save lands. With /proc and without.
-TEST_F(SaveFolderStart, ASaveIntoASlotThatIsARunningCopysFolderIsRefused) {
+// copy has ended the same save lands. The copy that saves sees the system `hide` sets up.
+void SaveFolderStart::ExpectASaveIntoAHeldFolderRefused(void (*hide)()) {
   struct Case {
     const char* what;
     const char* place;  // where the other copy's folder is moved, in the save folder
@@ -545,37 +568,40 @@ TEST_F(SaveFolderStart, ASaveIntoASlotThatIsARunningCopysFolderIsRefused) {
        u8".\\D0_NEW\\はオープン出来ません\nこのフォルダは起動中の別のOrvaneが使用しています"},
       {"the other copy ended", "D0", true, false, u8""},
   };
-  const bool withoutProc = CanHideProc();
-  for (void (*hide)() : {static_cast<void (*)()>(nullptr), withoutProc ? HideProc : nullptr}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(hide ? "without /proc, " : "with /proc, ") + c.what);
-      const fs::path elsewhere = dir_ / "elsewhere";
-      fs::create_directories(elsewhere);
-      std::ofstream(elsewhere / "KEEP.TXT") << "the other copy's";
-      if (c.damagedRow) std::ofstream(elsewhere / "SYSTEM.BIN") << "no summary";
-      const pid_t other = StartOther(elsewhere);
-      const pid_t first = StartHolding(user_, hide);
-      fs::rename(elsewhere, user_ / c.place);
-      if (!c.running) LetTheOtherGo(other);
-      if (c.running) {
-        const auto before = FolderState(user_ / c.place);
-        ExpectTheFirstsSaveRefused(first, c.said);
-        EXPECT_EQ(FolderState(user_ / c.place), before);
-        for (const char* slot : {"D0", "D0_NEW", "D0.old"}) {
-          if (slot != std::string(c.place)) {
-            EXPECT_FALSE(fs::exists(user_ / slot)) << slot;
-          }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path elsewhere = dir_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere / "KEEP.TXT") << "the other copy's";
+    if (c.damagedRow) std::ofstream(elsewhere / "SYSTEM.BIN") << "no summary";
+    const pid_t other = StartOther(elsewhere);
+    const pid_t first = StartHolding(user_, hide);
+    fs::rename(elsewhere, user_ / c.place);
+    if (!c.running) LetTheOtherGo(other);
+    if (c.running) {
+      const auto before = FolderState(user_ / c.place);
+      ExpectTheFirstsSaveRefused(first, c.said);
+      EXPECT_EQ(FolderState(user_ / c.place), before);
+      for (const char* slot : {"D0", "D0_NEW", "D0.old"}) {
+        if (slot != std::string(c.place)) {
+          EXPECT_FALSE(fs::exists(user_ / slot)) << slot;
         }
-        LetTheOtherGo(other);
-      } else {
-        ExpectTheFirstSavedWholeIn(first, user_);
-        EXPECT_FALSE(fs::exists(user_ / "D0" / "KEEP.TXT"));
       }
-      fs::remove_all(user_);
-      fs::remove(dir_ / "ready");
+      LetTheOtherGo(other);
+    } else {
+      ExpectTheFirstSavedWholeIn(first, user_);
+      EXPECT_FALSE(fs::exists(user_ / "D0" / "KEEP.TXT"));
     }
+    fs::remove_all(user_);
+    fs::remove(dir_ / "ready");
   }
-  if (!withoutProc) std::fprintf(stderr, "skipped without /proc: this system does not let a test make a mount namespace\n");
+}
+TEST_F(SaveFolderStart, ASaveIntoASlotThatIsARunningCopysFolderIsRefused) {
+  ExpectASaveIntoAHeldFolderRefused(nullptr);
+}
+TEST_F(SaveFolderStart, WithoutProcASaveIntoASlotThatIsARunningCopysFolderIsRefused) {
+  if (!CanHideProc()) GTEST_SKIP() << "this system does not let a test make a mount namespace without /proc";
+  ExpectASaveIntoAHeldFolderRefused(HideProc);
 }
 
 // A save folder whose file system has no locks (every flock fails, as on some network file
@@ -609,21 +635,22 @@ TEST_F(SaveFolderStart, AFolderThatCannotBeLockedIsToldInABoxBeforePlay) {
 }
 
 // The save folder deleted while the game runs: the next save makes it again under its name
-// and lands there, whole, and loads at the next start; with /proc and without.
+// and lands there, whole, and loads at the next start. The game that saves sees the system
+// `before` sets up.
+void SaveFolderStart::ExpectADeletedSaveFolderMadeAgain(void (*before)()) {
+  const pid_t first = StartHolding(user_, before);
+  fs::remove_all(user_);
+  ExpectTheFirstSavedWholeIn(first, user_);
+  const GameRun loaded = Second(U8(u8"run\npress StartDlg 102\nrun\npress 保存シナリオ 101\nrun\nawait 軍備ｺﾏﾝﾄﾞ\nquit\n"), user_);
+  EXPECT_EQ(loaded.code, EXIT_GAME_ENDED) << loaded.err;
+  EXPECT_EQ(loaded.err.find("load refused"), std::string::npos) << loaded.err;
+}
 TEST_F(SaveFolderStart, ASaveFolderDeletedWhileTheGameRunsIsMadeAgainByTheNextSave) {
-  const bool withoutProc = CanHideProc();
-  for (void (*before)() : {static_cast<void (*)()>(nullptr), withoutProc ? HideProc : nullptr}) {
-    SCOPED_TRACE(before ? "without /proc" : "with /proc");
-    const pid_t first = StartHolding(user_, before);
-    fs::remove_all(user_);
-    ExpectTheFirstSavedWholeIn(first, user_);
-    const GameRun loaded = Second(U8(u8"run\npress StartDlg 102\nrun\npress 保存シナリオ 101\nrun\nawait 軍備ｺﾏﾝﾄﾞ\nquit\n"), user_);
-    EXPECT_EQ(loaded.code, EXIT_GAME_ENDED) << loaded.err;
-    EXPECT_EQ(loaded.err.find("load refused"), std::string::npos) << loaded.err;
-    fs::remove_all(user_);
-    fs::remove(dir_ / "ready");
-  }
-  if (!withoutProc) std::fprintf(stderr, "skipped without /proc: this system does not let a test make a mount namespace\n");
+  ExpectADeletedSaveFolderMadeAgain(nullptr);
+}
+TEST_F(SaveFolderStart, WithoutProcASaveFolderDeletedWhileTheGameRunsIsMadeAgainByTheNextSave) {
+  if (!CanHideProc()) GTEST_SKIP() << "this system does not let a test make a mount namespace without /proc";
+  ExpectADeletedSaveFolderMadeAgain(HideProc);
 }
 
 // A save on a full or a read-only disk says why in its box, under the game's own line, and
@@ -675,76 +702,82 @@ TEST_F(SaveFolderStart, ASaveOnAFullOrReadOnlyDiskSaysWhy) {
 // leaves nothing of the slot on the disk: the system's rights keeping the game from making
 // the slot's folder, the save folder made immutable, the slot a mount point the system will
 // not move, the save folder behind a --user link deleted with its link left, or deleted and
-// its name taken by another copy. With nothing in the way the same save lands.
-TEST_F(SaveFolderStart, ASaveThatFailsForAnotherCauseSaysWhy) {
-  const bool ownMounts = OwnMountNamespace();
-  struct Case {
-    const char* what;
-    bool byLink;                                // --user names a link to the folder
-    void (*before)();                           // the system the copy runs in
-    bool (*spoil)(SaveFolderStart& t, const fs::path& folder);  // once it plays; false: not here
-    std::u8string said;                         // empty: the save lands
-  };
-  const Case cases[] = {
-      {"no right to make a folder", false, NoFolderMaking, [](SaveFolderStart&, const fs::path&) { return true; },
-       u8".\\D0\\はオープン出来ません\nアクセスが拒否されました"},
-      {"the save folder made immutable", false, nullptr,
-       [](SaveFolderStart&, const fs::path& folder) { return SetImmutable(folder, true); },
-       u8".\\D0\\はオープン出来ません\nアクセスが拒否されました"},
-      {"the slot a mount point", false, nullptr,
-       [](SaveFolderStart&, const fs::path& folder) {
-         return fs::create_directories(folder / "D0") && MountSmallDisk(folder / "D0", 1 << 20);
-       },
-       u8".\\D0\\の書込みに失敗しました(1)\nシステムが使用中のため変更出来ません"},
-      {"the folder behind the link deleted", true, nullptr,
-       [](SaveFolderStart&, const fs::path& folder) { return fs::remove_all(folder) > 0; },
-       u8".\\D0\\はオープン出来ません\nセーブデータのフォルダへのリンクの先がありません"},
-      {"the folder deleted and its name taken by another copy", false, nullptr,
-       [](SaveFolderStart& t, const fs::path& folder) {
-         fs::remove_all(folder);
-         t.other_ = t.StartOther(folder);
-         return true;
-       },
-       u8".\\D0\\はオープン出来ません\nセーブデータのフォルダは起動中の別のOrvaneが使用しています"},
-      {"nothing in the way", false, nullptr, [](SaveFolderStart&, const fs::path&) { return true; }, u8""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (std::string(c.what) == "the slot a mount point" && !ownMounts) {
-      std::fprintf(stderr, "skipped \"%s\": this system does not let a test make a mount namespace\n", c.what);
-      continue;
-    }
-    fs::create_directories(user_);
-    const fs::path link = dir_ / "link";
-    if (c.byLink) fs::create_directory_symlink(user_, link);
-    other_ = -1;
-    const pid_t first = StartHolding(c.byLink ? link : user_, c.before);
-    if (!c.spoil(*this, user_)) {
-      std::fprintf(stderr, "skipped \"%s\": the file system does not allow it\n", c.what);
-      Release();
-      WaitFor(first, 120);
-    } else if (c.said.empty()) {
-      ExpectTheFirstSavedWholeIn(first, user_);
-    } else {
-      // What is in the folder (it may itself be written, by the fresh slot made and removed).
-      const auto inside = [&] {
-        auto state = FolderState(user_);
-        state.erase(user_.string());
-        return state;
-      };
-      const auto before = inside();
-      ExpectTheFirstsSaveRefused(first, c.said);
-      EXPECT_FALSE(fs::exists(user_ / "D0_NEW"));
-      EXPECT_FALSE(fs::exists(user_ / "D0" / "SYSTEM.BIN"));
-      EXPECT_EQ(inside(), before);
-    }
+// its name taken by another copy. With nothing in the way the same save lands. A cause the
+// system here does not let the test make is skipped.
+struct FailedSaveCause {
+  const char* name;  // of the test
+  bool byLink;       // --user names a link to the folder
+  bool mounts;       // made in a mount namespace of the test's own
+  void (*before)();  // the system the copy runs in
+  bool (*spoil)(SaveFolderStart& t, const fs::path& folder);  // once it plays; false: not here
+  std::u8string said;  // empty: the save lands
+};
+
+const FailedSaveCause kFailedSaveCauses[] = {
+    {"NoRightToMakeAFolder", false, false, NoFolderMaking, [](SaveFolderStart&, const fs::path&) { return true; },
+     u8".\\D0\\はオープン出来ません\nアクセスが拒否されました"},
+    {"TheSaveFolderMadeImmutable", false, false, nullptr,
+     [](SaveFolderStart&, const fs::path& folder) { return SetImmutable(folder, true); },
+     u8".\\D0\\はオープン出来ません\nアクセスが拒否されました"},
+    {"TheSlotAMountPoint", false, true, nullptr,
+     [](SaveFolderStart&, const fs::path& folder) {
+       return fs::create_directories(folder / "D0") && MountSmallDisk(folder / "D0", 1 << 20);
+     },
+     u8".\\D0\\の書込みに失敗しました(1)\nシステムが使用中のため変更出来ません"},
+    {"TheFolderBehindTheLinkDeleted", true, false, nullptr,
+     [](SaveFolderStart&, const fs::path& folder) { return fs::remove_all(folder) > 0; },
+     u8".\\D0\\はオープン出来ません\nセーブデータのフォルダへのリンクの先がありません"},
+    {"TheFolderDeletedAndItsNameTakenByAnotherCopy", false, false, nullptr,
+     [](SaveFolderStart& t, const fs::path& folder) {
+       fs::remove_all(folder);
+       t.other_ = t.StartOther(folder);
+       return true;
+     },
+     u8".\\D0\\はオープン出来ません\nセーブデータのフォルダは起動中の別のOrvaneが使用しています"},
+    {"NothingInTheWay", false, false, nullptr, [](SaveFolderStart&, const fs::path&) { return true; }, u8""},
+};
+
+void PrintTo(const FailedSaveCause& c, std::ostream* os) { *os << c.name; }
+
+class ASaveThatFailsForAnotherCause : public SaveFolderStart, public ::testing::WithParamInterface<FailedSaveCause> {
+ protected:
+  void TearDown() override {
     SetImmutable(user_, false);
     if (other_ >= 0) LetTheOtherGo(other_);
     umount((user_ / "D0").c_str());
-    fs::remove_all(user_);
-    fs::remove(link);
-    fs::remove(dir_ / "ready");
   }
+};
+
+TEST_P(ASaveThatFailsForAnotherCause, SaysWhy) {
+  const FailedSaveCause& c = GetParam();
+  if (c.mounts && !OwnMountNamespace()) GTEST_SKIP() << "this system does not let a test make a mount namespace";
+  fs::create_directories(user_);
+  const fs::path link = dir_ / "link";
+  if (c.byLink) fs::create_directory_symlink(user_, link);
+  const pid_t first = StartHolding(c.byLink ? link : user_, c.before);
+  if (!c.spoil(*this, user_)) {
+    Release();
+    WaitFor(first, 120);
+    GTEST_SKIP() << "the file system here does not allow it";
+  }
+  if (c.said.empty()) {
+    ExpectTheFirstSavedWholeIn(first, user_);
+    return;
+  }
+  // What is in the folder (it may itself be written, by the fresh slot made and removed).
+  const auto inside = [&] {
+    auto state = FolderState(user_);
+    state.erase(user_.string());
+    return state;
+  };
+  const auto before = inside();
+  ExpectTheFirstsSaveRefused(first, c.said);
+  EXPECT_FALSE(fs::exists(user_ / "D0_NEW"));
+  EXPECT_FALSE(fs::exists(user_ / "D0" / "SYSTEM.BIN"));
+  EXPECT_EQ(inside(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(SaveFolderStart, ASaveThatFailsForAnotherCause, ::testing::ValuesIn(kFailedSaveCauses),
+                         [](const ::testing::TestParamInfo<FailedSaveCause>& info) { return std::string(info.param.name); });
 
 }  // namespace
