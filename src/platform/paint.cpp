@@ -211,3 +211,11 @@ TWindow* WindowFromPoint(TPoint p) {
     if (!((*it)->Attr.ExStyle & WS_EX_TRANSPARENT) && (*it)->GetWindowRect().Contains(p)) return Deepest(*it, p);
   return nullptr;
 }
+
+std::vector<TRect> ShownParts(const TWindow& w, const TRect& area) {
+  Uncovered open(area & w.GetWindowRect());
+  const std::vector<TWindow*> tops = TopLevelWindows();
+  for (auto it = tops.rbegin(); it != tops.rend() && *it != &w; ++it)
+    if (!((*it)->Attr.ExStyle & WS_EX_TRANSPARENT)) open.Cover((*it)->GetWindowRect());
+  return open.Parts();
+}

@@ -298,6 +298,9 @@ void ComposeScreen(Surface& screen);
 void ComposeScreen(Surface& screen, const TRect& area);
 // The topmost visible window under a screen point (a child at any depth), or null.
 TWindow* WindowFromPoint(TPoint screen);
+// The parts of a screen area where visible top-level window w shows: the area
+// less the windows in front of it (a click-through one such as a tooltip left out).
+std::vector<TRect> ShownParts(const TWindow& w, const TRect& area);
 // Visible top-level windows from bottom to top.
 std::vector<TWindow*> TopLevelWindows();
 // Every existing top-level window, hidden ones included, from bottom to top.

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/app_fixture.h"
 #include "app/help_window.h"
@@ -259,6 +260,112 @@ TEST_F(AppTest, TheHelpScrollsByItsKeys) {
     });
   });
   EXPECT_EQ(app.Run(), 0);
+  EXPECT_TRUE(driver.Failures().empty()) << ::testing::PrintToString(driver.Failures());
+}
+
+// A window of the start dialog's own opened over the help: a palette, or with
+// `shutByEscape` a picture that Escape shuts. Escape reaches it, not the start
+// dialog, which Escape would end.
+class OverHelp : public TWindow {
+ public:
+  OverHelp(TWindow* owner, TRect r, bool shutByEscape) : TWindow(owner, "over"), shutByEscape_(shutByEscape) {
+    Attr.Style = WS_POPUP | WS_VISIBLE | WS_CAPTION;
+    Attr.X = r.left, Attr.Y = r.top, Attr.W = r.Width(), Attr.H = r.Height();
+  }
+  bool PreProcessMsg(MSG& msg) override {
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_ESCAPE || msg.hwnd != GetHandle()) return false;
+    if (shutByEscape_) Destroy();
+    return true;
+  }
+
+ private:
+  bool shutByEscape_;
+};
+
+// The help over the start dialog with a palette above its close box: a click
+// there and Escape reach the palette, and the help stays; a click on its body,
+// or F1, brings it forward, and its close box shuts it then. A picture opened
+// over the help takes the keys while it stands there (the help does not
+// scroll), and once it is shut the help has them back. The start dialog and the
+// palette outlive all of it.
+TEST_F(AppTest, TheHelpUnderAWindowOpenedAboveItComesForwardAsAPlayerBringsIt) {
+  MakeRoot({"RES", "MAP", "GF", "SYS"});
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "line " + std::to_string(i) + "\n";
+  WriteHelpFile(Data(), text);
+  TR7App app;
+  std::vector<std::function<void()>> steps;
+  TWindow* over = nullptr;
+  TRect help;
+  const auto open = [&] {
+    steps.push_back([&] { driver.Key("F1"); });
+    steps.push_back([&] {
+      ASSERT_TRUE(HelpWin);
+      help = HelpWin->GetWindowRect();
+    });
+  };
+  const auto body = [&] { return TPoint{(help.left + help.right) / 2, (help.top + help.bottom) / 2}; };
+  for (const bool byF1 : {false, true}) {
+    const std::string how = byF1 ? "F1" : "a click on its body";
+    open();
+    steps.push_back([&] {
+      const TRect corner{help.right - 60, help.top - 10, help.right + 40, help.top + 60};
+      over = new OverHelp(driver.Find("StartDlg"), corner, false);
+      over->Create();
+      driver.CloseBox(HELP_TITLE);
+    });
+    steps.push_back([&] { driver.Key("Escape"); });
+    steps.push_back([&, how, byF1] {
+      EXPECT_TRUE(HelpWin) << how << ": shut under the palette";
+      EXPECT_EQ(TWindow::GetActiveWindow(), over) << how;
+      if (byF1)
+        driver.Key("F1");
+      else
+        driver.Click(body());
+    });
+    steps.push_back([&, how] {
+      EXPECT_EQ(TWindow::GetActiveWindow(), HelpWin) << how << ": the help not brought forward";
+      driver.CloseBox(HELP_TITLE);
+    });
+    steps.push_back([&, how] {
+      EXPECT_FALSE(HelpWin) << how << ": the close box did not shut the help";
+      EXPECT_TRUE(over->IsWindow()) << how << ": the palette";
+      over->Destroy();
+    });
+  }
+  open();
+  steps.push_back([&] {
+    const TPoint mid = body();
+    over = new OverHelp(driver.Find("StartDlg"), {mid.x - 100, mid.y - 50, mid.x + 100, mid.y + 50}, true);
+    over->Create();
+    driver.Key(VK_NEXT);
+  });
+  steps.push_back([&] {
+    EXPECT_EQ(HelpWin ? HelpWin->TopLine() : -1, 0) << "the help scrolled under the picture";
+    driver.Key("Escape");
+  });
+  steps.push_back([&] {
+    EXPECT_FALSE(over->IsWindow()) << "Escape did not shut the picture";
+    driver.Key(VK_NEXT);
+  });
+  steps.push_back([&] {
+    EXPECT_GT(HelpWin ? HelpWin->TopLine() : -1, 0) << "the help has not its keys back";
+    driver.Key("Escape");
+  });
+  steps.push_back([&] {
+    EXPECT_FALSE(HelpWin);
+    EXPECT_TRUE(driver.Expect("StartDlg"));
+    driver.Press("StartDlg", START_QUIT);
+  });
+  size_t ran = 0;
+  std::function<void()> step = [&] {
+    if (ran == steps.size()) return;
+    steps[ran++]();
+    driver.Then(step);
+  };
+  driver.Then(step);
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(ran, steps.size()) << "the game ended at step " << ran;
   EXPECT_TRUE(driver.Failures().empty()) << ::testing::PrintToString(driver.Failures());
 }
 

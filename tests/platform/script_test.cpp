@@ -346,6 +346,74 @@ TEST(Scripts, TheCloseBoxCloserShutsOnlyAWindowWithACloseBox) {
   }
 }
 
+// The help of a program: a window that joins every modal loop, shut by its close
+// box or by Escape.
+class JoinedHelp : public Probe {
+ public:
+  using Probe::Probe;
+  bool JoinsModalLoops() const override { return true; }
+  void EvKeyDown(UINT key, UINT, UINT) override {
+    if (key == VK_ESCAPE) Destroy();
+  }
+};
+
+// The work window with the help opened over its button 9 after a palette, which
+// a click on its caption (at 10, 5 of it) then brings above the help.
+class CoveredHelpApp : public WorkApp {
+ public:
+  TRect palette;
+  TWindow* help = nullptr;
+  void InitInstance() override {
+    WorkApp::InitInstance();
+    (new Probe(log, "palette", palette, GetMainWindow(), WS_POPUP | WS_VISIBLE | WS_CAPTION))->Create();
+    help = new JoinedHelp(log, "help", {90, 60, 400, 300}, GetMainWindow(),
+                          WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU);
+    help->Create();
+  }
+};
+
+// The help over the work window's button, its close box covered by a palette that
+// the player clicked: the unwind brings the help forward by a click on a part of it
+// that shows, its caption or else its body, as a player does, then shuts it by its
+// close box (or, with no closer for it, by Escape, which then reaches it) and the
+// work window by its button. A help the palette covers whole is left where it is,
+// and the unwind gives up.
+TEST(Scripts, UnwindBringsForwardAHelpThatAWindowClickedAboveItCovers) {
+  struct Case {
+    const char* name;
+    TRect palette;
+    const char* closers;
+    int code;
+    bool body;  // the help brought forward by a click on its body
+  };
+  const Case cases[] = {
+      {"over its close box", {360, 40, 460, 140}, "closer work 9\ncloser help 0\n", 0, false},
+      {"over its close box, the help without a closer", {360, 40, 460, 140}, "closer work 9\n", 0, false},
+      {"over its whole caption", {80, 50, 420, 100}, "closer work 9\ncloser help 0\n", 0, true},
+      {"over all of it", {80, 50, 420, 320}, "closer work 9\ncloser help 0\n", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDriver d;
+    CoveredHelpApp app;
+    app.palette = c.palette;
+    const std::string click = "click " + std::to_string(c.palette.left + 10) + " " + std::to_string(c.palette.top + 5);
+    const Outcome o = RunScript(app, d, c.closers + click + "\nunwind 55532\n");
+    EXPECT_EQ(o.code, c.code);
+    const auto clicked = [](const std::string& l) { return l.rfind("help:down", 0) == 0; };
+    EXPECT_EQ(std::any_of(app.log.begin(), app.log.end(), clicked), c.body);
+    if (c.code == 0) {
+      EXPECT_TRUE(o.errors.empty()) << o.errors[0];
+      EXPECT_FALSE(app.help->IsWindow()) << "the help still stands";
+      EXPECT_TRUE(d.CanChoose(kSaveCommand));
+    } else {
+      ASSERT_EQ(o.errors.size(), 1u);
+      EXPECT_EQ(o.errors[0].rfind("line 4: the menu command 55532 never became available", 0), 0u) << o.errors[0];
+      EXPECT_TRUE(app.help->IsWindow());
+    }
+  }
+}
+
 // A frame whose menu command 55532 can be chosen only when no modal loop runs. A
 // click on its "start" square begins a hidden wait (the loop of an unseen
 // window "wait", as a choice made on a map is waited for); a click on its

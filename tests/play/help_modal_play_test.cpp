@@ -6,6 +6,8 @@
 // scrolling keys, shuts by its close box, opens again by F1 (twice: the second
 // brings it forward) and shuts by Escape, the wait still standing; then the wait
 // is answered as a player answers it and the game goes on, with nothing left standing.
+// The help left open over a field battle's orders under a palette clicked above it is
+// shut by the script's unwind as a player shuts it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -113,6 +115,50 @@ TEST(HelpOverWaits, TheHelpOpensAndShutsOverEveryWaitAndTheWaitIsAnsweredAfter) 
     EXPECT_FALSE(listed(after, row.wait)) << "the wait still stands";
     EXPECT_TRUE(listed(after, row.goneOn)) << "the game did not go on";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The line of a window list (0 the first, at the bottom of the windows' order) that holds the
+// text, or -1.
+int line_of(const fs::path& list, const std::string& text) {
+  std::ifstream in(list);
+  int n = 0;
+  for (std::string l; std::getline(in, l); ++n)
+    if (l.find(text) != std::string::npos) return n;
+  return -1;
+}
+
+// The help left open over a field battle's orders, and the palette 諜報･状況 clicked on its
+// caption, which brings it above the help's close box: a click there reaches the palette and
+// Escape goes to it, and the help covers the battle's buttons. A player clicks the help to
+// bring it forward; so does the script's unwind, and with the monkey's closers it brings the
+// game back through the rest of the battle to the player's turn.
+TEST(HelpOverWaits, TheHelpUnderAPaletteOverTheBattlesOrdersIsShutByTheUnwind) {
+  ASSERT_TRUE(fs::is_directory(fs::path(ORVANE_GAME_DIR) / "RES")) << "no generated content";
+  TestFolder dir;
+  const fs::path covered = dir / "covered.txt", after = dir / "after.txt";
+  std::string script = NewGameScriptIn("下野") + ToOperationsScript() +
+                       U8(u8"press 作戦ｺﾏﾝﾄﾞ 105\nawait Phase840Win\npress Phase840Win 100\nawait SelZin\n"
+                          u8"press SelZin 100\nrun 500\npress SelZin 105\nawait PostBClient\n");
+  for (int g = 0; g < 4; ++g) script += ClickIn("PostBClient", PostingPanel(g)) + "run 500\n";
+  // The palette stands at (755, 128) on the 1024 x 768 screen, its caption along its top.
+  script += U8(u8"await BattlePalette 105\nkey F1\nrun 200\nclick 800 135\nrun 200\nclose ヘルプ\nrun 200\n"
+               u8"key Escape\nrun 200\nwindows ") +
+            covered.string() + "\nboxes input\n" + MonkeyClosers() + "unwind 55532\nwindows " + after.string() +
+            "\nquit\n";
+  const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR);
+  EXPECT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
+  const int help = line_of(covered, "0 HelpWindow "), palette = line_of(covered, U8(u8"0 McSubCmdPalette "));
+  ASSERT_GE(help, 0) << "the help was shut before the unwind";
+  EXPECT_GT(palette, help) << "the palette is not above the help";
+  EXPECT_TRUE(listed(covered, "0 BattlePalette ")) << "the battle's orders";
+  ASSERT_TRUE(fs::exists(after)) << "the unwind did not end";
+  EXPECT_FALSE(ShowsWindow(after, "0 HelpWindow "));
+  EXPECT_FALSE(ShowsWindow(after, "0 BattlePalette ")) << "the battle is over";
+  EXPECT_TRUE(ShowsWindow(after, "0 TDecoratedMDIFrame ")) << "the game goes on";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 
 #include "platform/app.h"
@@ -23,6 +24,22 @@ constexpr long kSettleLimit = 50'000'000;
 bool Before(uint32_t a, uint32_t b) { return int32_t(a - b) < 0; }
 
 std::string Title(const TWindow& w) { return w.GetCaption(); }
+
+// A point where a click reaches top-level window w, on its caption when any of
+// it shows (a click there only brings the window forward), else on its body;
+// none when the windows in front of it cover both.
+std::optional<TPoint> ShowingPoint(TWindow& w) {
+  const TRect r = w.GetWindowRect();
+  const TRect client = w.ClientRectInWindow().OffsetBy(r.left, r.top);
+  // The band above the client holds the caption, with the frame and the close box.
+  for (const TRect& part : ShownParts(w, {r.left, r.top, r.right, client.top}))
+    for (int y = part.top; y < part.bottom; ++y)
+      for (int x = part.left; x < part.right; ++x)
+        if (chrome::HitTest(w, {x, y}) == chrome::Hit::Caption) return TPoint{x, y};
+  const std::vector<TRect> body = ShownParts(w, client);
+  if (body.empty()) return std::nullopt;
+  return TPoint{(body[0].left + body[0].right) / 2, (body[0].top + body[0].bottom) / 2};
+}
 }  // namespace
 
 
@@ -363,6 +380,16 @@ void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
           return true;
         }))
       return;
+    // A window that joins every modal loop (the help) without the keys stands
+    // behind the one they go to (a palette clicked above its close box): a
+    // player clicks a part of it that shows, and it comes forward with its
+    // close box and its Escape.
+    for (TWindow* t : TopLevelWindows())
+      if (t->JoinsModalLoops() && t->IsWindowEnabled() && t != TWindow::GetActiveWindow())
+        if (const std::optional<TPoint> at = ShowingPoint(*t)) {
+          Click(*at);
+          return;
+        }
   }
   Key(VK_ESCAPE);
   if (ModalDepth() != 0) return;

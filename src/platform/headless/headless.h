@@ -117,9 +117,11 @@ class TestDriver {
   // back would: a message box gets its cautious answer (cancel, no, OK); a
   // shown window named by a closer with a control, that control enabled, gets
   // it pressed (or, for a closer with a left click, a click at its client
-  // point where nothing covers it); else comes an Escape, and a right click at
-  // the client point of each shown window named by a closer with a point (the
-  // cancel of a command that waits for a click on a map). The closers are
+  // point where nothing covers it); a window that joins every modal loop (the
+  // help) while another has the keys is brought forward by a click on a part
+  // of it that shows; else comes an Escape, and a right click at the client
+  // point of each shown window named by a closer with a point (the cancel of a
+  // command that waits for a click on a map). The closers are
   // tried in turn, each call starting after the one used last, so a window
   // that shuts by a sequence (a choice, then its button) gets it.
   // A closer named "OUTER>WINDOW" belongs to a hidden wait of the program (a
