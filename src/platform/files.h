@@ -165,10 +165,12 @@ inline constexpr uint16_t ERROR_SHARING_VIOLATION = 32;  // a folder another run
 inline constexpr uint16_t ERROR_DISK_FULL = 112;         // no room left on the disk (or in the user's quota)
 inline constexpr uint16_t ERROR_INVALID_NAME = 123;
 inline constexpr uint16_t ERROR_BUSY = 170;  // the system is using the entry (a mount point, say)
+inline constexpr uint16_t ERROR_ALREADY_EXISTS = 183;  // a folder, a link... where a file should go
 
 // What became of this thread's last call that writes (OpenFile for writing or creating,
-// _hwrite, CreateGameFolder, RemoveGameFolder, ReplaceGameFolder): ERROR_SUCCESS when it
-// did what it was asked, else why not (ERROR_PATH_NOT_FOUND where the system said nothing).
+// _hwrite, CreateGameFolder, RemoveGameFolder, ReplaceGameFolder, ReplaceGameFile...):
+// ERROR_SUCCESS when it did what it was asked, else why not (ERROR_PATH_NOT_FOUND where the
+// system said nothing).
 uint32_t GetLastError();
 
 struct OFSTRUCT {
@@ -205,7 +207,8 @@ bool SetEndOfFile(HFILE file);
 // ---- Folders and files, for saving them whole -------------------------------------------
 // All of these work in the user root only and return true on success. None of them makes,
 // moves or removes a folder another running program holds as its user root (a copy of the
-// game started in a slot's place), nor a folder holding one: ERROR_SHARING_VIOLATION.
+// game started in a slot's place), nor a folder holding one at any depth: each looks
+// through the whole tree first and then changes nothing at all (ERROR_SHARING_VIOLATION).
 
 // Makes the folder (its parent must exist in the user root or the data root). True also
 // when it already exists in the user root.
@@ -213,22 +216,29 @@ bool CreateGameFolder(const char* gamePath);
 // Removes the folder and everything in it from the user root, also when it or a folder in
 // it is read-only for its owner. True when it is gone.
 bool RemoveGameFolder(const char* gamePath);
+// Whether the folder is one of the user root, not a link, holding the regular file `mark`.
+bool IsMarkedGameFolder(const char* gamePath, const char* mark);
+// Removes the folder when it holds nothing but the regular file `mark`, or nothing at all
+// (a folder of the game's own, done with): true when it is gone, or was never there. One
+// that holds anything else is left as it is.
+bool RemoveMarkedGameFolder(const char* gamePath, const char* mark);
 // Deletes one file from the user root.
 bool DeleteGameFile(const char* gamePath);
 // Puts the file `fresh` in the place of the file `target` in one step, `fresh` flushed to
 // disk first: afterwards `target` holds what `fresh` held and `fresh` is gone; until then
-// `target` is as it was. `target` need not exist yet.
+// `target` is as it was. `target` need not exist yet; when a folder, a link or anything but
+// a file stands in its place, that stays as it is (ERROR_ALREADY_EXISTS).
 bool ReplaceGameFile(const char* fresh, const char* target);
 // Puts the folder `fresh` in the place of the folder `target` in one step: afterwards
 // `target` holds what `fresh` held, the old contents are removed and `fresh` is gone. At no
 // moment does `target` hold a mixture. `target` need not exist yet. Every file of `fresh`
 // and `fresh` itself are flushed to disk before the swap. Where the file system cannot
-// swap two folders, the old one is first renamed aside to `target` + ".old". True once the
+// swap two folders, the old one is first renamed aside to `fresh` + ".old". True once the
 // new folder is in place, even when the old contents could not all be removed: they stay
 // under `fresh` or the ".old" name for RecoverGameFolder.
 bool ReplaceGameFolder(const char* fresh, const char* target);
 // Puts right what a swap cut off by the program's end left behind. When `target` is in the
-// user root, the leftovers (`fresh`, `target` + ".old") are removed. When it is missing,
+// user root, the leftovers (`fresh`, `fresh` + ".old") are removed. When it is missing,
 // `fresh` takes its place if `freshIsWhole`, else the ".old" folder comes back; whatever
 // is left over is removed. True when nothing is left to put right.
 bool RecoverGameFolder(const char* fresh, const char* target, bool freshIsWhole);

@@ -36,39 +36,92 @@ bool IsDirectory(const fs::path& p) {
   return fs::is_directory(fs::symlink_status(p, ec));
 }
 
-// Removes the folder one entry at a time; true when it is gone (or was never there). A
-// folder made read-only by its owner (a slot the player protected, now swapped out) is
-// made writable for him first, so that it can be emptied. A folder another program holds
-// is left whole, and so is every folder around it (ERROR_SHARING_VIOLATION).
+// A failed write, noted for GetLastError.
+bool Failed(int err) {
+  WriteFailed(err);
+  return false;
+}
+bool Refused(uint32_t code) {
+  WriteRefused(code);
+  return false;
+}
+
+// A tree of folders and files looked through before anything of it is moved or removed.
+class Tree {
+ public:
+  // Looks through the tree at `p`, links not followed, noting each entry, each folder after
+  // what it holds (the order they go in). A folder made unreadable by its owner (a slot the
+  // player protected, now swapped out) is opened to him first, so that it can be looked into
+  // and emptied. False, with ERROR_SHARING_VIOLATION, when the tree is, or holds at any
+  // depth, a folder another running program holds as its user root: what was opened to
+  // look is shut again and nothing else has changed.
+  bool List(const fs::path& p) {
+    root_ = p;
+    entries_.clear();
+    if (Walk(p)) return true;
+    Shut();
+    return false;
+  }
+  // Removes what was listed, from where the tree stands now (renamed since, or where it
+  // was); true when it is gone.
+  bool Remove(const fs::path& now) {
+    std::error_code ec;
+    for (const fs::path& e : entries_) {
+      const fs::path at = e == root_ ? now : now / e.lexically_relative(root_);
+      Step();
+      fs::remove(at, ec);
+      FolderChanged(at);
+    }
+    opened_.clear();
+    return !fs::exists(fs::symlink_status(now, ec));
+  }
+  // The folders opened to look get back the rights they had.
+  void Shut() {
+    std::error_code ec;
+    for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) fs::permissions(it->first, it->second, ec);
+    opened_.clear();
+  }
+
+ private:
+  bool Walk(const fs::path& p) {
+    std::error_code ec;
+    if (IsDirectory(p)) {
+      if (IsUserRootLocked(p)) return Refused(ERROR_SHARING_VIOLATION);
+      constexpr fs::perms kEmptying = fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec;
+      const fs::perms was = fs::status(p, ec).permissions();
+      if (!ec && (was & kEmptying) != kEmptying) {
+        Step();
+        fs::permissions(p, kEmptying, fs::perm_options::add, ec);
+        opened_.emplace_back(p, was);
+      }
+      for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec))
+        if (!Walk(it->path())) return false;
+    }
+    entries_.push_back(p);
+    return true;
+  }
+
+  fs::path root_;
+  std::vector<fs::path> entries_;
+  std::vector<std::pair<fs::path, fs::perms>> opened_;
+};
+
+// Whether nothing in the tree at `p` is held by another program (see Tree::List).
+bool HoldsNoHeldFolder(const fs::path& p) {
+  Tree tree;
+  if (!tree.List(p)) return false;
+  tree.Shut();
+  return true;
+}
+
+// Removes the tree one entry at a time; true when it is gone (or was never there). A tree
+// that holds a folder another program holds is looked through first and left whole, not an
+// entry of it removed (ERROR_SHARING_VIOLATION).
 bool RemoveTree(const fs::path& p) {
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(p, ec))) return true;
-  if (IsDirectory(p)) {
-    if (IsUserRootLocked(p)) {
-      WriteRefused(ERROR_SHARING_VIOLATION);
-      return false;
-    }
-    constexpr fs::perms kEmptying = fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec;
-    if ((fs::status(p, ec).permissions() & kEmptying) != kEmptying) {
-      Step();
-      fs::permissions(p, kEmptying, fs::perm_options::add, ec);
-    }
-    std::vector<fs::path> entries;
-    for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
-    for (const fs::path& e : entries) {
-      if (IsDirectory(e)) {
-        if (!RemoveTree(e) && GetLastError() == ERROR_SHARING_VIOLATION) return false;
-        continue;
-      }
-      Step();
-      fs::remove(e, ec);
-      FolderChanged(e);
-    }
-  }
-  Step();
-  fs::remove_all(p, ec);
-  FolderChanged(p);
-  return !ec;
+  Tree tree;
+  return tree.List(p) && tree.Remove(p);
 }
 
 // fsync of one file or folder. A file system that cannot flush a folder says EINVAL.
@@ -82,15 +135,25 @@ bool Flush(const fs::path& p, bool folder) {
   return ok;
 }
 
-// Every file of the folder, then the folder itself, on disk.
+// Every file of the folder, then the folder itself, on disk. False with the sharing
+// violation, before anything is flushed, when the folder or one inside it is held by another
+// program.
 bool FlushTree(const fs::path& dir) {
+  if (IsUserRootLocked(dir)) return Refused(ERROR_SHARING_VIOLATION);
   std::error_code ec;
+  std::vector<fs::path> files;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code kind;
-    const bool folder = it->is_directory(kind);
-    if (folder ? !FlushTree(it->path()) : !Flush(it->path(), false)) return false;
+    if (!it->is_directory(kind)) {
+      files.push_back(it->path());
+    } else if (!FlushTree(it->path())) {
+      return false;
+    }
   }
-  return !ec && Flush(dir, true);
+  if (ec) return Failed(ec.value());
+  for (const fs::path& f : files)
+    if (!Flush(f, false)) return Failed(errno);
+  return Flush(dir, true) || Failed(errno);
 }
 
 bool Rename(const fs::path& from, const fs::path& to, unsigned flags) {
@@ -105,18 +168,10 @@ bool Rename(const fs::path& from, const fs::path& to, unsigned flags) {
 // next start cannot put right, so it is not reported.
 void FlushParent(const fs::path& p) { Flush(p.parent_path(), true); }
 
-// A failed write, noted for GetLastError.
-bool Failed(int err) {
-  WriteFailed(err);
-  return false;
-}
-bool Refused(uint32_t code) {
-  WriteRefused(code);
-  return false;
-}
-
-fs::path Aside(const fs::path& target) {
-  fs::path aside = target;
+// Where the swap of a file system without the exchange moves the old folder: beside the
+// new one, under a name of the game's own.
+fs::path Aside(const fs::path& fresh) {
+  fs::path aside = fresh;
   aside += ".old";
   return aside;
 }
@@ -163,8 +218,15 @@ bool ReplaceGameFile(const char* fresh, const char* target) {
   if (!from || IsDirectory(*from) || target == nullptr) return Failed(0);
   auto targetParts = SplitGamePath(target);
   if (!targetParts || targetParts->empty()) return Failed(0);
+  // Only a file is replaced: a folder, a link or anything else of the user's in its place
+  // stays as it is.
+  const GameFileInfo there = InspectGameFile(target);
+  if (there.inUserRoot && there.kind == GameFileKind::Outside) return Refused(ERROR_ALREADY_EXISTS);
   auto to = files_detail::UserPathFor(*targetParts);
-  if (!to || !MakeUserParents(*to, *targetParts) || IsDirectory(*to)) return Failed(0);
+  if (!to || !MakeUserParents(*to, *targetParts)) return Failed(0);
+  std::error_code ec;
+  const fs::file_status kind = fs::symlink_status(*to, ec);
+  if (fs::exists(kind) && !fs::is_regular_file(kind)) return Refused(ERROR_ALREADY_EXISTS);
   if (!Flush(*from, false) || !Rename(*from, *to, 0)) return Failed(errno);
   FlushParent(*to);
   return true;
@@ -179,12 +241,16 @@ bool ReplaceGameFolder(const char* fresh, const char* target) {
   auto to = files_detail::UserPathFor(*targetParts);
   if (!to || !MakeUserParents(*to, *targetParts)) return Failed(0);
   if (*from == *to) return true;
-  // Neither folder, nor the old one's place aside, may be one another program holds: the
-  // swap would carry it off and its contents would be removed as the old ones.
-  for (const fs::path& p : {*from, *to, Aside(*to)})
-    if (IsDirectory(p) && IsUserRootLocked(p)) return Refused(ERROR_SHARING_VIOLATION);
-
-  if (!FlushTree(*from)) return Failed(errno);
+  // Neither folder, nor the old one's place aside, may hold at any depth a folder another
+  // program holds: the swap would carry it off and it would be removed with the old contents.
+  // The old folder is looked through once, for that and for its removal.
+  const fs::path aside = Aside(*from);
+  Tree old;
+  if (!old.List(*to)) return false;
+  if (!HoldsNoHeldFolder(aside) || !FlushTree(*from)) {
+    old.Shut();
+    return false;
+  }
 
   if (!IsDirectory(*to)) {
     // Nothing in the user root yet: one rename puts the folder in place.
@@ -201,48 +267,93 @@ bool ReplaceGameFolder(const char* fresh, const char* target) {
   if (exchangeAvailable) {
     if (Rename(*from, *to, RENAME_EXCHANGE)) {
       FlushParent(*to);
-      RemoveTree(*from);
+      old.Remove(*from);
       return true;
     }
-    if (errno != EINVAL && errno != ENOSYS) return Failed(errno);
+    if (errno != EINVAL && errno != ENOSYS) {
+      const int err = errno;
+      old.Shut();
+      return Failed(err);
+    }
   }
   // A file system without the swap: move the old folder aside first, so that a failure in
   // between leaves either the old folder or the new one in place, never a mixture; a
   // program ended in between leaves both for RecoverGameFolder.
-  const fs::path aside = Aside(*to);
-  if (!RemoveTree(aside) || !Rename(*to, aside, 0)) return Failed(errno);
+  if (!RemoveTree(aside) || !Rename(*to, aside, 0)) {
+    const int err = errno;
+    old.Shut();
+    return Failed(err);
+  }
   if (!Rename(*from, *to, 0)) {
     const int err = errno;
     Rename(aside, *to, 0);
+    old.Shut();
     return Failed(err);
   }
   FlushParent(*to);
-  RemoveTree(aside);
+  old.Remove(aside);
   return true;
 }
 
 bool RecoverGameFolder(const char* fresh, const char* target, bool freshIsWhole) {
   BeginWrite();
-  if (target == nullptr) return false;
-  auto targetParts = SplitGamePath(target);
-  if (!targetParts || targetParts->empty()) return false;
+  if (target == nullptr || fresh == nullptr) return false;
+  auto targetParts = SplitGamePath(target), freshParts = SplitGamePath(fresh);
+  if (!targetParts || targetParts->empty() || !freshParts || freshParts->empty()) return false;
   auto to = files_detail::UserPathFor(*targetParts);
-  if (!to) return false;
-  const fs::path aside = Aside(*to);
+  auto freshPlace = files_detail::UserPathFor(*freshParts);
+  if (!to || !freshPlace) return false;
+  const fs::path aside = Aside(*freshPlace);
   auto from = InUserRoot(fresh);
   if (from && !IsDirectory(*from)) from.reset();
+  // Nothing moves or goes while either leftover holds a folder another program holds.
+  if ((from && !HoldsNoHeldFolder(*from)) || !HoldsNoHeldFolder(aside)) return false;
   if (!IsDirectory(*to)) {
-    if (from && freshIsWhole && !IsUserRootLocked(*from)) {
+    if (from && freshIsWhole) {
       if (!Rename(*from, *to, 0)) return false;
       from.reset();
       FlushParent(*to);
-    } else if (IsDirectory(aside) && !IsUserRootLocked(aside)) {
+    } else if (IsDirectory(aside)) {
       if (!Rename(aside, *to, 0)) return false;
       FlushParent(*to);
     }
   }
   const bool freshGone = !from || RemoveTree(*from);
   return RemoveTree(aside) && freshGone;
+}
+
+bool IsMarkedGameFolder(const char* gamePath, const char* mark) {
+  auto path = InUserRoot(gamePath);
+  if (!path || !IsDirectory(*path) || mark == nullptr) return false;
+  std::error_code ec;
+  return fs::is_regular_file(fs::symlink_status(*path / mark, ec));
+}
+
+bool RemoveMarkedGameFolder(const char* gamePath, const char* mark) {
+  BeginWrite();
+  auto path = InUserRoot(gamePath);
+  if (!path) return true;  // nothing there
+  if (!IsDirectory(*path) || mark == nullptr) return false;
+  if (IsUserRootLocked(*path)) return Refused(ERROR_SHARING_VIOLATION);
+  // The system removes a folder only when it is empty: the mark goes first, and comes back
+  // when anything else is left in the folder, which then stays as it is.
+  const fs::path marked = *path / mark;
+  std::error_code ec;
+  const fs::file_status kind = fs::symlink_status(marked, ec);
+  if (fs::exists(kind) && !fs::is_regular_file(kind)) return false;
+  const bool hadMark = fs::exists(kind);
+  if (hadMark) {
+    Step();
+    fs::remove(marked, ec);
+  }
+  Step();
+  const bool removed = ::rmdir(path->c_str()) == 0;
+  if (!removed && hadMark) {
+    const int fd = ::open(marked.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) ::close(fd);
+  }
+  FolderChanged(*path);
+  return removed;
 }
 
 void SetFolderExchangeForTest(bool available) { exchangeAvailable = available; }

@@ -160,6 +160,7 @@ std::string write_failure(const char* format, const char* path, uint32_t error) 
     case ERROR_ACCESS_DENIED: return out + "\nアクセスが拒否されました";
     case ERROR_BUSY: return out + "\nシステムが使用中のため変更出来ません";
     case ERROR_SHARING_VIOLATION: return out + "\nこのフォルダは起動中の別のOrvaneが使用しています";
+    case ERROR_ALREADY_EXISTS: return out + "\nその場所に同じ名前のフォルダかリンクがあります";
     default: return out;
   }
 }

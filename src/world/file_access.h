@@ -126,6 +126,7 @@ std::string file_message(const char* format, const char* path);
 // The same for a write that failed, with why on a line of its own when that can be told:
 // the save folder gone and not to be made again, or what the error code says (a full or
 // read-only disk, the system's rights, an entry the system uses, a folder another running
-// copy holds); the code is the last write's (file_calls().last_error) when none is given.
+// copy holds, a folder or a link of the player's in a file's place); the code is the last
+// write's (file_calls().last_error) when none is given.
 std::string write_failure(const char* format, const char* path);
 std::string write_failure(const char* format, const char* path, uint32_t error);

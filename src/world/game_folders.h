@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -82,14 +83,40 @@ constexpr int SAVE_FAILED = -2;
 int save_data();
 
 // True when a folder of this name (any case) is one a save writes or replaces in a save
-// folder: a slot or automatic-save folder ("D0".."D7", "DP2".."DP4"), or the one written
-// beside it ("D0_NEW") or moved aside for it ("D0.old"). A save folder kept in one of these
-// would be swapped away by the next save into that slot.
+// folder: a slot or automatic-save folder ("D0".."D7", "DP2".."DP4"), or the work folder
+// its new folder is written in. A save folder kept in one of these would be swapped or
+// cleared away by the next save into that slot.
 bool is_save_slot_name(std::string_view name);
 
-// At start: a save cut off by the program's end between its two renames leaves its slot
-// missing; the slot gets back the finished new folder, else the old one, and the
-// leftovers of any save (and of a history log written beside its place) are removed.
+// What a save writes before it takes its place stands in the save folder's work folder,
+// never beside the slots under a name a player might give a folder of his own: a slot's new
+// folder (".\.orvane-work\D0") and the old one moved aside for it on a file system that
+// cannot swap two folders (".\.orvane-work\D0.old"). The folder carries the game's mark from
+// the moment it is made, and goes when the save is done with it. A folder of its name without
+// the mark is not the game's (unless it is empty: the game ended between making and marking
+// it).
+extern const char WORK_FOLDER[];  // ".\.orvane-work"
+// The path of an entry of the work folder.
+std::string work_path(const char* name);
+// Whether the work folder there is the game's own, with its mark.
+bool is_work_folder_ours();
+// Makes the work folder, with its mark, unless the game's own is there. False after a box
+// when anything else stands under its name (which stays as it is) or it cannot be made (the
+// box names `shown`, the folder the player asked for).
+bool open_work_folder(const char* shown);
+// Removes the work folder once nothing but its mark is left in it.
+void close_work_folder();
+// The box of a folder in the way of a save, which the save does not touch: the save folder of
+// another running copy (the last write's sharing violation), or one that will not go, with
+// what the player must do.
+void tell_in_the_way(const std::string& folder);
+
+// At start, when the game's own work folder is there: a save cut off by the program's end
+// between its two renames leaves its slot missing; the slot gets back the finished new
+// folder, else the old one; then the leftovers of any save are removed, and the work folder
+// with them. A history log written beside its place (".\.orvane-KANIME.NEW") is removed too.
+// Nothing else is looked at: a folder of the player's named like a slot's leftover of old
+// ("D0.old", "D3_NEW") is his.
 void recover_save_folders();
 
 // Writes the running game into folder 0..10 (0xFFFF does nothing). True when the whole

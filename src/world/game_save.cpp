@@ -16,7 +16,6 @@ namespace {
 const char kCannotOpen[] = "%sはオープン出来ません";
 const char kWriteFailed[] = "%sの書込みに失敗しました(1)";
 const char kDamaged[] = "データが壊れています";
-const char kInTheWay[] = "%sが削除出来ないためセーブ出来ません\nセーブデータのフォルダからこのフォルダを削除して下さい";
 
 std::string slot_folder(int folder) {
   std::string dir = D_DIR[folder];
@@ -24,8 +23,8 @@ std::string slot_folder(int folder) {
   return dir;
 }
 
-// The folder written beside a slot before it takes the slot's place.
-std::string fresh_folder(int folder) { return slot_folder(folder) + "_NEW"; }
+// The folder a slot is written into before it takes the slot's place.
+std::string fresh_folder(int folder) { return work_path(slot_folder(folder).substr(2).c_str()); }
 
 // The log to keep with the slot: the game's own, refused (with its box) when its load would
 // refuse it; a fresh header of the date when no load gave the game a log.
@@ -70,17 +69,31 @@ std::vector<FolderFile> folder_contents(const SYSTEM_DATA& summary, std::vector<
   return files;
 }
 
+// The work folder for one save: opened, and closed however the save ends.
+class WorkFolder {
+ public:
+  explicit WorkFolder(const char* shown) : open_(open_work_folder(shown)) {}
+  ~WorkFolder() {
+    if (open_) close_work_folder();
+  }
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+  bool open() const { return open_; }
+
+ private:
+  bool open_;
+};
+
 bool write_folder(int folder, const std::vector<FolderFile>& files) {
   FileCalls& calls = file_calls();
   const std::string fresh = fresh_folder(folder), slot = slot_folder(folder);
-  // A folder left there that will not go (an earlier save's old contents, another user's
-  // files) is not written into: nothing moves, and the player is told what is in the way;
-  // the save folder of another running copy is not his to remove.
+  const WorkFolder work(D_DIR[folder]);
+  if (!work.open()) return false;
+  // A folder left there that will not go (an earlier save's old contents that root cannot
+  // remove either) is not written into: nothing moves, and the player is told what is in
+  // the way; the save folder of another running copy is not his to remove.
   if (!calls.remove_folder(fresh.c_str())) {
-    const std::string text = calls.last_error() == ERROR_SHARING_VIOLATION
-                                 ? write_failure(kCannotOpen, (fresh + "\\").c_str())
-                                 : file_message(kInTheWay, (fresh + "\\").c_str());
-    file_box(text.c_str(), FILE_WARNING_CAPTION, MB_OK | MB_ICONINFORMATION);
+    tell_in_the_way(fresh);
     return false;
   }
   if (!calls.create_folder(fresh.c_str())) {
@@ -127,16 +140,18 @@ bool same_name(std::string_view a, std::string_view b) {
 bool is_save_slot_name(std::string_view name) {
   for (int folder = 0; folder < SAVE_FOLDER_COUNT; ++folder) {
     const std::string slot = slot_folder(folder).substr(2);  // without ".\"
-    if (same_name(name, slot) || same_name(name, fresh_folder(folder).substr(2)) || same_name(name, slot + ".old"))
-      return true;
+    if (same_name(name, slot)) return true;
   }
-  return false;
+  return same_name(name, std::string_view(WORK_FOLDER).substr(2));
 }
 
 void recover_save_folders() {
-  for (int folder = 0; folder < SAVE_FOLDER_COUNT; ++folder)
-    RecoverGameFolder(fresh_folder(folder).c_str(), slot_folder(folder).c_str(), fresh_is_whole(folder));
   remove_history_leftover();
+  if (is_work_folder_ours()) {
+    for (int folder = 0; folder < SAVE_FOLDER_COUNT; ++folder)
+      RecoverGameFolder(fresh_folder(folder).c_str(), slot_folder(folder).c_str(), fresh_is_whole(folder));
+  }
+  close_work_folder();  // also one left empty, between its making and its mark
 }
 
 bool save_data_sub(int folder) {

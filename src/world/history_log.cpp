@@ -10,8 +10,9 @@ namespace {
 std::vector<uint8_t> g_log;
 GAME_STATE_RESET([] { g_log.clear(); }, "g_log");
 
-// The working copy written whole goes here first.
-const char kBeside[] = ".\\KANIME.NEW";
+// The working copy written whole goes here first: a file of the game's own, under a name no
+// player gives one (a load writes it, and needs no folder made for it).
+const char kBeside[] = ".\\.orvane-KANIME.NEW";
 const char kWriteFailed[] = "%sの書込みに失敗しました(1)";
 
 }  // namespace

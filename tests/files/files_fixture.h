@@ -65,6 +65,8 @@ inline int record_box(const char* text, const char* caption, unsigned) {
 class FilesTest : public GameFolderTest {
  protected:
   FakeSequencer seq;
+  // The work folder a save and a load write in before their files take their places.
+  std::filesystem::path work = user / (WORK_FOLDER + 2);
 
   void SetUp() override {
     GameFolderTest::SetUp();

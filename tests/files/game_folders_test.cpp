@@ -144,7 +144,7 @@ TEST_F(GameFoldersTest, ASaveCutOffAtAnyFileLeavesTheSlotAsItWas) {
     ASSERT_EQ(boxes().texts.size(), 1u);
     EXPECT_NE(boxes().texts[0].find(".\\D5\\"), std::string::npos) << boxes().texts[0];
     EXPECT_TRUE(folder_bytes(slot_dir(5)) == slot_before);
-    EXPECT_FALSE(std::filesystem::exists(user / "D5_NEW"));
+    EXPECT_FALSE(std::filesystem::exists(work));
   }
   reset_file_calls();
   boxes() = BoxLog{};
@@ -176,7 +176,7 @@ TEST_F(GameFoldersTest, ASaveOverASlotLinkedOutOfTheSaveFolderWritesNothingThere
     EXPECT_TRUE(folder_bytes(outside) == outside_before);
     EXPECT_FALSE(fs::exists(base / "nothing"));
     EXPECT_TRUE(fs::is_symlink(slot_dir(5)));
-    EXPECT_FALSE(fs::exists(user / "D5_NEW"));
+    EXPECT_FALSE(fs::exists(work));
   }
 }
 
@@ -219,7 +219,7 @@ TEST_F(GameFoldersTest, ASaveOverAReadOnlySlotPutsTheGameInPlaceAndSaysNoFailure
   boxes() = BoxLog{};
   EXPECT_TRUE(save_data_sub(5));
   EXPECT_TRUE(boxes().texts.empty()) << boxes().all();
-  EXPECT_FALSE(fs::exists(user / "D5_NEW"));
+  EXPECT_FALSE(fs::exists(work));
   EXPECT_EQ(saved_koku(), 555);
 }
 
@@ -244,7 +244,7 @@ TEST_F(GameFoldersTest, OldContentsThatWillNotGoLeaveTheSaveInPlaceUntilTheNextS
   boxes() = BoxLog{};
   EXPECT_TRUE(save_data_sub(5));
   EXPECT_TRUE(boxes().texts.empty()) << boxes().all();
-  unmovable.file = user / "D5_NEW" / "GUNDAN.BIN";  // the old contents, swapped out
+  unmovable.file = work / "D5" / "GUNDAN.BIN";  // the old contents, swapped out
   ASSERT_TRUE(fs::exists(unmovable.file));
   EXPECT_EQ(saved_koku(), 556);
 
@@ -252,13 +252,13 @@ TEST_F(GameFoldersTest, OldContentsThatWillNotGoLeaveTheSaveInPlaceUntilTheNextS
   K[0].koku = 557;
   EXPECT_FALSE(save_data_sub(5));
   ASSERT_EQ(boxes().texts.size(), 1u);
-  EXPECT_EQ(boxes().texts[0], file_message(kInTheWay, ".\\D5_NEW\\"));
+  EXPECT_EQ(boxes().texts[0], file_message(kInTheWay, (work_path("D5") + "\\").c_str()));
   EXPECT_TRUE(folder_bytes(slot_dir(5)) == slot_before);
 
   ASSERT_TRUE(set_immutable(unmovable.file, false));
   unmovable.set = false;
   recover_save_folders();
-  EXPECT_FALSE(fs::exists(user / "D5_NEW"));
+  EXPECT_FALSE(fs::exists(work));
   EXPECT_EQ(saved_koku(), 556);
 }
 
@@ -270,7 +270,7 @@ TEST_F(GameFoldersTest, AFolderInTheWayOfASaveIsNamedWithWhatToDo) {
   load_data_sub(11);
   ASSERT_TRUE(save_data_sub(9));
   const std::string before = folder_bytes(slot_dir(9));
-  file_calls().remove_folder = [](const char* path) { return std::string(path) != ".\\DP3_NEW"; };
+  file_calls().remove_folder = [](const char* path) { return std::string(path) != work_path("DP3"); };
   boxes() = BoxLog{};
   K[0].koku = 558;
   EXPECT_FALSE(save_data_sub(9));
@@ -278,7 +278,7 @@ TEST_F(GameFoldersTest, AFolderInTheWayOfASaveIsNamedWithWhatToDo) {
   reset_file_calls();
   ASSERT_EQ(boxes().texts.size(), 2u) << boxes().all();
   for (const std::string& text : boxes().texts)
-    EXPECT_EQ(text, file_message(kInTheWay, ".\\DP3_NEW\\"));
+    EXPECT_EQ(text, file_message(kInTheWay, (work_path("DP3") + "\\").c_str()));
   EXPECT_TRUE(folder_bytes(slot_dir(9)) == before);
 }
 
@@ -709,7 +709,72 @@ TEST_F(GameFoldersTest, TheLogsCopyOnDiskIsNeverLeftCut) {
     EXPECT_EQ(boxes().texts.size(), s.fails ? 1u : 0u) << boxes().all();
     EXPECT_TRUE(copy() == (s.copy_is_log ? history_log() : before));
     EXPECT_EQ(check_history(copy()), "");
-    EXPECT_FALSE(std::filesystem::exists(user / "KANIME.NEW"));
+    EXPECT_FALSE(std::filesystem::exists(user / ".orvane-KANIME.NEW"));
+  }
+}
+
+// An entry of the player's in the history log's place (a folder, a link) stops a load, which
+// says on its second line what is in the way; the game goes on as it was and the entry stays
+// as it is. Beside the log, a file or folder named like the one the log was once written
+// into first keeps no load from going.
+TEST_F(GameFoldersTest, AnEntryInTheLogsPlaceStopsALoadThatSaysWhatIsInTheWay) {
+  namespace fs = std::filesystem;
+  put_scenario("DA");
+  tw::blank_world();
+  load_data_sub(11);
+  ASSERT_TRUE(save_data_sub(2));
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path& user, const fs::path& base);
+    bool loads;
+  };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& u, const fs::path&) { Put(u / "KANIME.BIN" / "notes.txt", "mine"); }, false},
+      {"a link to the slot's log",
+       [](const fs::path& u, const fs::path&) { fs::create_symlink(u / "D2" / "KANIME.BIN", u / "KANIME.BIN"); },
+       false},
+      {"a link to a folder outside",
+       [](const fs::path& u, const fs::path& b) {
+         fs::create_directories(b / "outside");
+         fs::create_directory_symlink(b / "outside", u / "KANIME.BIN");
+       },
+       false},
+      {"a link to nothing", [](const fs::path& u, const fs::path&) { fs::create_symlink(u / "NOTHING", u / "KANIME.BIN"); },
+       false},
+      {"a folder named KANIME.NEW beside the log",
+       [](const fs::path& u, const fs::path&) { Put(u / "KANIME.NEW" / "notes.txt", "mine"); }, true},
+      {"a file named KANIME.NEW beside the log", [](const fs::path& u, const fs::path&) { Put(u / "KANIME.NEW", "mine"); },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(user / "KANIME.BIN");
+    c.make(user, base);
+    K[0].koku = 321;  // the game has moved on since its save
+    const std::string playing = world_bytes();
+    const std::vector<uint8_t> log = history_log();
+    const bool link = fs::is_symlink(user / "KANIME.BIN");
+    boxes() = BoxLog{};
+    if (c.loads) {
+      EXPECT_NO_THROW(load_data_sub(2));
+      EXPECT_TRUE(boxes().texts.empty()) << boxes().all();
+      EXPECT_TRUE(Bytes(user / "KANIME.BIN") == Bytes(slot_dir(2) / "KANIME.BIN"));
+      EXPECT_EQ(Get(fs::is_directory(user / "KANIME.NEW") ? user / "KANIME.NEW" / "notes.txt" : user / "KANIME.NEW"),
+                "mine");
+    } else {
+      EXPECT_THROW(load_data_sub(2), int);
+      ASSERT_EQ(boxes().texts.size(), 1u);
+      EXPECT_EQ(boxes().texts[0], ".\\KANIME.BINの書込みに失敗しました(1)\nその場所に同じ名前のフォルダかリンクがあります");
+      EXPECT_EQ(world_bytes(), playing);
+      EXPECT_TRUE(history_log() == log);
+      EXPECT_EQ(fs::is_symlink(user / "KANIME.BIN"), link);
+      if (!link) {
+        EXPECT_EQ(Get(user / "KANIME.BIN" / "notes.txt"), "mine");
+      }
+    }
+    EXPECT_FALSE(fs::exists(user / ".orvane-KANIME.NEW"));
+    fs::remove_all(user / "KANIME.NEW");
+    fs::remove_all(base / "outside");
   }
 }
 

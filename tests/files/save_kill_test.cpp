@@ -1,12 +1,16 @@
 // A save killed at any moment: a child process saves into a slot and is killed with SIGKILL
 // before its n-th change on disk (n = 1, 2, ... until a save runs to its end); at the next
 // start the slot loads as the game it held before or as the new one, with that game's
-// history log, and no leftover folder stays beside it.
+// history log, and no leftover stays in the save folder.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <map>
 
 #include "files/files_fixture.h"
 #include "support/test_world.h"
@@ -52,6 +56,34 @@ struct Game {
   std::string world, history;
 };
 
+// A file's bytes, told apart in few characters: their count and their hash.
+std::string bytes_of(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  return std::to_string(bytes.size()) + " bytes #" + std::to_string(std::hash<std::string>{}(bytes));
+}
+
+// Every entry under a folder, links not followed: its path and, for a file, its bytes.
+std::map<std::string, std::string> tree_bytes(const fs::path& root) {
+  std::map<std::string, std::string> out;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    out[fs::relative(it->path(), root).string()] = it->is_regular_file() ? bytes_of(it->path()) : "<folder>";
+  return out;
+}
+
+// The player's own folders and files, named as a save's leftovers were named once, in any
+// case: plain copies of a slot (`cp -a D4 D0.old`) and folders of photos and notes.
+struct PlayersEntry {
+  const char* name;
+  bool copy_of_a_slot;  // else a folder (or, named like a file, a file) of his own
+};
+constexpr PlayersEntry kPlayers[] = {
+    {"D0.old", true}, {"D5.old", true}, {"d5_new", true},   {"D3_NEW", false},
+    {"dp2_new", false}, {"Dp4_New", false}, {"KANIME.NEW", false},
+};
+
 class SaveKillTest : public FilesTest {
  protected:
   void SetUp() override {
@@ -73,12 +105,39 @@ class SaveKillTest : public FilesTest {
 
   fs::path slot() const { return user / (std::string("D").append(std::to_string(kSlot))); }
 
-  // The old game in the slot (or the slot left to the data root) and in the history log.
+  fs::path old_slot() const { return user / (std::string("D").append(std::to_string(kOldSlot))); }
+
+  // The old game in the slot (or the slot left to the data root) and in the history log,
+  // with the player's folders beside it.
   void put_old(bool slot_in_user_root) {
-    for (const char* suffix : {"", "_NEW", ".old"}) fs::remove_all(slot().string() + suffix);
-    const fs::path old_slot = user / (std::string("D").append(std::to_string(kOldSlot)));
-    if (slot_in_user_root) fs::copy(old_slot, slot());
-    Put(user / "KANIME.BIN", Get(old_slot / KANIME_BIN));
+    fs::remove_all(slot());
+    fs::remove_all(work);
+    if (slot_in_user_root) fs::copy(old_slot(), slot());
+    Put(user / "KANIME.BIN", Get(old_slot() / KANIME_BIN));
+    put_players();
+  }
+  void put_players() {
+    for (const PlayersEntry& e : kPlayers) {
+      fs::remove_all(user / e.name);
+      if (e.copy_of_a_slot) {
+        fs::copy(old_slot(), user / e.name, fs::copy_options::recursive);
+      } else if (fs::path(e.name).has_extension() && !std::string(e.name).ends_with(".old")) {
+        Put(user / e.name, "a file of mine");
+      } else {
+        Put(user / e.name / "photo.png", "a photo");
+        Put(user / e.name / "notes" / "notes.txt", "notes");
+      }
+    }
+  }
+  // The player's entries as they stand.
+  std::map<std::string, std::string> players() {
+    std::map<std::string, std::string> out;
+    for (const PlayersEntry& e : kPlayers) {
+      const fs::path p = user / e.name;
+      out[e.name] = fs::is_regular_file(p) ? bytes_of(p) : fs::is_directory(p) ? "<folder>" : "<missing>";
+      for (const auto& [rel, bytes] : tree_bytes(p)) out[std::string(e.name) + "/" + rel] = bytes;
+    }
+    return out;
   }
   // Every file of the slot, named, as bytes ("" when the slot is not in the user root).
   std::string folder_bytes(const fs::path& dir) {
@@ -125,6 +184,8 @@ class SaveKillTest : public FilesTest {
   }
 };
 
+// The player's folders named like the leftovers of a save (kPlayers) stand beside the slot
+// throughout and come through every start, whole save and cut save byte for byte.
 TEST_F(SaveKillTest, TheSlotHoldsTheOldGameOrTheNewOneWhereverTheSaveIsKilled) {
   struct Mode {
     const char* name;
@@ -152,8 +213,14 @@ TEST_F(SaveKillTest, TheSlotHoldsTheOldGameOrTheNewOneWhereverTheSaveIsKilled) {
     load_data_sub(kOldSlot);
 
     put_old(m.slot_in_user_root);
+    const auto players_before = players();
+    recover_save_folders();  // a start with nothing to put right
+    EXPECT_EQ(players(), players_before);
     const int total = save_killed_at(0, m.exchange);
     ASSERT_GT(total, 20);
+    EXPECT_EQ(players(), players_before) << "after a whole save";
+    recover_save_folders();
+    EXPECT_EQ(players(), players_before) << "after a whole save and a start";
     int olds = 0, news = 0;
     // Every step of the flush and the swap at the end, every fifth one of the writing.
     for (int n = 1; n <= total; n += n < total - 24 ? 5 : 1) {
@@ -161,8 +228,8 @@ TEST_F(SaveKillTest, TheSlotHoldsTheOldGameOrTheNewOneWhereverTheSaveIsKilled) {
       put_old(m.slot_in_user_root);
       EXPECT_EQ(save_killed_at(n, m.exchange), 0);
       recover_save_folders();  // the next start
-      EXPECT_FALSE(fs::exists(slot().string() + "_NEW"));
-      EXPECT_FALSE(fs::exists(slot().string() + ".old"));
+      EXPECT_FALSE(fs::exists(work));
+      EXPECT_EQ(players(), players_before);
       const std::string now = folder_bytes(slot());
       if (now == new_folder) {
         ++news;

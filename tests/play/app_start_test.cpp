@@ -159,7 +159,7 @@ TEST_F(AppStart, AGameSavedOverAReadOnlyGameFolderContinuesFromTheSaveFolder) {
   ASSERT_EQ(Run(NewGame() + kSeason + save, data), EXIT_GAME_ENDED) << err_;
   EXPECT_EQ(SavedDate(user / "D0"), std::make_pair(1553, 1));
   EXPECT_TRUE(fs::is_regular_file(user / "KANIME.BIN"));
-  EXPECT_FALSE(fs::exists(user / "D0_NEW"));  // the slot was renamed into place whole
+  EXPECT_FALSE(fs::exists(WorkFolderIn(user)));  // the slot was renamed into place whole
 
   // The next start: 続き from the start dialog, the first slot, and the summer's
   // armament turn again; ending it writes the automatic save of a summer.

@@ -201,7 +201,7 @@ TEST_F(HistoryLogPlay, ALoadOnAFullDiskLeavesTheRunningGamesLogWhole) {
     EXPECT_EQ(WhyRefused(user_ / "D0"), "");
     EXPECT_TRUE(Read(user_ / "D0" / "KANIME.BIN") == (full ? own : other));
     EXPECT_TRUE(Read(user_ / "KANIME.BIN") == (full ? own : other));
-    EXPECT_FALSE(fs::exists(user_ / "KANIME.NEW"));
+    EXPECT_FALSE(fs::exists(user_ / ".orvane-KANIME.NEW"));
     ExpectTheFirstSlotLoads();
     ASSERT_NO_FATAL_FAILURE(RemoveTheSmallDisk());
   }

@@ -26,6 +26,7 @@
 #include "platform/gfx/dib.h"
 #include "support/test_folders.h"
 #include "world/game_files.h"
+#include "world/game_folders.h"
 #include "world/tables.h"
 
 // A UTF-8 literal as the bytes a script or a window list holds.
@@ -147,11 +148,13 @@ inline MapPoint ListRow(int row, int x = 20) { return {x, 32 + 20 * row}; }
 // The cell of a clan in the clan grid of the policy commands (大名一覧): four clans a row.
 inline MapPoint ClanGridCell(int clan) { return {152 * (clan % 4) + 18, 20 * (clan / 4) + 4}; }
 
-// The save into the first slot: the save dialog "保存シナリオ" from the menu ﾌｧｲﾙ → シナリオ保存,
-// its first slot, and the question asked about it.
-inline std::string SaveToFirstSlotScript() {
-  return U8(u8"click 20 32\nrun\nclick 40 91\nrun\npress 保存シナリオ 101\nrun\npress McSelectYN 100\nrun\n");
+// The save into slot 1..8: the save dialog "保存シナリオ" from the menu ﾌｧｲﾙ → シナリオ保存, the
+// slot's row, and the question asked about it.
+inline std::string SaveToSlotScript(int slot) {
+  return U8(u8"click 20 32\nrun\nclick 40 91\nrun\npress 保存シナリオ ") + std::to_string(100 + slot) +
+         U8(u8"\nrun\npress McSelectYN 100\nrun\n");
 }
+inline std::string SaveToFirstSlotScript() { return SaveToSlotScript(1); }
 
 // From the player's armament turn of a season to his operations turn, the armament and the
 // policy turns ended as they come (computer clans, events and battles between them awaited).
@@ -208,6 +211,10 @@ inline std::optional<TRect> ListedRect(const std::filesystem::path& list, const 
 }
 
 // ---- the world's tables in a scenario or save folder ------------------------------------
+
+// The save folder's work folder, which the game leaves behind only when a save or a load
+// was cut short.
+inline std::filesystem::path WorkFolderIn(const std::filesystem::path& user) { return user / (WORK_FOLDER + 2); }
 
 // The third scenario's folder in a data root: the scenario NewGameScript plays.
 inline std::filesystem::path ThirdScenario(const std::filesystem::path& data = ORVANE_GAME_DIR) {

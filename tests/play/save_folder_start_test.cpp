@@ -109,7 +109,7 @@ class SaveFolderStart : public ::testing::Test {
     EXPECT_EQ(ReadTable<BUSYO_DATA>(folder / "D0" / "BUSYO.BIN").size(),
               ReadTable<BUSYO_DATA>(ThirdScenario() / "BUSYO.BIN").size());
     EXPECT_TRUE(fs::is_regular_file(folder / "D0" / "KANIME.BIN"));
-    EXPECT_FALSE(fs::exists(folder / "D0_NEW"));
+    EXPECT_FALSE(fs::exists(WorkFolderIn(folder)));
   }
   // A second copy that would play and save into the first slot: refused, nothing written.
   void ExpectASecondCopyRefused(const fs::path& user) {
@@ -162,6 +162,7 @@ class SaveFolderStart : public ::testing::Test {
   void ExpectASaveFolderInASlotOfAHeldFolderRefused(void (*hide)());
   void ExpectASaveFolderHoldingAHeldFolderRefused(void (*hide)());
   void ExpectASaveIntoAHeldFolderRefused(void (*hide)());
+  void ExpectACopyDeepInASlotToKeepItsSaves(void (*hide)());
   void ExpectADeletedSaveFolderMadeAgain(void (*before)());
 
   // The first copy, released, fails its save in a box that says `said`, unanswered.
@@ -387,8 +388,9 @@ TEST_F(SaveFolderStart, AnUnusableSaveFolderIsRefusedInTheGamesWords) {
          fs::create_directory_symlink(saves / "DP2", at.parent_path());
        },
        kInSlot},
-      {"the folder written beside a slot of a save folder with another slot saved",
-       [](const fs::path& at, const fs::path&) { PutASavedGame(at.parent_path() / "D0"); }, kInSlot, "saves/D3_NEW"},
+      {"the work folder of a save folder with a slot saved",
+       [](const fs::path& at, const fs::path&) { PutASavedGame(at.parent_path() / "D0"); }, kInSlot,
+       "saves/.orvane-work"},
       {"inside a slot of a save folder that keeps its default layout",
        [](const fs::path& at, const fs::path&) {
          const fs::path saves = at.parent_path().parent_path();
@@ -440,6 +442,14 @@ TEST_F(SaveFolderStart, ASaveFolderOnAPathOfSlotNamesStartsWhenNoSaveFolderIsAro
        }},
       {"deep inside a folder named like a slot", "deep/D2/games/orvane"},
       {"a folder named like one moved aside", "backup/d0.old"},
+      {"a folder of the player's named like a slot's leftover, in a save folder with a slot saved", "saves/D3_NEW",
+       [](const fs::path& at, const fs::path&) { PutASavedGame(at.parent_path() / "D0"); }},
+      {"a copy of a slot named like one moved aside, in a save folder",
+       "saves/D0.old",
+       [](const fs::path& at, const fs::path&) {
+         PutASavedGame(at.parent_path() / "D0");
+         PutASavedGame(at);
+       }},
       {"on a disk mounted at a slot's name", "mnt/D1/orvane"},
       {"inside a folder named like a slot beside others that hold no game",
        "docs/D0/orvane",
@@ -485,16 +495,19 @@ TEST_F(SaveFolderStart, ASaveFolderOnAPathOfSlotNamesStartsWhenNoSaveFolderIsAro
 void SaveFolderStart::ExpectASaveFolderInASlotOfAHeldFolderRefused(void (*hide)()) {
   const pid_t first = StartHolding(user_, "run\nexpect StartDlg\n", "quit\n");
   ASSERT_TRUE(fs::is_empty(user_));
-  for (const char* slot : {"D1", "d1/mine", "DP3/mine", "D5_NEW"}) {
+  for (const char* slot : {"D1", "d1/mine", "DP3/mine", ".orvane-work/mine"}) {
     SCOPED_TRACE(slot);
     const GameRun r = Second("answer ok\nrun\nquit\n", user_ / slot, hide);
     EXPECT_EQ(r.code, EXIT_BAD_START) << r.err;
     EXPECT_NE(r.err.find(U8(kInSlot)), std::string::npos) << r.err;
     EXPECT_TRUE(fs::is_empty(user_));
   }
-  const GameRun beside = Second("run\nexpect StartDlg\nquit\n", user_ / "photos", hide);
-  EXPECT_EQ(beside.code, EXIT_GAME_ENDED) << beside.err;
-  EXPECT_EQ(beside.err, "");
+  for (const char* beside : {"photos", "D5_NEW", "d0.old"}) {
+    SCOPED_TRACE(beside);
+    const GameRun r = Second("run\nexpect StartDlg\nquit\n", user_ / beside, hide);
+    EXPECT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
+    EXPECT_EQ(r.err, "");
+  }
   Release();
   EXPECT_EQ(WaitFor(first, 120), EXIT_GAME_ENDED);
 }
@@ -518,8 +531,8 @@ void SaveFolderStart::ExpectASaveFolderHoldingAHeldFolderRefused(void (*hide)())
     bool refused;
   };
   const Case cases[] = {
-      {"D4", true, true},    {"dp2", true, true},  {"D5_NEW", true, true}, {"d0.old", true, true},
-      {"D4", false, false},  {"photos", true, false},
+      {"D4", true, true},   {"dp2", true, true},    {".orvane-work", true, true}, {"D4", false, false},
+      {"photos", true, false}, {"D5_NEW", true, false}, {"d0.old", true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.place) + (c.running ? "" : ", ended"));
@@ -564,8 +577,11 @@ void SaveFolderStart::ExpectASaveIntoAHeldFolderRefused(void (*hide)()) {
   const Case cases[] = {
       {"an empty row", "D0", false, true, inSlot},
       {"a row of damaged data", "D0", true, true, inSlot},
-      {"the folder written beside the slot", "D0_NEW", false, true,
-       u8".\\D0_NEW\\はオープン出来ません\nこのフォルダは起動中の別のOrvaneが使用しています"},
+      {"two levels inside the slot", "D0/sub", false, true, inSlot},
+      {"three levels inside the slot", "D0/a/b", false, true, inSlot},
+      {"the work folder's place", ".orvane-work", false, true,
+       u8".\\.orvane-work\\はオープン出来ません\nこのフォルダは起動中の別のOrvaneが使用しています"},
+      {"a folder named like the slot's leftover", "D0_NEW", false, true, u8""},
       {"the other copy ended", "D0", true, false, u8""},
   };
   for (const Case& c : cases) {
@@ -576,17 +592,20 @@ void SaveFolderStart::ExpectASaveIntoAHeldFolderRefused(void (*hide)()) {
     if (c.damagedRow) std::ofstream(elsewhere / "SYSTEM.BIN") << "no summary";
     const pid_t other = StartOther(elsewhere);
     const pid_t first = StartHolding(user_, hide);
+    fs::create_directories((user_ / c.place).parent_path());
     fs::rename(elsewhere, user_ / c.place);
     if (!c.running) LetTheOtherGo(other);
     if (c.running) {
       const auto before = FolderState(user_ / c.place);
-      ExpectTheFirstsSaveRefused(first, c.said);
-      EXPECT_EQ(FolderState(user_ / c.place), before);
-      for (const char* slot : {"D0", "D0_NEW", "D0.old"}) {
-        if (slot != std::string(c.place)) {
-          EXPECT_FALSE(fs::exists(user_ / slot)) << slot;
+      if (c.said.empty()) {
+        ExpectTheFirstSavedWholeIn(first, user_);
+      } else {
+        ExpectTheFirstsSaveRefused(first, c.said);
+        if (c.place != std::string(".orvane-work")) {
+          EXPECT_FALSE(fs::exists(WorkFolderIn(user_)));
         }
       }
+      EXPECT_EQ(FolderState(user_ / c.place), before);
       LetTheOtherGo(other);
     } else {
       ExpectTheFirstSavedWholeIn(first, user_);
@@ -602,6 +621,93 @@ TEST_F(SaveFolderStart, ASaveIntoASlotThatIsARunningCopysFolderIsRefused) {
 TEST_F(SaveFolderStart, WithoutProcASaveIntoASlotThatIsARunningCopysFolderIsRefused) {
   if (!CanHideProc()) GTEST_SKIP() << "this system does not let a test make a mount namespace without /proc";
   ExpectASaveIntoAHeldFolderRefused(HideProc);
+}
+
+// A copy started in a folder deep inside a slot of a save folder that was empty then (its
+// D3/sub) plays and saves on while another copy plays on the save folder: that copy's save
+// into slot 4 (its row shows damaged data, saved over after the question) fails in its box,
+// unanswered here, moves and removes nothing, and neither does its next start; the deep
+// copy's folder stands with its last save. The copy on the save folder sees the system `hide` sets up.
+void SaveFolderStart::ExpectACopyDeepInASlotToKeepItsSaves(void (*hide)()) {
+  for (const char* place : {"D3/sub", "D3/a/b"}) {
+    SCOPED_TRACE(place);
+    const fs::path deep = user_ / place;
+    const pid_t first = StartHolding(deep);
+    const auto before = FolderState(user_);
+    const GameRun saved = Second(NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + SaveToSlotScript(4) +
+                                     U8(u8"expect 軍備ｺﾏﾝﾄﾞ\nquit\n"),
+                                 user_, hide);
+    EXPECT_EQ(saved.code, EXIT_FAILED) << saved.err;
+    EXPECT_NE(saved.err.find(U8(u8"unexpected message box \"警告！！\": .\\D3\\の書込みに失敗しました(1)\n"
+                                u8"このフォルダは起動中の別のOrvaneが使用しています")),
+              std::string::npos)
+        << saved.err;
+    EXPECT_EQ(FolderState(deep), [&] {
+      auto kept = before;
+      std::erase_if(kept, [&](const auto& e) { return !e.first.starts_with(deep.string()); });
+      return kept;
+    }());
+    EXPECT_FALSE(fs::exists(WorkFolderIn(user_)));
+    ExpectTheFirstSavedWholeIn(first, deep);
+    const auto afterItsSave = FolderState(deep);
+    const GameRun next = Second("run\nexpect StartDlg\nquit\n", user_, hide);
+    EXPECT_EQ(next.code, EXIT_GAME_ENDED) << next.err;
+    EXPECT_EQ(FolderState(deep), afterItsSave);
+    EXPECT_EQ(SavedDate(deep / "D0"), std::make_pair(1553, 0));
+    fs::remove_all(user_);
+    fs::remove(dir_ / "ready");
+  }
+}
+TEST_F(SaveFolderStart, ACopyDeepInASlotKeepsItsSavesThroughAnotherCopysSaveAndStart) {
+  ExpectACopyDeepInASlotToKeepItsSaves(nullptr);
+}
+TEST_F(SaveFolderStart, WithoutProcACopyDeepInASlotKeepsItsSavesThroughAnotherCopysSaveAndStart) {
+  if (!CanHideProc()) GTEST_SKIP() << "this system does not let a test make a mount namespace without /proc";
+  ExpectACopyDeepInASlotToKeepItsSaves(HideProc);
+}
+
+// The player's own folders named like the leftovers of a save of old, in any case (copies of a
+// slot made with `cp -a D0 D0.old`, folders of photos and notes, a file), come through a start,
+// a save into the slot beside them and the next start byte for byte, in a save folder and in
+// a folder that is none yet; the save lands whole and nothing is left of it.
+TEST_F(SaveFolderStart, ThePlayersFoldersNamedLikeLeftoversComeThroughStartsAndSaves) {
+  const char* const copies[] = {"D0.old", "D5.old", "d5_new"};
+  const char* const own[] = {"D3_NEW", "dp2_new", "Dp4_New"};
+  for (const bool saveFolder : {true, false}) {
+    SCOPED_TRACE(saveFolder ? "in a save folder" : "in a folder that is none yet");
+    fs::create_directories(user_);
+    if (saveFolder) {
+      PutASavedGame(user_ / "D1");
+      std::ofstream(user_ / "KANIME.BIN", std::ios::binary) << std::string("\x10\x06\x01", 3);
+    }
+    for (const char* name : copies) PutASavedGame(user_ / name);
+    for (const char* name : own) {
+      fs::create_directories(user_ / name / "notes");
+      std::ofstream(user_ / name / "photo.png") << "a photo";
+      std::ofstream(user_ / name / "notes" / "notes.txt") << "notes";
+    }
+    std::ofstream(user_ / "KANIME.NEW") << "a file of mine";
+    auto players = [&] {
+      std::map<std::string, std::string> all = FolderState(user_ / "KANIME.NEW");
+      for (const char* name : copies) all.merge(FolderState(user_ / name));
+      for (const char* name : own) all.merge(FolderState(user_ / name));
+      return all;
+    };
+    const auto before = players();
+    for (const std::string& script :
+         {std::string("run\nexpect StartDlg\nquit\n"),
+          NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + SaveToFirstSlotScript() + U8(u8"expect 軍備ｺﾏﾝﾄﾞ\nquit\n"),
+          std::string("run\nexpect StartDlg\nquit\n")}) {
+      const GameRun r = Second(script, user_);
+      EXPECT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(players(), before);
+      EXPECT_FALSE(fs::exists(user_ / "D5"));  // a copy named like a slot moved aside is no slot
+      EXPECT_FALSE(fs::exists(WorkFolderIn(user_)));
+    }
+    EXPECT_EQ(SavedDate(user_ / "D0"), std::make_pair(1553, 0));
+    fs::remove_all(user_);
+  }
 }
 
 // A save folder whose file system has no locks (every flock fails, as on some network file
@@ -689,7 +795,7 @@ TEST_F(SaveFolderStart, ASaveOnAFullOrReadOnlyDiskSaysWhy) {
       EXPECT_NE(FirstSaid().find(U8(u8"unexpected message box \"警告！！\": ")), std::string::npos) << FirstSaid();
       EXPECT_NE(FirstSaid().find(U8(c.said.c_str())), std::string::npos) << FirstSaid();
       EXPECT_FALSE(fs::exists(user_ / "D0"));
-      EXPECT_FALSE(fs::exists(user_ / "D0_NEW"));
+      EXPECT_FALSE(fs::exists(WorkFolderIn(user_)));
     }
     SetDiskReadOnly(user_, false);
     ASSERT_EQ(umount(user_.c_str()), 0);
@@ -772,7 +878,7 @@ TEST_P(ASaveThatFailsForAnotherCause, SaysWhy) {
   };
   const auto before = inside();
   ExpectTheFirstsSaveRefused(first, c.said);
-  EXPECT_FALSE(fs::exists(user_ / "D0_NEW"));
+  EXPECT_FALSE(fs::exists(WorkFolderIn(user_)));
   EXPECT_FALSE(fs::exists(user_ / "D0" / "SYSTEM.BIN"));
   EXPECT_EQ(inside(), before);
 }

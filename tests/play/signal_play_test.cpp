@@ -45,10 +45,7 @@ TEST(SignalPlay, TheGameEndsWhereverTheSignalFindsIt) {
       EXPECT_EQ(r.code, EXIT_GAME_ENDED) << name << ": " << r.err;
       EXPECT_EQ(r.err, "") << name;
       EXPECT_FALSE(fs::exists(later)) << name << ": the script went on after the signal";
-      for (const auto& e : fs::recursive_directory_iterator(UserRootIn(dir))) {
-        const std::string f = e.path().filename().string();
-        EXPECT_FALSE(f.ends_with("_NEW") || f.ends_with(".old")) << name << ": " << e.path();
-      }
+      EXPECT_FALSE(fs::exists(WorkFolderIn(UserRootIn(dir)))) << name << ": a save or a load left unfinished";
       fs::remove_all(dir);
     }
 }
