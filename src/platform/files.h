@@ -218,6 +218,11 @@ bool CreateGameFolder(const char* gamePath);
 bool RemoveGameFolder(const char* gamePath);
 // Whether the folder is one of the user root, not a link, holding the regular file `mark`.
 bool IsMarkedGameFolder(const char* gamePath, const char* mark);
+// Makes the folder with the empty file `mark` in it, unless a folder so marked is there
+// already; an empty one is taken and marked. True when the marked folder is there; `made`,
+// when given, says whether this call made it. Anything else under its name (a folder holding
+// other things, a file, a link) stays as it is: ERROR_ALREADY_EXISTS.
+bool MakeMarkedGameFolder(const char* gamePath, const char* mark, bool* made = nullptr);
 // Removes the folder when it holds nothing but the regular file `mark`, or nothing at all
 // (a folder of the game's own, done with): true when it is gone, or was never there. One
 // that holds anything else is left as it is.

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -327,6 +328,46 @@ bool IsMarkedGameFolder(const char* gamePath, const char* mark) {
   if (!path || !IsDirectory(*path) || mark == nullptr) return false;
   std::error_code ec;
   return fs::is_regular_file(fs::symlink_status(*path / mark, ec));
+}
+
+bool MakeMarkedGameFolder(const char* gamePath, const char* mark, bool* made) {
+  BeginWrite();
+  if (made) *made = false;
+  if (gamePath == nullptr || mark == nullptr) return Failed(0);
+  auto parts = SplitGamePath(gamePath);
+  if (!parts || parts->empty()) return Failed(0);
+  auto path = files_detail::UserPathFor(*parts);
+  if (!path || !MakeUserParents(*path, *parts)) return Failed(0);
+  const fs::path marked = *path / mark;
+  std::error_code ec;
+  bool madeNow = false;
+  if (IsDirectory(*path)) {
+    if (IsUserRootLocked(*path)) return Refused(ERROR_SHARING_VIOLATION);
+    if (fs::is_regular_file(fs::symlink_status(marked, ec))) return true;
+    // An empty one was left between its making and its mark; anything else is not ours.
+    if (!fs::is_empty(*path, ec) || ec) return Refused(ERROR_ALREADY_EXISTS);
+  } else if (fs::exists(fs::symlink_status(*path, ec))) {
+    return Refused(ERROR_ALREADY_EXISTS);
+  } else {
+    Step();
+    madeNow = ::mkdir(path->c_str(), 0777) == 0;
+    const int err = errno;
+    FolderChanged(*path);
+    if (!madeNow) return Failed(err);
+  }
+  // The mark is an empty file: it takes no room on a disk that is full.
+  Step();
+  const int fd = ::open(marked.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int err = errno;
+  FolderChanged(marked);
+  if (fd < 0) {
+    if (madeNow) ::rmdir(path->c_str());
+    FolderChanged(*path);
+    return Failed(err);
+  }
+  ::close(fd);
+  if (made) *made = madeNow;
+  return true;
 }
 
 bool RemoveMarkedGameFolder(const char* gamePath, const char* mark) {

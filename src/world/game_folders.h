@@ -95,15 +95,17 @@ bool is_save_slot_name(std::string_view name);
 // the moment it is made, and goes when the save is done with it. A folder of its name without
 // the mark is not the game's (unless it is empty: the game ended between making and marking
 // it).
-extern const char WORK_FOLDER[];  // ".\.orvane-work"
+extern const char WORK_FOLDER[];       // ".\.orvane-work"
+extern const char WORK_FOLDER_MARK[];  // "ORVANE.WRK", the empty file that marks it the game's
 // The path of an entry of the work folder.
 std::string work_path(const char* name);
 // Whether the work folder there is the game's own, with its mark.
 bool is_work_folder_ours();
-// Makes the work folder, with its mark, unless the game's own is there. False after a box
-// when anything else stands under its name (which stays as it is) or it cannot be made (the
-// box names `shown`, the folder the player asked for).
-bool open_work_folder(const char* shown);
+// Makes the work folder, with its mark, unless the game's own is there (`made`, when given,
+// says whether it was made now, and so holds nothing yet). False after a box when anything
+// else stands under its name (which stays as it is) or it cannot be made (the box names
+// `shown`, the folder the player asked for).
+bool open_work_folder(const char* shown, bool* made = nullptr);
 // Removes the work folder once nothing but its mark is left in it.
 void close_work_folder();
 // The box of a folder in the way of a save, which the save does not touch: the save folder of

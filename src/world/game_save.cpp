@@ -72,15 +72,17 @@ std::vector<FolderFile> folder_contents(const SYSTEM_DATA& summary, std::vector<
 // The work folder for one save: opened, and closed however the save ends.
 class WorkFolder {
  public:
-  explicit WorkFolder(const char* shown) : open_(open_work_folder(shown)) {}
+  explicit WorkFolder(const char* shown) : open_(open_work_folder(shown, &made_)) {}
   ~WorkFolder() {
     if (open_) close_work_folder();
   }
   WorkFolder(const WorkFolder&) = delete;
   WorkFolder& operator=(const WorkFolder&) = delete;
   bool open() const { return open_; }
+  bool made() const { return made_; }  // now, and so empty
 
  private:
+  bool made_ = false;
   bool open_;
 };
 
@@ -92,7 +94,7 @@ bool write_folder(int folder, const std::vector<FolderFile>& files) {
   // A folder left there that will not go (an earlier save's old contents that root cannot
   // remove either) is not written into: nothing moves, and the player is told what is in
   // the way; the save folder of another running copy is not his to remove.
-  if (!calls.remove_folder(fresh.c_str())) {
+  if (!work.made() && !calls.remove_folder(fresh.c_str())) {
     tell_in_the_way(fresh);
     return false;
   }

@@ -270,6 +270,8 @@ TEST_F(GameFoldersTest, AFolderInTheWayOfASaveIsNamedWithWhatToDo) {
   load_data_sub(11);
   ASSERT_TRUE(save_data_sub(9));
   const std::string before = folder_bytes(slot_dir(9));
+  Put(work / WORK_FOLDER_MARK, "");  // an earlier save's leftover in the game's work folder
+  Put(work / "DP3" / SYSTEM_BIN, "left over");
   file_calls().remove_folder = [](const char* path) { return std::string(path) != work_path("DP3"); };
   boxes() = BoxLog{};
   K[0].koku = 558;

@@ -122,49 +122,64 @@ TEST_F(GameFolders, AFolderAnotherProgramHoldsIsNeverMovedOrRemoved) {
   }
 }
 
-// A folder of the game's own goes once it holds nothing but its mark, or nothing at all;
-// one holding anything else, or a link or a file under its name, stays as it is.
-TEST_F(GameFolders, AMarkedFolderGoesOnlyWhenNothingButItsMarkIsLeft) {
+// A folder of the game's own is made with its mark, or taken when it is marked already or
+// empty, and goes once it holds nothing but its mark, or nothing at all; one holding anything
+// else, or a link or a file under its name, is neither taken nor removed, and stays as it is.
+TEST_F(GameFolders, AMarkedFolderIsTheGamesOwnAndGoesOnlyWithNothingButItsMarkLeft) {
   struct Case {
     const char* what;
     void (*make)(const fs::path& work);
-    bool marked, gone;
+    bool marked, taken, gone;
   };
   const Case cases[] = {
-      {"its mark alone", [](const fs::path& w) { Put(w / "MARK", "the game's"); }, true, true},
-      {"empty", [](const fs::path& w) { fs::create_directories(w); }, false, true},
-      {"nothing there", [](const fs::path&) {}, false, true},
-      {"its mark and a folder", [](const fs::path& w) {
+      {"its mark alone", [](const fs::path& w) { Put(w / "MARK", ""); }, true, true, true},
+      {"empty", [](const fs::path& w) { fs::create_directories(w); }, false, true, true},
+      {"nothing there", [](const fs::path&) {}, false, true, true},
+      {"its mark and a folder",
+       [](const fs::path& w) {
          Put(w / "MARK", "");
          Put(w / "D0" / "A.BIN", "a");
-       }, true,
+       },
+       true, true, false},
+      {"a file of another name", [](const fs::path& w) { Put(w / "NOTES.TXT", "mine"); }, false, false, false},
+      {"its mark's name on a folder", [](const fs::path& w) { fs::create_directories(w / "MARK"); }, false, false,
        false},
-      {"a file of another name", [](const fs::path& w) { Put(w / "NOTES.TXT", "mine"); }, false, false},
-      {"its mark's name on a folder", [](const fs::path& w) { fs::create_directories(w / "MARK"); }, false, false},
       {"its mark's name on a link",
        [](const fs::path& w) {
          Put(w.parent_path() / "ELSEWHERE", "a file");
          fs::create_directories(w);
          fs::create_symlink(w.parent_path() / "ELSEWHERE", w / "MARK");
        },
-       false, false},
-      {"a file under its name", [](const fs::path& w) { Put(w, "a file"); }, false, false},
+       false, false, false},
+      {"a file under its name", [](const fs::path& w) { Put(w, "a file"); }, false, false, false},
       {"a link under its name",
        [](const fs::path& w) {
          Put(w.parent_path() / "OTHER" / "MARK", "");
          fs::create_directory_symlink(w.parent_path() / "OTHER", w);
        },
-       false, false},
+       false, false, false},
   };
+  const fs::path work = user / "WORK";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const fs::path work = user / "WORK";
     c.make(work);
     const bool there = fs::exists(fs::symlink_status(work));
+    const bool link = fs::is_symlink(work);
+    const bool markBefore = fs::exists(fs::symlink_status(work / "MARK"));
     EXPECT_EQ(IsMarkedGameFolder(".\\WORK", "MARK"), c.marked);
+    bool made = true;
+    EXPECT_EQ(MakeMarkedGameFolder(".\\WORK", "MARK", &made), c.taken);
+    EXPECT_EQ(made, !there);
+    if (c.taken) {
+      EXPECT_TRUE(IsMarkedGameFolder(".\\WORK", "MARK"));
+    } else {
+      EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+      EXPECT_EQ(fs::is_symlink(work), link);
+      EXPECT_EQ(fs::exists(fs::symlink_status(work / "MARK")), markBefore);  // nothing added
+    }
     EXPECT_EQ(RemoveMarkedGameFolder(".\\WORK", "MARK"), c.gone);
-    EXPECT_EQ(fs::exists(fs::symlink_status(work)), there && !c.gone);
-    if (c.marked && !c.gone) {
+    EXPECT_EQ(fs::exists(fs::symlink_status(work)), !c.gone);
+    if (c.taken && !c.gone) {
       EXPECT_TRUE(fs::is_regular_file(work / "MARK"));  // the folder keeps its mark
     }
     fs::remove_all(user);
