@@ -31,7 +31,7 @@ void use_stored_faces(const std::filesystem::path& dataRoot = DataRoot());
 ExitStatus save_folder_exit_code(UserRootFault fault);
 // The slot folder of another save folder that the save folder is or lies in (links
 // followed), as its path shows it; empty when there is none. A folder of a slot's name
-// (D0..D7, DP2..DP4, with _NEW or .old) is taken for a slot only by what is there: it
+// (D0..D7, DP2..DP4, or the save's work folder) is taken for a slot only by what is there: it
 // holds a slot's files, or the folder it stands in is a save folder (a running copy holds
 // it, or it keeps a history log, the default layout, or another slot with a slot's files).
 std::string slot_folder_around(const std::filesystem::path& saveFolder);
