@@ -633,7 +633,7 @@ void SaveFolderStart::ExpectACopyDeepInASlotToKeepItsSaves(void (*hide)()) {
     SCOPED_TRACE(place);
     const fs::path deep = user_ / place;
     const pid_t first = StartHolding(deep);
-    const auto before = FolderState(user_);
+    const auto deepBefore = FolderState(deep);
     const GameRun saved = Second(NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + SaveToSlotScript(4) +
                                      U8(u8"expect 軍備ｺﾏﾝﾄﾞ\nquit\n"),
                                  user_, hide);
@@ -642,11 +642,7 @@ void SaveFolderStart::ExpectACopyDeepInASlotToKeepItsSaves(void (*hide)()) {
                                 u8"このフォルダは起動中の別のOrvaneが使用しています")),
               std::string::npos)
         << saved.err;
-    EXPECT_EQ(FolderState(deep), [&] {
-      auto kept = before;
-      std::erase_if(kept, [&](const auto& e) { return !e.first.starts_with(deep.string()); });
-      return kept;
-    }());
+    EXPECT_EQ(FolderState(deep), deepBefore);
     EXPECT_FALSE(fs::exists(WorkFolderIn(user_)));
     ExpectTheFirstSavedWholeIn(first, deep);
     const auto afterItsSave = FolderState(deep);
