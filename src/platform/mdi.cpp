@@ -32,15 +32,15 @@ TMDIChild* TMDIClient::GetActiveMDIChild() const {
 
 void TMDIClient::ActivateChild(TMDIChild* child) {
   if (!child || !child->IsWindow() || child->GetParent() != this) return;
-  TMDIChild* old = GetActiveMDIChild();
-  activeChild_ = child->GetHandle();
+  const HWND old = activeChild_, h = child->GetHandle();
+  activeChild_ = h;
   // Activation raises the child unless it keeps its place in the stacking.
-  WINDOWPOS pos{child->GetHandle(), HWND_TOP, child->Attr.X, child->Attr.Y, child->Attr.W, child->Attr.H,
-                SWP_NOMOVE | SWP_NOSIZE};
+  WINDOWPOS pos{h, HWND_TOP, child->Attr.X, child->Attr.Y, child->Attr.W, child->Attr.H, SWP_NOMOVE | SWP_NOSIZE};
   child->SendMessage(WM_WINDOWPOSCHANGING, 0, LPARAM(&pos));
-  if (!child->IsWindow()) return;
+  if (TWindow::FromHandle(h) != child) return;
   if (!(pos.flags & SWP_NOZORDER)) WindowSystem::Get().RaiseInZOrder(child);
-  if (old && old != child && old->IsWindow()) old->DrawChrome();
+  // The handler on the way may have shut the child that was active.
+  if (TWindow* o = TWindow::FromHandle(old); o && o != child) o->DrawChrome();
   child->DrawChrome();
 }
 

@@ -217,13 +217,16 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   OpenBoxes().push_back(&box);
   box.UpdateWindow();
   CurrentBackend().MessageBoxOpened(box.GetHandle(), box.GetCaption(), text ? text : "", type);
+  // The owner may be shut while the box stands (the help, which takes part in
+  // every wait): it is found again by its handle.
+  const HWND ownerHandle = ownerTop ? ownerTop->GetHandle() : 0;
   int r = RunModalLoop(&box, false, true);
   OpenBoxes().pop_back();
   if (r <= 0) r = box.CautiousAnswer();
   box.Destroy();
-  if (reenable && ownerTop->IsWindow()) {
-    ownerTop->EnableWindow(true);
-    ownerTop->SetActiveWindow();
+  if (TWindow* o = TWindow::FromHandle(ownerHandle); reenable && o) {
+    o->EnableWindow(true);
+    o->SetActiveWindow();
   }
   return r;
 }

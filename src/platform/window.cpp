@@ -42,6 +42,16 @@ BusyGuard::~BusyGuard() {
   if (!ws.deferredFree.empty() && !ws.Busy(w_) && ws.deferredFree.erase(w_)) ::operator delete(const_cast<void*>(w_));
 }
 
+WindowList::WindowList(const std::vector<TWindow*>& windows)
+    : ws_(WindowSystem::Get()), windows_(windows), deletions_(ws_.deletions), madeBefore_(ws_.nextSerial) {}
+
+TWindow* WindowList::operator[](size_t i) const {
+  TWindow* w = windows_[i];
+  if (ws_.deletions == deletions_) return w;
+  const auto it = ws_.living.find(w);
+  return it != ws_.living.end() && it->second < madeBefore_ ? w : nullptr;
+}
+
 void* TWindow::operator new(std::size_t size) {
   void* p = ::operator new(size);
   WindowSystem::Get().heapWindows.insert(p);
@@ -59,10 +69,16 @@ void TWindow::operator delete(void* p) {
 }
 
 TWindow::TWindow(TWindow* parent, const char* title, TModule*) : parent_(parent), title_(title ? title : "") {
+  auto& ws = WindowSystem::Get();
+  ws.living.emplace(this, ws.nextSerial++);
   if (parent_) parent_->children_.push_back(this);
 }
 
 TWindow::~TWindow() {
+  // From here on a walk that held this window passes over it.
+  auto& ws = WindowSystem::Get();
+  ws.living.erase(this);
+  ++ws.deletions;
   if (IsWindow()) Destroy();
   // Only the children made with new go with the window; the others (a question
   // on its asker's stack, a window whose modal run still has to return) are
@@ -166,10 +182,11 @@ void TWindow::SetupWindow() { CreateChildren(); }
 
 void TWindow::CreateChildren() {
   // Children made before this window existed get their windows now; owned
-  // popups are created by their own Create calls.
-  std::vector<TWindow*> kids = children_;
-  for (TWindow* c : kids)
-    if (c->CreatedWithParent() && !c->IsWindow()) c->Create();
+  // popups are created by their own Create calls. A child's set-up may wait
+  // (a box), and what is shut meanwhile is passed over.
+  const WindowList kids(children_);
+  for (size_t i = 0; i < kids.size(); ++i)
+    if (TWindow* c = kids[i]; c && c->parent_ == this && c->CreatedWithParent() && !c->IsWindow()) c->Create();
 }
 
 void TWindow::CleanupWindow() {}
@@ -177,19 +194,28 @@ void TWindow::CleanupWindow() {}
 void TWindow::Destroy(int retVal) {
   if (!handle_) return;
   auto& ws = WindowSystem::Get();
-  BusyGuard guard(dynamic_cast<const void*>(this));
+  const void* self = dynamic_cast<const void*>(this);
+  BusyGuard guard(self);
   if (modal_) EndModal(this, retVal);
   CleanupWindow();
   SendMessage(WM_DESTROY);
-  std::vector<TWindow*> kids = children_;
-  for (TWindow* c : kids)
-    if (c->IsWindow()) c->Destroy();
+  // The handlers on the way may wait or shut windows (this one too): each
+  // window is looked up by its handle when its turn comes.
+  const auto gone = [&] { return ws.Deleted(self) || !handle_; };
+  if (gone()) return;
+  std::vector<HWND> kids;
+  for (TWindow* c : children_)
+    if (c->IsWindow()) kids.push_back(c->handle_);
+  for (HWND h : kids)
+    if (TWindow* c = ws.Find(h)) c->Destroy();
+  if (gone()) return;
   // Owned popups of this window made with another parent go too.
-  std::vector<TWindow*> owned;
+  std::vector<HWND> owned;
   for (auto& [h, w] : ws.byHandle)
-    if (!w->IsChild() && w->GetOwner() == this) owned.push_back(w);
-  for (TWindow* w : owned)
-    if (w->IsWindow()) w->Destroy();
+    if (!w->IsChild() && w->GetOwner() == this) owned.push_back(h);
+  for (HWND h : owned)
+    if (TWindow* w = ws.Find(h)) w->Destroy();
+  if (gone()) return;
   ws.WindowGone(this);
   if (TApplication* app = TApplication::Current(); app && app->GetMainWindow() == this) PostQuitMessage(0);
 }
@@ -236,7 +262,12 @@ int TWindow::Execute() {
 }
 
 void TWindow::CloseWindow(int retVal) {
+  const void* self = dynamic_cast<const void*>(this);
+  BusyGuard guard(self);
+  const HWND h = handle_;
   if (!CanClose()) return;
+  // A question asked on the way may have shut this window already.
+  if (WindowSystem::Get().Deleted(self) || handle_ != h) return;
   if (modal_)
     EndModal(this, retVal);
   else
@@ -244,9 +275,21 @@ void TWindow::CloseWindow(int retVal) {
 }
 
 bool TWindow::CanClose() {
-  std::vector<TWindow*> kids = children_;
-  for (TWindow* c : kids)
-    if (c->IsWindow() && !c->CanClose()) return false;
+  // A child's answer may run a modal loop (the closing question) in which the
+  // player shuts windows, this one's children among them: a child shut meanwhile
+  // has nothing left to ask, and a window deleted meanwhile cannot be closed.
+  auto& ws = WindowSystem::Get();
+  const void* self = dynamic_cast<const void*>(this);
+  if (ws.Deleted(self)) return false;
+  BusyGuard guard(self);
+  const WindowList kids(children_);
+  for (size_t i = 0; i < kids.size(); ++i) {
+    TWindow* c = kids[i];
+    if (!c || c->parent_ != this || !c->IsWindow()) continue;
+    // The child's storage stays while it answers, even if it goes meanwhile.
+    BusyGuard asked(dynamic_cast<const void*>(c));
+    if (!c->CanClose() || ws.Deleted(self)) return false;
+  }
   return true;
 }
 
@@ -259,14 +302,17 @@ bool TWindow::PostMessage(UINT msg, WPARAM wp, LPARAM lp) { return ::PostMessage
 bool TWindow::PreProcessMsg(MSG&) { return false; }
 
 bool TWindow::IdleAction(long idleCount) {
+  if (children_.empty()) return false;
   bool more = false;
-  std::vector<TWindow*> kids = children_;
   auto& ws = WindowSystem::Get();
-  for (TWindow* c : kids) {
-    // A child deleted by an earlier sibling's idle work is skipped.
-    if (std::find(children_.begin(), children_.end(), c) == children_.end()) continue;
+  const void* self = dynamic_cast<const void*>(this);
+  const WindowList kids(children_);
+  for (size_t i = 0; i < kids.size(); ++i) {
+    // A child deleted (or taken elsewhere) by an earlier sibling's idle work is skipped.
+    TWindow* c = kids[i];
+    if (!c || c->parent_ != this) continue;
     more |= ws.CallIdle(c, idleCount);
-    if (ws.deferredFree.count(dynamic_cast<const void*>(this))) break;
+    if (ws.Deleted(self)) break;
   }
   return more;
 }
@@ -304,7 +350,10 @@ LRESULT TWindow::DefWindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE: {
       TApplication* app = TApplication::Current();
       if (app && app->GetMainWindow() == this) {
-        if (app->CanClose()) Destroy();
+        // The closing question may end with this window shut already.
+        const HWND h = handle_;
+        if (app->CanClose() && !WindowSystem::Get().Deleted(dynamic_cast<const void*>(this)) && handle_ == h)
+          Destroy();
       } else {
         CloseWindow();
       }
@@ -413,10 +462,13 @@ bool TWindow::ShowWindow(int cmd) {
     return was;
   }
   auto& ws = WindowSystem::Get();
+  // A handler on the way may shut or delete this window: its storage stays to the end.
+  const void* self = dynamic_cast<const void*>(this);
+  BusyGuard guard(self);
   if (show != was) {
     Attr.Style ^= WS_VISIBLE;
     SendMessage(WM_SHOWWINDOW, show, 0);
-    if (!handle_) return was;
+    if (ws.Deleted(self) || !handle_) return was;
     ws.screenDirty = true;
     if (show) {
       Invalidate(true);
@@ -432,6 +484,7 @@ bool TWindow::ShowWindow(int cmd) {
       }
     }
   }
+  if (ws.Deleted(self) || !handle_) return was;
   if (show && !IsChild() && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE) ws.Activate(this, false);
   return was;
 }
@@ -450,12 +503,14 @@ bool TWindow::EnableWindow(bool enable) {
   Attr.Style ^= WS_DISABLED;
   if (handle_) {
     auto& ws = WindowSystem::Get();
+    const void* self = dynamic_cast<const void*>(this);
+    BusyGuard guard(self);
     if (!enable) {
       if (TWindow* f = ws.Find(ws.focus); f && IsDescendantOrSelf(f, this)) ws.focus = 0;
       if (ws.capture == handle_) ReleaseCapture();
     }
     SendMessage(WM_ENABLE, enable);
-    if (handle_) Invalidate(true);
+    if (!ws.Deleted(self) && handle_) Invalidate(true);
   }
   return wasDisabled;
 }
@@ -463,11 +518,13 @@ bool TWindow::EnableWindow(bool enable) {
 bool TWindow::IsWindowEnabled() const { return handle_ && !(Attr.Style & WS_DISABLED); }
 
 void TWindow::MoveWindow(int x, int y, int w, int h, bool) {
+  const void* self = dynamic_cast<const void*>(this);
+  BusyGuard guard(self);
   if (handle_) {
     // The window may change the move (or ask to be raised by clearing SWP_NOZORDER).
     WINDOWPOS pos{handle_, 0, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE};
     SendMessage(WM_WINDOWPOSCHANGING, 0, LPARAM(&pos));
-    if (!handle_) return;
+    if (WindowSystem::Get().Deleted(self) || !handle_) return;
     x = pos.x, y = pos.y, w = pos.cx, h = pos.cy;
     if (!(pos.flags & SWP_NOZORDER)) WindowSystem::Get().RaiseInZOrder(this);
   }
@@ -479,14 +536,17 @@ void TWindow::MoveWindow(int x, int y, int w, int h, bool) {
 
 void TWindow::NotifyMoved(bool moved, bool sized) {
   if (!handle_) return;
-  WindowSystem::Get().screenDirty = true;
+  auto& ws = WindowSystem::Get();
+  const void* self = dynamic_cast<const void*>(this);
+  BusyGuard guard(self);
+  ws.screenDirty = true;
   if (sized) {
     ResizeSurface();
     Invalidate(true);
     const TRect c = GetClientRect();
     SendMessage(WM_SIZE, 0, MAKELPARAM(c.Width(), c.Height()));
   }
-  if (moved && handle_) {
+  if (moved && !ws.Deleted(self) && handle_) {
     TPoint p = ClientRectInWindow().TopLeft() + TPoint(Attr.X, Attr.Y);
     SendMessage(WM_MOVE, 0, MAKELPARAM(p.x, p.y));
   }
@@ -634,10 +694,14 @@ TWindow* TWindow::SetFocus() {
   auto& ws = WindowSystem::Get();
   TWindow* old = ws.Find(ws.focus);
   if (!handle_ || old == this) return old;
+  const void* self = dynamic_cast<const void*>(this);
+  BusyGuard guard(self);
+  const HWND oldHandle = old ? old->handle_ : 0;
   ws.focus = handle_;
   if (old) old->SendMessage(WM_KILLFOCUS, handle_);
-  if (handle_ && ws.focus == handle_) SendMessage(WM_SETFOCUS, old ? old->handle_ : 0);
-  return old;
+  // The window that lost the focus may have shut either of the two meanwhile.
+  if (!ws.Deleted(self) && handle_ && ws.focus == handle_) SendMessage(WM_SETFOCUS, oldHandle);
+  return ws.Find(oldHandle);
 }
 
 TWindow* TWindow::GetFocus() {

@@ -2,6 +2,7 @@
 // routing share. Not for the game.
 #pragma once
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -67,8 +68,16 @@ struct WindowSystem {
   std::vector<const void*> busy;
   bool Busy(const void* w) const { return std::find(busy.begin(), busy.end(), w) != busy.end(); }
   std::unordered_set<const void*> deferredFree;
+  // Whether a window with a handler running was deleted meanwhile (its storage kept).
+  bool Deleted(const void* w) const { return !deferredFree.empty() && deferredFree.count(w); }
   // Windows made with new (their storage), for the parent's destructor.
   std::unordered_set<const void*> heapWindows;
+  // Every window object from its constructor to its destructor, with the serial
+  // number it was made with (never given twice, unlike its storage), and how
+  // many have been deleted so far.
+  std::unordered_map<const TWindow*, uint64_t> living;
+  uint64_t nextSerial = 1;
+  uint64_t deletions = 0;
   struct TimedSource {
     int id;
     std::function<std::optional<uint32_t>()> next;
@@ -100,6 +109,24 @@ struct WindowSystem {
   TWindow* ModalInputWindow() const;
   void KillTimersOf(HWND h);
   void WindowGone(TWindow* w);
+};
+
+// The windows of a list taken for a walk whose calls may run a modal loop or
+// deliver input, and so delete some of them on the way. While no window has been
+// deleted since the list was taken, every one still stands; after that, one
+// stands while a window made before the list lives at its place (never one made
+// since, which may have taken a deleted window's storage).
+class WindowList {
+ public:
+  explicit WindowList(const std::vector<TWindow*>& windows);
+  size_t size() const { return windows_.size(); }
+  // The i-th window, or null once it has been deleted.
+  TWindow* operator[](size_t i) const;
+
+ private:
+  const WindowSystem& ws_;
+  std::vector<TWindow*> windows_;
+  uint64_t deletions_, madeBefore_;
 };
 
 // Keeps a window's storage alive while one of its handlers runs.

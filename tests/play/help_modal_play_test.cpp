@@ -162,3 +162,109 @@ TEST(HelpOverWaits, TheHelpUnderAPaletteOverTheBattlesOrdersIsShutByTheUnwind) {
 }
 
 }  // namespace
+
+namespace {
+
+// The help opened before a wait comes and shut while the wait stands, then the wait answered
+// as a player answers it: the game ends with status 0 or goes on, and nothing that was shut
+// is read. The help is shut by its close box, or by F1 (which brings it forward) and Escape.
+// Only a millisecond of the clock runs between the steps, so a picture of the update still
+// stands.
+struct Under {
+  const char* name;
+  std::string before;   // up to the player's turn, the help opened in it
+  std::string toWait;   // from there to the wait, standing over the help
+  std::string wait;     // what names the wait in a window list
+  std::string after;    // the wait answered
+  const char* goneOn;   // a line of the window list once the game has gone on; null: it ended
+};
+
+void PlayUnder(const Under& row, bool byKeys) {
+  SCOPED_TRACE(std::string(row.name) + (byKeys ? ", shut by F1 and Escape" : ", shut by its close box"));
+  const std::string shut = byKeys ? "key F1\nadvance 1\nkey Escape\nadvance 1\n" : U8(u8"close ヘルプ\nadvance 1\n");
+  TestFolder dir;
+  const fs::path under = dir / "under.txt", shutList = dir / "shut.txt", after = dir / "after.txt";
+  const std::string script = std::string(row.goneOn ? "" : "mayend\n") + row.before + "key F1\nrun 200\n" +
+                             row.toWait + "windows " + under.string() + "\n" + shut + "windows " +
+                             shutList.string() + "\n" + row.after + "windows " + after.string() + "\nquit\n";
+  const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR);
+  EXPECT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
+  EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+  ASSERT_TRUE(fs::exists(shutList)) << "the script stopped: " << r.err;
+  EXPECT_TRUE(listed(under, "0 HelpWindow ")) << "the help was not open under the wait";
+  EXPECT_GT(line_of(under, row.wait), line_of(under, "0 HelpWindow ")) << "the wait does not stand over the help";
+  EXPECT_FALSE(listed(shutList, "0 HelpWindow ")) << "the help was not shut";
+  EXPECT_TRUE(listed(shutList, row.wait)) << "the wait went with the help";
+  if (!row.goneOn) {
+    EXPECT_FALSE(fs::exists(after)) << "the game did not end";
+    return;
+  }
+  ASSERT_TRUE(fs::exists(after)) << "the wait was never answered: " << r.err;
+  EXPECT_FALSE(listed(after, row.wait)) << "the wait still stands";
+  EXPECT_TRUE(listed(after, row.goneOn)) << "the game did not go on";
+}
+
+const std::string& Turn() {
+  static const std::string turn = NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n");
+  return turn;
+}
+const std::string& NextTurn() {
+  static const std::string next = U8(u8"press 軍備ｺﾏﾝﾄﾞ 110\nrun\nawait 政略ｺﾏﾝﾄﾞ\n");
+  return next;
+}
+const char* const kPolicyTurn = " McSeiryakuCmdPalette ";
+// ファイル on the menu bar and its items, as the mouse finds them (the frame never moves).
+const std::string kFileMenu = "click 20 32\nrun 200\n";
+std::string FileItem(int y) { return kFileMenu + "click 40 " + std::to_string(y) + "\nrun\n"; }
+constexpr int kOpenItem = 73, kSaveItem = 91, kEndItem = 117, kExitItem = 143;
+
+TEST(HelpShutUnderAWait, TheQuitAskedByEachWayInIsAnsweredEitherWayAfterTheHelpWasShutUnderIt) {
+  ASSERT_TRUE(fs::is_directory(fs::path(ORVANE_GAME_DIR) / "RES")) << "no generated content";
+  const std::string asked = U8(u8"await McSelectYN\n");
+  const std::string yes = "press McSelectYN 100\nrun\n", no = "press McSelectYN 101\nrun\n" + NextTurn();
+  const Under rows[] = {
+      {"File > Exit, answered yes", Turn(), FileItem(kExitItem) + asked, " McSelectYN ", yes, nullptr},
+      {"File > Exit, answered no", Turn(), FileItem(kExitItem) + asked, " McSelectYN ", no, kPolicyTurn},
+      {"the frame's close box, answered yes", Turn(), U8(u8"close TDecoratedMDIFrame\nrun 200\n") + asked,
+       " McSelectYN ", yes, nullptr},
+      {"the frame's close box, answered no", Turn(), U8(u8"close TDecoratedMDIFrame\nrun 200\n") + asked,
+       " McSelectYN ", no, kPolicyTurn},
+      {"Alt+F4, answered yes", Turn(), "key Alt+F4\nrun 200\n" + asked, " McSelectYN ", yes, nullptr},
+      {"Alt+F4, answered no", Turn(), "key Alt+F4\nrun 200\n" + asked, " McSelectYN ", no, kPolicyTurn},
+  };
+  for (const Under& row : rows)
+    for (const bool byKeys : {false, true}) PlayUnder(row, byKeys);
+}
+
+TEST(HelpShutUnderAWait, EveryOtherWaitIsAnsweredAfterTheHelpWasShutUnderIt) {
+  ASSERT_TRUE(fs::is_directory(fs::path(ORVANE_GAME_DIR) / "RES")) << "no generated content";
+  const std::string saveDialog = FileItem(kSaveItem) + U8(u8"await 保存シナリオ\n");
+  const std::string operations = NewGameScriptIn("南信濃") + ToOperationsScript();
+  const std::string defence = NewGameScriptIn("下野") + ToOperationsScript();
+  const std::string unwind = "boxes input\n" + MonkeyClosers() + "unwind 55532\n";
+  const char* const frame = "0 TDecoratedMDIFrame ";
+  const Under rows[] = {
+      {"the save dialog", Turn(), saveDialog, U8(u8"\"保存シナリオ\""),
+       U8(u8"press 保存シナリオ 101\nrun\nawait McSelectYN\npress McSelectYN 100\nrun\n") + NextTurn(), kPolicyTurn},
+      {"the save question", Turn(), saveDialog + U8(u8"press 保存シナリオ 101\nrun\nawait McSelectYN\n"), " McSelectYN ",
+       "press McSelectYN 100\nrun\n" + NextTurn(), kPolicyTurn},
+      {"the load dialog", Turn(), FileItem(kOpenItem) + U8(u8"await 保存シナリオ\n"), U8(u8"\"保存シナリオ\""),
+       "key Escape\nrun\n" + NextTurn(), kPolicyTurn},
+      {"the message box of File > End scenario", "boxes input\n" + Turn(), FileItem(kEndItem),
+       U8(u8"\"保存確認\""), "key Escape\nrun\n" + NextTurn(), kPolicyTurn},
+      {"a picture of the season's update", operations, U8(u8"press 作戦ｺﾏﾝﾄﾞ 105\nawait EvPalette\n"), " EvPalette ",
+       U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + NextTurn(), kPolicyTurn},
+      {"the battle's question of taking the field", defence, U8(u8"press 作戦ｺﾏﾝﾄﾞ 105\nawait Phase840Win\n"),
+       " Phase840Win ", unwind, frame},
+      {"the battle's formation", defence,
+       U8(u8"press 作戦ｺﾏﾝﾄﾞ 105\nawait Phase840Win\npress Phase840Win 100\nawait SelZin\n"), " SelZin ", unwind,
+       frame},
+  };
+  bool byKeys = false;
+  for (const Under& row : rows) {
+    PlayUnder(row, byKeys);
+    byKeys = !byKeys;
+  }
+}
+
+}  // namespace
