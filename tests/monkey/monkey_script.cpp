@@ -9,9 +9,12 @@
 // keys over the whole screen, with the clock running between them; then the
 // game is brought back to the player's turn (questions answered cautiously,
 // windows shut) and saved through the menu into slot SLOT, and that save is
-// opened again through the menu. Lines starting with "# mark" name the files
-// the runner looks at: before-save.txt (written as the save starts) and
-// after-load.txt (the window list after the load). With --closers it writes only
+// opened again through the menu. Now and then the player quits on the way
+// (through the menu, the frame's close box or Alt+F4, the question answered
+// either way), and a quit he confirms ends the run there. The files the runner
+// looks at: quit.txt (the window list as a quit question is answered),
+// before-save.txt (written as the save starts) and after-load.txt (the window
+// list after the load). With --closers it writes only
 // the closers its scripts declare, for a script of a test to shut what stands open
 // as the monkey does.
 #include <cstdint>
@@ -38,15 +41,15 @@ constexpr ScenarioStart kStarts[7] = {
 
 // Keys a player's fingers find: the ones windows and boxes answer to, arrows,
 // letters, digits, function keys and the menus' mnemonics. Left out: Alt+F4,
-// Alt alone and Alt+F, which lead to the ends of the game; the monkey is to
-// play, not to leave.
+// Alt alone and Alt+F, which lead to the ends of the game: the monkey quits
+// only now and then, by a step of its own.
 constexpr const char* kKeys[] = {
     "Return", "Escape", "Space", "Tab", "Up", "Down", "Left", "Right", "Y", "N", "F1", "F2",
     "F5", "F10", "Alt+O", "Alt+W", "Alt+H", "A", "B", "C", "E", "H", "S", "X", "Z",
     "0", "1", "2", "3", "4", "5", "9",
 };
 
-// Parts of the screen no monkey click goes to: the frame's system menu and its
+// Parts of the screen no random click goes to: the frame's system menu and its
 // caption buttons (the close box ends the game), and the menu bar's ファイル.
 struct Zone {
   int left, top, right, bottom;
@@ -63,11 +66,18 @@ struct Point {
 };
 constexpr Point kHelpClose{821, 183};
 
+// The ways to quit: ファイル on the menu bar and its last item 終了, and the
+// frame's close box; the quit question's 決定 and 中止.
+constexpr Point kFileMenu{20, 32}, kExitItem{40, 143}, kFrameClose{1010, 13};
+constexpr Point kQuitYes{430, 416}, kQuitNo{594, 416};
+
 bool OutOfBounds(int x, int y) {
   for (const Zone& z : kOutOfBounds)
     if (x >= z.left && x < z.right && y >= z.top && y < z.bottom) return true;
   return false;
 }
+
+std::string ClickAt(Point p) { return "click " + std::to_string(p.x) + " " + std::to_string(p.y); }
 
 class Writer {
  public:
@@ -97,26 +107,55 @@ void NewGame(Writer& w, const ScenarioStart& s, int level) {
   w.Line("run");
 }
 
+// The help over whatever stands (a question, a dialog, a picture of the
+// update, a battle's wait), then its close box, Escape, or left open.
+void Help(Writer& w) {
+  w.Line("key F1");
+  w.Line("run 200");
+  const int shut = w.Below(3);
+  if (shut == 0) w.Line(ClickAt(kHelpClose));
+  if (shut == 1) w.Line("key Escape");
+}
+
+// The player quits: through the menu, the frame's close box or Alt+F4. While
+// the question stands (it comes only in his turn) he may open the help, shut it
+// by its close box or Escape, then he answers 決定 or 中止; a click meant for a
+// question that never came, or that the help covers, is a click like any other.
+void Quit(Writer& w) {
+  const int way = w.Below(3);
+  if (way == 0) {
+    w.Line(ClickAt(kFileMenu));
+    w.Line("run 200");
+    w.Line(ClickAt(kExitItem));
+  } else {
+    w.Line(way == 1 ? ClickAt(kFrameClose) : "key Alt+F4");
+  }
+  w.Line("run 200");
+  for (int moves = w.Below(4); moves > 0; --moves) {
+    const int move = w.Below(3);
+    w.Line(move == 0 ? "key F1" : move == 1 ? ClickAt(kHelpClose) : "key Escape");
+    w.Line("run 200");
+  }
+  w.Line("windows quit.txt");
+  w.Line(ClickAt(w.Below(2) ? kQuitNo : kQuitYes));
+}
+
 // One thing the monkey does, and the clock it lets run after it.
 void RandomStep(Writer& w) {
-  const int kind = w.Below(100);
-  if (kind < 45 || kind >= 100) {
+  const int kind = w.Below(200);
+  if (kind < 90) {
     int x, y;
     do x = w.Below(1024), y = w.Below(768);
     while (OutOfBounds(x, y));
-    w.Line(std::string(kind < 35 ? "click " : "rclick ") + std::to_string(x) + " " + std::to_string(y));
-  } else if (kind < 74) {
+    w.Line(std::string(kind < 70 ? "click " : "rclick ") + std::to_string(x) + " " + std::to_string(y));
+  } else if (kind < 148) {
     w.Line("poke " + std::to_string(w.Below(1 << 20)));
-  } else if (kind < 92) {
+  } else if (kind < 184) {
     w.Line(std::string("key ") + kKeys[w.Below(int(std::size(kKeys)))]);
-  } else if (kind < 97) {
-    // The help over whatever stands (a question, a dialog, a picture of the
-    // update, a battle's wait), then its close box, Escape, or left open.
-    w.Line("key F1");
-    w.Line("run 200");
-    const int shut = w.Below(3);
-    if (shut == 0) w.Line("click " + std::to_string(kHelpClose.x) + " " + std::to_string(kHelpClose.y));
-    if (shut == 1) w.Line("key Escape");
+  } else if (kind < 194) {
+    Help(w);
+  } else if (kind == 199) {
+    Quit(w);
   } else {
     // Now and then the player shuts what stands open, as the save does, and plays
     // on from his turn: no run stays shut in a window a random click seldom
@@ -235,8 +274,9 @@ int main(int argc, char** argv) {
   const ScenarioStart& start = kStarts[seed % 7];
   w.Line("# monkey seed " + std::to_string(seed) + ", scenario " + std::to_string(seed % 7 + 1) + ", " +
          std::to_string(steps) + " steps, slot " + std::to_string(slot));
-  // Random clicks may end the game through its menus before the save; the runner
-  // tells such a run by the save it never made.
+  // The game may end before the save: by a quit the monkey confirms, or by its
+  // own end. The runner tells such a run by the save it never made, and a quit
+  // by the quit question's window list.
   w.Line("mayend");
   NewGame(w, start, w.Below(3));
   // The questions of the first season's update (a general who arrives) are

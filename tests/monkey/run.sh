@@ -4,7 +4,10 @@
 # through the menu and opens the save again. A run fails on a crash, a sanitizer
 # report, a hang (no end within the time limit), a failed script step (a loop
 # nobody can end, a game that never comes back to a saveable turn) or a save
-# that was not written or not opened.
+# that was not written or not opened. A run the monkey ended by a quit it
+# confirmed passes when the game exited 0 and every save it made (the slots and
+# the automatic saves of the phases) loads: each is opened, from the start
+# dialog, by a run of its own, and played on to the player's turn.
 #
 #   tests/monkey/run.sh [--build DIR] [--seeds "S1 S2 ..."] [--minutes M] [--first S]
 #                       [--steps N] [--timeout SECONDS] [--keep DIR]
@@ -47,8 +50,38 @@ if [ -z "$limit" ]; then
   if grep -q 'ORVANE_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then limit=600; else limit=180; fi
 fi
 
-runs=0 commands=0 failed=0 quits=0
+runs=0 commands=0 failed=0 quits=0 ends=0
 failing=""
+
+# Opens every save a run made, each as the eighth slot of a save folder of its
+# own, from the start dialog, and plays on to the player's turn. Sets loaded
+# (how many loaded) and unloaded (the first that did not, with its reason;
+# empty when all did).
+check_saves() {
+  local dir=$1 f name
+  loaded=0 unloaded=""
+  for f in "$dir"/user/D[0-7] "$dir"/user/DP[2-4]; do
+    [ -f "$f/SYSTEM.BIN" ] || continue
+    name=$(basename "$f")
+    local load="$dir/load-$name"
+    mkdir -p "$load/user"
+    cp -a "$f" "$load/user/D7"
+    {
+      printf 'boxes input\nrun\npress StartDlg 102\nrun\nawait 保存シナリオ\npress 保存シナリオ 108\nrun\n'
+      "$gen" --closers
+      printf 'unwind 55532\nwindows loaded.txt\nquit\n'
+    } > "$load/load.script"
+    (cd "$load" && timeout -k 10 "$limit" "$game" --headless --script load.script --user "$load/user" \
+        --seed 1 2> "$load/stderr.txt")
+    local code=$?
+    if [ $code -ne 0 ] || [ ! -f "$load/loaded.txt" ] ||
+        grep -qE 'Sanitizer|runtime error:' "$load/stderr.txt"; then
+      unloaded="the save $name does not load (exit $code: $(tail -n 1 "$load/stderr.txt"))"
+      return
+    fi
+    loaded=$((loaded + 1))
+  done
+}
 
 # One run of a seed; prints its line and counts it.
 run_seed() {
@@ -63,7 +96,7 @@ run_seed() {
       --seed $((seed % 65536)) 2> "$dir/stderr.txt")
   local code=$?
   local took=$((SECONDS - start))
-  local why=""
+  local why="" ended=""
   if [ $code -eq 124 ] || [ $code -eq 137 ]; then
     why="hang: no end within ${limit} s"
   elif grep -qE 'Sanitizer|runtime error:|double free|corrupted|free\(\)' "$dir/stderr.txt"; then
@@ -72,8 +105,12 @@ run_seed() {
     why="crash: signal $((code - 128))"
   elif [ $code -ne 0 ]; then
     why="exit $code: $(tail -n 1 "$dir/stderr.txt")"
+  elif [ ! -f "$dir/before-save.txt" ] && [ -f "$dir/quit.txt" ]; then
+    check_saves "$dir"
+    why=$unloaded
+    ended="ended through its quit, $loaded saves loaded"
   elif [ ! -f "$dir/before-save.txt" ]; then
-    why="quit: the game ended before the save"
+    why="ended: the game ended before the save, by no quit of the monkey's"
   elif [ ! -f "$dir/after-load.txt" ]; then
     why="the script ended before the load"
   elif [ ! "$dir/user/D7/SYSTEM.BIN" -nt "$dir/before-save.txt" ]; then
@@ -82,11 +119,12 @@ run_seed() {
   runs=$((runs + 1))
   commands=$((commands + n))
   if [ -z "$why" ]; then
-    echo "seed $seed: ok ($n commands, ${took} s)"
+    [ -z "$ended" ] || quits=$((quits + 1))
+    echo "seed $seed: ok (${ended:+$ended, }$n commands, ${took} s)"
     rm -rf "$dir"
-  elif [[ "$why" == quit:* ]] && [ -n "$minutes" ]; then
-    # In the long runs a game the monkey ended through a menu counts apart.
-    quits=$((quits + 1))
+  elif [[ "$why" == ended:* ]] && [ -n "$minutes" ]; then
+    # In the long runs a game that came to its own end counts apart.
+    ends=$((ends + 1))
     echo "seed $seed: $why (${took} s)"
     rm -rf "$dir"
   else
@@ -110,5 +148,5 @@ if [ -n "$minutes" ]; then
 else
   for seed in ${seeds:-1 2 3 4 5 6 7}; do run_seed "$seed"; done
 fi
-echo "monkey: $runs runs, $commands commands, $failed failed, $quits ended through the menu; failing seeds:${failing:- none}"
+echo "monkey: $runs runs, $commands commands, $failed failed, $quits ended through a quit, $ends came to their own end; failing seeds:${failing:- none}"
 [ $failed -eq 0 ]
