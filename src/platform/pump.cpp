@@ -115,7 +115,7 @@ void WindowSystem::Deliver(const MSG& msg) {
     const void* self = dynamic_cast<const void*>(p);
     BusyGuard guard(self);
     if (p->PreProcessMsg(m)) return;
-    if (!Find(m.hwnd) || deferredFree.count(self)) return;
+    if (!Find(m.hwnd) || Deleted(self)) return;
   }
   if (TWindow* target = Find(m.hwnd)) Dispatch(target, m);
 }

@@ -194,14 +194,13 @@ void TWindow::CleanupWindow() {}
 void TWindow::Destroy(int retVal) {
   if (!handle_) return;
   auto& ws = WindowSystem::Get();
-  const void* self = dynamic_cast<const void*>(this);
-  BusyGuard guard(self);
+  BusyGuard guard(dynamic_cast<const void*>(this));
   if (modal_) EndModal(this, retVal);
   CleanupWindow();
   SendMessage(WM_DESTROY);
   // The handlers on the way may wait or shut windows (this one too): each
   // window is looked up by its handle when its turn comes.
-  const auto gone = [&] { return ws.Deleted(self) || !handle_; };
+  const auto gone = [&] { return guard.Deleted() || !handle_; };
   if (gone()) return;
   std::vector<HWND> kids;
   for (TWindow* c : children_)
@@ -250,24 +249,22 @@ void WindowSystem::WindowGone(TWindow* w) {
 
 int TWindow::Execute() {
   BusyGuard guard(dynamic_cast<const void*>(this));
-  const void* self = dynamic_cast<const void*>(this);
   if (!IsWindow() && !Create()) return -1;
   HWND h = handle_;
   modal_ = true;
   int result = RunModalLoop(this, true);
-  if (WindowSystem::Get().deferredFree.count(self)) return result;  // deleted meanwhile
+  if (guard.Deleted()) return result;  // deleted meanwhile
   modal_ = false;
   if (handle_ == h && IsWindow()) Destroy(result);
   return result;
 }
 
 void TWindow::CloseWindow(int retVal) {
-  const void* self = dynamic_cast<const void*>(this);
-  BusyGuard guard(self);
+  BusyGuard guard(dynamic_cast<const void*>(this));
   const HWND h = handle_;
   if (!CanClose()) return;
   // A question asked on the way may have shut this window already.
-  if (WindowSystem::Get().Deleted(self) || handle_ != h) return;
+  if (guard.Deleted() || handle_ != h) return;
   if (modal_)
     EndModal(this, retVal);
   else
@@ -278,17 +275,15 @@ bool TWindow::CanClose() {
   // A child's answer may run a modal loop (the closing question) in which the
   // player shuts windows, this one's children among them: a child shut meanwhile
   // has nothing left to ask, and a window deleted meanwhile cannot be closed.
-  auto& ws = WindowSystem::Get();
-  const void* self = dynamic_cast<const void*>(this);
-  if (ws.Deleted(self)) return false;
-  BusyGuard guard(self);
+  BusyGuard guard(dynamic_cast<const void*>(this));
+  if (guard.Deleted()) return false;
   const WindowList kids(children_);
   for (size_t i = 0; i < kids.size(); ++i) {
     TWindow* c = kids[i];
     if (!c || c->parent_ != this || !c->IsWindow()) continue;
     // The child's storage stays while it answers, even if it goes meanwhile.
     BusyGuard asked(dynamic_cast<const void*>(c));
-    if (!c->CanClose() || ws.Deleted(self)) return false;
+    if (!c->CanClose() || guard.Deleted()) return false;
   }
   return true;
 }
@@ -323,7 +318,7 @@ LRESULT WindowSystem::Dispatch(TWindow* w, const MSG& msg) {
   const MSG* prev = w->current_;
   w->current_ = &msg;
   LRESULT r = w->WindowProc(msg.message, msg.wParam, msg.lParam);
-  if (!deferredFree.count(self)) w->current_ = prev;
+  if (!Deleted(self)) w->current_ = prev;
   return r;
 }
 
@@ -463,12 +458,11 @@ bool TWindow::ShowWindow(int cmd) {
   }
   auto& ws = WindowSystem::Get();
   // A handler on the way may shut or delete this window: its storage stays to the end.
-  const void* self = dynamic_cast<const void*>(this);
-  BusyGuard guard(self);
+  BusyGuard guard(dynamic_cast<const void*>(this));
   if (show != was) {
     Attr.Style ^= WS_VISIBLE;
     SendMessage(WM_SHOWWINDOW, show, 0);
-    if (ws.Deleted(self) || !handle_) return was;
+    if (guard.Deleted() || !handle_) return was;
     ws.screenDirty = true;
     if (show) {
       Invalidate(true);
@@ -484,7 +478,7 @@ bool TWindow::ShowWindow(int cmd) {
       }
     }
   }
-  if (ws.Deleted(self) || !handle_) return was;
+  if (guard.Deleted() || !handle_) return was;
   if (show && !IsChild() && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE) ws.Activate(this, false);
   return was;
 }
@@ -503,14 +497,13 @@ bool TWindow::EnableWindow(bool enable) {
   Attr.Style ^= WS_DISABLED;
   if (handle_) {
     auto& ws = WindowSystem::Get();
-    const void* self = dynamic_cast<const void*>(this);
-    BusyGuard guard(self);
+    BusyGuard guard(dynamic_cast<const void*>(this));
     if (!enable) {
       if (TWindow* f = ws.Find(ws.focus); f && IsDescendantOrSelf(f, this)) ws.focus = 0;
       if (ws.capture == handle_) ReleaseCapture();
     }
     SendMessage(WM_ENABLE, enable);
-    if (!ws.Deleted(self) && handle_) Invalidate(true);
+    if (!guard.Deleted() && handle_) Invalidate(true);
   }
   return wasDisabled;
 }
@@ -518,13 +511,12 @@ bool TWindow::EnableWindow(bool enable) {
 bool TWindow::IsWindowEnabled() const { return handle_ && !(Attr.Style & WS_DISABLED); }
 
 void TWindow::MoveWindow(int x, int y, int w, int h, bool) {
-  const void* self = dynamic_cast<const void*>(this);
-  BusyGuard guard(self);
+  BusyGuard guard(dynamic_cast<const void*>(this));
   if (handle_) {
     // The window may change the move (or ask to be raised by clearing SWP_NOZORDER).
     WINDOWPOS pos{handle_, 0, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE};
     SendMessage(WM_WINDOWPOSCHANGING, 0, LPARAM(&pos));
-    if (WindowSystem::Get().Deleted(self) || !handle_) return;
+    if (guard.Deleted() || !handle_) return;
     x = pos.x, y = pos.y, w = pos.cx, h = pos.cy;
     if (!(pos.flags & SWP_NOZORDER)) WindowSystem::Get().RaiseInZOrder(this);
   }
@@ -536,17 +528,15 @@ void TWindow::MoveWindow(int x, int y, int w, int h, bool) {
 
 void TWindow::NotifyMoved(bool moved, bool sized) {
   if (!handle_) return;
-  auto& ws = WindowSystem::Get();
-  const void* self = dynamic_cast<const void*>(this);
-  BusyGuard guard(self);
-  ws.screenDirty = true;
+  BusyGuard guard(dynamic_cast<const void*>(this));
+  WindowSystem::Get().screenDirty = true;
   if (sized) {
     ResizeSurface();
     Invalidate(true);
     const TRect c = GetClientRect();
     SendMessage(WM_SIZE, 0, MAKELPARAM(c.Width(), c.Height()));
   }
-  if (moved && !ws.Deleted(self) && handle_) {
+  if (moved && !guard.Deleted() && handle_) {
     TPoint p = ClientRectInWindow().TopLeft() + TPoint(Attr.X, Attr.Y);
     SendMessage(WM_MOVE, 0, MAKELPARAM(p.x, p.y));
   }
@@ -694,13 +684,12 @@ TWindow* TWindow::SetFocus() {
   auto& ws = WindowSystem::Get();
   TWindow* old = ws.Find(ws.focus);
   if (!handle_ || old == this) return old;
-  const void* self = dynamic_cast<const void*>(this);
-  BusyGuard guard(self);
+  BusyGuard guard(dynamic_cast<const void*>(this));
   const HWND oldHandle = old ? old->handle_ : 0;
   ws.focus = handle_;
   if (old) old->SendMessage(WM_KILLFOCUS, handle_);
   // The window that lost the focus may have shut either of the two meanwhile.
-  if (!ws.Deleted(self) && handle_ && ws.focus == handle_) SendMessage(WM_SETFOCUS, oldHandle);
+  if (!guard.Deleted() && handle_ && ws.focus == handle_) SendMessage(WM_SETFOCUS, oldHandle);
   return ws.Find(oldHandle);
 }
 

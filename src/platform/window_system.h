@@ -129,13 +129,15 @@ class WindowList {
   uint64_t deletions_, madeBefore_;
 };
 
-// Keeps a window's storage alive while one of its handlers runs.
+// Keeps a window's storage alive while one of its handlers runs (or a call of its
+// own that sends it messages), and tells whether it was deleted meanwhile.
 class BusyGuard {
  public:
   explicit BusyGuard(const void* w);
   ~BusyGuard();
   BusyGuard(const BusyGuard&) = delete;
   BusyGuard& operator=(const BusyGuard&) = delete;
+  bool Deleted() const { return WindowSystem::Get().Deleted(w_); }
 
  private:
   const void* w_;

@@ -21,7 +21,7 @@ class Part : public Probe {
   }
   ~Part() override { --alive_; }
   std::function<bool()> onCanClose;
-  std::function<void()> onSetup, onDestroy, onShow, onMoving, onIdleWork;
+  std::function<void()> onSetup, onDestroy, onShow, onMoving;
 
   // Its children first, then its own question, as the game's client asks.
   bool CanClose() override { return TWindow::CanClose() && (!onCanClose || onCanClose()); }
@@ -37,10 +37,6 @@ class Part : public Probe {
   }
   void EvWindowPosChanging(WINDOWPOS&) override {
     if (onMoving) onMoving();
-  }
-  bool IdleAction(long n) override {
-    if (onIdleWork) onIdleWork();
-    return TWindow::IdleAction(n);
   }
 
  private:
@@ -177,10 +173,13 @@ const Case kCases[] = {
        s.Make();
        auto* late = new Part(s.log, "late", {0, 0, 50, 50}, s.alive, s.frame, WS_CHILD | WS_VISIBLE);
        late->Create();
-       s.asker->onIdleWork = [&s, late] {
-         delete late;
-         delete s.helper;
-         s.asker->onIdleWork = nullptr;
+       s.asker->onIdle = [&s, late, done = false]() mutable {
+         if (!done) {
+           delete late;
+           delete s.helper;
+           done = true;
+         }
+         return false;
        };
        s.frame->IdleAction(0);
        return true;

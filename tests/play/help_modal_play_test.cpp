@@ -31,6 +31,18 @@ std::string after_clan_choice() {
   return all.substr(all.find("clickin McMainMapClient"));
 }
 
+// The player's first armament turn of a new game as the first clan of 南信濃; from there to his
+// policy turn; and the policy turn's palette, which shows that the game went on.
+const std::string& Turn() {
+  static const std::string turn = NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n");
+  return turn;
+}
+const std::string& NextTurn() {
+  static const std::string next = U8(u8"press 軍備ｺﾏﾝﾄﾞ 110\nrun\nawait 政略ｺﾏﾝﾄﾞ\n");
+  return next;
+}
+const char* const kPolicyTurn = " McSeiryakuCmdPalette ";
+
 // Whether a line of a window list written by a script holds the text.
 bool listed(const fs::path& list, const std::string& text) {
   std::ifstream in(list);
@@ -59,9 +71,6 @@ std::string help_steps(const fs::path& dir) {
 
 TEST(HelpOverWaits, TheHelpOpensAndShutsOverEveryWaitAndTheWaitIsAnsweredAfter) {
   ASSERT_TRUE(fs::is_directory(fs::path(ORVANE_GAME_DIR) / "RES")) << "no generated content";
-  const std::string turn = NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n");
-  const std::string nextTurn = U8(u8"press 軍備ｺﾏﾝﾄﾞ 110\nrun\nawait 政略ｺﾏﾝﾄﾞ\n");
-  const char* const policyTurn = " McSeiryakuCmdPalette ";
   // The battle's waits are left as the monkey leaves them, up to the player's next turn.
   const std::string unwind = "boxes input\n" + MonkeyClosers() + "unwind 55532\n";
   const char* const frame = "0 TDecoratedMDIFrame ";
@@ -71,19 +80,19 @@ TEST(HelpOverWaits, TheHelpOpensAndShutsOverEveryWaitAndTheWaitIsAnsweredAfter) 
       {"the start dialog", "run\n", " StartDlg ", before_clan_choice().substr(4) + after_clan_choice(),
        " McGunbiCmdPalette "},
       {"the clan choice", before_clan_choice(), "clan choice", after_clan_choice(), " McGunbiCmdPalette "},
-      {"the question of File > Exit", turn + "key Alt+F\nrun\nkey X\nrun\nawait McSelectYN\n", " McSelectYN ",
-       "press McSelectYN 101\nrun\n" + nextTurn, policyTurn},
-      {"the message box of File > End scenario", "boxes input\n" + turn + "key Alt+F\nrun\nkey E\nrun\n",
-       U8(u8"\"保存確認\""), "key Escape\nrun\n" + nextTurn, policyTurn},
-      {"the save dialog", turn + U8(u8"key Alt+F\nrun\nkey S\nrun\nawait 保存シナリオ\n"), U8(u8"\"保存シナリオ\""),
-       U8(u8"press 保存シナリオ 101\nrun\nawait McSelectYN\npress McSelectYN 100\nrun\n") + nextTurn, policyTurn},
-      {"the save question", turn + U8(u8"key Alt+F\nrun\nkey S\nrun\nawait 保存シナリオ\npress 保存シナリオ 101\nrun\n"),
-       " McSelectYN ", "press McSelectYN 100\nrun\n" + nextTurn, policyTurn},
-      {"the load dialog", turn + U8(u8"key Alt+F\nrun\nkey O\nrun\nawait 保存シナリオ\n"), U8(u8"\"保存シナリオ\""),
-       "key Escape\nrun\n" + nextTurn, policyTurn},
+      {"the question of File > Exit", Turn() + "key Alt+F\nrun\nkey X\nrun\nawait McSelectYN\n", " McSelectYN ",
+       "press McSelectYN 101\nrun\n" + NextTurn(), kPolicyTurn},
+      {"the message box of File > End scenario", "boxes input\n" + Turn() + "key Alt+F\nrun\nkey E\nrun\n",
+       U8(u8"\"保存確認\""), "key Escape\nrun\n" + NextTurn(), kPolicyTurn},
+      {"the save dialog", Turn() + U8(u8"key Alt+F\nrun\nkey S\nrun\nawait 保存シナリオ\n"), U8(u8"\"保存シナリオ\""),
+       U8(u8"press 保存シナリオ 101\nrun\nawait McSelectYN\npress McSelectYN 100\nrun\n") + NextTurn(), kPolicyTurn},
+      {"the save question", Turn() + U8(u8"key Alt+F\nrun\nkey S\nrun\nawait 保存シナリオ\npress 保存シナリオ 101\nrun\n"),
+       " McSelectYN ", "press McSelectYN 100\nrun\n" + NextTurn(), kPolicyTurn},
+      {"the load dialog", Turn() + U8(u8"key Alt+F\nrun\nkey O\nrun\nawait 保存シナリオ\n"), U8(u8"\"保存シナリオ\""),
+       "key Escape\nrun\n" + NextTurn(), kPolicyTurn},
       {"a picture of the season's update",
        NewGameScriptIn("南信濃") + ToOperationsScript() + U8(u8"press 作戦ｺﾏﾝﾄﾞ 105\nawait EvPalette\n"),
-       " EvPalette ", U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + nextTurn, policyTurn},
+       " EvPalette ", U8(u8"await 軍備ｺﾏﾝﾄﾞ\n") + NextTurn(), kPolicyTurn},
       {"the player's own siege", ToSiegeCommandScript(), "siege wait", unwind, frame},
       {"the battle's question of taking the field", defence + "await Phase840Win\n", " Phase840Win ", unwind, frame},
       {"the battle's formation", defence + "await Phase840Win\npress Phase840Win 100\nawait SelZin\n", " SelZin ",
@@ -204,15 +213,6 @@ void PlayUnder(const Under& row, bool byKeys) {
   EXPECT_TRUE(listed(after, row.goneOn)) << "the game did not go on";
 }
 
-const std::string& Turn() {
-  static const std::string turn = NewGameScriptIn("南信濃") + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n");
-  return turn;
-}
-const std::string& NextTurn() {
-  static const std::string next = U8(u8"press 軍備ｺﾏﾝﾄﾞ 110\nrun\nawait 政略ｺﾏﾝﾄﾞ\n");
-  return next;
-}
-const char* const kPolicyTurn = " McSeiryakuCmdPalette ";
 // ファイル on the menu bar and its items, as the mouse finds them (the frame never moves).
 const std::string kFileMenu = "click 20 32\nrun 200\n";
 std::string FileItem(int y) { return kFileMenu + "click 40 " + std::to_string(y) + "\nrun\n"; }
