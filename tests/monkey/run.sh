@@ -53,6 +53,11 @@ fi
 runs=0 commands=0 failed=0 quits=0 ends=0
 failing=""
 
+# The first line of a sanitizer's or the allocator's report in a standard error file, if any.
+report_in() {
+  grep -m1 -E 'Sanitizer|runtime error:|double free|corrupted|free\(\)' "$1"
+}
+
 # Opens every save a run made, each as the eighth slot of a save folder of its
 # own, from the start dialog, and plays on to the player's turn. Sets loaded
 # (how many loaded) and unloaded (the first that did not, with its reason;
@@ -74,8 +79,7 @@ check_saves() {
     (cd "$load" && timeout -k 10 "$limit" "$game" --headless --script load.script --user "$load/user" \
         --seed 1 2> "$load/stderr.txt")
     local code=$?
-    if [ $code -ne 0 ] || [ ! -f "$load/loaded.txt" ] ||
-        grep -qE 'Sanitizer|runtime error:' "$load/stderr.txt"; then
+    if [ $code -ne 0 ] || [ ! -f "$load/loaded.txt" ] || [ -n "$(report_in "$load/stderr.txt")" ]; then
       unloaded="the save $name does not load (exit $code: $(tail -n 1 "$load/stderr.txt"))"
       return
     fi
@@ -99,8 +103,8 @@ run_seed() {
   local why="" ended=""
   if [ $code -eq 124 ] || [ $code -eq 137 ]; then
     why="hang: no end within ${limit} s"
-  elif grep -qE 'Sanitizer|runtime error:|double free|corrupted|free\(\)' "$dir/stderr.txt"; then
-    why="sanitizer or allocator report: $(grep -m1 -E 'Sanitizer|runtime error:|double free|corrupted|free\(\)' "$dir/stderr.txt")"
+  elif [ -n "$(report_in "$dir/stderr.txt")" ]; then
+    why="sanitizer or allocator report: $(report_in "$dir/stderr.txt")"
   elif [ $code -ge 128 ]; then
     why="crash: signal $((code - 128))"
   elif [ $code -ne 0 ]; then
