@@ -43,11 +43,15 @@ class FieldWindow : public GamePopup {
 };
 
 // A frame round one of the field windows' clients: a popup without sizing
-// frame and without Alt+F4; frameStyle adds its caption and close box.
+// frame and without Alt+F4; frameStyle adds its caption and close box. It is
+// the frame that runs modally, and while it runs the windows beneath it take
+// no input, wherever it has been dragged: one press of the battle window's
+// buttons or of a sortie's unit button opens one choice at a time.
 class FieldFrame : public TFrameWindow {
  public:
   FieldFrame(TWindow* parent, const char* title, TWindow* client, TSize clientSize, uint32_t frameStyle,
              TModule* module);
+  bool ModalTakesAllInput() const override { return true; }
   void EvSysKeyDown(UINT key, UINT repeatCount, UINT flags) override;
   // Puts the frame with its top-left corner at p (screen).
   void MoveTo(TPoint p);
