@@ -23,10 +23,10 @@
 #include "platform/files.h"
 #include "platform/app.h"
 #include "platform/headless/headless.h"
-#include "platform/input.h"
 #include "platform/window_system.h"
 #include "support/test_folders.h"
 #include "support/text_fit.h"
+#include "support/window_drag.h"
 #include "ui/bitmap8.h"
 #include "ui/controls.h"
 #include "ui/r7bitmap.h"
@@ -52,41 +52,6 @@ void rename(int side, int entry, const char* given) { tw::set_name(B[sf::gen(sid
 // A click on the close box of a frame.
 void close_box(TestDriver& d, const TWindow& frame) {
   d.Click(frame.GetWindowRect().TopLeft() + chrome::CloseBoxRect(frame).TopLeft() + TPoint(3, 3));
-}
-
-// A point on the caption of a window, clear of its close box.
-TPoint caption_point(const TWindow& w) {
-  const int edge = chrome::FrameThickness(w.Attr.Style);
-  return w.GetWindowRect().TopLeft() + TPoint(edge + 8, edge + 4);
-}
-
-// How far to move a window so that it no longer covers point p: just past p
-// to the right, left, below or above, whichever keeps the most of it on the
-// screen.
-TPoint aside(const TRect& r, TPoint p) {
-  const TRect screen{0, 0, 1024, 768};
-  const TPoint moves[] = {{p.x + 8 - r.left, 0}, {p.x - 8 - r.right, 0}, {0, p.y + 8 - r.top}, {0, p.y - 8 - r.bottom}};
-  TPoint best{};
-  long kept = -1;
-  for (const TPoint& m : moves) {
-    const TRect moved{r.left + m.x, r.top + m.y, r.right + m.x, r.bottom + m.y};
-    const long w = std::min(moved.right, screen.right) - std::max(moved.left, screen.left);
-    const long h = std::min(moved.bottom, screen.bottom) - std::max(moved.top, screen.top);
-    const long on = w > 0 && h > 0 ? w * h : 0;
-    if (on > kept) kept = on, best = m;
-  }
-  return best;
-}
-
-// Drags a window by its caption through the player's input: the button goes
-// down on the caption, the mouse moves by `by` and the button comes up.
-void drag_by_caption(const TWindow& w, TPoint by) {
-  const TPoint grab = caption_point(w);
-  PostInput({InputEvent::MouseMove, grab});
-  PostInput({InputEvent::LButtonDown, grab});
-  PostInput({InputEvent::MouseMove, {grab.x + by.x / 2, grab.y + by.y / 2}});
-  PostInput({InputEvent::MouseMove, grab + by});
-  PostInput({InputEvent::LButtonUp, grab + by});
 }
 
 // The shown top-level windows of a class.
@@ -826,11 +791,11 @@ TEST_F(FieldWindows, AModalWindowTakesThePressBeneathItWhereverItIsDragged) {
       if (!opened) return;
       running = w->GetHandle();
       expected = w->GetWindowRect();
-      captioned = chrome::HitTest(*w, caption_point(*w)) == chrome::Hit::Caption;
+      captioned = drag::HasCaption(*w);
       if (captioned) {
-        const TPoint by = aside(expected, at);
+        const TPoint by = drag::Aside(expected, at);
         expected = {expected.left + by.x, expected.top + by.y, expected.right + by.x, expected.bottom + by.y};
-        drag_by_caption(*w, by);
+        drag::ByCaption(*w, by);
       }
     });
     d.Then([&] {
@@ -934,7 +899,7 @@ TEST_F(FieldWindows, OnePressOfAUnitButtonGivesOneSortieAtMost) {
       first = w->GetHandle();
       const TRect button = static_cast<SelUnit*>(d.Find("SelUnit"))->GetClientWindow()->ChildWithId(c.beneath)
                                ->GetWindowRect();
-      drag_by_caption(*w, aside(w->GetWindowRect(), {(button.left + button.right) / 2, (button.top + button.bottom) / 2}));
+      drag::ByCaption(*w, drag::Aside(w->GetWindowRect(), {(button.left + button.right) / 2, (button.top + button.bottom) / 2}));
     });
     d.Then([&] {
       TWindow* w = TWindow::FromHandle(first);
