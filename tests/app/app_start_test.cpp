@@ -184,19 +184,20 @@ TEST_F(AppTest, TheStartDialogDraggedAsideTakesThePressesBeneathIt) {
   driver.Then([&] {
     app.Frame()->ShowWindow(SW_SHOWNA);  // behind the dialog
     const TRect title = menudraw::TitleRects(*app.Frame()).at(0);
-    beneath[0] = app.Frame()->GetWindowRect().TopLeft() + TPoint((title.left + title.right) / 2, (title.top + title.bottom) / 2);
+    beneath[0] = app.Frame()->GetWindowRect().TopLeft() + drag::Middle(title);
     TWindow* dlg = driver.Find("StartDlg");
     ASSERT_TRUE(dlg && drag::HasCaption(*dlg));
     const TRect r = dlg->GetWindowRect();
-    beneath[1] = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};  // where the dialog stood
+    beneath[1] = drag::Middle(r);  // where the dialog stood
     const TPoint by = drag::Aside(r, beneath[1]);
-    expected = {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
+    expected = r.OffsetBy(by.x, by.y);
     drag::ByCaption(*dlg, by);
   });
   for (int i = 0; i < 2; ++i)
     driver.Then([&, i] {
       TWindow* dlg = driver.Find("StartDlg");
-      if (i == 0) dragged = dlg->GetWindowRect() == expected && WindowFromPoint(beneath[1])->GetTopLevel() == app.Frame();
+      if (i == 0)
+        dragged = dlg->GetWindowRect() == expected && WindowFromPoint(beneath[1])->GetTopLevel() == app.Frame();
       const int beeps = driver.Machine().Beeps();
       driver.Click(beneath[i]);
       driver.ThenNext([&, i, beeps] {

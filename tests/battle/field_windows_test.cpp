@@ -20,8 +20,8 @@
 #include "battle/field_windows.h"
 #include "field_fixture.h"
 #include "flow/command.h"
-#include "platform/files.h"
 #include "platform/app.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/window_system.h"
 #include "support/test_folders.h"
@@ -740,6 +740,7 @@ TEST_F(FieldWindows, AModalWindowTakesThePressBeneathItWhereverItIsDragged) {
   };
   auto press = [&](const char* w, int id) { return [this, w, id] { d.Press(w, id); }; };
   auto box = [&](const char* w) { return [this, w] { close_box(d, *d.Find(w)); }; };
+  auto post = [&](int item) { return [this, item] { d.ClickIn("PostBClient", panel_point(item, 33)); }; };
   auto announced = [&] { d.Advance(2000); };
   const Case cases[] = {
       {"the sortie window", kTurn, {announced, press("BattlePalette", 103)}, "SelUnit", true, ownUnit3Cell,
@@ -755,12 +756,9 @@ TEST_F(FieldWindows, AModalWindowTakesThePressBeneathItWhereverItIsDragged) {
       {"the general choice of a swap", kUnitCommand, {press("McComWinT1", 105)}, "SelBPalette", true, enemyPanel0,
        {box("SelBPalette")}, {}},
       {"the command window", kUnitCommand, {}, "McComWinT1", false, enemyPanel0, {press("McComWinT1", 106)}, {}},
-      {"the formation choice", kFormation, {}, "SelZin", false, ownUnit3Panel, {press("SelZin", 100), press("SelZin", 105)},
-       {}},
-      {"the posting window", kPosting, {}, "PostBPalette", false, ownUnit3Panel,
-       {[this] { d.ClickIn("PostBClient", panel_point(2, 33)); }, [this] { d.ClickIn("PostBClient", panel_point(0, 33)); },
-        [this] { d.ClickIn("PostBClient", panel_point(1, 33)); }},
-       {}},
+      {"the formation choice", kFormation, {}, "SelZin", false, ownUnit3Panel,
+       {press("SelZin", 100), press("SelZin", 105)}, {}},
+      {"the posting window", kPosting, {}, "PostBPalette", false, ownUnit3Panel, {post(2), post(0), post(1)}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -794,7 +792,7 @@ TEST_F(FieldWindows, AModalWindowTakesThePressBeneathItWhereverItIsDragged) {
       captioned = drag::HasCaption(*w);
       if (captioned) {
         const TPoint by = drag::Aside(expected, at);
-        expected = {expected.left + by.x, expected.top + by.y, expected.right + by.x, expected.bottom + by.y};
+        expected = expected.OffsetBy(by.x, by.y);
         drag::ByCaption(*w, by);
       }
     });
@@ -879,7 +877,7 @@ TEST_F(FieldWindows, OnePressOfAUnitButtonGivesOneSortieAtMost) {
     client_->move_all_butai(1);
     HWND first = 0;
     int answered = 0, beeps = -1, choices = 0;
-    bool refusedBeneath = false;
+    bool uncovered = false;
     std::function<void()> answer = [&] {
       TWindow* w = InnermostModalWindow();
       if (!w || w->GetClassName() != "SelBPalette") return;
@@ -892,24 +890,25 @@ TEST_F(FieldWindows, OnePressOfAUnitButtonGivesOneSortieAtMost) {
       }
       d.ThenNext(answer);
     };
+    // The middle of the sortie window's button pressed beneath the choice.
+    auto button = [&] {
+      auto* sortie = static_cast<SelUnit*>(d.Find("SelUnit"));
+      return drag::Middle(sortie->GetClientWindow()->ChildWithId(c.beneath)->GetWindowRect());
+    };
     d.Then([&] { d.Press("SelUnit", 101); });
     d.Then([&] {
       TWindow* w = InnermostModalWindow();
       if (!w || w->GetClassName() != "SelBPalette") return;
       first = w->GetHandle();
-      const TRect button = static_cast<SelUnit*>(d.Find("SelUnit"))->GetClientWindow()->ChildWithId(c.beneath)
-                               ->GetWindowRect();
-      drag::ByCaption(*w, drag::Aside(w->GetWindowRect(), {(button.left + button.right) / 2, (button.top + button.bottom) / 2}));
+      drag::ByCaption(*w, drag::Aside(w->GetWindowRect(), button()));
     });
     d.Then([&] {
       TWindow* w = TWindow::FromHandle(first);
-      const TRect button = static_cast<SelUnit*>(d.Find("SelUnit"))->GetClientWindow()->ChildWithId(c.beneath)
-                               ->GetWindowRect();
-      const TPoint middle{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
-      TWindow* under = WindowFromPoint(middle);
-      refusedBeneath = w && !w->GetWindowRect().Contains(middle) && under && under->GetTopLevel()->GetClassName() == "SelUnit";
+      const TPoint at = button();
+      TWindow* under = WindowFromPoint(at);
+      uncovered = w && !w->GetWindowRect().Contains(at) && under && under->GetTopLevel()->GetClassName() == "SelUnit";
       beeps = d.Machine().Beeps();
-      d.Click(middle);
+      d.Click(at);
     });
     d.Then([&] {
       beeps = d.Machine().Beeps() - beeps;
@@ -919,7 +918,7 @@ TEST_F(FieldWindows, OnePressOfAUnitButtonGivesOneSortieAtMost) {
     client_->UnitClicked();
     d.Run();
 
-    EXPECT_TRUE(refusedBeneath) << "the button pressed lies beneath, outside the dragged choice";
+    EXPECT_TRUE(uncovered) << "the button pressed lies beneath, outside the dragged choice";
     EXPECT_EQ(beeps, 1) << "the press beneath is refused";
     EXPECT_EQ(choices, 1) << "one choice at a time";
     EXPECT_FALSE(d.Expect("SelUnit"));

@@ -16,6 +16,9 @@ inline TPoint CaptionPoint(const TWindow& w) {
   return w.GetWindowRect().TopLeft() + TPoint(edge + 8, edge + 4);
 }
 
+// The middle of a rectangle, where a player presses a button.
+inline TPoint Middle(const TRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
 inline bool HasCaption(const TWindow& w) { return chrome::HitTest(w, CaptionPoint(w)) == chrome::Hit::Caption; }
 
 // How far to move a window's rectangle r so that it no longer covers point p:
