@@ -811,7 +811,7 @@ TEST_F(FieldWindows, AModalWindowTakesThePressBeneathItWhereverItIsDragged) {
     });
     for (const auto& step : c.shut) d.Then(step);
     d.Then([&] {
-      kept = d.Expect("McComWinT1") && c.run != kUnitCommand;
+      kept = d.Expect("McComWinT1");
       if (kept) d.Press("McComWinT1", 106);
     });
     for (const auto& step : c.finish) d.Then(step);
@@ -861,7 +861,7 @@ TEST_F(FieldWindows, AModalWindowTakesThePressBeneathItWhereverItIsDragged) {
 TEST_F(FieldWindows, OnePressOfAUnitButtonGivesOneSortieAtMost) {
   struct Case {
     const char* name;
-    int beneath;      // the sortie's button pressed beneath the choice, 0 none
+    int beneath;      // the sortie's button pressed beneath the choice
     bool shutFirst;   // the first choice is shut by its close box
     int sent;         // the entry that goes out, -1 none
   };
