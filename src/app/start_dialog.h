@@ -9,10 +9,13 @@ inline constexpr int START_NEW = 101, START_CONTINUE = 102, START_QUIT = 2;
 inline constexpr int START_ANSWER_NEW = 1000, START_ANSWER_CONTINUE = 1001, START_ANSWER_QUIT = 2;
 
 // Dialog 7: 124 x 56 dialog units, centred on the screen, three buttons of
-// 120 x 14 units. The focus starts on the quit button; Escape quits.
+// 120 x 14 units. The focus starts on the quit button; Escape quits. A modal
+// dialog: while it runs the windows beneath it (the main frame, when it is
+// shown) take no input, wherever it is dragged.
 class StartDlg : public TWindow {
  public:
   explicit StartDlg(TWindow* parent, int resId = 7, TModule* module = nullptr);
+  bool ModalTakesAllInput() const override { return true; }
   void SetupWindow() override;
   LRESULT EvCommand(UINT id, HWND ctl, UINT notifyCode) override;
   bool PreProcessMsg(MSG& msg) override;

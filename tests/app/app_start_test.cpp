@@ -11,7 +11,9 @@
 #include "app/main_client.h"
 #include "app/r7app.h"
 #include "app/start_dialog.h"
+#include "platform/menu_loop.h"
 #include "platform/msgbox.h"
+#include "support/window_drag.h"
 #include "ui/ui_hooks.h"
 
 namespace {
@@ -165,6 +167,57 @@ TEST_F(AppTest, F1OpensTheHelpWindowWhenTheHelpFileIsThere) {
     });
   });
   EXPECT_EQ(app.Run(), 0);
+  EXPECT_TRUE(driver.Failures().empty()) << ::testing::PrintToString(driver.Failures());
+}
+
+// The start dialog is modal over the main frame shown behind it: dragged
+// aside by its caption, it takes the presses on the frame's menu bar and on
+// the main client beneath it, each refused with a beep, and no menu opens;
+// the help still comes over it with F1.
+TEST_F(AppTest, TheStartDialogDraggedAsideTakesThePressesBeneathIt) {
+  MakeRoot({"RES", "MAP", "GF", "SYS"});
+  WriteHelpFile(Data());
+  TR7App app;
+  TPoint beneath[2];
+  bool dragged = false, refused[2] = {}, helped = false;
+  TRect expected;
+  driver.Then([&] {
+    app.Frame()->ShowWindow(SW_SHOWNA);  // behind the dialog
+    const TRect title = menudraw::TitleRects(*app.Frame()).at(0);
+    beneath[0] = app.Frame()->GetWindowRect().TopLeft() + drag::Middle(title);
+    TWindow* dlg = driver.Find("StartDlg");
+    ASSERT_TRUE(dlg && drag::HasCaption(*dlg));
+    const TRect r = dlg->GetWindowRect();
+    beneath[1] = drag::Middle(r);  // where the dialog stood
+    const TPoint by = drag::Aside(r, beneath[1]);
+    expected = r.OffsetBy(by.x, by.y);
+    drag::ByCaption(*dlg, by);
+  });
+  for (int i = 0; i < 2; ++i)
+    driver.Then([&, i] {
+      TWindow* dlg = driver.Find("StartDlg");
+      if (i == 0)
+        dragged = dlg->GetWindowRect() == expected && WindowFromPoint(beneath[1])->GetTopLevel() == app.Frame();
+      const int beeps = driver.Machine().Beeps();
+      driver.Click(beneath[i]);
+      driver.ThenNext([&, i, beeps] {
+        refused[i] = driver.Machine().Beeps() == beeps + 1 && !MenuLoop::Active() &&
+                     InnermostModalWindow() == driver.Find("StartDlg");
+      });
+    });
+  driver.Then([&] {
+    driver.Key("F1");
+    driver.ThenNext([&] {
+      helped = HelpWin != nullptr;
+      driver.Key("Escape");
+      driver.ThenNext([&] { driver.Press("StartDlg", START_QUIT); });
+    });
+  });
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_TRUE(dragged) << "the dialog moved off the main client";
+  EXPECT_TRUE(refused[0]) << "the menu bar";
+  EXPECT_TRUE(refused[1]) << "the main client";
+  EXPECT_TRUE(helped);
   EXPECT_TRUE(driver.Failures().empty()) << ::testing::PrintToString(driver.Failures());
 }
 

@@ -31,7 +31,8 @@ inline void put(int side, int unit, int entry, int col, int spirit) {
 }
 
 // Every unit stands in the cell that holds its code, every code names a unit
-// standing there, and every unit's general leads that unit.
+// standing there, every unit's general leads that unit, and every general
+// sent into a unit is the one who leads it.
 inline ::testing::AssertionResult grid_consistent() {
   for (int r = 0; r < SJM_ROWS; ++r)
     for (int c = 0; c < SJM_COLS; ++c) {
@@ -50,6 +51,14 @@ inline ::testing::AssertionResult grid_consistent() {
         return ::testing::AssertionFailure() << "unit " << s << ":" << k << " is not in its cell";
       if (BS[s][u.entry].general == BS_NONE || BS[s][u.entry].unit != k)
         return ::testing::AssertionFailure() << "unit " << s << ":" << k << " has no general leading it";
+    }
+  for (int s = 0; s < 2; ++s)
+    for (int e = 0; e < BS_MAX; ++e) {
+      const BS_DATA& g = BS[s][e];
+      if (g.general == BS_NONE || g.unit >= BT_MAX) continue;
+      if (BT[s][g.unit].entry != e)
+        return ::testing::AssertionFailure() << "general " << s << ":" << e << " is in unit " << int(g.unit)
+                                             << " but stands on no cell of it";
     }
   return ::testing::AssertionSuccess();
 }

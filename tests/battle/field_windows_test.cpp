@@ -2,25 +2,31 @@
 // formation choice and its preview, the posting of generals, the sortie of a
 // reserve, the list of both sides' forces, and the player's turn with the
 // command window, the target markers, the choice of a target and the choice
-// of the general who takes over a unit.
+// of the general who takes over a unit; and that each of these windows,
+// wherever it is dragged, takes the input beneath it while it runs.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/battle_board.h"
 #include "battle/field_view.h"
 #include "battle/field_windows.h"
 #include "field_fixture.h"
 #include "flow/command.h"
+#include "platform/app.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/window_system.h"
 #include "support/test_folders.h"
 #include "support/text_fit.h"
+#include "support/window_drag.h"
 #include "ui/bitmap8.h"
 #include "ui/controls.h"
 #include "ui/r7bitmap.h"
@@ -46,6 +52,13 @@ void rename(int side, int entry, const char* given) { tw::set_name(B[sf::gen(sid
 // A click on the close box of a frame.
 void close_box(TestDriver& d, const TWindow& frame) {
   d.Click(frame.GetWindowRect().TopLeft() + chrome::CloseBoxRect(frame).TopLeft() + TPoint(3, 3));
+}
+
+// The shown top-level windows of a class.
+int shown_count(const std::string& cls) {
+  int n = 0;
+  for (TWindow* t : AllTopLevelWindows()) n += t->IsWindowVisible() && t->GetClassName() == cls;
+  return n;
 }
 
 // The run of pixels of colour c on row y of s, from x to the right.
@@ -697,6 +710,227 @@ TEST_F(FieldWindows, TheComputerSendsItsStrongestFreshReserve) {
       const int e = entries[i];
       EXPECT_EQ(BS[1][e].unit, e == c.leader ? 2 : UNIT_RESERVE) << "entry " << e;
       EXPECT_EQ(BS[1][e].acted, e == c.leader ? 1 : c.acted[i]) << "entry " << e;
+    }
+    EXPECT_TRUE(ff::grid_consistent());
+  }
+}
+
+// Each modal window of the field battle, dragged aside by its caption where
+// it has one (else left where it stands), then a press on the battle window
+// beneath it where it no longer covers: the press is refused with a beep, the
+// window stays the one that runs, nothing opens and no order starts, and the
+// press is not kept to act once the window has shut: no command window of
+// the unit pressed opens afterwards and no target is taken. The player's
+// unit 2 faces three enemies (units 1..3, column 4), his unit 3 stands free
+// behind, and a fresh general waits in the reserve.
+TEST_F(FieldWindows, AModalWindowTakesThePressBeneathItWhereverItIsDragged) {
+  enum Run { kTurn, kUnitCommand, kFormation, kPosting };
+  using Steps = std::vector<std::function<void()>>;
+  const TPoint ownUnit3Cell = cell_point(4, 6), ownUnit3Panel{381 + 60, 400}, enemyUnit3Cell = cell_point(4, 4);
+  const TPoint enemyPanel0{60, 20};
+  struct Case {
+    const char* name;
+    Run run;
+    Steps open;       // the steps that bring the window up
+    const char* window;
+    bool captioned;   // dragged by its caption; else pressed beside it
+    TPoint beneath;   // the battle client's point pressed
+    Steps shut;       // the steps that shut it without a choice
+    Steps finish;     // what the run waits for after that
+  };
+  auto press = [&](const char* w, int id) { return [this, w, id] { d.Press(w, id); }; };
+  auto box = [&](const char* w) { return [this, w] { close_box(d, *d.Find(w)); }; };
+  auto post = [&](int item) { return [this, item] { d.ClickIn("PostBClient", panel_point(item, 33)); }; };
+  auto announced = [&] { d.Advance(2000); };
+  const Case cases[] = {
+      {"the sortie window", kTurn, {announced, press("BattlePalette", 103)}, "SelUnit", true, ownUnit3Cell,
+       {press("SelUnit", 100), box("SelBPalette")}, {press("BattlePalette", 105)}},
+      {"the general choice of a sortie", kTurn, {announced, press("BattlePalette", 103), press("SelUnit", 100)},
+       "SelBPalette", true, ownUnit3Cell, {box("SelBPalette")}, {press("BattlePalette", 105)}},
+      {"the force list", kTurn, {announced, press("BattlePalette", 104)}, "ForcePalette", true, ownUnit3Panel,
+       {box("ForcePalette")}, {press("BattlePalette", 105)}},
+      {"the force list over a target choice", kUnitCommand,
+       {press("McComWinT1", 100), press("BattlePalette", 104)}, "ForcePalette", true, enemyUnit3Cell,
+       {box("ForcePalette")},
+       {[this] { d.Click(client_->MapToScreen(cell_point(4, 4)), true); }, press("McComWinT1", 106)}},
+      {"the general choice of a swap", kUnitCommand, {press("McComWinT1", 105)}, "SelBPalette", true, enemyPanel0,
+       {box("SelBPalette")}, {}},
+      {"the command window", kUnitCommand, {}, "McComWinT1", false, enemyPanel0, {press("McComWinT1", 106)}, {}},
+      {"the formation choice", kFormation, {}, "SelZin", false, ownUnit3Panel,
+       {press("SelZin", 100), press("SelZin", 105)}, {}},
+      {"the posting window", kPosting, {}, "PostBPalette", false, ownUnit3Panel, {post(2), post(0), post(1)}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ff::clear_board();
+    for (auto& side : BS)
+      for (BS_DATA& e : side) e.unit = UNIT_RESERVE, e.acted = 0;
+    if (c.run != kPosting) {
+      ff::put(0, 2, 0, 5, 80);
+      ff::put(0, 3, 1, 6, 80);
+      BS[0][2].spirit = BS[0][2].spirit_max = 50;
+      for (int unit : {1, 2, 3}) ff::put(1, unit, unit - 1, 4, 60);
+    }
+    for (int e : {0, 1, 2}) BS[1][e].soldiers = 100;
+    client_->move_all_butai(1);
+    COM_END = 1;
+    const BS_DATA* reserve = &BS[0][2];
+    const int cols[2] = {BT[0][2].col, BT[0][3].col};
+
+    bool opened = false, captioned = false, dragged = false, onBattle = false, stood = false, kept = false;
+    int beeps = -1, choices = 0;
+    HWND running = 0;
+    TRect expected;
+    const TPoint at = client_->MapToScreen(c.beneath);
+    for (const auto& step : c.open) d.Then(step);
+    d.Then([&] {
+      TWindow* w = InnermostModalWindow();
+      opened = w && w->GetClassName() == c.window;
+      if (!opened) return;
+      running = w->GetHandle();
+      expected = w->GetWindowRect();
+      captioned = drag::HasCaption(*w);
+      if (captioned) {
+        const TPoint by = drag::Aside(expected, at);
+        expected = expected.OffsetBy(by.x, by.y);
+        drag::ByCaption(*w, by);
+      }
+    });
+    d.Then([&] {
+      TWindow* w = TWindow::FromHandle(running);
+      dragged = w && w->GetWindowRect() == expected;
+      onBattle = WindowFromPoint(at) == client_;
+      beeps = d.Machine().Beeps();
+      d.Click(at);
+    });
+    d.Then([&] {
+      beeps = d.Machine().Beeps() - beeps;
+      TWindow* w = InnermostModalWindow();
+      stood = w && w->GetHandle() == running;
+      choices = shown_count(c.window);
+    });
+    for (const auto& step : c.shut) d.Then(step);
+    d.Then([&] {
+      kept = d.Expect("McComWinT1");
+      if (kept) d.Press("McComWinT1", 106);
+    });
+    for (const auto& step : c.finish) d.Then(step);
+    switch (c.run) {
+      case kTurn: client_->phase_8641(0); break;
+      case kUnitCommand: client_->select_butai_com(2); break;
+      case kFormation: {
+        SelZin zin(client_, 0);
+        EXPECT_EQ(zin.Execute(), 0);
+        break;
+      }
+      case kPosting: {
+        PostBPalette post(client_, 0, 2);
+        post.Execute();
+        break;
+      }
+    }
+    d.Run();
+
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(captioned, c.captioned);
+    EXPECT_TRUE(dragged) << "the window is where the drag left it";
+    EXPECT_TRUE(onBattle) << "the press lands on the battle window, which the window no longer covers";
+    EXPECT_EQ(beeps, 1) << "the press is refused";
+    EXPECT_TRUE(stood) << "the window still runs";
+    EXPECT_EQ(choices, 1) << "nothing else opened";
+    EXPECT_FALSE(kept) << "the press beneath opened its unit's command window once the window shut";
+    EXPECT_FALSE(d.Expect(c.window));
+    for (int e : {0, 1, 2}) EXPECT_EQ(BS[1][e].soldiers, 100) << "no enemy was attacked";
+    if (c.run != kPosting) {
+      EXPECT_EQ(BT[0][2].col, cols[0]);
+      EXPECT_EQ(BT[0][3].col, cols[1]) << "the army stood still";
+      EXPECT_EQ(reserve->unit, UNIT_RESERVE) << "nobody went out";
+    }
+    EXPECT_EQ(K_STATUS, KS_FIELD);
+    EXPECT_TRUE(ff::grid_consistent());
+  }
+}
+
+// The sortie: 第弐部隊 pressed, its general choice dragged aside by its
+// caption, then beneath it 第参部隊 pressed, or 第弐部隊 again, or nothing
+// and the choice shut by its close box. Every choice that stands is answered
+// (a fresh reserve general each, the first choice shut where the case says).
+// One press of a unit button gives one choice and at most one sortie: the
+// general chosen leads unit 1 alone and stands on its cell; a choice shut
+// sends nobody.
+TEST_F(FieldWindows, OnePressOfAUnitButtonGivesOneSortieAtMost) {
+  struct Case {
+    const char* name;
+    int beneath;      // the sortie's button pressed beneath the choice
+    bool shutFirst;   // the first choice is shut by its close box
+    int sent;         // the entry that goes out, -1 none
+  };
+  const Case cases[] = {
+      {"another unit's button", 102, false, 1},
+      {"the same button again", 101, false, 1},
+      {"the first choice shut by its close box", 102, true, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ff::clear_board();
+    for (int e = 0; e < 3; ++e) BS[0][e].unit = UNIT_RESERVE, BS[0][e].spirit = 50, BS[0][e].acted = 0;
+    client_->move_all_butai(1);
+    HWND first = 0;
+    int answered = 0, beeps = -1, choices = 0;
+    bool uncovered = false;
+    std::function<void()> answer = [&] {
+      TWindow* w = InnermostModalWindow();
+      if (!w || w->GetClassName() != "SelBPalette") return;
+      if (c.shutFirst && w->GetHandle() == first) {
+        close_box(d, *w);
+      } else {
+        const int picks[2] = {1, 2};
+        TWindow* client = static_cast<TFrameWindow*>(w)->GetClientWindow();
+        d.Click(client->MapToScreen(panel_point(picks[std::min(answered++, 1)], 32)));
+      }
+      d.ThenNext(answer);
+    };
+    // The middle of the sortie window's button pressed beneath the choice.
+    auto button = [&] {
+      auto* sortie = static_cast<SelUnit*>(d.Find("SelUnit"));
+      return drag::Middle(sortie->GetClientWindow()->ChildWithId(c.beneath)->GetWindowRect());
+    };
+    d.Then([&] { d.Press("SelUnit", 101); });
+    d.Then([&] {
+      TWindow* w = InnermostModalWindow();
+      if (!w || w->GetClassName() != "SelBPalette") return;
+      first = w->GetHandle();
+      drag::ByCaption(*w, drag::Aside(w->GetWindowRect(), button()));
+    });
+    d.Then([&] {
+      TWindow* w = TWindow::FromHandle(first);
+      const TPoint at = button();
+      TWindow* under = WindowFromPoint(at);
+      uncovered = w && !w->GetWindowRect().Contains(at) && under && under->GetTopLevel()->GetClassName() == "SelUnit";
+      beeps = d.Machine().Beeps();
+      d.Click(at);
+    });
+    d.Then([&] {
+      beeps = d.Machine().Beeps() - beeps;
+      choices = shown_count("SelBPalette");
+      answer();
+    });
+    client_->UnitClicked();
+    d.Run();
+
+    EXPECT_TRUE(uncovered) << "the button pressed lies beneath, outside the dragged choice";
+    EXPECT_EQ(beeps, 1) << "the press beneath is refused";
+    EXPECT_EQ(choices, 1) << "one choice at a time";
+    EXPECT_FALSE(d.Expect("SelUnit"));
+    int out = 0, units = 0;
+    for (int e = 0; e < 3; ++e) out += BS[0][e].unit != UNIT_RESERVE;
+    for (int k = 0; k < BT_MAX; ++k) units += unit_exists(0, k);
+    EXPECT_EQ(out, c.sent < 0 ? 0 : 1) << "generals sent out";
+    EXPECT_EQ(units, out) << "units sent out";
+    EXPECT_EQ(GlobalVariable, c.sent);
+    if (c.sent >= 0) {
+      EXPECT_EQ(BT[0][1].entry, c.sent);
+      EXPECT_EQ(BS[0][c.sent].unit, 1);
     }
     EXPECT_TRUE(ff::grid_consistent());
   }
