@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "app/menu100.h"
 #include "app/playing_fixture.h"
@@ -35,13 +36,27 @@ const char* name_of(Request r) {
   return "";
 }
 
+// A test name's word for each request.
+const char* word_of(Request r) {
+  switch (r) {
+    case Request::HelpAltF4: return "HelpAltF4";
+    case Request::FrameCloseBox: return "FrameCloseBox";
+    case Request::WindowManager: return "WindowManager";
+  }
+  return "";
+}
+
+class CloseRequest;
+
+// A wait of the player's turn: how it is brought up (it stands once the steps have run),
+// whether it stands, and how a player answers it, the game going on.
 struct Wait {
   const char* name;
+  const char* word;  // in the test's name
   int ownQuestions;  // yes/no questions the wait itself shows
-};
-const Wait kWaits[] = {
-    {"the quit question", 1}, {"the save dialog", 0},          {"the save question", 1},
-    {"the load dialog", 0},   {"the save check of ending", 0},
+  void (*open)(CloseRequest&);
+  bool (*standing)(CloseRequest&);
+  void (*answer)(CloseRequest&);
 };
 
 class CloseRequest : public PlayingApp {
@@ -70,75 +85,92 @@ class CloseRequest : public PlayingApp {
         break;
     }
   }
-  // Brings the wait up; it stands once the step has run.
-  void Open(int wait) {
-    switch (wait) {
-      case 0: Do([this] { Frame().PostMessage(WM_COMMAND, CM_EXIT, 0); }); break;
-      case 1: Do([this] { Frame().PostMessage(WM_COMMAND, CM_SAVE, 0); }); break;
-      case 2:
-        Do([this] { Frame().PostMessage(WM_COMMAND, CM_SAVE, 0); });
-        Do([this] { driver.Press("保存シナリオ", 101); });
-        break;
-      case 3: Do([this] { Frame().PostMessage(WM_COMMAND, CM_OPEN, 0); }); break;
-      case 4:
-        Do([this] {
-          driver.AnswerByInput();
-          Frame().PostMessage(WM_COMMAND, CM_END, 0);
-        });
-        break;
-    }
+  // A menu command, as the menu posts it.
+  void Command(UINT id) {
+    Do([this, id] { Frame().PostMessage(WM_COMMAND, id, 0); });
   }
-  bool Standing(int wait) {
-    switch (wait) {
-      case 0:
-      case 2: return driver.Expect("McSelectYN");
-      case 1:
-      case 3: return driver.Expect("保存シナリオ");
-      default: return OpenMessageBox() != 0;
-    }
+  void Press(const char* window, int id) {
+    Do([this, window, id] { driver.Press(window, id); });
   }
-  // Answers the wait as a player does, the game going on.
-  void Answer(int wait) {
-    switch (wait) {
-      case 0: Do([this] { driver.Press("McSelectYN", kYnCancelId); }); break;
-      case 1:
-      case 3:
-      case 4: Do([this] { driver.Key("Escape"); }); break;
-      case 2: Do([this] { driver.Press("McSelectYN", kYnOkId); }); break;
-    }
+  void Escape() {
+    Do([this] { driver.Key("Escape"); });
   }
+  bool Shows(const char* window) const { return driver.Expect(window); }
+
+  friend struct WaitSteps;
 };
 
-TEST_F(CloseRequest, UnderAWaitOfTheTurnNothingMoreIsAskedAndNothingIsKeptForAfterIt) {
-  for (int w = 0; w < int(std::size(kWaits)); ++w)
-    for (Request r : {Request::HelpAltF4, Request::FrameCloseBox, Request::WindowManager}) {
-      const std::string row = std::string(kWaits[w].name) + ", " + name_of(r);
-      Open(w);
-      Do([this, w, row] { EXPECT_TRUE(Standing(w)) << row << ": the wait did not come\n" << driver.WindowTree(); });
-      Make(r);
-      Do([this, w, row] {
-        EXPECT_TRUE(Standing(w)) << row << ": the wait went";
-        EXPECT_EQ(questions(), kWaits[w].ownQuestions) << row << ": asked over the wait";
-        if (driver.Expect("HelpWindow")) driver.Key("Escape");
-      });
-      Answer(w);
-      // Answered: nothing asked now, nor a moment later; the turn is the player's again.
-      Do([this, row] { EXPECT_EQ(questions(), 0) << row << ": asked after the wait"; });
-      Do([this, row] {
-        EXPECT_EQ(questions(), 0) << row << ": asked after the wait";
-        EXPECT_EQ(OpenMessageBox(), HWND(0)) << row;
-        EXPECT_FALSE(driver.Expect("保存シナリオ")) << row;
-        EXPECT_TRUE(driver.Expect(kArmamentCaption)) << row << ": the game did not go on";
-        EXPECT_TRUE(Frame().IsWindow()) << row;
-      });
-    }
+struct WaitSteps {
+  static void quit(CloseRequest& t) { t.Command(CM_EXIT); }
+  static void save(CloseRequest& t) { t.Command(CM_SAVE); }
+  static void saveQuestion(CloseRequest& t) {
+    t.Command(CM_SAVE);
+    t.Press("保存シナリオ", 101);
+  }
+  static void load(CloseRequest& t) { t.Command(CM_OPEN); }
+  static void end(CloseRequest& t) {
+    t.driver.AnswerByInput();  // the save check stands for the player
+    t.Command(CM_END);
+  }
+  static bool question(CloseRequest& t) { return t.Shows("McSelectYN"); }
+  static bool dialog(CloseRequest& t) { return t.Shows("保存シナリオ"); }
+  static bool box(CloseRequest&) { return OpenMessageBox() != 0; }
+  static void cancel(CloseRequest& t) { t.Press("McSelectYN", kYnCancelId); }
+  static void confirm(CloseRequest& t) { t.Press("McSelectYN", kYnOkId); }
+  static void escape(CloseRequest& t) { t.Escape(); }
+};
+
+const Wait kWaits[] = {
+    {"the quit question", "QuitQuestion", 1, WaitSteps::quit, WaitSteps::question, WaitSteps::cancel},
+    {"the save dialog", "SaveDialog", 0, WaitSteps::save, WaitSteps::dialog, WaitSteps::escape},
+    {"the save question", "SaveQuestion", 1, WaitSteps::saveQuestion, WaitSteps::question, WaitSteps::confirm},
+    {"the load dialog", "LoadDialog", 0, WaitSteps::load, WaitSteps::dialog, WaitSteps::escape},
+    {"the save check of ending", "EndSaveCheck", 0, WaitSteps::end, WaitSteps::box, WaitSteps::escape},
+};
+
+// One wait and one request a game, each row on its own.
+class CloseUnderAWait : public CloseRequest, public ::testing::WithParamInterface<std::tuple<int, Request>> {};
+
+TEST_P(CloseUnderAWait, NothingMoreIsAskedAndNothingIsKeptForAfterTheWait) {
+  const Wait& wait = kWaits[std::get<0>(GetParam())];
+  const Request r = std::get<1>(GetParam());
+  SCOPED_TRACE(std::string(wait.name) + ", " + name_of(r));
+  wait.open(*this);
+  Do([this, &wait] { EXPECT_TRUE(wait.standing(*this)) << "the wait did not come\n" << driver.WindowTree(); });
+  Make(r);
+  Do([this, &wait] {
+    EXPECT_TRUE(wait.standing(*this)) << "the wait went";
+    EXPECT_EQ(questions(), wait.ownQuestions) << "asked over the wait";
+    if (driver.Expect("HelpWindow")) driver.Key("Escape");
+  });
+  wait.answer(*this);
+  // Answered: nothing asked now, nor a moment later; the turn is the player's again.
+  Do([] { EXPECT_EQ(questions(), 0) << "asked after the wait"; });
+  Do([this] {
+    EXPECT_EQ(questions(), 0) << "asked after the wait";
+    EXPECT_EQ(OpenMessageBox(), HWND(0));
+    EXPECT_FALSE(driver.Expect("保存シナリオ"));
+    EXPECT_TRUE(driver.Expect(kArmamentCaption)) << "the game did not go on";
+    EXPECT_TRUE(Frame().IsWindow());
+  });
   ASSERT_TRUE(Play());
 }
+
+INSTANTIATE_TEST_SUITE_P(EachWaitAndWayIn, CloseUnderAWait,
+                         ::testing::Combine(::testing::Range(0, int(std::size(kWaits))),
+                                            ::testing::Values(Request::HelpAltF4, Request::FrameCloseBox,
+                                                              Request::WindowManager)),
+                         [](const auto& info) {
+                           return std::string(kWaits[std::get<0>(info.param)].word) + "_" +
+                                  word_of(std::get<1>(info.param));
+                         });
 
 // With no wait standing each request asks once (the window manager's second and third
 // requests come while the first one's question stands); cancelled, the game goes on.
 TEST_F(CloseRequest, WithNoWaitEachRequestAsksOnceAndCancelledTheGameGoesOn) {
   for (Request r : {Request::HelpAltF4, Request::FrameCloseBox, Request::WindowManager}) {
+    // The player's turn itself runs in no modal loop.
+    Do([r] { EXPECT_EQ(ModalDepth(), 0) << name_of(r); });
     Make(r);
     Do([this, r] {
       EXPECT_EQ(questions(), 1) << name_of(r);
@@ -171,6 +203,7 @@ TEST_P(CloseConfirmed, WithNoWaitTheRequestConfirmedEndsTheProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWayIn, CloseConfirmed,
-                         ::testing::Values(Request::HelpAltF4, Request::FrameCloseBox, Request::WindowManager));
+                         ::testing::Values(Request::HelpAltF4, Request::FrameCloseBox, Request::WindowManager),
+                         [](const auto& info) { return std::string(word_of(info.param)); });
 
 }  // namespace
