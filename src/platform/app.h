@@ -46,6 +46,10 @@ class TApplication {
   // program still waits at a later turn of the pump, it quits: every modal loop
   // returns.
   virtual void EvTerminate();
+  // The window manager asks the program to close (its close box, its Alt+F4): the
+  // main window gets the close command, as from its own close box (without a
+  // main window: the quit).
+  void EvWindowManagerClose();
 
   void SetMainWindow(TWindow* w) { mainWindow_ = w; }
   TWindow* GetMainWindow() const { return mainWindow_; }

@@ -332,6 +332,13 @@ void TApplication::EvTerminate() {
     PostQuitMessage(0);
 }
 
+void TApplication::EvWindowManagerClose() {
+  if (mainWindow_)
+    mainWindow_->PostMessage(WM_SYSCOMMAND, SC_CLOSE);
+  else
+    PostQuitMessage(0);
+}
+
 bool TApplication::CanClose() { return !mainWindow_ || mainWindow_->CanClose(); }
 
 void TApplication::EvActivateApp(bool, uint32_t) {}

@@ -345,6 +345,9 @@ LRESULT TWindow::DefWindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE: {
       TApplication* app = TApplication::Current();
       if (app && app->GetMainWindow() == this) {
+        // While a modal run stands (a question, a dialog, a wait) the program is not
+        // asked to close: the run is answered first, and the request is not kept.
+        if (ModalDepth() > 0) return 0;
         // The closing question may end with this window shut already.
         const HWND h = handle_;
         if (app->CanClose() && !WindowSystem::Get().Deleted(dynamic_cast<const void*>(this)) && handle_ == h)

@@ -3,9 +3,10 @@
 // start dialog, the clan choice of a new game, a picture of the season's update,
 // the player's own siege, and a defence's question of taking the field, its
 // formation and its posting of generals. Over each the help opens, takes its
-// scrolling keys, shuts by its close box, opens again by F1 (twice: the second
-// brings it forward) and shuts by Escape, the wait still standing; then the wait
-// is answered as a player answers it and the game goes on, with nothing left standing.
+// scrolling keys and Alt+F4 (no quit is asked over the wait), shuts by its close
+// box, opens again by F1 (twice: the second brings it forward) and shuts by Escape,
+// the wait still standing; then the wait is answered as a player answers it and
+// the game goes on, with nothing left standing.
 // The help left open over a field battle's orders under a palette clicked above it is
 // shut by the script's unwind as a player shuts it.
 #include <gtest/gtest.h>
@@ -59,14 +60,24 @@ struct Row {
   const char* goneOn;  // a line of the window list once the game has gone on
 };
 
-// The help's own steps over a wait, each followed by a window list: open, scrolled and shut by
-// its close box; open again and shut by Escape. Only a millisecond of the clock runs between
-// them, so a wait that ends by its clock (the update's pictures) still stands.
+// The help's own steps over a wait, each followed by a window list: open, scrolled, asked to
+// close the program by Alt+F4 (which asks nothing over a wait) and shut by its close box; open
+// again and shut by Escape. Only a millisecond of the clock runs between them, so a wait that
+// ends by its clock (the update's pictures) still stands.
 std::string help_steps(const fs::path& dir) {
   const auto list = [&](const char* step) { return "windows " + (dir / step).string() + "\n"; };
-  return "key F1\nadvance 1\n" + list("open1.txt") + "key Down\nkey Down\nadvance 1\n" + U8(u8"close ヘルプ\n") +
-         "advance 1\n" + list("shut1.txt") + "key F1\nadvance 1\nkey F1\nadvance 1\n" + list("open2.txt") +
-         "key Escape\nadvance 1\n" + list("shut2.txt");
+  return "key F1\nadvance 1\n" + list("open1.txt") + "key Down\nkey Down\nadvance 1\nkey Alt+F4\nadvance 1\n" +
+         list("closing.txt") + U8(u8"close ヘルプ\n") + "advance 1\n" + list("shut1.txt") +
+         "key F1\nadvance 1\nkey F1\nadvance 1\n" + list("open2.txt") + "key Escape\nadvance 1\n" +
+         list("shut2.txt");
+}
+
+// The yes/no questions standing in a window list (the quit question is one).
+int questions(const fs::path& list) {
+  std::ifstream in(list);
+  int n = 0;
+  for (std::string l; std::getline(in, l);) n += l.rfind("0 McSelectYN ", 0) == 0;
+  return n;
 }
 
 TEST(HelpOverWaits, TheHelpOpensAndShutsOverEveryWaitAndTheWaitIsAnsweredAfter) {
@@ -110,12 +121,14 @@ TEST(HelpOverWaits, TheHelpOpensAndShutsOverEveryWaitAndTheWaitIsAnsweredAfter) 
     const std::string script = row.before + help_steps(dir) + row.after + "windows " + after.string() + "\nquit\n";
     const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR);
     EXPECT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
-    for (const char* step : {"open1.txt", "shut1.txt", "open2.txt", "shut2.txt"}) {
+    for (const char* step : {"open1.txt", "closing.txt", "shut1.txt", "open2.txt", "shut2.txt"}) {
       SCOPED_TRACE(step);
       EXPECT_TRUE(fs::exists(dir / step)) << "the script stopped: " << r.err;
-      EXPECT_EQ(ShowsWindow(dir / step, help), step[0] == 'o') << "the help";
+      EXPECT_EQ(ShowsWindow(dir / step, help), step[0] != 's') << "the help";
       EXPECT_TRUE(listed(dir / step, row.wait)) << "the wait";
     }
+    // Alt+F4 in the help asked nothing over the wait (whose own question is the one standing).
+    EXPECT_EQ(questions(dir / "closing.txt"), questions(dir / "open1.txt")) << "the quit was asked over the wait";
     if (!fs::exists(after)) {
       ADD_FAILURE() << "the wait was never answered: " << r.err;
       continue;

@@ -1,7 +1,8 @@
 // The headless executable answers SIGTERM and SIGINT as the real game does: a
 // script signals the game at each kind of window a player can leave it at (the
 // clan choice and the level dialogs, which ignore closing, a question, the
-// player's turn), and the game ends there with exit code 0, runs none of the
+// player's turn, the quit question and the save dialog with the help over them),
+// and the game ends there with exit code 0, runs none of the
 // script's later lines and leaves no half-made save folder behind.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -26,11 +27,17 @@ TEST(SignalPlay, TheGameEndsWhereverTheSignalFindsIt) {
     std::string script;  // up to the window the signal finds
     const char* awaited;  // the window that must be up then
   };
+  const std::string turn = NewGameScript(295, 302) + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n");
   const Case cases[] = {
       {"the clan choice", kToClanChoice, "SelDaimyou"},
       {"the clan's question", kToClanChoice + "press SelDaimyou 101\nrun\n", "McSelectYN"},
       {"the level", kToLevel, "Level"},
-      {"the player's first turn", NewGameScript(295, 302) + U8(u8"await 軍備ｺﾏﾝﾄﾞ\n"), "McMainMapClient"},
+      {"the player's first turn", turn, "McMainMapClient"},
+      // The waits of the player's turn that a request to close does not reach, the help over them.
+      {"the quit question under the help", turn + "key Alt+F\nrun\nkey X\nrun\nawait McSelectYN\nkey F1\nrun 200\n",
+       "HelpWindow"},
+      {"the save dialog under the help", turn + U8(u8"key Alt+F\nrun\nkey S\nrun\nawait 保存シナリオ\nkey F1\nrun 200\n"),
+       "HelpWindow"},
   };
   for (const char* signal : {"TERM", "INT"})
     for (const Case& c : cases) {

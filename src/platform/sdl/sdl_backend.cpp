@@ -117,9 +117,8 @@ void SdlBackend::Translate(const void* event) {
   in.ctrl = (mod & KMOD_CTRL) != 0;
   switch (e.type) {
     case SDL_QUIT:
-      // The window manager's close request: the main window's close path.
-      if (TApplication* app = TApplication::Current(); app && app->GetMainWindow())
-        app->GetMainWindow()->PostMessage(WM_SYSCOMMAND, SC_CLOSE);
+      if (TApplication* app = TApplication::Current())
+        app->EvWindowManagerClose();
       else
         PostQuitMessage(0);
       return;
