@@ -35,14 +35,6 @@ int ShownLines(const fs::path& list, const std::string& line) {
   return n;
 }
 
-// "visible enabled" of the first window of a `windows` list whose line begins with `line`.
-std::string ControlState(const fs::path& list, const std::string& line) {
-  std::ifstream in(list);
-  for (std::string l; std::getline(in, l);)
-    if (l.rfind(line, 0) == 0 && l.size() >= 3) return l.substr(l.size() - 3);
-  return "none";
-}
-
 class SortiePlay : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -141,8 +133,8 @@ quit
   const fs::path sortie = dir_ / "sortie.txt", choice = dir_ / "choice.txt", dragged = dir_ / "dragged.txt",
                  again = dir_ / "again.txt", answered = dir_ / "answered.txt";
   // The routed units' posts are free: 第弐部隊 and 第四部隊 may go out.
-  EXPECT_EQ(ControlState(sortie, U8(u8"2 MButton 101 \"第弐部隊\"")), "1 1");
-  EXPECT_EQ(ControlState(sortie, U8(u8"2 MButton 103 \"第四部隊\"")), "1 1");
+  EXPECT_EQ(VisibleEnabled(sortie, U8(u8"2 MButton 101 \"第弐部隊\"")), "1 1");
+  EXPECT_EQ(VisibleEnabled(sortie, U8(u8"2 MButton 103 \"第四部隊\"")), "1 1");
   EXPECT_EQ(ShownLines(choice, "0 SelBPalette"), 1) << "the general choice";
   // Dragged by its caption, the choice leaves the 第四部隊 button clear.
   const std::optional<TRect> before = ListedRect(choice, "SelBPalette"), after = ListedRect(dragged, "SelBPalette");
@@ -159,8 +151,8 @@ quit
   // player's turn, with no reserve left to send.
   EXPECT_EQ(ShownLines(answered, "0 SelBPalette"), 0);
   EXPECT_EQ(ShownLines(answered, "0 SelUnit"), 0);
-  EXPECT_EQ(ControlState(answered, U8(u8"2 MButton 105 \"命令終了\"")), "1 1");
-  EXPECT_EQ(ControlState(answered, U8(u8"2 MButton 103 \"予備出陣\"")), "1 0");
+  EXPECT_EQ(VisibleEnabled(answered, U8(u8"2 MButton 105 \"命令終了\"")), "1 1");
+  EXPECT_EQ(VisibleEnabled(answered, U8(u8"2 MButton 103 \"予備出陣\"")), "1 0");
   // One unit went out: 第弐部隊's panel shows in the player's strip, 第四部隊's post stays
   // empty (a unit's panel has a black bar box 100..120 across, 27 down).
   ASSERT_TRUE(fs::exists(dir_ / "answered.png"));
