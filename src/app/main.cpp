@@ -160,6 +160,9 @@ int RunHeadless(const Options& o, const std::vector<ScriptCommand>& commands, co
   for (const std::string& e : errors) std::fprintf(stderr, "orvane: %s: %s\n", name, e.c_str());
   if (!errors.empty()) return EXIT_FAILED;
   // A script the game's end cut short never reached its later lines: they have not passed.
+  // A run of random input (mayend) that the game's own end cut short says where it ended.
+  if (const std::string on = ScriptEndedOn(commands, *reach); !on.empty())
+    std::fprintf(stderr, "orvane: %s: %s\n", name, on.c_str());
   const std::string cut = ScriptCutShort(commands, *reach);
   if (cut.empty()) return code;
   std::fprintf(stderr, "orvane: %s: %s\n", name, cut.c_str());

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "flow/sequencer.h"
 #include "platform/gfx/gdi.h"
@@ -51,6 +52,11 @@ void McSelectYN::Set(const char* text, int okFace, int okPressedFace, int cancel
   }
   const int faces[4] = {okFace, okPressedFace, cancelFace, cancelPressedFace};
   std::memcpy(faces_, faces, sizeof faces_);
+  // The box has no caption bar: its window text is the question, its lines
+  // joined by blanks, for whoever lists the windows.
+  std::string shown = lines_[0];
+  for (int i = 1; i <= breaks_; ++i) shown.append(1, ' ').append(lines_[i]);
+  SetCaption(shown.c_str());
 }
 
 const TFont& McSelectYN::LineFont() const {

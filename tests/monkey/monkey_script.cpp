@@ -6,13 +6,15 @@
 // From the seed alone (the same seed writes the same script): a new game of one
 // of the seven scenarios (seed % 7) as a clan picked on the map, then STEPS
 // random clicks, right clicks, presses of the controls a player could reach and
-// keys over the whole screen, with the clock running between them; then the
+// keys over the whole screen, with now and then a window dragged by its caption and
+// the clock running between them; then the
 // game is brought back to the player's turn (questions answered cautiously,
 // windows shut) and saved through the menu into slot SLOT, and that save is
 // opened again through the menu. Now and then the player quits on the way
 // (through the menu, the frame's close box or Alt+F4, the question answered
 // either way), and a quit he confirms ends the run there. The files the runner
-// looks at: quit.txt (the window list as a quit question is answered),
+// looks at: quit-yes.txt and quit-no.txt (the window list as a quit question is
+// answered 決定 or 中止),
 // before-save.txt (written as the save starts) and after-load.txt (the window
 // list after the load). With --closers it writes only
 // the closers its scripts declare, for a script of a test to shut what stands open
@@ -81,13 +83,16 @@ std::string ClickAt(Point p) { return "click " + std::to_string(p.x) + " " + std
 
 class Writer {
  public:
-  explicit Writer(uint32_t seed) : rng_(seed) {}
+  explicit Writer(uint32_t seed) : rng_(seed), drags_(seed ^ 0x5EEDD7A6u) {}
   int Below(int n) { return int(rng_() % uint32_t(n)); }
+  // The drags' draws come from a generator of their own, so that the other steps
+  // of a seed stay what they were before the monkey dragged windows.
+  int DragBelow(int n) { return int(drags_() % uint32_t(n)); }
   void Line(const std::string& s) { out_ += s + '\n'; }
   const std::string& Text() const { return out_; }
 
  private:
-  std::mt19937 rng_;
+  std::mt19937 rng_, drags_;
   std::string out_;
 };
 
@@ -136,8 +141,11 @@ void Quit(Writer& w) {
     w.Line(move == 0 ? "key F1" : move == 1 ? ClickAt(kHelpClose) : "key Escape");
     w.Line("run 200");
   }
-  w.Line("windows quit.txt");
-  w.Line(ClickAt(w.Below(2) ? kQuitNo : kQuitYes));
+  // The window list just before the answer, named after it: the runner tells a quit
+  // confirmed by the question it shows and the line the game ended on.
+  const bool confirm = w.Below(2) == 0;
+  w.Line(confirm ? "windows quit-yes.txt" : "windows quit-no.txt");
+  w.Line(ClickAt(confirm ? kQuitYes : kQuitNo));
 }
 
 // One thing the monkey does, and the clock it lets run after it.
@@ -164,6 +172,16 @@ void RandomStep(Writer& w) {
   }
   constexpr int kRuns[] = {200, 1000, 1000, 5000, 60000};
   w.Line("run " + std::to_string(kRuns[w.Below(int(std::size(kRuns)))]));
+}
+
+// Now and then, between the other steps, the player drags a window aside by its
+// caption: one of those whose caption shows, by up to 320 pixels each way, kept on the
+// screen (a window a modal one stands over stays where it is).
+void MaybeDrag(Writer& w) {
+  if (w.DragBelow(16) != 0) return;
+  const int n = w.DragBelow(1 << 20), dx = w.DragBelow(641) - 320, dy = w.DragBelow(641) - 320;
+  w.Line("dragany " + std::to_string(n) + " " + std::to_string(dx) + " " + std::to_string(dy));
+  w.Line("run 200");
 }
 
 // Windows that shut only by a control of their own, in the order they are tried.
@@ -276,7 +294,8 @@ int main(int argc, char** argv) {
          std::to_string(steps) + " steps, slot " + std::to_string(slot));
   // The game may end before the save: by a quit the monkey confirms, or by its
   // own end. The runner tells such a run by the save it never made, and a quit
-  // by the quit question's window list.
+  // confirmed by the line the game ended on: the 決定 just after the window list
+  // quit-yes.txt, which shows the quit question.
   w.Line("mayend");
   NewGame(w, start, w.Below(3));
   // The questions of the first season's update (a general who arrives) are
@@ -284,7 +303,10 @@ int main(int argc, char** argv) {
   w.Line("boxes input");
   Closers(w);
   w.Line("unwind " + std::to_string(kSaveCommand));
-  for (int i = 0; i < steps; ++i) RandomStep(w);
+  for (int i = 0; i < steps; ++i) {
+    MaybeDrag(w);
+    RandomStep(w);
+  }
   SaveAndLoad(w, slot);
   std::fputs(w.Text().c_str(), stdout);
   return 0;

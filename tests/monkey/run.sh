@@ -7,11 +7,15 @@
 # that was not written or not opened. A run the monkey ended by a quit it
 # confirmed passes when the game exited 0 and every save it made (the slots and
 # the automatic saves of the phases) loads: each is opened, from the start
-# dialog, by a run of its own, and played on to the player's turn.
+# dialog, by a run of its own, and played on to the player's turn. A quit is
+# confirmed when the game ended (status 0) on the line of the monkey's 決定, just
+# after the window list quit-yes.txt that shows the quit question: a question
+# answered 中止, one that never came or a 決定 that did not end the game is no quit.
 #
 #   tests/monkey/run.sh [--build DIR] [--seeds "S1 S2 ..."] [--minutes M] [--first S]
-#                       [--steps N] [--timeout SECONDS] [--keep DIR]
+#                       [--steps N] [--timeout SECONDS] [--keep DIR] [--quit]
 #
+# --quit: every run must end through a quit the monkey confirmed (a seed kept for its quit).
 # --seeds runs those seeds once (the fixed seeds of the test suite). --minutes
 # runs fresh seeds from --first (default: from the clock) on until M minutes
 # have passed. Every failing seed is printed with its reason, and its folder
@@ -27,6 +31,7 @@ first=""
 steps=200
 limit=""
 keep="${TMPDIR:-/tmp}"
+must_quit=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
@@ -36,6 +41,7 @@ while [ $# -gt 0 ]; do
     --steps) steps=$2; shift 2 ;;
     --timeout) limit=$2; shift 2 ;;
     --keep) keep=$2; shift 2 ;;
+    --quit) must_quit=1; shift ;;
     *) echo "run.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -56,6 +62,25 @@ failing=""
 # The first line of a sanitizer's or the allocator's report in a standard error file, if any.
 report_in() {
   grep -m1 -E 'Sanitizer|runtime error:|double free|corrupted|free\(\)' "$1"
+}
+
+# The quit question as a window list line shows it (a shown McSelectYN whose text it is).
+quit_question='^0 McSelectYN 0 "ゲームを終了してもよろしいですか？" .* 1 [01]$'
+
+# The line the game ended on in a run's standard error (empty when it ended otherwise).
+ended_on() {
+  sed -n 's/.*: the game ended on line \([0-9]*\): .*/\1/p' "$1" | tail -n 1
+}
+
+# Whether the run in dir ended through a quit the monkey confirmed: the game ended on
+# the line of its 決定, the one after the window list quit-yes.txt, which shows the
+# quit question.
+confirmed_quit() {
+  local dir=$1 line
+  line=$(ended_on "$dir/stderr.txt")
+  [ -n "$line" ] && [ "$line" -gt 1 ] || return 1
+  [ "$(sed -n "$((line - 1))p" "$dir/monkey.script")" = "windows quit-yes.txt" ] || return 1
+  grep -qE "$quit_question" "$dir/quit-yes.txt" 2>/dev/null
 }
 
 # Opens every save a run made, each as the eighth slot of a save folder of its
@@ -109,16 +134,19 @@ run_seed() {
     why="crash: signal $((code - 128))"
   elif [ $code -ne 0 ]; then
     why="exit $code: $(tail -n 1 "$dir/stderr.txt")"
-  elif [ ! -f "$dir/before-save.txt" ] && [ -f "$dir/quit.txt" ]; then
+  elif confirmed_quit "$dir"; then
     check_saves "$dir"
     why=$unloaded
-    ended="ended through its quit, $loaded saves loaded"
+    ended="ended through its quit on line $(ended_on "$dir/stderr.txt"), $loaded saves loaded"
   elif [ ! -f "$dir/before-save.txt" ]; then
-    why="ended: the game ended before the save, by no quit of the monkey's"
+    why="ended: the game ended before the save, by no quit of the monkey's ($(tail -n 1 "$dir/stderr.txt"))"
   elif [ ! -f "$dir/after-load.txt" ]; then
     why="the script ended before the load"
   elif [ ! "$dir/user/D7/SYSTEM.BIN" -nt "$dir/before-save.txt" ]; then
     why="the save into the eighth slot was not written"
+  fi
+  if [ -z "$why" ] && [ -n "$must_quit" ] && [ -z "$ended" ]; then
+    why="the run did not end through a quit the monkey confirmed"
   fi
   runs=$((runs + 1))
   commands=$((commands + n))

@@ -32,6 +32,7 @@ struct Outcome {
   int code;
   std::vector<std::string> errors;
   std::string cut;  // what the program's end cut short of the script
+  std::string on;   // the line it ended on, for a script of random input
 };
 
 Outcome RunScript(TApplication& app, TestDriver& d, const std::string& text) {
@@ -41,13 +42,14 @@ Outcome RunScript(TApplication& app, TestDriver& d, const std::string& text) {
   std::vector<ScriptCommand> commands;
   std::string error;
   EXPECT_TRUE(ParseScript(lines, commands, error)) << error;
-  Outcome o{0, {}, {}};
+  Outcome o{0, {}, {}, {}};
   const auto reach = QueueScript(d, commands, [&](const std::string& e) {
     o.errors.push_back(e);
     PostQuitMessage(1);
   });
   o.code = app.Run();
   o.cut = ScriptCutShort(commands, *reach);
+  o.on = ScriptEndedOn(commands, *reach);
   return o;
 }
 
@@ -119,21 +121,24 @@ TEST(Scripts, RunAndAdvanceMoveTheVirtualClock) {
 // The program may end before the script does (its main window shut at 1 s of the clock,
 // as a player ends the game): the lines it never reached are named, an await it ended
 // included, unless the script ended it itself (quit) or said at its head that the game may
-// end first (mayend).
+// end first (mayend): such a script is told the line the program ended on.
 TEST(Scripts, AScriptTheProgramsEndCutsShortNamesTheFirstLineLeft) {
   struct Case {
     const char* script;
     const char* cut;
+    const char* on;  // the line a script of random input was told the program ended on
   };
   const Case cases[] = {
-      {"run 500\nexpect main\n", ""},
-      {"run 2000\n", ""},
-      {"run 2000\nexpect main\nscreenshot late.png\n", "the program ended before line 2: expect main"},
-      {"# a window that never comes\n\nawait later\n", "the program ended before line 3: await later"},
-      {"run 2000\nquit\n", "the program ended before line 2: quit"},
-      {"run 500\nquit\nrun 2000\nexpect main\n", ""},
-      {"mayend\nrun 2000\nexpect main\n", ""},
-      {"# random input\nmayend\nboxes input\nrun 2000\nexpect main\n", ""},
+      {"run 500\nexpect main\n", "", ""},
+      {"run 2000\n", "", ""},
+      {"run 2000\nexpect main\nscreenshot late.png\n", "the program ended before line 2: expect main", ""},
+      {"# a window that never comes\n\nawait later\n", "the program ended before line 3: await later", ""},
+      {"run 2000\nquit\n", "the program ended before line 2: quit", ""},
+      {"run 500\nquit\nrun 2000\nexpect main\n", "", ""},
+      {"mayend\nrun 2000\nexpect main\n", "", "the game ended on line 2: run 2000"},
+      {"# random input\nmayend\nboxes input\nrun 500\nawait later\nexpect main\n", "",
+       "the game ended on line 5: await later"},
+      {"mayend\nrun 500\nrun 200\n", "", ""},
   };
   for (const Case& c : cases) {
     TestDriver d;
@@ -148,6 +153,7 @@ TEST(Scripts, AScriptTheProgramsEndCutsShortNamesTheFirstLineLeft) {
     EXPECT_EQ(o.code, 0) << c.script;
     EXPECT_TRUE(o.errors.empty()) << c.script;
     EXPECT_EQ(o.cut, c.cut) << c.script;
+    EXPECT_EQ(o.on, c.on) << c.script;
   }
 }
 
@@ -197,6 +203,102 @@ TEST(Scripts, CloseClicksTheCloseBoxOfTheWindow) {
   EXPECT_NE(std::find(app.log.begin(), app.log.end(), "boxed:close"), app.log.end());
   EXPECT_FALSE(boxed->IsWindow());
   EXPECT_EQ(std::find(app.log.begin(), app.log.end(), "plain:close"), app.log.end());
+}
+
+// `drag` moves a window by its caption on the kit's input path, pressed where no other
+// window covers the caption and never on its close box (the little caption left about a
+// close box is enough): a window without a caption, or whose caption is covered, fails
+// the line and stays where it is; nothing else moves, nothing is closed.
+TEST(Scripts, DragMovesAWindowByTheCaptionBarThatShows) {
+  struct Case {
+    const char* name;
+    const char* window;
+    TRect cover;  // a window in front of both (empty: none)
+    const char* error;
+  };
+  // "boxed" stands at 420, 10 (200 x 80), its caption along its top, its close box
+  // at the right end of it; "plain" has no caption.
+  const Case cases[] = {
+      {"a captioned window", "boxed", {}, ""},
+      {"its caption covered up to its close box", "boxed", {400, 0, 605, 60}, ""},
+      {"its caption covered on the right", "boxed", {480, 0, 700, 60}, ""},
+      {"a window without a caption", "plain", {}, "line 1: \"plain\" has no caption"},
+      {"its caption covered whole", "boxed", {400, 0, 700, 60},
+       "line 1: the caption of \"boxed\" is covered"},
+      {"no such window", "none", {}, "line 1: no top-level window \"none\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDriver d;
+    QuestionApp app;
+    app.InitMainWindow();
+    app.main->Create();
+    Probe* boxed =
+        new Probe(app.log, "boxed", {420, 10, 620, 90}, app.main, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+    Probe* plain = new Probe(app.log, "plain", {420, 200, 620, 280}, app.main);
+    boxed->Create();
+    plain->Create();
+    Probe* cover = nullptr;
+    if (!c.cover.IsEmpty()) {
+      cover = new Probe(app.log, "cover", c.cover, app.main, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+      cover->Create();
+    }
+    const Outcome o = RunScript(app, d, std::string("drag ") + c.window + " 30 -5\nrun\nquit\n");
+    const bool moves = !*c.error;
+    EXPECT_EQ(o.code, moves ? 0 : 1);
+    if (moves) {
+      EXPECT_TRUE(o.errors.empty()) << o.errors[0];
+    } else {
+      ASSERT_EQ(o.errors.size(), 1u);
+      EXPECT_EQ(o.errors[0], c.error);
+    }
+    ASSERT_TRUE(boxed->IsWindow()) << "the close box was pressed";
+    EXPECT_EQ(boxed->GetWindowRect().TopLeft(), moves ? TPoint(450, 5) : TPoint(420, 10));
+    EXPECT_EQ(plain->GetWindowRect().TopLeft(), TPoint(420, 200));
+    if (cover) {
+      EXPECT_EQ(cover->GetWindowRect(), c.cover) << "the window in front moved";
+    }
+    EXPECT_TRUE(std::none_of(app.log.begin(), app.log.end(),
+                             [](const std::string& l) { return l.find(":down") != std::string::npos; }))
+        << "the press reached a window's body";
+  }
+}
+
+// `dragany` drags the N-th window whose caption shows (bottom to top, modulo their
+// count), cut so that the window stays whole on the 1024 x 768 screen: a window whose
+// caption is covered is not counted.
+TEST(Scripts, DragAnyDragsAmongTheCaptionsThatShowAndKeepsTheWindowOnTheScreen) {
+  struct Case {
+    const char* script;
+    TPoint main, low, high;  // where the windows stand after it
+  };
+  // From the bottom: the main window at 0, 0 (400 x 300), "under" wholly beneath "high",
+  // "low" at 100, 100 and "high" at 600, 300 (200 x 80 each).
+  const Case cases[] = {
+      {"dragany 1 10 20", {0, 0}, {110, 120}, {600, 300}},
+      {"dragany 2 10 20", {0, 0}, {100, 100}, {610, 320}},
+      {"dragany 5 10 20", {0, 0}, {100, 100}, {610, 320}},
+      {"dragany 2 5000 5000", {0, 0}, {100, 100}, {824, 688}},
+      {"dragany 1 -5000 -50", {0, 0}, {0, 50}, {600, 300}},
+      {"dragany 0 -10 30", {0, 30}, {100, 100}, {600, 300}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    TestDriver d;
+    QuestionApp app;
+    app.InitMainWindow();
+    app.main->Create();
+    Probe* under = new Probe(app.log, "under", {600, 300, 800, 380}, app.main, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+    Probe* low = new Probe(app.log, "low", {100, 100, 300, 180}, app.main, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+    Probe* high = new Probe(app.log, "high", {600, 300, 800, 380}, app.main, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+    for (Probe* p : {under, low, high}) p->Create();
+    const Outcome o = RunScript(app, d, std::string(c.script) + "\nrun\nquit\n");
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(app.main->GetWindowRect().TopLeft(), c.main);
+    EXPECT_EQ(under->GetWindowRect().TopLeft(), TPoint(600, 300));
+    EXPECT_EQ(low->GetWindowRect().TopLeft(), c.low);
+    EXPECT_EQ(high->GetWindowRect().TopLeft(), c.high);
+  }
 }
 
 // With `boxes input` a box nobody announced waits for the input that follows,

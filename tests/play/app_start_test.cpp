@@ -60,7 +60,8 @@ TEST_F(AppStart, TheHiddenFrameWaitsBehindTheStartDialog) {
 
 // Escape at the start dialog ends the program, and the script's later lines never run. A
 // script that had lines left has not passed: it fails (EXIT_SCRIPT_CUT_SHORT) naming the first, unless
-// it said at its head that the game may end before it (a random player's).
+// it said at its head that the game may end before it (a random player's), which is told the
+// line the game ended on.
 TEST_F(AppStart, EscapeAtTheStartDialogEndsTheProgram) {
   struct Case {
     const char* script;
@@ -73,7 +74,9 @@ TEST_F(AppStart, EscapeAtTheStartDialogEndsTheProgram) {
        "test.script: the program ended before line 3: run\n"},
       {"# the start\nrun\nkey Escape\n\nexpect StartDlg\n", EXIT_SCRIPT_CUT_SHORT,
        "test.script: the program ended before line 5: expect StartDlg\n"},
-      {"mayend\nrun\nkey Escape\nrun\nwindows late.txt\n", EXIT_GAME_ENDED, ""},
+      // A script of random input may end early, and is told where.
+      {"mayend\nrun\nkey Escape\nrun\nwindows late.txt\n", EXIT_GAME_ENDED,
+       "test.script: the game ended on line 3: key Escape\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.script), c.code) << c.script << err_;

@@ -179,14 +179,6 @@ press McSelectYN 100
                     fs::copy_options::overwrite_existing);
 }
 
-// "visible enabled" of the first window of a `windows` list whose line begins with `line`.
-std::string visible_enabled(const fs::path& list, const std::string& line) {
-  std::ifstream in(list);
-  for (std::string l; std::getline(in, l);)
-    if (l.rfind(line, 0) == 0 && l.size() >= 3) return l.substr(l.size() - 3);
-  return "none";
-}
-
 // The marker colours on the board: the acting unit's outline and a target's.
 constexpr uint32_t kActingMarker = 0xD0D000, kTargetMarker = 0xD05050;
 // Half the height of a board cell, from the top corner of its outline to its middle.
@@ -285,16 +277,16 @@ quit
   const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR);
   ASSERT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
   EXPECT_TRUE(ShowsWindow(dir / "forces.txt", U8(u8"0 ForcePalette 0 \"戦力一覧\"")));
-  EXPECT_EQ(visible_enabled(dir / "forces.txt", U8(u8"2 MButton 105 \"命令終了\"")), "1 0");
-  EXPECT_EQ(visible_enabled(dir / "forces_closed.txt", "0 ForcePalette"), "none");
-  EXPECT_EQ(visible_enabled(dir / "forces_closed.txt", U8(u8"2 MButton 105 \"命令終了\"")), "1 1");
+  EXPECT_EQ(VisibleEnabled(dir / "forces.txt", U8(u8"2 MButton 105 \"命令終了\"")), "1 0");
+  EXPECT_EQ(VisibleEnabled(dir / "forces_closed.txt", "0 ForcePalette"), "none");
+  EXPECT_EQ(VisibleEnabled(dir / "forces_closed.txt", U8(u8"2 MButton 105 \"命令終了\"")), "1 1");
   // All four generals are posted: no reserve to send out.
-  EXPECT_EQ(visible_enabled(dir / "forces_closed.txt", U8(u8"2 MButton 103 \"予備出陣\"")), "1 0");
+  EXPECT_EQ(VisibleEnabled(dir / "forces_closed.txt", U8(u8"2 MButton 103 \"予備出陣\"")), "1 0");
   // The marks: the unit waits for its target (the army's orders wait with it,
   // the forces may be looked at), its own cell outlined in yellow, the targets in red.
-  EXPECT_EQ(visible_enabled(dir / "targets.txt", U8(u8"2 MButton 105 \"命令終了\"")), "1 0");
-  EXPECT_EQ(visible_enabled(dir / "targets.txt", U8(u8"2 MButton 100 \"全軍進撃\"")), "1 0");
-  EXPECT_EQ(visible_enabled(dir / "targets.txt", U8(u8"2 MButton 104 \"戦力一覧\"")), "1 1");
+  EXPECT_EQ(VisibleEnabled(dir / "targets.txt", U8(u8"2 MButton 105 \"命令終了\"")), "1 0");
+  EXPECT_EQ(VisibleEnabled(dir / "targets.txt", U8(u8"2 MButton 100 \"全軍進撃\"")), "1 0");
+  EXPECT_EQ(VisibleEnabled(dir / "targets.txt", U8(u8"2 MButton 104 \"戦力一覧\"")), "1 1");
   const Surface before = ReadPng(dir / "turn.png"), marked = ReadPng(dir / "markers.png");
   EXPECT_EQ(on_board(before, kActingMarker), 0);
   EXPECT_GT(on_board(marked, kActingMarker), 150) << "the acting unit's cell";
@@ -310,7 +302,7 @@ quit
   EXPECT_TRUE(ShowsWindow(dir / "siege.txt", U8(u8"1 BattleClient 0 \"合戦\" 7 66 640 395")));
   // The attacker's commands are shown, and closed to the defending player.
   for (const char8_t* button : {u8"106 \"強襲\"", u8"107 \"内応\"", u8"108 \"包囲\"", u8"109 \"退却\""})
-    EXPECT_EQ(visible_enabled(dir / "terms.txt", "2 MButton " + U8(button)), "1 0") << U8(button);
+    EXPECT_EQ(VisibleEnabled(dir / "terms.txt", "2 MButton " + U8(button)), "1 0") << U8(button);
   EXPECT_TRUE(ShowsWindow(dir / "terms.txt", "0 McSelectYN"));
   bool fled = false;
   for (int i = 0; i < 10 && !fled; ++i) {
@@ -347,7 +339,7 @@ quit
 )");
   const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR);
   ASSERT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
-  EXPECT_EQ(visible_enabled(dir / "targets.txt", U8(u8"2 MButton 105 \"命令終了\"")), "1 0") << "the target choice";
+  EXPECT_EQ(VisibleEnabled(dir / "targets.txt", U8(u8"2 MButton 105 \"命令終了\"")), "1 0") << "the target choice";
   EXPECT_FALSE(ShowsWindow(dir / "after.txt", "0 BattlePalette")) << "the battle is over";
   EXPECT_TRUE(ShowsWindow(dir / "after.txt", "0 TDecoratedMDIFrame")) << "the game goes on";
 }

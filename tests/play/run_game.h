@@ -196,6 +196,15 @@ inline bool ShowsWindow(const std::filesystem::path& list, const std::string& li
   return false;
 }
 
+// "visible enabled" (each 0 or 1) of the first window of a list written by a script's
+// `windows` step whose line begins with `line`, "none" when there is none.
+inline std::string VisibleEnabled(const std::filesystem::path& list, const std::string& line) {
+  std::ifstream in(list);
+  for (std::string l; std::getline(in, l);)
+    if (l.rfind(line, 0) == 0 && l.size() >= 3) return l.substr(l.size() - 3);
+  return "none";
+}
+
 // The screen rectangle of the first window of the class in a list written by a script's
 // `windows` step (a line ends in its x, y, width and height, then two flags).
 inline std::optional<TRect> ListedRect(const std::filesystem::path& list, const std::string& cls) {

@@ -1,6 +1,7 @@
 // The headless machine and the test driver.
 #include "platform/headless/headless.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -25,10 +26,9 @@ bool Before(uint32_t a, uint32_t b) { return int32_t(a - b) < 0; }
 
 std::string Title(const TWindow& w) { return w.GetCaption(); }
 
-// A point where a click reaches top-level window w, on its caption when any of
-// it shows (a click there only brings the window forward), else on its body;
-// none when the windows in front of it cover both.
-std::optional<TPoint> ShowingPoint(TWindow& w) {
+// A point of top-level window w's caption bar (not its close box) that no
+// window in front of it covers; none when it has no caption or all of it is covered.
+std::optional<TPoint> CaptionPoint(const TWindow& w) {
   const TRect r = w.GetWindowRect();
   const TRect client = w.ClientRectInWindow().OffsetBy(r.left, r.top);
   // The band above the client holds the caption, with the frame and the close box.
@@ -36,6 +36,16 @@ std::optional<TPoint> ShowingPoint(TWindow& w) {
     for (int y = part.top; y < part.bottom; ++y)
       for (int x = part.left; x < part.right; ++x)
         if (chrome::HitTest(w, {x, y}) == chrome::Hit::Caption) return TPoint{x, y};
+  return std::nullopt;
+}
+
+// A point where a click reaches top-level window w, on its caption when any of
+// it shows (a click there only brings the window forward), else on its body;
+// none when the windows in front of it cover both.
+std::optional<TPoint> ShowingPoint(TWindow& w) {
+  if (const std::optional<TPoint> at = CaptionPoint(w)) return at;
+  const TRect r = w.GetWindowRect();
+  const TRect client = w.ClientRectInWindow().OffsetBy(r.left, r.top);
   const std::vector<TRect> body = ShownParts(w, client);
   if (body.empty()) return std::nullopt;
   return TPoint{(body[0].left + body[0].right) / 2, (body[0].top + body[0].bottom) / 2};
@@ -246,6 +256,57 @@ bool TestDriver::CloseBox(const std::string& window) {
   const TPoint at = w->GetWindowRect().TopLeft();
   Click({at.x + (box.left + box.right) / 2, at.y + (box.top + box.bottom) / 2});
   return true;
+}
+
+namespace {
+// A caption drag on the kit's input path: the mouse onto the caption point, the
+// button down, the mouse moved by `by`, the button up.
+void PostDrag(TPoint at, TPoint by) {
+  InputEvent e;
+  e.point = at;
+  PostInput(e);
+  e.kind = InputEvent::LButtonDown;
+  PostInput(e);
+  e.kind = InputEvent::MouseMove;
+  e.point = at + by;
+  PostInput(e);
+  e.kind = InputEvent::LButtonUp;
+  PostInput(e);
+}
+}  // namespace
+
+bool TestDriver::Drag(const std::string& window, TPoint by) {
+  TWindow* w = TopLevel(window);
+  if (!w) {
+    Fail("no top-level window \"" + SjisToUtf8(window) + "\"");
+    return false;
+  }
+  const std::optional<TPoint> at = CaptionPoint(*w);
+  if (!at) {
+    // Built in steps: GCC 12 at -O3 reports a false overlap for the literal put first.
+    std::string what = w->CaptionHeight() == 0 ? "" : "the caption of ";
+    what.append(1, '"').append(SjisToUtf8(window)).append(w->CaptionHeight() == 0 ? "\" has no caption" : "\" is covered");
+    Fail(what);
+    return false;
+  }
+  PostDrag(*at, by);
+  if (AtTopLevel()) Settle();
+  return true;
+}
+
+void TestDriver::DragAny(unsigned n, TPoint by) {
+  std::vector<std::pair<const TWindow*, TPoint>> captions;
+  for (const TWindow* t : TopLevelWindows())
+    if (t->CaptionHeight() > 0)
+      if (const std::optional<TPoint> at = CaptionPoint(*t)) captions.emplace_back(t, *at);
+  if (captions.empty()) return;
+  const auto& [w, at] = captions[n % captions.size()];
+  // The offset that keeps the whole window on the screen (none for a window larger than it).
+  const TRect r = w->GetWindowRect();
+  const TSize screen = ScreenSize();
+  auto kept = [](int d, int lo, int hi) { return hi < lo ? 0 : std::clamp(d, lo, hi); };
+  PostDrag(at, {kept(by.x, -r.left, screen.cx - r.right), kept(by.y, -r.top, screen.cy - r.bottom)});
+  if (AtTopLevel()) Settle();
 }
 
 void TestDriver::Key(UINT vk, bool alt) {

@@ -85,6 +85,16 @@ class TestDriver {
   bool Press(const std::string& window, int id);
   // A click on the close box of a top-level window named by title or class.
   bool CloseBox(const std::string& window);
+  // Drags a top-level window named by title or class by its caption, as a player
+  // does: the button pressed on a point of its caption bar that no other window
+  // covers (never its close box), the mouse moved by `by`, the button let go. The
+  // kit decides what the drag does (a window behind a modal one stays, with a beep).
+  // Fails when there is no such window, it has no caption or its caption is covered.
+  bool Drag(const std::string& window, TPoint by);
+  // The same for the n-th (n taken modulo their count) visible top-level window
+  // whose caption shows, by `by` cut so that the window stays on the screen; nothing
+  // when no caption shows.
+  void DragAny(unsigned n, TPoint by);
   // Keys by name: "Return", "Escape", "F1".."F12", "Alt+F4", "Alt+F" (a mnemonic),
   // "Alt" alone, "Up", "Down", "Left", "Right", letters, digits.
   bool Key(const std::string& name);

@@ -80,6 +80,7 @@ std::shared_ptr<const ScriptReach> QueueScript(TestDriver& driver, const std::ve
     driver.Then([&driver, current, reach, closers, c = commands[n], n] {
       // The commands before have run: an await or an unwind is over once the next begins.
       reach->done = n;
+      reach->begun = n + 1;
       *current = c.line;
       if (c.name != "await" && c.name != "unwind") reach->done = n + 1;
       const auto& a = c.args;
@@ -109,6 +110,10 @@ std::shared_ptr<const ScriptReach> QueueScript(TestDriver& driver, const std::ve
         closers->push_back({a[0], click, {num(1), num(2)}});
       } else if (c.name == "unwind") {
         Unwind(driver, UINT(num(0)), closers, 0);
+      } else if (c.name == "drag") {
+        driver.Drag(a[0], {num(1), num(2)});
+      } else if (c.name == "dragany") {
+        driver.DragAny(unsigned(num(0)), {num(1), num(2)});
       } else if (c.name == "poke") {
         driver.Poke(unsigned(num(0)));
       } else if (c.name == "await") {
@@ -143,10 +148,21 @@ std::shared_ptr<const ScriptReach> QueueScript(TestDriver& driver, const std::ve
   return reach;
 }
 
+namespace {
+// "N: COMMAND ARGS", the arguments in UTF-8.
+std::string LineText(const ScriptCommand& c) {
+  std::string line = std::to_string(c.line) + ": " + c.name;
+  for (const std::string& a : c.args) line.append(1, ' ').append(SjisToUtf8(a));
+  return line;
+}
+}  // namespace
+
 std::string ScriptCutShort(const std::vector<ScriptCommand>& commands, const ScriptReach& reach) {
   if (reach.ended || reach.mayEnd || reach.done >= commands.size()) return "";
-  const ScriptCommand& c = commands[reach.done];
-  std::string line = c.name;
-  for (const std::string& a : c.args) line.append(1, ' ').append(SjisToUtf8(a));
-  return "the program ended before line " + std::to_string(c.line) + ": " + line;
+  return "the program ended before line " + LineText(commands[reach.done]);
+}
+
+std::string ScriptEndedOn(const std::vector<ScriptCommand>& commands, const ScriptReach& reach) {
+  if (reach.ended || !reach.mayEnd || reach.done >= commands.size() || reach.begun == 0) return "";
+  return "the game ended on line " + LineText(commands[reach.begun - 1]);
 }

@@ -6,6 +6,12 @@
 //   click X Y           a left click at a screen point (rclick: right)
 //   clickin WINDOW X Y  a left click at a client point of a window
 //   press WINDOW ID     a click on control ID inside a top-level window
+//   drag WINDOW DX DY   drags a top-level window by DX DY by its caption, as a player
+//                       does (pressed where no other window covers it, never on its close
+//                       box); fails when it has no caption or its caption is covered
+//   dragany N DX DY     drags the N-th (modulo their count) visible top-level window
+//                       whose caption shows, by DX DY cut to keep it on the screen
+//                       (random input; nothing when no caption shows)
 //   key NAME            Return, Escape, F1, F4, Alt+F4, a letter or a digit
 //   answer ANSWER       the next message box gets ok, cancel, yes or no
 //   expect WINDOW       fails unless a visible window of that title or class exists
@@ -36,7 +42,8 @@
 //
 // A script runs whole: when the program ends before its last line has run (the game left
 // at its start, or ended by a click), the lines left over are a failure of the script,
-// unless it ended the program itself (quit, signal) or said mayend.
+// unless it ended the program itself (quit, signal) or said mayend; a script that said
+// mayend is told the line the program ended on.
 //
 // WINDOW is a title (UTF-8; quoted when it holds blanks) or a class name. Blank
 // lines and lines starting with '#' are skipped.
@@ -66,6 +73,7 @@ struct ScriptReach {
   size_t done = 0;      // commands run (an await or an unwind once its wait is over)
   bool ended = false;   // the script ended the program itself: its end, quit or signal
   bool mayEnd = false;  // it said mayend
+  size_t begun = 0;     // the commands begun: the last of them is the one the program was at
 };
 
 // Queues the commands as steps of the driver. A failing command (or anything
@@ -79,3 +87,9 @@ std::shared_ptr<const ScriptReach> QueueScript(TestDriver& driver, const std::ve
 // "the program ended before line N: COMMAND", or empty when the script ran whole,
 // ended the program itself or said mayend.
 std::string ScriptCutShort(const std::vector<ScriptCommand>& commands, const ScriptReach& reach);
+
+// Once the program has ended: for a script that said mayend and that the program's
+// end cut short, the line the program ended on (the last command begun: the click
+// that ended the game, an await it ended) as "the game ended on line N: COMMAND";
+// empty for any other script or end.
+std::string ScriptEndedOn(const std::vector<ScriptCommand>& commands, const ScriptReach& reach);

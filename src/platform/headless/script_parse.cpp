@@ -18,7 +18,7 @@ struct Shape {
 const Shape kShapes[] = {
     {"run", 1, false, true, false},     {"advance", 1, false, false, false}, {"click", 2, false, false, false},
     {"rclick", 2, false, false, false}, {"clickin", 2, true, false, false},  {"press", 1, true, false, false},
-    {"close", 0, true, false, false},
+    {"close", 0, true, false, false},   {"drag", 2, true, false, false},     {"dragany", 3, false, false, false},
     {"key", 0, false, false, true},     {"answer", 0, false, false, true},   {"expect", 0, true, false, false},
     {"await", 0, true, false, false},   {"boxes", 0, false, false, true},    {"closer", 1, true, false, false},
     {"rcloser", 2, true, false, false}, {"lcloser", 2, true, false, false}, {"unwind", 1, false, false, false}, {"poke", 1, false, false, false},
@@ -99,13 +99,15 @@ bool ParseScript(const std::vector<std::string>& lines, std::vector<ScriptComman
       }
       cmd.args = rest;
     } else {
-      const bool negative = cmd.name == "click" || cmd.name == "rclick" || cmd.name == "clickin";
+      const bool negative =
+          cmd.name == "click" || cmd.name == "rclick" || cmd.name == "clickin" || cmd.name == "drag" || cmd.name == "dragany";
       size_t nums = (shape->optional && rest.empty()) ? 0 : size_t(shape->numbers);
       // await's control id: a number after the window's name.
       if (cmd.name == "await") nums = rest.size() >= 2 && IsNumber(rest.back(), false) ? 1 : 0;
       if (rest.size() < nums) return bad("needs " + std::to_string(shape->numbers) + " numbers");
       for (size_t i = rest.size() - nums; i < rest.size(); ++i)
-        if (!IsNumber(rest[i], negative)) return bad("\"" + rest[i] + "\" is not a number");
+        if (!IsNumber(rest[i], negative && !(cmd.name == "dragany" && i + nums == rest.size())))
+          return bad("\"" + rest[i] + "\" is not a number");
       std::string window;
       for (size_t i = 0; i + nums < rest.size(); ++i) window += (i ? " " : "") + rest[i];
       if (shape->window == window.empty()) return bad(shape->window ? "needs a window" : "too many arguments");
