@@ -150,16 +150,16 @@ int GunListClient::RowPicture(int row) const {
 }
 
 void GunListClient::RowClicked(int row) {
-  GunListPalette* frame = GunListPal;
+  // The report may be closed while the castle blinks, and another opened since.
+  const WindowRef frame(GunListPal);
   const uint16_t c = corps_of_row(row);
   if (c != NONE16 && valid_castle(G[c].castle)) {
     const uint16_t castle = G[c].castle;
     kuni_change(siro_to_kuni(castle));
-    if (frame) frame->ShowWindow(SW_HIDE);
+    if (TWindow* f = frame.Get()) f->ShowWindow(SW_HIDE);
     if (SubMapC) SubMapC->BlinkSiro(castle);
   }
-  // The report may have been closed while the castle blinked.
-  if (frame && GunListPal == frame) close_report(frame);
+  if (TWindow* f = frame.Get(); f && f == GunListPal) close_report(f);
 }
 
 void GunListClient::SetupWindow() {

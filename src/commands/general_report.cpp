@@ -100,16 +100,16 @@ void BListClient::HeaderClicked(int id) {
 void BListClient::RowClicked(int row) {
   const int shownIndex = LST_TOP + row;
   const int index = (SORT_TYPE & SORT_REVERSED) ? last_ - shownIndex : shownIndex;
-  BListPalette* frame = BListPal;
+  // The report may be closed while the castle blinks, and another opened since.
+  const WindowRef frame(BListPal);
   const uint16_t g = index >= 0 && index < LST_ROWS ? LST[index].id : NONE16;
   if (valid_general(g) && valid_corps(B[g].corps) && valid_castle(G[B[g].corps].castle)) {
     const uint16_t castle = G[B[g].corps].castle;
     kuni_change(siro_to_kuni(castle));
-    if (frame) frame->ShowWindow(SW_HIDE);
+    if (TWindow* f = frame.Get()) f->ShowWindow(SW_HIDE);
     if (SubMapC) SubMapC->BlinkSiro(castle);
   }
-  // The report may have been closed while the castle blinked.
-  if (frame && BListPal == frame) close_report(frame);
+  if (TWindow* f = frame.Get(); f && f == BListPal) close_report(f);
 }
 
 void BListClient::SetupWindow() {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <set>
 
 #include "screen/palette_group.h"
 #include "commands/info_windows.h"
@@ -36,12 +35,6 @@ constexpr TSize kScroll{20, 200};
 constexpr TSize kFooter{80, 20};
 constexpr UINT kMiddleButton = 0x0010;  // the middle button held, in a mouse message
 
-// The list palettes alive: a deferred close finds out whether its palette is still there.
-std::set<ListPalette*>& live_palettes() {
-  static std::set<ListPalette*> live;
-  return live;
-}
-
 TColor colour_of_code(uint8_t code) {
   switch (code) {
     case 2: return TColor(255, 0, 0);
@@ -64,9 +57,8 @@ const ListLayout& list_layout(ListKind kind) { return kLayouts[int(kind)]; }
 
 void close_list_palette_later(ListPalette* palette) {
   if (!palette) return;
-  PostToUiThread([palette] {
-    if (live_palettes().count(palette)) delete palette;
-  });
+  // The palette may be gone by then (and another made at its place).
+  PostToUiThread([palette = WindowRef(palette)] { delete palette.Get(); });
 }
 
 // ---- client ---------------------------------------------------------------------------------
@@ -292,9 +284,8 @@ void ListClient::EvVScroll(UINT code, UINT thumbPos, HWND hWndCtl) {
 }
 
 ListPalette* palette_of(const ListClient* client) {
-  for (ListPalette* p : live_palettes())
-    if (p->Client() == client) return p;
-  return nullptr;
+  auto* p = client ? dynamic_cast<ListPalette*>(client->GetParent()) : nullptr;
+  return p && p->Client() == client ? p : nullptr;
 }
 
 void ListClient::CloseList() {
@@ -375,14 +366,12 @@ ListPalette::ListPalette(TWindow* parent, const char* caption, ListClient* clien
                    caption, client, shrinkToClient, captionHeight, popupPalette, module),
       client_(client) {
   Attr.Style = (Attr.Style & ~(WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) | WS_POPUP;
-  live_palettes().insert(this);
   ListViewNow = client;
 }
 
 void ListPalette::EvClose() { client_->CancelClicked(); }
 
 ListPalette::~ListPalette() {
-  live_palettes().erase(this);
   Destroy();
   castle_map_mode(0);
   castle_mark(-1);

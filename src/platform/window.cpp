@@ -42,14 +42,15 @@ BusyGuard::~BusyGuard() {
   if (!ws.deferredFree.empty() && !ws.Busy(w_) && ws.deferredFree.erase(w_)) ::operator delete(const_cast<void*>(w_));
 }
 
-WindowList::WindowList(const std::vector<TWindow*>& windows)
-    : ws_(WindowSystem::Get()), windows_(windows), deletions_(ws_.deletions), madeBefore_(ws_.nextSerial) {}
+uint64_t WindowRef::deleted_ = 0;
 
-TWindow* WindowList::operator[](size_t i) const {
-  TWindow* w = windows_[i];
-  if (ws_.deletions == deletions_) return w;
-  const auto it = ws_.living.find(w);
-  return it != ws_.living.end() && it->second < madeBefore_ ? w : nullptr;
+TWindow* WindowRef::Recheck() const {
+  if (!w_) return nullptr;
+  const auto& living = WindowSystem::Get().living;
+  const auto it = living.find(w_);
+  if (it == living.end() || it->second != serial_) return nullptr;
+  deletions_ = deleted_;  // it stood after every deletion so far
+  return w_;
 }
 
 void* TWindow::operator new(std::size_t size) {
@@ -68,17 +69,18 @@ void TWindow::operator delete(void* p) {
   ::operator delete(p);
 }
 
-TWindow::TWindow(TWindow* parent, const char* title, TModule*) : parent_(parent), title_(title ? title : "") {
+TWindow::TWindow(TWindow* parent, const char* title, TModule*)
+    : parent_(parent), title_(title ? title : ""), serial_(WindowSystem::Get().nextSerial++) {
   auto& ws = WindowSystem::Get();
-  ws.living.emplace(this, ws.nextSerial++);
+  ws.living.emplace(this, serial_);
   if (parent_) parent_->children_.push_back(this);
 }
 
 TWindow::~TWindow() {
-  // From here on a walk that held this window passes over it.
+  // From here on a reference to this window answers null.
   auto& ws = WindowSystem::Get();
   ws.living.erase(this);
-  ++ws.deletions;
+  ++WindowRef::deleted_;
   if (IsWindow()) Destroy();
   // Only the children made with new go with the window; the others (a question
   // on its asker's stack, a window whose modal run still has to return) are
@@ -167,12 +169,13 @@ bool TWindow::Create() {
   update_ = GetClientRect();
   erasePending_ = true;
   {
+    // The set-up, or the first size and move it is told of, may delete it.
     BusyGuard guard(dynamic_cast<const void*>(this));
     SetupWindow();
-    if (!handle_) return false;
+    if (guard.Deleted() || !handle_) return false;
     NotifyMoved(true, true);
+    if (guard.Deleted() || !handle_) return false;
   }
-  if (!handle_) return false;
   if ((Attr.Style & WS_VISIBLE) && !IsChild()) ws.Activate(this, false);
   ws.screenDirty = true;
   return true;

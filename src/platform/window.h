@@ -260,6 +260,7 @@ class TWindow {
 
  private:
   friend struct WindowSystem;
+  friend class WindowRef;
   void Link();
   void Unlink();
   void CreateChildren();
@@ -271,6 +272,7 @@ class TWindow {
   // Whether the destructor deletes this child: made with new and not in a modal run.
   bool DeletedWithParent() const;
 
+  const uint64_t serial_;  // which window this is: never given twice, unlike its storage
   HWND handle_ = 0;
   std::vector<TWindow*> children_;
   bool modal_ = false;
@@ -289,6 +291,27 @@ class TWindow {
   // its own constructor ran is named again once it is whole.
   mutable std::string className_;
   mutable const std::type_info* classNamed_ = nullptr;
+};
+
+// A weak reference to a window: taken of a window, it answers that window as
+// long as the object lives, and null once it has been deleted (never a window
+// made since at the freed one's storage). For whoever keeps a window across a
+// wait or a call that may delete it; whether it still shows on the screen is
+// its handle's question (IsWindow). While no window at all has been deleted
+// since it was last asked, it answers without a look-up.
+class WindowRef {
+ public:
+  WindowRef() = default;
+  explicit WindowRef(TWindow* w) : w_(w), serial_(w ? w->serial_ : 0), deletions_(deleted_) {}
+  TWindow* Get() const { return deletions_ == deleted_ ? w_ : Recheck(); }
+
+ private:
+  friend class TWindow;
+  TWindow* Recheck() const;  // some window was deleted since it was last asked
+  static uint64_t deleted_;  // windows deleted so far
+  TWindow* w_ = nullptr;
+  uint64_t serial_ = 0;
+  mutable uint64_t deletions_ = 0;  // windows deleted so far when it was last asked
 };
 
 // The screen: every window in z-order, composed into one picture.

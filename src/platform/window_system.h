@@ -73,11 +73,10 @@ struct WindowSystem {
   // Windows made with new (their storage), for the parent's destructor.
   std::unordered_set<const void*> heapWindows;
   // Every window object from its constructor to its destructor, with the serial
-  // number it was made with (never given twice, unlike its storage), and how
-  // many have been deleted so far.
+  // number it was made with (never given twice, unlike its storage): what a
+  // WindowRef asks once some window has been deleted since it last asked.
   std::unordered_map<const TWindow*, uint64_t> living;
   uint64_t nextSerial = 1;
-  uint64_t deletions = 0;
   struct TimedSource {
     int id;
     std::function<std::optional<uint32_t>()> next;
@@ -112,21 +111,17 @@ struct WindowSystem {
 };
 
 // The windows of a list taken for a walk whose calls may run a modal loop or
-// deliver input, and so delete some of them on the way. While no window has been
-// deleted since the list was taken, every one still stands; after that, one
-// stands while a window made before the list lives at its place (never one made
-// since, which may have taken a deleted window's storage).
+// deliver input, and so delete some of them on the way: each is null once it
+// has been deleted (never a window made since at its storage).
 class WindowList {
  public:
-  explicit WindowList(const std::vector<TWindow*>& windows);
+  explicit WindowList(const std::vector<TWindow*>& windows) : windows_(windows.begin(), windows.end()) {}
   size_t size() const { return windows_.size(); }
   // The i-th window, or null once it has been deleted.
-  TWindow* operator[](size_t i) const;
+  TWindow* operator[](size_t i) const { return windows_[i].Get(); }
 
  private:
-  const WindowSystem& ws_;
-  std::vector<TWindow*> windows_;
-  uint64_t deletions_, madeBefore_;
+  std::vector<WindowRef> windows_;
 };
 
 // Keeps a window's storage alive while one of its handlers runs (or a call of its

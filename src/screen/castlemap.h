@@ -9,7 +9,6 @@
 // while SubMapC is not null.
 #pragma once
 #include <cstdint>
-#include <memory>
 
 #include "platform/mdi.h"
 #include "platform/tooltip.h"
@@ -148,9 +147,6 @@ class McSubMapClient : public TWindow {
   int lastClicked_ = -1;
   TTooltip* tooltip_ = nullptr;
   int tipCastle_ = -1;
-  // Lives as long as the client: a blink checks it after each wait, because
-  // the window may be deleted while the wait runs (a switch of map size).
-  std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 class McSubMap : public MapFrame {

@@ -98,7 +98,7 @@ void McSubMapClient::BlinkSiro(int castle) {
   if (!Stampable() || castle < 0 || castle >= SIRO_MAX) return;
   MsSiroPara p;
   MakeSiroPara(castle, p);
-  const std::weak_ptr<char> alive = alive_;
+  const WindowRef alive(this);
   for (int step = 0; step < SIRO_BLINK_STEPS; ++step) {
     if (step % 2 == 0) {
       put_siro_sub_mono(p);
@@ -109,7 +109,7 @@ void McSubMapClient::BlinkSiro(int castle) {
     Invalidate(false);
     msg_wait(SIRO_BLINK_WAIT);
     // The wait runs the menu: the map may have been replaced meanwhile.
-    if (alive.expired()) return;
+    if (!alive.Get()) return;
   }
 }
 

@@ -144,6 +144,33 @@ TEST_F(CorpsReport, RowClickGoesToTheCastleAndCloses) {
   EXPECT_EQ(RunCommandNo, -1);
 }
 
+// The report shut and opened again while the row click goes to its castle: the
+// new report stays open, even made in the old one's storage.
+TEST_F(CorpsReport, RowClickLeavesAReportOpenedAgainMeanwhile) {
+  Start(10);
+  ASSERT_TRUE(GunListPal);
+  const void* first = GunListPal;
+  KUNI_CSR0 = uint8_t(siro_to_kuni(G[LST[3].id].castle) == 2 ? 0 : 2);
+  // The hook is a plain function: what it opened is kept here.
+  static const GunListPalette* again;
+  again = nullptr;
+  CommandScreen.disp_kuni_wind = [] {
+    if (again) return;
+    delete GunListPal;
+    run_command(10);
+    again = GunListPal;
+  };
+  TRect r;
+  glist_row_rect(3, r);
+  ASSERT_TRUE(driver.ClickIn("GunListClient", {r.left, r.top}));
+  driver.Run();
+  ASSERT_NE(again, nullptr);
+  if (again != first) GTEST_SKIP() << "the allocator did not hand the shut report's storage out again at once";
+  EXPECT_TRUE(GunListPalFlag);
+  EXPECT_EQ(GunListPal, again);
+  EXPECT_TRUE(GunListPal && GunListPal->IsWindowVisible());
+}
+
 TEST_F(CorpsReport, RowGeometryAndColours) {
   struct Case {
     TPoint p;

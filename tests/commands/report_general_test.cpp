@@ -297,6 +297,35 @@ TEST_F(GeneralReport, RowClickMovesTheCursorAndCloses) {
   (void)c;
 }
 
+// The report shut and opened again while the row click goes to its castle (as
+// the player may under the castle's blink): the new report stays open, even
+// made in the old one's storage.
+TEST_F(GeneralReport, RowClickLeavesAReportOpenedAgainMeanwhile) {
+  Start(11);
+  ASSERT_TRUE(BListPal);
+  const void* first = BListPal;
+  const uint16_t g = LST[3].id;
+  KUNI_CSR0 = siro_to_kuni(G[B[g].corps].castle) == 0 ? 2 : 0;
+  // The hook is a plain function: what it opened is kept here.
+  static const BListPalette* again;
+  again = nullptr;
+  CommandScreen.disp_kuni_wind = [] {
+    if (again) return;
+    delete BListPal;
+    run_command(11);
+    again = BListPal;
+  };
+  TRect r;
+  blist_row_rect(3, r);
+  ASSERT_TRUE(driver.ClickIn("BListClient", {r.left, r.top}));
+  driver.Run();
+  ASSERT_NE(again, nullptr);
+  if (again != first) GTEST_SKIP() << "the allocator did not hand the shut report's storage out again at once";
+  EXPECT_TRUE(BListPalFlag);
+  EXPECT_EQ(BListPal, again);
+  EXPECT_TRUE(BListPal && BListPal->IsWindowVisible());
+}
+
 TEST_F(GeneralReport, HoverFollowsTheMouseUnlessAButtonIsHeld) {
   Start(11);
   ASSERT_TRUE(BListPal);

@@ -84,7 +84,7 @@ const NotGameState kNotGameState[] = {
       "commands/corps_report.cpp:GunListPal", "commands/general_report.cpp:BListPal",
       "commands/list_tables.cpp:ClanGridNow", "commands/list_tables.cpp:ListViewNow",
       "commands/list_window.cpp:ListPal", "commands/list_window.cpp:ListPal2",
-      "commands/list_window.cpp:live_palettes()::live", "commands/organise_window.cpp:OrganizePal",
+      "commands/organise_window.cpp:OrganizePal",
       "battle/battle_state.cpp:BattlePal", "battle/battle_state.cpp:BattleClientPointer",
       "battle/battle_state.cpp:BPanel", "app/help_window.cpp:HelpWin", "app/r7app.cpp:App"}},
     {"the map windows' measures, taken by each map as it is made",

@@ -5,6 +5,10 @@
 // its close box is clicked.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <utility>
+
+#include "platform/mdi.h"
 #include "platform/msgbox.h"
 #include "window_probe.h"
 
@@ -21,7 +25,7 @@ class Part : public Probe {
   }
   ~Part() override { --alive_; }
   std::function<bool()> onCanClose;
-  std::function<void()> onSetup, onDestroy, onShow, onMoving;
+  std::function<void()> onSetup, onDestroy, onShow, onMoving, onSize, onMove, onEnable, onKillFocus;
 
   // Its children first, then its own question, as the game's client asks.
   bool CanClose() override { return TWindow::CanClose() && (!onCanClose || onCanClose()); }
@@ -35,6 +39,38 @@ class Part : public Probe {
   void EvShowWindow(bool, UINT) override {
     if (onShow) onShow();
   }
+  void EvWindowPosChanging(WINDOWPOS&) override {
+    if (onMoving) onMoving();
+  }
+  void EvSize(UINT, const TSize&) override {
+    if (onSize) onSize();
+  }
+  void EvMove(const TPoint&) override {
+    if (onMove) onMove();
+  }
+  void EvKillFocus(HWND) override {
+    if (onKillFocus) onKillFocus();
+  }
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg != WM_ENABLE || !onEnable) return Probe::WindowProc(msg, wp, lp);
+    onEnable();
+    return 0;
+  }
+
+ private:
+  int& alive_;
+};
+
+// A child frame of an MDI client that counts its kind alive and lets a test act
+// as it is activated.
+class Sheet : public TMDIChild {
+ public:
+  Sheet(TMDIClient& client, const char* title, int x, int& alive) : TMDIChild(client, title), alive_(alive) {
+    Attr.X = x, Attr.W = 200, Attr.H = 150;
+    ++alive_;
+  }
+  ~Sheet() override { --alive_; }
+  std::function<void()> onMoving;
   void EvWindowPosChanging(WINDOWPOS&) override {
     if (onMoving) onMoving();
   }
@@ -90,10 +126,20 @@ struct Scene {
   void AskerAsks(int answer) {
     asker->onCanClose = [this, answer] { return Ask(d, log, [this] { ShutHelper(); }, answer) == 1; };
   }
-  void DeleteFrame() {
-    delete frame;
-    frame = nullptr;
+  void DeleteFrame() { delete std::exchange(frame, nullptr); }
+  // A client with two sheets, the second active, for the MDI rows.
+  TMDIClient* client = nullptr;
+  Sheet *first = nullptr, *second = nullptr;
+  void MakeSheets() {
+    client = new TMDIClient;
+    client->Attr.W = 600, client->Attr.H = 400;
+    first = new Sheet(*client, "first", 0, alive);
+    second = new Sheet(*client, "second", 300, alive);
+    client->Create();
+    client->ActivateChild(second);
   }
+  // Why the row could not be tried here (it is then skipped).
+  const char* skip = nullptr;
 };
 
 struct Case {
@@ -185,6 +231,114 @@ const Case kCases[] = {
        return true;
      },
      true, 2},
+    // The rows below delete a window under its own question or by its own
+    // handler, each behind no other check than the one it names.
+    {"CanCloseStopsWhenDeleted", "the frame asked whether it may close, deleted under its child's question before its own",
+     [](Scene& s) {
+       s.Make();
+       s.asker->onCanClose = [&] { return Ask(s.d, s.log, [&] { s.DeleteFrame(); }, 1) == 1; };
+       s.frame->onCanClose = [] { return true; };
+       Part* frame = s.frame;
+       return frame->CanClose();
+     },
+     false, 0},
+    {"CloseWindowDeletedUnderItsOwnQuestion", "the frame closed, deleted under its own question",
+     [](Scene& s) {
+       s.Make();
+       s.frame->onCanClose = [&] { return Ask(s.d, s.log, [&] { s.DeleteFrame(); }, 1) == 1; };
+       s.frame->CloseWindow();
+       return s.frame == nullptr;
+     },
+     true, 0},
+    {"CloseWindowShutAndMadeAgainUnderItsOwnQuestion", "the frame closed, shut and made again under its own question",
+     [](Scene& s) {
+       s.Make();
+       s.frame->onCanClose = [&] {
+         return Ask(s.d, s.log, [&] { s.frame->Destroy(), s.frame->Create(); }, 1) == 1;
+       };
+       s.frame->CloseWindow();
+       return s.frame->IsWindow() && s.asker->IsWindow();
+     },
+     true, 3},
+    {"DestroyDeletedByItsOwnHandler", "the frame destroyed, and deleted by its own WM_DESTROY handler",
+     [](Scene& s) {
+       s.Make();
+       s.frame->onDestroy = [&] { s.DeleteFrame(); };
+       s.frame->Destroy();
+       return s.frame == nullptr;
+     },
+     true, 0},
+    {"CreateDeletedByItsFirstSize", "the frame made, and deleted by its own WM_SIZE handler as it is made",
+     [](Scene& s) {
+       s.frame->onSize = [&] { s.DeleteFrame(); };
+       return !s.frame->Create() && s.frame == nullptr;
+     },
+     true, 0},
+    {"CreateDeletedByItsFirstMove", "the frame made, and deleted by its own WM_MOVE handler as it is made",
+     [](Scene& s) {
+       s.frame->onMove = [&] { s.DeleteFrame(); };
+       return !s.frame->Create() && s.frame == nullptr;
+     },
+     true, 0},
+    {"EnableWindowDeletedByItsOwnHandler", "the frame disabled, and deleted by its own WM_ENABLE handler",
+     [](Scene& s) {
+       s.Make();
+       s.frame->onEnable = [&] { s.DeleteFrame(); };
+       s.frame->EnableWindow(false);
+       return s.frame == nullptr;
+     },
+     true, 0},
+    {"SetFocusDeletedByTheLosersHandler", "the frame given the focus, and deleted by its child's WM_KILLFOCUS handler",
+     [](Scene& s) {
+       s.Make();
+       s.asker->SetFocus();
+       s.asker->onKillFocus = [&] { s.DeleteFrame(); };
+       // The window that had the focus is gone too.
+       return s.frame->SetFocus() == nullptr && s.frame == nullptr && TWindow::GetFocus() == nullptr;
+     },
+     true, 0},
+    {"ActivateChildDeletedByItsOwnHandler", "an MDI sheet activated, and deleted by its own WM_WINDOWPOSCHANGING handler",
+     [](Scene& s) {
+       s.Make();
+       s.MakeSheets();
+       s.first->onMoving = [&] { delete std::exchange(s.first, nullptr); };
+       s.client->ActivateChild(s.first);
+       const bool answer = s.first == nullptr && s.client->GetMDIChildren().size() == 1;
+       delete s.client;
+       return answer;
+     },
+     true, 3},
+    {"ActivateChildOldActiveDeleted", "an MDI sheet activated, the one active before deleted by its handler",
+     [](Scene& s) {
+       s.Make();
+       s.MakeSheets();
+       s.first->onMoving = [&] { delete std::exchange(s.second, nullptr); };
+       s.client->ActivateChild(s.first);
+       const bool answer = s.client->GetActiveMDIChild() == s.first && s.client->GetMDIChildren().size() == 1;
+       delete s.client;
+       return answer;
+     },
+     true, 3},
+    {"CanCloseWindowMadeAtAFreedOnesPlace",
+     "the frame asked whether it may close, the child after the asker deleted under the asker's question and another "
+     "that would answer no made in its storage",
+     [](Scene& s) {
+       s.Make();
+       auto* later = new Part(s.log, "later", {0, 0, 50, 50}, s.alive, s.frame, WS_CHILD | WS_VISIBLE);
+       later->Create();
+       s.asker->onCanClose = [&s, later] {
+         const void* freed = later;
+         delete later;
+         auto* newer = new Part(s.log, "newer", {0, 0, 50, 50}, s.alive, s.frame, WS_CHILD | WS_VISIBLE);
+         newer->Create();
+         newer->onCanClose = [] { return false; };
+         if (static_cast<const void*>(newer) != freed)
+           s.skip = "the allocator did not hand the freed window's storage out again at once (the sanitizer's never does)";
+         return true;
+       };
+       return s.frame->CanClose();
+     },
+     true, 4},
     {"MessageBoxOwner", "a message box whose owner is deleted while it stands",
      [](Scene& s) {
        s.Make();
@@ -196,13 +350,18 @@ const Case kCases[] = {
      true, 0},
 };
 
+// A row shows as its name (and the printer reads none of its padding).
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class ShutUnderAWait : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ShutUnderAWait, TheWalkPassesOverTheWindowsShutOnTheWayAndReadsNothingOfThem) {
   const Case& c = GetParam();
   SCOPED_TRACE(c.what);
   Scene s;
-  EXPECT_EQ(c.run(s), c.answer);
+  const bool answer = c.run(s);
+  if (s.skip) GTEST_SKIP() << s.skip;
+  EXPECT_EQ(answer, c.answer);
   EXPECT_TRUE(s.d.Failures().empty()) << ::testing::PrintToString(s.d.Failures());
   EXPECT_EQ(s.alive, c.alive);
 }
