@@ -87,6 +87,11 @@ TEST(HelpOverWaits, TheHelpOpensAndShutsOverEveryWaitAndTheWaitIsAnsweredAfter) 
   const char* const frame = "0 TDecoratedMDIFrame ";
   // The first spring as the clan of 下野, whose castle is attacked: the field is offered.
   const std::string defence = NewGameScriptIn("下野") + ToOperationsScript() + U8(u8"press 作戦ｺﾏﾝﾄﾞ 105\n");
+  // The field taken and the first formation chosen; then his four generals posted.
+  const std::string formed = U8(u8"await Phase840Win\npress Phase840Win 100\nawait SelZin\npress SelZin 100\n"
+                                u8"run 500\npress SelZin 105\nawait PostBClient\n");
+  std::string posted = formed;
+  for (int g = 0; g < 4; ++g) posted += ClickIn("PostBClient", PostingPanel(g)) + "run 500\n";
   const Row rows[] = {
       {"the start dialog", "run\n", " StartDlg ", before_clan_choice().substr(4) + after_clan_choice(),
        " McGunbiCmdPalette "},
@@ -108,10 +113,9 @@ TEST(HelpOverWaits, TheHelpOpensAndShutsOverEveryWaitAndTheWaitIsAnsweredAfter) 
       {"the battle's question of taking the field", defence + "await Phase840Win\n", " Phase840Win ", unwind, frame},
       {"the battle's formation", defence + "await Phase840Win\npress Phase840Win 100\nawait SelZin\n", " SelZin ",
        unwind, frame},
-      {"the posting of generals",
-       defence + "await Phase840Win\npress Phase840Win 100\nawait SelZin\npress SelZin 100\nrun 500\n"
-                 "press SelZin 105\nawait PostBClient\n",
-       " PostBPalette ", unwind, frame},
+      {"the posting of generals", defence + formed, " PostBPalette ", unwind, frame},
+      {"the battle's force list", defence + posted + U8(u8"await BattlePalette 105\npress BattlePalette 104\nrun 500\n"),
+       " ForcePalette ", U8(u8"close 戦力一覧\nrun 500\n") + unwind, frame},
   };
   const std::string help = "0 HelpWindow ";
   for (const Row& row : rows) {
