@@ -186,12 +186,12 @@ TEST_F(AppTest, TheStartDialogDraggedAsideTakesThePressesBeneathIt) {
     const TRect title = menudraw::TitleRects(*app.Frame()).at(0);
     beneath[0] = app.Frame()->GetWindowRect().TopLeft() + drag::Middle(title);
     TWindow* dlg = driver.Find("StartDlg");
-    ASSERT_TRUE(dlg && drag::HasCaption(*dlg));
+    ASSERT_TRUE(dlg && dlg->CaptionHeight() > 0);
     const TRect r = dlg->GetWindowRect();
     beneath[1] = drag::Middle(r);  // where the dialog stood
     const TPoint by = drag::Aside(r, beneath[1]);
     expected = r.OffsetBy(by.x, by.y);
-    drag::ByCaption(*dlg, by);
+    driver.Drag(*dlg, by);
   });
   for (int i = 0; i < 2; ++i)
     driver.Then([&, i] {

@@ -789,11 +789,11 @@ TEST_F(FieldWindows, AModalWindowTakesThePressBeneathItWhereverItIsDragged) {
       if (!opened) return;
       running = w->GetHandle();
       expected = w->GetWindowRect();
-      captioned = drag::HasCaption(*w);
+      captioned = w->CaptionHeight() > 0;
       if (captioned) {
         const TPoint by = drag::Aside(expected, at);
         expected = expected.OffsetBy(by.x, by.y);
-        drag::ByCaption(*w, by);
+        d.Drag(*w, by);
       }
     });
     d.Then([&] {
@@ -900,7 +900,7 @@ TEST_F(FieldWindows, OnePressOfAUnitButtonGivesOneSortieAtMost) {
       TWindow* w = InnermostModalWindow();
       if (!w || w->GetClassName() != "SelBPalette") return;
       first = w->GetHandle();
-      drag::ByCaption(*w, drag::Aside(w->GetWindowRect(), button()));
+      d.Drag(*w, drag::Aside(w->GetWindowRect(), button()));
     });
     d.Then([&] {
       TWindow* w = TWindow::FromHandle(first);

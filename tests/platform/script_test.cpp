@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
 #include "platform/headless/script.h"
 #include "platform/mdi.h"
@@ -184,6 +185,17 @@ TEST(Scripts, AwaitingAControlWaitsUntilItIsEnabled) {
   EXPECT_LT(d.Now(), enabledAt + 300) << "the script goes on once the control is enabled";
 }
 
+// Two windows of the main one: "boxed", with a caption and a close box, at 420, 10
+// (200 x 80), and "plain", with neither, at 420, 200.
+std::pair<Probe*, Probe*> BoxedAndPlain(QuestionApp& app) {
+  Probe* boxed =
+      new Probe(app.log, "boxed", {420, 10, 620, 90}, app.main, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+  Probe* plain = new Probe(app.log, "plain", {420, 200, 620, 280}, app.main);
+  boxed->Create();
+  plain->Create();
+  return {boxed, plain};
+}
+
 // `close` clicks a window's close box, as a player does; a window without one
 // fails the line.
 TEST(Scripts, CloseClicksTheCloseBoxOfTheWindow) {
@@ -191,11 +203,7 @@ TEST(Scripts, CloseClicksTheCloseBoxOfTheWindow) {
   QuestionApp app;
   app.InitMainWindow();
   app.main->Create();
-  Probe* boxed =
-      new Probe(app.log, "boxed", {420, 10, 620, 90}, app.main, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
-  Probe* plain = new Probe(app.log, "plain", {420, 200, 620, 280}, app.main);
-  boxed->Create();
-  plain->Create();
+  const auto [boxed, plain] = BoxedAndPlain(app);
   const Outcome o = RunScript(app, d, "close boxed\nrun\nclose plain\nquit\n");
   EXPECT_EQ(o.code, 1);
   ASSERT_EQ(o.errors.size(), 1u);
@@ -233,11 +241,7 @@ TEST(Scripts, DragMovesAWindowByTheCaptionBarThatShows) {
     QuestionApp app;
     app.InitMainWindow();
     app.main->Create();
-    Probe* boxed =
-        new Probe(app.log, "boxed", {420, 10, 620, 90}, app.main, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
-    Probe* plain = new Probe(app.log, "plain", {420, 200, 620, 280}, app.main);
-    boxed->Create();
-    plain->Create();
+    const auto [boxed, plain] = BoxedAndPlain(app);
     Probe* cover = nullptr;
     if (!c.cover.IsEmpty()) {
       cover = new Probe(app.log, "cover", c.cover, app.main, WS_POPUP | WS_CAPTION | WS_VISIBLE);

@@ -1,25 +1,14 @@
-// Moving a window as the player does: by its caption, through the input the
-// window kit routes (the button down on the caption, the mouse moved, the
-// button up).
+// Where to drag a window aside, and where to press beneath it; the drag itself
+// is the test driver's (TestDriver::Drag, by the caption, on the kit's input path).
 #pragma once
 #include <algorithm>
 
-#include "platform/input.h"
-#include "platform/window.h"
-#include "platform/window_system.h"
+#include "platform/geometry.h"
 
 namespace drag {
 
-// A point on the caption of a window, clear of its close box.
-inline TPoint CaptionPoint(const TWindow& w) {
-  const int edge = chrome::FrameThickness(w.Attr.Style);
-  return w.GetWindowRect().TopLeft() + TPoint(edge + 8, edge + 4);
-}
-
 // The middle of a rectangle, where a player presses a button.
 inline TPoint Middle(const TRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-inline bool HasCaption(const TWindow& w) { return chrome::HitTest(w, CaptionPoint(w)) == chrome::Hit::Caption; }
 
 // How far to move a window's rectangle r so that it no longer covers point p:
 // just past p to the right, left, below or above, whichever keeps the most of
@@ -35,16 +24,6 @@ inline TPoint Aside(const TRect& r, TPoint p, TSize screen = {1024, 768}) {
     if (on > kept) kept = on, best = m;
   }
   return best;
-}
-
-// Queues the drag of window w by its caption, `by` pixels.
-inline void ByCaption(const TWindow& w, TPoint by) {
-  const TPoint grab = CaptionPoint(w);
-  PostInput({InputEvent::MouseMove, grab});
-  PostInput({InputEvent::LButtonDown, grab});
-  PostInput({InputEvent::MouseMove, {grab.x + by.x / 2, grab.y + by.y / 2}});
-  PostInput({InputEvent::MouseMove, grab + by});
-  PostInput({InputEvent::LButtonUp, grab + by});
 }
 
 }  // namespace drag

@@ -281,11 +281,16 @@ bool TestDriver::Drag(const std::string& window, TPoint by) {
     Fail("no top-level window \"" + SjisToUtf8(window) + "\"");
     return false;
   }
-  const std::optional<TPoint> at = CaptionPoint(*w);
+  return Drag(*w, by, window);
+}
+
+bool TestDriver::Drag(const TWindow& w, TPoint by, const std::string& named) {
+  const std::optional<TPoint> at = CaptionPoint(w);
   if (!at) {
     // Built in steps: GCC 12 at -O3 reports a false overlap for the literal put first.
-    std::string what = w->CaptionHeight() == 0 ? "" : "the caption of ";
-    what.append(1, '"').append(SjisToUtf8(window)).append(w->CaptionHeight() == 0 ? "\" has no caption" : "\" is covered");
+    std::string what = w.CaptionHeight() == 0 ? "" : "the caption of ";
+    what.append(1, '"').append(SjisToUtf8(named.empty() ? w.GetClassName() : named));
+    what.append(w.CaptionHeight() == 0 ? "\" has no caption" : "\" is covered");
     Fail(what);
     return false;
   }

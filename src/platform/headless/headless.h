@@ -91,6 +91,8 @@ class TestDriver {
   // kit decides what the drag does (a window behind a modal one stays, with a beep).
   // Fails when there is no such window, it has no caption or its caption is covered.
   bool Drag(const std::string& window, TPoint by);
+  // The same for the window given (named so in a failure, its class when `named` is empty).
+  bool Drag(const TWindow& w, TPoint by, const std::string& named = "");
   // The same for the n-th (n taken modulo their count) visible top-level window
   // whose caption shows, by `by` cut so that the window stays on the screen; nothing
   // when no caption shows.
