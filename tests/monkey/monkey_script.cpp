@@ -245,10 +245,11 @@ void SaveAndLoad(Writer& w, int slot) {
   w.Line("unwind " + std::to_string(kSaveCommand));
   w.Line("boxes strict");
   w.Line("windows before-save.txt");
-  // ﾌｧｲﾙ on the menu bar, then its third item シナリオ保存 (the frame never moves).
-  w.Line("click 20 32");
+  // ﾌｧｲﾙ → シナリオ保存 by the menu's keys: a palette dragged over the menu bar
+  // covers the points a click would take.
+  w.Line("key Alt+F");
   w.Line("run");
-  w.Line("click 40 91");
+  w.Line("key S");
   w.Line("run");
   w.Line("await 保存シナリオ");
   w.Line("press 保存シナリオ " + std::to_string(101 + slot));
@@ -256,9 +257,9 @@ void SaveAndLoad(Writer& w, int slot) {
   w.Line("press McSelectYN 100");
   w.Line("run");
   w.Line("unwind " + std::to_string(kSaveCommand));
-  w.Line("click 20 32");  // ﾌｧｲﾙ → シナリオを開く, its second item
+  w.Line("key Alt+F");  // ﾌｧｲﾙ → シナリオを開く
   w.Line("run");
-  w.Line("click 40 73");
+  w.Line("key O");
   w.Line("run");
   w.Line("await 保存シナリオ");
   w.Line("press 保存シナリオ " + std::to_string(101 + slot));
