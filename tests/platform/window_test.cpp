@@ -199,4 +199,91 @@ TEST(Windows, AfterEachActivationEveryFrameIsAsDrawnAfresh) {
   }
 }
 
+// A window (made with new, as the game's are) that takes the activation, the focus and the
+// capture at a step of its own making and is then deleted or destroyed there, as a window
+// whose set-up finds it has nothing to show shuts itself.
+class ShutWhileMade : public Probe {
+ public:
+  enum class Step { Setup, FirstSize, FirstMove };
+  // What is known of it after: whether it is alive, the handle it had while made, and
+  // whether it held the activation, the focus and the capture when it was shut.
+  struct Trace {
+    bool alive = false;
+    HWND had = 0;
+    bool held = false;
+  };
+  ShutWhileMade(Log& log, Step step, bool deletes, Trace& trace)
+      : Probe(log, "made", {100, 100, 300, 200}, nullptr, WS_POPUP | WS_CAPTION | WS_VISIBLE),
+        step_(step), deletes_(deletes), trace_(trace) {
+    trace_.alive = true;
+  }
+  ~ShutWhileMade() override { trace_.alive = false; }
+
+  void SetupWindow() override {
+    Probe::SetupWindow();
+    if (step_ == Step::Setup) Shut();
+  }
+  void EvSize(UINT, const TSize&) override {
+    if (step_ == Step::FirstSize) Shut();
+  }
+  void EvMove(const TPoint&) override {
+    if (step_ == Step::FirstMove) Shut();
+  }
+
+ private:
+  void Shut() {
+    trace_.had = GetHandle();
+    SetActiveWindow();
+    SetFocus();
+    SetCapture();
+    trace_.held = TWindow::GetActiveWindow() == this && TWindow::GetFocus() == this && TWindow::GetCapture() == this;
+    if (deletes_) delete this;
+    else Destroy();
+  }
+  Step step_;
+  bool deletes_;
+  Trace& trace_;
+};
+
+// Create answers false for a window shut as it is made, reads nothing of one deleted then, and
+// the window system keeps nothing of it: no handle, no place among the windows, and the
+// activation and the focus back with the window under it, the capture with none. (A window
+// deleted by its first size or move: the rows of ShutUnderAWait.)
+TEST(Windows, AWindowShutAsItIsMadeIsNotMadeAndLeavesNoTrace) {
+  using Step = ShutWhileMade::Step;
+  const struct {
+    const char* what;
+    Step step;
+    bool deletes;
+  } cases[] = {
+      {"deleted in its own set-up", Step::Setup, true},
+      {"destroyed in its own set-up", Step::Setup, false},
+      {"destroyed by its first size", Step::FirstSize, false},
+      {"destroyed by its first move", Step::FirstMove, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestDriver d;
+    Log log;
+    Probe under(log, "under", {0, 0, 400, 300}, nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    under.Create();
+    ShutWhileMade::Trace trace;
+    auto* made = new ShutWhileMade(log, c.step, c.deletes, trace);
+    EXPECT_FALSE(made->Create());
+    EXPECT_EQ(trace.alive, !c.deletes);
+    if (trace.alive) {
+      EXPECT_FALSE(made->IsWindow());
+      delete made;
+    }
+    ASSERT_TRUE(trace.held);
+    EXPECT_EQ(TWindow::FromHandle(trace.had), nullptr);
+    EXPECT_EQ(d.Find("made"), nullptr);
+    EXPECT_EQ(AllTopLevelWindows(), (std::vector<TWindow*>{&under}));
+    EXPECT_EQ(TWindow::GetActiveWindow(), &under);
+    EXPECT_EQ(TWindow::GetFocus(), &under);
+    EXPECT_EQ(TWindow::GetCapture(), nullptr);
+    EXPECT_TRUE(d.Failures().empty()) << ::testing::PrintToString(d.Failures());
+  }
+}
+
 }  // namespace

@@ -46,6 +46,14 @@ const std::string kEnd = U8(u8"アプリケーションを終了します");
 const char8_t kInSlot[] = u8"セーブデータのフォルダがセーブデータのスロットの中にあります";
 const char8_t kHoldsAnother[] = u8"セーブデータのスロットに起動中の別のOrvaneのセーブデータのフォルダがあります";
 
+// A refusal's box names the save folder on a line of its own where it fits the box (up to 96
+// characters); a longer one is named on standard error only. Which of the two a test's folder
+// is depends on where the system's temporary folder lies.
+constexpr size_t kBoxFolderWidth = 96;
+std::string FolderLineInBox(const fs::path& folder) {
+  return folder.string().size() <= kBoxFolderWidth ? "\n" + folder.string() : "";
+}
+
 // A slot folder with a saved game's files in it (the third scenario's).
 void PutASavedGame(const fs::path& slot) {
   fs::create_directories(slot.parent_path());
@@ -227,7 +235,7 @@ TEST_F(SaveFolderStart, ASecondCopyOnTheSaveFolderRefusesAndTheFirstSavesWhole) 
 
   const GameRun unanswered = Second(wouldSave, user_);
   EXPECT_EQ(unanswered.code, EXIT_SAVE_FOLDER_IN_USE);
-  EXPECT_NE(unanswered.err.find(U8(u8"unexpected message box \"警告！！\": ") + kInUse + "\n" + user_.string() + "\n\n" + kEnd),
+  EXPECT_NE(unanswered.err.find(U8(u8"unexpected message box \"警告！！\": ") + kInUse + FolderLineInBox(user_) + "\n\n" + kEnd),
             std::string::npos)
       << unanswered.err;
   EXPECT_EQ(FolderState(user_), before);
@@ -708,10 +716,17 @@ TEST_F(SaveFolderStart, ThePlayersFoldersNamedLikeLeftoversComeThroughStartsAndS
 
 // A save folder whose file system has no locks (every flock fails, as on some network file
 // systems): the player is told in a box before play, and the game then plays on. With locks
-// the same start shows no box.
+// the same start shows no box. The box names the folder where it fits: one as wide as the box
+// is named, one a character wider is not; standard error names either in full.
 TEST_F(SaveFolderStart, AFolderThatCannotBeLockedIsToldInABoxBeforePlay) {
-  const std::string box = U8(u8"unexpected message box \"警告！！\": セーブデータのフォルダがロック出来ません\n") +
-                          user_.string() + U8(u8"\n\nこのフォルダを使う別のOrvaneを同時に起動しないで下さい");
+  const auto box = [](const std::string& folderLine) {
+    return U8(u8"unexpected message box \"警告！！\": セーブデータのフォルダがロック出来ません") + folderLine +
+           U8(u8"\n\nこのフォルダを使う別のOrvaneを同時に起動しないで下さい");
+  };
+  const auto told = [](const fs::path& folder) {
+    return U8(u8"セーブデータのフォルダがロック出来ません: the save folder ") + folder.string() +
+           " cannot be locked (No locks available)";
+  };
   struct Case {
     const char* what;
     void (*before)();
@@ -728,12 +743,28 @@ TEST_F(SaveFolderStart, AFolderThatCannotBeLockedIsToldInABoxBeforePlay) {
     SCOPED_TRACE(c.what);
     const GameRun r = Second(c.script, user_, c.before);
     EXPECT_EQ(r.code, c.code) << r.err;
-    EXPECT_EQ(r.err.find(box) != std::string::npos, c.boxShown) << r.err;
-    EXPECT_EQ(r.err.find(U8(u8"セーブデータのフォルダがロック出来ません: the save folder ") + user_.string() +
-                         " cannot be locked (No locks available)") != std::string::npos,
-              c.toldOnStderr)
-        << r.err;
+    EXPECT_EQ(r.err.find(box(FolderLineInBox(user_))) != std::string::npos, c.boxShown) << r.err;
+    EXPECT_EQ(r.err.find(told(user_)) != std::string::npos, c.toldOnStderr) << r.err;
   }
+
+  // A folder of just the box's width, and one a character wider (or as much wider as the
+  // temporary folder makes it), each in the test's folder.
+  const size_t used = dir_.path().string().size() + 1;  // by the test's folder and a slash
+  const bool fits = used < kBoxFolderWidth;
+  for (const bool shown : {true, false}) {
+    if (shown && !fits) continue;
+    const size_t name = fits ? kBoxFolderWidth - used + (shown ? 0 : 1) : 1;
+    const fs::path folder = dir_ / std::string(name, shown ? 'f' : 'w');
+    SCOPED_TRACE(folder);
+    ASSERT_EQ(folder.string().size() <= kBoxFolderWidth, shown);
+    const GameRun r = Second("run\nexpect StartDlg\nquit\n", folder, NoLocks);
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find(box(shown ? "\n" + folder.string() : "")), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(told(folder)), std::string::npos) << r.err;
+  }
+  if (!fits)
+    GTEST_SKIP() << "the temporary folder " << fs::temp_directory_path()
+                 << " lies too deep for a save folder in it to fit the box: the folder named in it was not tried";
 }
 
 // The save folder deleted while the game runs: the next save makes it again under its name
