@@ -46,6 +46,16 @@ TPoint PlaceOnScreen(const TRect& r) {
   return {Within(r.left, 0, screen.cx - std::max(0, r.Width())), Within(r.top, 0, screen.cy - std::max(0, r.Height()))};
 }
 
+TPoint KeepCaptionOnScreen(const TWindow& w, const TRect& r) {
+  const int cap = w.CaptionHeight();
+  if (cap == 0) return r.TopLeft();
+  const TSize screen = ScreenSize();
+  const int t = chrome::FrameThickness(w.Attr.Style);
+  const int barLeft = t, barRight = std::max(t, r.Width() - t);
+  const int kept = std::min(kCaptionKept, barRight - barLeft);
+  return {Within(r.left, kept - barRight, screen.cx - kept - barLeft), Within(r.top, -t, screen.cy - t - cap)};
+}
+
 WindowSystem& WindowSystem::Get() {
   static WindowSystem ws;
   return ws;
@@ -553,9 +563,10 @@ void TWindow::MoveWindow(int x, int y, int w, int h, bool) {
     if (guard.Deleted() || !handle_) return;
     x = pos.x, y = pos.y, w = pos.cx, h = pos.cy;
     if (!(pos.flags & SWP_NOZORDER)) ws.RaiseInZOrder(this);
-    // A shown top-level window stays on the screen, unless dragged by its caption.
-    if (!IsChild() && IsWindowVisible() && !byCaption) {
-      const TPoint at = PlaceOnScreen(TRect(x, y, x + w, y + h));
+    // A shown top-level window stays on the screen: whole, or by its caption while dragged.
+    if (!IsChild() && IsWindowVisible()) {
+      const TRect asked(x, y, x + w, y + h);
+      const TPoint at = byCaption ? KeepCaptionOnScreen(*this, asked) : PlaceOnScreen(asked);
       x = at.x, y = at.y;
     }
   }
