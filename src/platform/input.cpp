@@ -57,7 +57,7 @@ bool JoinsModalLoops(TWindow* w) { return w && w->GetTopLevel()->JoinsModalLoops
 // closes nothing, as the release was not seen on it.
 void ButtonsHeld(WindowSystem& ws, const InputEvent& e) {
   if (!e.held) return;
-  if (ws.rButton && !(*e.held & InputEvent::kRightHeld) && e.kind != InputEvent::RButtonUp) ws.rButton = false;
+  if (!(*e.held & InputEvent::kRightHeld)) ws.rButton = false;
   if (!ws.lButton || (*e.held & InputEvent::kLeftHeld) || e.kind == InputEvent::LButtonUp) return;
   ws.lButton = false;
   ws.dragging = 0;

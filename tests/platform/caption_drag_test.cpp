@@ -251,7 +251,8 @@ TEST(CaptionDrag, WhatTheLeftButtonHoldsLetsGoWhenTheDisplaySaysTheButtonIsUp) {
       TFloatingFrame palette(nullptr, "メッセージ");
       palette.Attr.X = 300, palette.Attr.Y = 200, palette.Attr.W = 240, palette.Attr.H = 120;
       palette.Create();
-      const TPoint press = drag::Middle(drag::CaptionBar(palette)) - TPoint(40, 0), start = palette.GetWindowRect().TopLeft();
+      const TPoint press = drag::Middle(drag::CaptionBar(palette)) - TPoint(40, 0);
+      const TPoint start = palette.GetWindowRect().TopLeft();
       PostInput({InputEvent::MouseMove, press});
       PostInput({InputEvent::LButtonDown, press});
       row.post(press + TPoint(5, 5));

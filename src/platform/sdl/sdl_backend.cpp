@@ -109,7 +109,8 @@ void ActivateApp(bool active) {
 
 // The kit's state of the buttons from SDL's button mask.
 uint8_t HeldOf(uint32_t mask) {
-  return ((mask & SDL_BUTTON_LMASK) ? InputEvent::kLeftHeld : 0) | ((mask & SDL_BUTTON_RMASK) ? InputEvent::kRightHeld : 0);
+  return ((mask & SDL_BUTTON_LMASK) ? InputEvent::kLeftHeld : 0) |
+         ((mask & SDL_BUTTON_RMASK) ? InputEvent::kRightHeld : 0);
 }
 
 // Back from the desktop (focus regained, restored): a button the kit holds that
