@@ -1,6 +1,7 @@
 // Small windows that write down what reaches them, for the window kit's tests.
 #pragma once
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -91,4 +92,10 @@ class CountingApp : public TApplication {
 inline TPoint Centre(const TWindow& w) {
   const TRect r = w.GetWindowRect();
   return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// Points and rectangles as a failure shows them.
+inline void PrintTo(const TPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+inline void PrintTo(const TRect& r, std::ostream* os) {
+  *os << "(" << r.left << ", " << r.top << ")-(" << r.right << ", " << r.bottom << ")";
 }
