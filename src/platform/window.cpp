@@ -26,7 +26,35 @@ bool IsDescendantOrSelf(TWindow* w, TWindow* of) {
     if (w == of) return true;
   return false;
 }
+
+// v moved into lo..hi; lo when the range is empty.
+int Within(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
+
+// Puts a shown top-level window's rectangle on the screen (PlaceOnScreen);
+// true when it had to move.
+bool PutOnScreen(TWindow& w) {
+  if (w.IsChild() || !w.IsWindowVisible()) return false;
+  const TPoint at = PlaceOnScreen(TRect(w.Attr.X, w.Attr.Y, w.Attr.X + w.Attr.W, w.Attr.Y + w.Attr.H));
+  if (at == TPoint(w.Attr.X, w.Attr.Y)) return false;
+  w.Attr.X = at.x, w.Attr.Y = at.y;
+  return true;
+}
 }  // namespace
+
+TPoint PlaceOnScreen(const TRect& r) {
+  const TSize screen = ScreenSize();
+  return {Within(r.left, 0, screen.cx - std::max(0, r.Width())), Within(r.top, 0, screen.cy - std::max(0, r.Height()))};
+}
+
+TPoint KeepCaptionOnScreen(const TWindow& w, const TRect& r) {
+  const int cap = w.CaptionHeight();
+  if (cap == 0) return r.TopLeft();
+  const TSize screen = ScreenSize();
+  const int t = chrome::FrameThickness(w.Attr.Style);
+  const int barLeft = t, barRight = std::max(t, r.Width() - t);
+  const int kept = std::min(kCaptionKept, barRight - barLeft);
+  return {Within(r.left, kept - barRight, screen.cx - kept - barLeft), Within(r.top, -t, screen.cy - t - cap)};
+}
 
 WindowSystem& WindowSystem::Get() {
   static WindowSystem ws;
@@ -173,6 +201,8 @@ bool TWindow::Create() {
     BusyGuard guard(dynamic_cast<const void*>(this));
     SetupWindow();
     if (guard.Deleted() || !handle_) return false;
+    // Made visible, it shows on the screen from the start.
+    PutOnScreen(*this);
     NotifyMoved(true, true);
     if (guard.Deleted() || !handle_) return false;
   }
@@ -467,7 +497,11 @@ bool TWindow::ShowWindow(int cmd) {
   BusyGuard guard(dynamic_cast<const void*>(this));
   if (show != was) {
     Attr.Style ^= WS_VISIBLE;
+    // A hidden window is shown on the screen, wherever it was put meanwhile.
+    const bool moved = show && PutOnScreen(*this);
     SendMessage(WM_SHOWWINDOW, show, 0);
+    if (guard.Deleted() || !handle_) return was;
+    if (moved) NotifyMoved(true, false);
     if (guard.Deleted() || !handle_) return was;
     ws.screenDirty = true;
     if (show) {
@@ -519,12 +553,22 @@ bool TWindow::IsWindowEnabled() const { return handle_ && !(Attr.Style & WS_DISA
 void TWindow::MoveWindow(int x, int y, int w, int h, bool) {
   BusyGuard guard(dynamic_cast<const void*>(this));
   if (handle_) {
+    auto& ws = WindowSystem::Get();
+    // A move its handler makes meanwhile is the program's own.
+    const bool byCaption = ws.movingByCaption == handle_;
+    ws.movingByCaption = 0;
     // The window may change the move (or ask to be raised by clearing SWP_NOZORDER).
     WINDOWPOS pos{handle_, 0, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE};
     SendMessage(WM_WINDOWPOSCHANGING, 0, LPARAM(&pos));
     if (guard.Deleted() || !handle_) return;
     x = pos.x, y = pos.y, w = pos.cx, h = pos.cy;
-    if (!(pos.flags & SWP_NOZORDER)) WindowSystem::Get().RaiseInZOrder(this);
+    if (!(pos.flags & SWP_NOZORDER)) ws.RaiseInZOrder(this);
+    // A shown top-level window stays on the screen: whole, or by its caption while dragged.
+    if (!IsChild() && IsWindowVisible()) {
+      const TRect asked(x, y, x + w, y + h);
+      const TPoint at = byCaption ? KeepCaptionOnScreen(*this, asked) : PlaceOnScreen(asked);
+      x = at.x, y = at.y;
+    }
   }
   const bool moved = x != Attr.X || y != Attr.Y;
   const bool sized = w != Attr.W || h != Attr.H;

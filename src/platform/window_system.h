@@ -42,6 +42,9 @@ struct WindowSystem {
   HWND capture = 0, focus = 0, active = 0;
   HWND dragging = 0;  // a window moved by its caption
   TPoint dragOffset;
+  // The window whose next MoveWindow is its caption drag's (kept on the screen
+  // by its caption, not whole).
+  HWND movingByCaption = 0;
   HWND pressedButton = 0;  // caption close box held down
   HWND scrolling = 0;      // a window whose own scroll bar is held
   int scrollingBar = 0;    // SB_HORZ or SB_VERT
@@ -137,6 +140,17 @@ class BusyGuard {
  private:
   const void* w_;
 };
+
+// Where the kit shows a top-level window asked for at rectangle r: there when
+// the whole of it fits on the screen, else moved in by the least amount; a
+// window larger than the screen has its top-left corner at the screen's.
+TPoint PlaceOnScreen(const TRect& r);
+// Where a top-level window dragged by its caption to rectangle r stands: moved
+// in by the least amount that keeps the whole height of its caption bar and at
+// least kCaptionKept pixels of the bar's width (all of a narrower one) on the
+// screen, so that it can always be taken by its caption again.
+inline constexpr int kCaptionKept = 32;
+TPoint KeepCaptionOnScreen(const TWindow& w, const TRect& r);
 
 // A window's own scroll bars: the bar rectangle in window coordinates, the
 // mouse on it, and the repeat timer's tick.

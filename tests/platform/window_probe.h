@@ -1,6 +1,7 @@
 // Small windows that write down what reaches them, for the window kit's tests.
 #pragma once
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/gfx/gdi.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
+#include "platform/window_system.h"
 
 using Log = std::vector<std::string>;
 
@@ -91,4 +93,17 @@ class CountingApp : public TApplication {
 inline TPoint Centre(const TWindow& w) {
   const TRect r = w.GetWindowRect();
   return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// The caption bar of a window, in screen coordinates.
+inline TRect CaptionBar(const TWindow& w) {
+  const TRect r = w.GetWindowRect();
+  const int t = chrome::FrameThickness(w.Attr.Style);
+  return {r.left + t, r.top + t, r.right - t, r.top + t + w.CaptionHeight()};
+}
+
+// Points and rectangles as a failure shows them.
+inline void PrintTo(const TPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+inline void PrintTo(const TRect& r, std::ostream* os) {
+  *os << "(" << r.left << ", " << r.top << ")-(" << r.right << ", " << r.bottom << ")";
 }

@@ -1,0 +1,86 @@
+// The mouse of the SDL window as the kit sees it: SDL's pointer, which goes one
+// pixel past each edge of the screen while a button is held, drags a window by
+// its caption no further than keeps the caption on the screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/frame.h"
+#include "platform/input.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_event_queue.h"
+#include "platform/window_probe.h"
+
+namespace {
+
+// The SDL window on SDL's dummy display, its events translated into the input
+// of the kit, which runs on the test driver's machine.
+class SdlMouse : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (!display_.Open(ScreenSize(), "orvane")) GTEST_SKIP() << "no SDL display: " << display_.Error();
+    display_.Poll();  // the window's own first events
+  }
+  // The display's next events taken and translated, then the kit's turn.
+  void Deliver() {
+    display_.Poll();
+    d_.Run(0);
+  }
+  void Button(bool down, TPoint at) {
+    sdlqueue::PushButton(at, down);
+    Deliver();
+  }
+  void Motion(TPoint to, bool leftHeld) {
+    sdlqueue::PushMotion(to, leftHeld, false);
+    Deliver();
+  }
+
+  TestDriver d_;
+  SdlBackend display_;
+};
+
+TEST_F(SdlMouse, AWindowDraggedPastAnEdgeKeepsItsCaptionOnTheScreen) {
+  struct Row {
+    const char* name;
+    bool lastColumn, lastRow;  // the caption bar's pixel pressed
+    TPoint to;                 // where SDL's pointer goes in the window
+    TPoint seen;               // where the kit sees it
+  };
+  const Row rows[] = {
+      {"past the left edge", true, false, {-300, 250}, {-1, 250}},
+      {"past the right edge", false, false, {5000, 250}, {1024, 250}},
+      {"past the top edge", false, true, {400, -300}, {400, -1}},
+      {"past the bottom edge", false, false, {400, 5000}, {400, 768}},
+      {"past the top-left corner", true, true, {-300, -300}, {-1, -1}},
+      {"past the bottom-right corner", false, false, {5000, 5000}, {1024, 768}},
+  };
+  for (const Row& row : rows) {
+    TFloatingFrame palette(nullptr, "メッセージ");
+    palette.Attr.X = 300, palette.Attr.Y = 200, palette.Attr.W = 240, palette.Attr.H = 120;
+    ASSERT_TRUE(palette.Create());
+    const TRect bar = CaptionBar(palette);
+    const TPoint press{row.lastColumn ? bar.right - 1 : bar.left, row.lastRow ? bar.bottom - 1 : bar.top};
+    Motion(press, false);
+    Button(true, press);
+    Motion(row.to, true);
+    EXPECT_EQ(GetCursorPos(), row.seen) << row.name;
+    Button(false, row.to);
+    const TRect kept = CaptionBar(palette);
+    const TRect shown = kept & TRect(TPoint(0, 0), ScreenSize());
+    EXPECT_EQ(shown.Height(), kept.Height()) << row.name;
+    EXPECT_GE(shown.Width(), 32) << row.name;
+    // Taken again by the first pixel of its caption that shows, it comes a pixel back in.
+    const TPoint again{shown.left, shown.top};
+    const TPoint in{shown.left < 512 ? 1 : -1, shown.top < 384 ? 1 : -1};
+    const TPoint before = palette.GetWindowRect().TopLeft();
+    Motion(again, false);
+    Button(true, again);
+    Motion(again + in, true);
+    Button(false, again + in);
+    EXPECT_EQ(palette.GetWindowRect().TopLeft(), before + in) << row.name << ": taken again";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// Where the kit shows a top-level window: where it was asked when the whole of
+// it fits on the screen, else moved in by the least amount, however it came to
+// be shown there (made visible, shown after being made hidden, moved while
+// shown); children stay where they are put.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/frame.h"
+#include "platform/window_system.h"
+#include "window_probe.h"
+
+namespace {
+
+// A popup that notes the client origins its moves report, and lets a test
+// have its say in a move about to happen.
+class PlacedWindow : public TWindow {
+ public:
+  PlacedWindow(TRect r, uint32_t style, TWindow* parent = nullptr) : TWindow(parent, "placed") {
+    Attr.Style = style;
+    Attr.X = r.left, Attr.Y = r.top, Attr.W = r.Width(), Attr.H = r.Height();
+  }
+  std::function<void(WINDOWPOS&)> onPosChanging;
+  std::vector<TPoint> moves;
+  void EvMove(const TPoint& p) override { moves.push_back(p); }
+  void EvWindowPosChanging(WINDOWPOS& p) override {
+    if (onPosChanging) onPosChanging(p);
+  }
+};
+
+struct PlaceRow {
+  const char* name;
+  TSize screen;
+  TRect asked;
+  TPoint at;  // where its top-left corner lands
+};
+
+const PlaceRow kPlaceRows[] = {
+    // Fits: exactly where asked, to the pixel, the screen's edges included.
+    {"inside", {1024, 768}, {100, 50, 400, 250}, {100, 50}},
+    {"at the top-left corner", {1024, 768}, {0, 0, 300, 200}, {0, 0}},
+    {"touching the right and bottom edges", {1024, 768}, {724, 568, 1024, 768}, {724, 568}},
+    {"the whole screen", {1024, 768}, {0, 0, 1024, 768}, {0, 0}},
+    // Off one edge: moved in across that edge only, just far enough.
+    {"off the left", {1024, 768}, {-30, 100, 270, 300}, {0, 100}},
+    {"off the right", {1024, 768}, {800, 100, 1100, 300}, {724, 100}},
+    {"off the top", {1024, 768}, {100, -5, 400, 195}, {100, 0}},
+    {"off the bottom", {1024, 768}, {100, 700, 400, 900}, {100, 568}},
+    {"a command window below the last row", {1024, 768}, {400, 740, 560, 800}, {400, 708}},
+    // Off a corner: moved in across both edges.
+    {"off the top-left", {1024, 768}, {-10, -10, 290, 190}, {0, 0}},
+    {"off the top-right", {1024, 768}, {900, -20, 1200, 180}, {724, 0}},
+    {"off the bottom-left", {1024, 768}, {-50, 700, 250, 900}, {0, 568}},
+    {"off the bottom-right", {1024, 768}, {900, 700, 1200, 900}, {724, 568}},
+    {"far off", {1024, 768}, {-5000, 9000, -4700, 9200}, {0, 568}},
+    // Larger than the screen: its top-left corner on the screen's.
+    {"larger, off the top-left", {1024, 768}, {-40, -30, 1060, 770}, {0, 0}},
+    {"larger, on the screen", {1024, 768}, {10, 20, 1110, 820}, {0, 0}},
+    {"wider only", {1024, 768}, {-40, 100, 1060, 300}, {0, 100}},
+    {"taller only, off the bottom", {1024, 768}, {500, 50, 700, 950}, {500, 0}},
+    // Another screen size: its own edges.
+    {"800x600: fits at the corner", {800, 600}, {600, 450, 800, 600}, {600, 450}},
+    {"800x600: off the bottom-right", {800, 600}, {700, 500, 900, 650}, {600, 450}},
+    {"640x480: inside, off a 1024x768 one's too", {640, 480}, {100, 100, 400, 300}, {100, 100}},
+    {"640x480: off the right", {640, 480}, {500, 100, 800, 300}, {340, 100}},
+};
+
+// The ways a top-level window comes to be shown at a place the program asks.
+struct ShowWay {
+  const char* name;
+  uint32_t style;    // besides WS_VISIBLE
+  bool owned;        // an owned popup (of a window in the middle of the screen)
+  bool madeVisible;  // made with WS_VISIBLE
+  bool madeAsked;    // made at the place asked, else at another and moved there
+  // Brings w to the place asked and shows it.
+  std::function<void(PlacedWindow& w, const TRect& asked)> show;
+};
+
+const ShowWay kShowWays[] = {
+    {"made visible", WS_POPUP | WS_CAPTION, false, true, true, [](PlacedWindow&, const TRect&) {}},
+    {"an owned palette made visible", WS_POPUP | WS_CAPTION, true, true, true, [](PlacedWindow&, const TRect&) {}},
+    {"made hidden, then shown", WS_POPUP | WS_BORDER, false, false, true,
+     [](PlacedWindow& w, const TRect& asked) {
+       // While hidden it keeps the place it was asked for.
+       EXPECT_EQ(w.GetWindowRect(), asked);
+       w.ShowWindow(SW_SHOW);
+     }},
+    {"made hidden, moved, then shown by SetWindowPos", WS_POPUP, true, false, false,
+     [](PlacedWindow& w, const TRect& asked) {
+       w.MoveWindow(asked);
+       EXPECT_EQ(w.GetWindowRect(), asked);
+       w.SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+     }},
+    {"moved while shown", WS_POPUP | WS_CAPTION, false, true, false,
+     [](PlacedWindow& w, const TRect& asked) { w.MoveWindow(asked); }},
+    {"moved and sized by SetWindowPos while shown", WS_POPUP | WS_CAPTION, true, true, false,
+     [](PlacedWindow& w, const TRect& asked) {
+       w.SetWindowPos(0, asked.left, asked.top, asked.Width(), asked.Height(), SWP_NOZORDER);
+     }},
+};
+
+TEST(WindowPlace, ATopLevelWindowShowsWhereAskedWhenItFitsElseMovedInByTheLeast) {
+  for (const ShowWay& way : kShowWays)
+    for (const PlaceRow& row : kPlaceRows) {
+      const std::string name = std::string(way.name) + ", " + row.name;
+      TestDriver d(row.screen);
+      Log log;
+      Probe owner(log, "owner", {200, 150, 400, 300}, nullptr, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+      owner.Create();
+      const TRect made = way.madeAsked ? row.asked : TRect(50, 40, 60, 50);
+      PlacedWindow w(made, way.style | (way.madeVisible ? WS_VISIBLE : 0), way.owned ? &owner : nullptr);
+      ASSERT_TRUE(w.Create()) << name;
+      way.show(w, row.asked);
+      ASSERT_TRUE(w.IsWindowVisible()) << name;
+      const TRect expected(row.at, row.asked.Size());
+      EXPECT_EQ(w.GetWindowRect(), expected) << name;
+      // Its moves report where it stands, and what is kept of it is that place.
+      ASSERT_FALSE(w.moves.empty()) << name;
+      EXPECT_EQ(w.moves.back(), w.MapToScreen({0, 0})) << name;
+      EXPECT_EQ(TPoint(w.Attr.X, w.Attr.Y), row.at) << name;
+      EXPECT_EQ(WindowFromPoint(row.at), &w) << name;
+    }
+}
+
+// A move the window's own handler changes is kept on the screen as it comes
+// out of the handler; within the screen, the handler's word stands.
+TEST(WindowPlace, AWindowsOwnSayInItsMoveComesFirst) {
+  struct Row {
+    const char* name;
+    TPoint handlerPuts;
+    TPoint at;
+  };
+  const Row rows[] = {
+      {"on the screen", {300, 200}, {300, 200}},
+      {"off the bottom-right", {900, 700}, {824, 668}},
+      {"off the top-left", {-20, -1}, {0, 0}},
+  };
+  for (const Row& r : rows) {
+    TestDriver d;
+    PlacedWindow w({10, 10, 210, 110}, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+    w.Create();
+    w.onPosChanging = [&](WINDOWPOS& p) { p.x = r.handlerPuts.x, p.y = r.handlerPuts.y; };
+    w.MoveWindow(50, 50, 200, 100);
+    EXPECT_EQ(w.GetWindowRect(), TRect(r.at, TSize(200, 100))) << r.name;
+  }
+}
+
+// Children stand where they are put in their parent, off its client area or
+// off the screen; a hidden window keeps the place asked until it is shown.
+TEST(WindowPlace, ChildrenAndHiddenWindowsStayWhereTheyArePut) {
+  TestDriver d;
+  TFrameWindow frame(nullptr, "frame");
+  frame.Attr.X = 700, frame.Attr.Y = 500, frame.Attr.W = 300, frame.Attr.H = 200;
+  PlacedWindow* child = new PlacedWindow({250, 150, 450, 350}, WS_CHILD | WS_VISIBLE | WS_CAPTION, &frame);
+  frame.Create();
+  const TPoint o = frame.MapToScreen({0, 0});
+  EXPECT_EQ(child->GetWindowRect(), TRect(250, 150, 450, 350).OffsetBy(o.x, o.y));
+  child->MoveWindow(-80, 400, 200, 200);
+  EXPECT_EQ(child->GetWindowRect(), TRect(-80, 400, 120, 600).OffsetBy(o.x, o.y));
+
+  PlacedWindow hidden({10, 10, 110, 60}, WS_POPUP);
+  hidden.Create();
+  hidden.MoveWindow(2000, -300, 100, 50);
+  EXPECT_EQ(hidden.GetWindowRect(), TRect(2000, -300, 2100, -250));
+  hidden.ShowWindow(SW_SHOWNA);
+  EXPECT_EQ(hidden.GetWindowRect(), TRect(924, 0, 1024, 50));
+}
+
+}  // namespace
