@@ -124,7 +124,7 @@ Outcome status_is(int16_t s) {
   };
 }
 ::testing::AssertionResult all_posted() {
-  for (int e = 0; e < 3; ++e)
+  for (int e : {0, 1, 2, 4})
     if (BS[0][e].unit >= FRONT_UNITS) return ::testing::AssertionFailure() << "entry " << e << " is not posted";
   return ::testing::AssertionSuccess();
 }
@@ -144,10 +144,9 @@ Outcome group_marked(uint16_t mark) {
 // where that fits, else moved in by the least amount; its buttons pressed
 // where they show answer it, and the battle goes on: the turn ends by
 // 命令終了, the formation and the posting are done, the sally and the
-// retreat are decided. The player's lower unit 4 has acted: only 終了 is
-// open to it.
+// retreat are decided.
 TEST_F(FieldWindows, EachWindowOpensOnTheScreenAndIsAnsweredThere) {
-  sf::group(0, 1, {{70}});  // entry 4: the detached unit's general
+  sf::group(0, 1, {{70}});  // entry 4: the detached unit's general, and a fourth post to man
   enum Run { kTurn, kFormation, kSally, kRetreat };
   struct Unit {
     int unit, col;
@@ -169,6 +168,7 @@ TEST_F(FieldWindows, EachWindowOpensOnTheScreenAndIsAnsweredThere) {
   const Window battle = [this] { return static_cast<TWindow*>(client_); };
   auto find = [this](const char* cls) { return [this, cls] { return d.Find(cls); }; };
   const Step announced = [this] { d.Advance(2000); };
+  // The battle window dragged back to the screen's corner, where its buttons show.
   const Step home = [this] { d.Drag(*frame_, TPoint() - frame_->GetWindowRect().TopLeft()); };
   const Step toCorner = [this] {
     TWindow* w = d.Find("SelUnit");
@@ -188,12 +188,15 @@ TEST_F(FieldWindows, EachWindowOpensOnTheScreenAndIsAnsweredThere) {
   auto btn = [this](const char* window, int id) { return press(d, window, id); };
   auto post = [&](int item) { return click(d, find("PostBClient"), panel_point(item, 33)); };
   const Step pickReserve = click(d, find("SelBClient"), panel_point(2, 32));  // entry 2, fresh in the reserve
-  const Steps formation = {btn("SelZin", 100), btn("SelZin", 105)}, posting = {post(0), post(1), post(2)};
+  const Steps formation = {btn("SelZin", 100), btn("SelZin", 105)}, posting = {post(0), post(1), post(2), post(4)};
   const Steps endTurn = {btn("BattlePalette", 105)};
 
+  // Where the battle window is dragged (its top-left corner): 330 down its caption and
+  // its six buttons still show; 490 down its caption alone; to the sides part of it.
   const TPoint low{0, 330}, lowest{0, 490}, left{-400, 0}, aLittleLeft{-200, 0}, right{430, 0};
   const TPoint sortieLow{0, 380}, forceLow{0, 100}, detachedFits{0, 333}, detachedLow{0, 360}, detachedLeft{-45, 0},
       detachedRight{560, 0};
+  // The player's units: the lower and the advanced one have acted, only 終了 is open to them.
   const Unit lower{4, 7, true}, upper{0, 7, false}, advanced{4, 2, true}, swapping{2, 5, false},
       detached{UNIT_DETACHED, 7, false}, detachedFront{UNIT_DETACHED, 0, false};
   auto row_of = [](const Unit& u) { return u.unit == UNIT_DETACHED ? 0 : u.unit + 1; };
@@ -301,6 +304,7 @@ TEST_F(FieldWindows, EachWindowOpensOnTheScreenAndIsAnsweredThere) {
     if (c.battleAt != TPoint()) d.Drag(*frame_, c.battleAt);
     const TPoint battleAt = frame_->GetWindowRect().TopLeft();
 
+    const size_t failures = d.Failures().size();
     bool opened = false;
     TRect stood, asked;
     for (const Step& step : c.open) d.Then(step);
@@ -321,6 +325,7 @@ TEST_F(FieldWindows, EachWindowOpensOnTheScreenAndIsAnsweredThere) {
     }
     d.Run();
 
+    EXPECT_EQ(d.Failures().size(), failures) << d.Failures().back();
     EXPECT_EQ(battleAt, c.battleAt) << "the battle window stands where it was dragged";
     ASSERT_TRUE(opened);
     EXPECT_EQ(on_screen(asked), c.fits) << "asked for at " << shown(asked);
@@ -335,4 +340,32 @@ TEST_F(FieldWindows, EachWindowOpensOnTheScreenAndIsAnsweredThere) {
     }
   }
   K_LEVEL = 1;
+}
+
+// The battle window opens where the last one stood, a place the window layout
+// keeps too: where the whole of it fits there, exactly there; left low by the
+// player's drag in an earlier battle, or read from a layout saved on a larger
+// screen, it is moved in by the least amount, and the place kept is the one
+// it stands at.
+TEST_F(FieldWindows, TheBattleWindowOpensOnTheScreenAtItsKeptPlace) {
+  struct Case {
+    const char* name;
+    TPoint kept;
+    TPoint at;
+  };
+  const TSize s = ScreenSize(), size = frame_->GetWindowRect().Size();
+  const Case cases[] = {
+      {"at the screen's corner", {0, 0}, {0, 0}},
+      {"its bottom on the screen's last row", {378, s.cy - size.cy}, {378, s.cy - size.cy}},
+      {"dragged down in an earlier battle", {0, 330}, {0, s.cy - size.cy}},
+      {"dragged left in an earlier battle", {-400, 0}, {0, 0}},
+      {"from a layout of a larger screen", {991, 735}, {s.cx - size.cx, s.cy - size.cy}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BattlePalPos = c.kept;
+    OpenBattleWindow();
+    EXPECT_EQ(frame_->GetWindowRect(), TRect(c.at, size)) << "at " << shown(frame_->GetWindowRect());
+    EXPECT_EQ(BattlePalPos, c.at) << "the place kept";
+  }
 }
