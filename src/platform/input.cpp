@@ -51,6 +51,22 @@ bool OwnedBy(TWindow* w, TWindow* top) {
 }
 
 bool JoinsModalLoops(TWindow* w) { return w && w->GetTopLevel()->JoinsModalLoops(); }
+
+// The buttons the display says are held: one the kit holds that is up was let
+// go unseen, and what it held lets go where the mouse is now; the close box
+// closes nothing, as the release was not seen on it.
+void ButtonsHeld(WindowSystem& ws, const InputEvent& e) {
+  if (!e.held) return;
+  if (!(*e.held & InputEvent::kRightHeld)) ws.rButton = false;
+  if (!ws.lButton || (*e.held & InputEvent::kLeftHeld) || e.kind == InputEvent::LButtonUp) return;
+  ws.lButton = false;
+  ws.dragging = 0;
+  if (TWindow* b = ws.Find(ws.pressedButton)) {
+    ws.pressedButton = 0;
+    b->DrawChrome();
+  }
+  if (TWindow* sc = ws.Find(ws.scrolling)) TrackWindowScroll(*sc, e.point - sc->GetWindowRect().TopLeft(), true);
+}
 }  // namespace
 
 bool WindowSystem::InputAllowed(TWindow* w) const {
@@ -82,6 +98,7 @@ void WindowSystem::RouteInput(const InputEvent& e) {
       keysDown.erase(e.key);
   } else {
     cursor = e.point;
+    ButtonsHeld(*this, e);
   }
   // A menu of a window behind a modal box that takes all input closes.
   if (MenuLoop* loop = MenuLoop::Active(); loop && Find(loop->Frame()) && !InputAllowed(Find(loop->Frame())))

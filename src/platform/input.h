@@ -4,6 +4,7 @@
 // keys go to the focus window, else the active one.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "platform/geometry.h"
 #include "platform/messages.h"
@@ -16,6 +17,13 @@ struct InputEvent {
   bool alt = false;  // Alt held (keys)
   bool shift = false;
   bool ctrl = false;
+  // The mouse buttons held as a mouse event came (kLeftHeld | kRightHeld), from
+  // a display that tells it. A button the kit holds that is up there was let
+  // go where the kit did not see it: what the button held (a caption drag, the
+  // caption's close box, a window's scroll bar) lets go, and the button is up
+  // from then on. Unset, the kit goes by the presses and releases it sees.
+  static constexpr uint8_t kLeftHeld = 1, kRightHeld = 2;
+  std::optional<uint8_t> held = std::nullopt;
 };
 
 // Queues an input event; it is routed when the pump reaches it.

@@ -11,6 +11,7 @@
 #include "app/main_client.h"
 #include "app/r7app.h"
 #include "app/start_dialog.h"
+#include "platform/input.h"
 #include "platform/menu_loop.h"
 #include "platform/msgbox.h"
 #include "support/window_drag.h"
@@ -267,6 +268,53 @@ TEST_F(AppTest, TheHelpShutByItsCloseBoxOrByEscapeOpensAgain) {
     });
   });
   EXPECT_EQ(app.Run(), 0);
+  EXPECT_TRUE(driver.Failures().empty()) << ::testing::PrintToString(driver.Failures());
+}
+
+// The help dragged past an edge of the screen by the outermost pixel of its
+// caption keeps the whole height of its caption bar and 32 pixels of its width
+// there, and Escape still shuts it.
+TEST_F(AppTest, TheHelpDraggedPastAnEdgeKeepsItsCaptionOnTheScreen) {
+  MakeRoot({"RES", "MAP", "GF", "SYS"});
+  WriteHelpFile(Data());
+  struct Row {
+    const char* name;
+    bool lastColumn, lastRow;  // the caption bar's pixel pressed
+    TPoint to;                 // where the pointer goes
+  };
+  const Row rows[] = {{"past the left edge", true, false, {-1, 300}},
+                      {"past the top edge", false, true, {500, -1}},
+                      {"far past the bottom-right", false, false, {5000, 5000}}};
+  TRect bars[std::size(rows)];
+  bool shut = false;
+  TR7App app;
+  driver.Then([&] { driver.Key("F1"); });
+  for (size_t i = 0; i < std::size(rows); ++i)
+    driver.Then([&, i] {
+      ASSERT_NE(HelpWin, nullptr);
+      const TRect bar = drag::CaptionBar(*HelpWin);
+      const TPoint press{rows[i].lastColumn ? bar.right - 1 : bar.left, rows[i].lastRow ? bar.bottom - 1 : bar.top};
+      PostInput({InputEvent::MouseMove, press});
+      PostInput({InputEvent::LButtonDown, press});
+      PostInput({InputEvent::MouseMove, rows[i].to});
+      PostInput({InputEvent::LButtonUp, rows[i].to});
+      driver.ThenNext([&, i] { bars[i] = drag::CaptionBar(*HelpWin); });
+    });
+  driver.Then([&] {
+    driver.Key("Escape");
+    driver.ThenNext([&] {
+      shut = HelpWin == nullptr;
+      driver.Press("StartDlg", START_QUIT);
+    });
+  });
+  EXPECT_EQ(app.Run(), 0);
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const TRect shown = bars[i] & TRect(0, 0, 1024, 768);
+    EXPECT_GT(bars[i].Height(), 0) << rows[i].name;
+    EXPECT_EQ(shown.Height(), bars[i].Height()) << rows[i].name;
+    EXPECT_GE(shown.Width(), 32) << rows[i].name;
+  }
+  EXPECT_TRUE(shut);
   EXPECT_TRUE(driver.Failures().empty()) << ::testing::PrintToString(driver.Failures());
 }
 

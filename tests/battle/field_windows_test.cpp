@@ -471,9 +471,10 @@ TEST_F(FieldWindows, TheForceListShowsBothSidesAndChangesNothing) {
     EXPECT_EQ(clientRect.Height(), 480);
     const TRect battle = client_->GetWindowRect();
     EXPECT_NEAR(frameRect.left + frameRect.right, battle.left + battle.right, 1) << "centred across";
-    // Centred down on the battle window at the screen's corner, the taller list would rise above the screen.
-    EXPECT_LT(battle.top + battle.bottom - frameRect.Height(), 0);
-    EXPECT_EQ(frameRect.top, 0) << "moved down onto the screen";
+    // Down, centred as far as the screen lets it: taller than the room above the
+    // battle's middle, the list comes down to the screen's top.
+    EXPECT_NEAR(frameRect.top, std::max(0, (battle.top + battle.bottom - frameRect.Height()) / 2), 1)
+        << "centred down, on the screen";
     EXPECT_FALSE(buttonsWhileOpen) << "the battle's buttons wait while the list is open";
     EXPECT_TRUE(openAfterClick) << "a click in the list does nothing";
     EXPECT_FALSE(d.Expect("ForcePalette"));

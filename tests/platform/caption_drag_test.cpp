@@ -4,6 +4,7 @@
 // pointer goes, so the window can always be taken by its caption again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "platform/mdi.h"
 #include "platform/msgbox.h"
 #include "platform/window_system.h"
+#include "support/window_drag.h"
 #include "window_probe.h"
 
 namespace {
@@ -24,7 +26,7 @@ TRect WholeScreen() { return {TPoint(0, 0), ScreenSize()}; }
 // A point of the caption bar on the screen that nothing covers, where a player
 // can take the window by its caption.
 std::optional<TPoint> CaptionPointOnScreen(const TWindow& w) {
-  for (const TRect& part : ShownParts(w, CaptionBar(w) & WholeScreen()))
+  for (const TRect& part : ShownParts(w, drag::CaptionBar(w) & WholeScreen()))
     for (int y = part.top; y < part.bottom; ++y)
       for (int x = part.left; x < part.right; ++x)
         if (chrome::HitTest(w, {x, y}) == chrome::Hit::Caption) return TPoint{x, y};
@@ -141,7 +143,7 @@ void PostCaptionDrag(TPoint from, TPoint to) {
 
 // The pixel of w's caption bar a row presses, on the screen.
 TPoint PressedPixel(const TWindow& w, const DragRow& row) {
-  const TRect bar = CaptionBar(w);
+  const TRect bar = drag::CaptionBar(w);
   return {Pick(row.column, bar.left, bar.right - 1), Pick(row.row, bar.top, bar.bottom - 1)};
 }
 
@@ -150,7 +152,7 @@ TPoint PressedPixel(const TWindow& w, const DragRow& row) {
 // past, and no further than that needs; exact elsewhere.
 void ExpectCaptionKept(const TWindow& w, const DragRow& row, TPoint asked, const std::string& name) {
   const TSize screen = ScreenSize();
-  const TRect bar = CaptionBar(w), shown = bar & WholeScreen();
+  const TRect bar = drag::CaptionBar(w), shown = bar & WholeScreen();
   const TPoint at = w.GetWindowRect().TopLeft();
   EXPECT_EQ(shown.Height(), bar.Height()) << name;
   EXPECT_GE(shown.Width(), 32) << name;
@@ -206,6 +208,107 @@ TEST(CaptionDrag, EveryCaptionedWindowKeepsItsCaptionOnTheScreenPastEachEdge) {
         EXPECT_TRUE(checked) << name;
         EXPECT_TRUE(d.Failures().empty()) << name << ": " << ::testing::PrintToString(d.Failures());
       }
+}
+
+// What may come while the left button holds a caption drag, the caption's
+// close box or a window's scroll bar: a display that tells the buttons held
+// with each move ends what the button held when it says the button is up,
+// wherever it was let go; a right click, or a move from a producer that does
+// not tell (the test driver, a script), changes nothing.
+struct LetGoRow {
+  const char* name;
+  std::function<void(TPoint at)> post;
+  bool stillHeld;
+};
+
+void PostMoveHeld(TPoint at, std::optional<uint8_t> held) {
+  InputEvent e{InputEvent::MouseMove, at};
+  e.held = held;
+  PostInput(e);
+}
+
+const LetGoRow kLetGoRows[] = {
+    {"a move with the left button held", [](TPoint at) { PostMoveHeld(at, InputEvent::kLeftHeld); }, true},
+    {"a move with both buttons held",
+     [](TPoint at) { PostMoveHeld(at, InputEvent::kLeftHeld | InputEvent::kRightHeld); }, true},
+    {"a move that does not tell the buttons", [](TPoint at) { PostMoveHeld(at, std::nullopt); }, true},
+    {"a right click",
+     [](TPoint at) {
+       PostInput({InputEvent::RButtonDown, at});
+       PostInput({InputEvent::RButtonUp, at});
+     },
+     true},
+    {"a move with no button held", [](TPoint at) { PostMoveHeld(at, 0); }, false},
+    {"a move with only the right button held", [](TPoint at) { PostMoveHeld(at, InputEvent::kRightHeld); }, false},
+};
+
+TEST(CaptionDrag, WhatTheLeftButtonHoldsLetsGoWhenTheDisplaySaysTheButtonIsUp) {
+  for (const LetGoRow& row : kLetGoRows) {
+    SCOPED_TRACE(row.name);
+    {
+      // A caption drag: it follows a later move while it lasts, else the window stays.
+      TestDriver d;
+      TFloatingFrame palette(nullptr, "メッセージ");
+      palette.Attr.X = 300, palette.Attr.Y = 200, palette.Attr.W = 240, palette.Attr.H = 120;
+      palette.Create();
+      const TPoint press = drag::Middle(drag::CaptionBar(palette)) - TPoint(40, 0);
+      const TPoint start = palette.GetWindowRect().TopLeft();
+      PostInput({InputEvent::MouseMove, press});
+      PostInput({InputEvent::LButtonDown, press});
+      row.post(press + TPoint(5, 5));
+      d.Run(0);
+      EXPECT_EQ(IsKeyDown(1), row.stillHeld) << "the left button";
+      PostInput({InputEvent::MouseMove, press + TPoint(20, 30)});
+      d.Run(0);
+      EXPECT_EQ(palette.GetWindowRect().TopLeft(), start + (row.stillHeld ? TPoint(20, 30) : TPoint())) << "the drag";
+      PostInput({InputEvent::LButtonUp, press + TPoint(20, 30)});
+      d.Run(0);
+      // Taken again, it moves as any window dragged.
+      const TPoint before = palette.GetWindowRect().TopLeft();
+      EXPECT_TRUE(d.Drag(palette, {-10, 15}));
+      EXPECT_EQ(palette.GetWindowRect().TopLeft(), before + TPoint(-10, 15)) << "taken again";
+    }
+    {
+      // The close box: let go on it, it closes the window while it is still held.
+      TestDriver d;
+      Log log;
+      Probe w(log, "w", {300, 200, 500, 300}, nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+      w.Create();
+      const TPoint box = drag::Middle(chrome::CloseBoxRect(w).OffsetBy(300, 200));
+      PostInput({InputEvent::MouseMove, box});
+      PostInput({InputEvent::LButtonDown, box});
+      row.post(box);
+      PostInput({InputEvent::LButtonUp, box});
+      d.Run(0);
+      EXPECT_EQ(std::count(log.begin(), log.end(), "w:close"), row.stillHeld ? 1 : 0) << "the close box";
+      EXPECT_EQ(w.IsWindow(), !row.stillHeld) << "the close box";
+    }
+    {
+      // The down arrow of a window's own scroll bar: it repeats while held.
+      TestDriver d;
+      Log log;
+      struct Map : Probe {
+        using Probe::Probe;
+        int linesDown = 0;
+        void EvVScroll(UINT code, UINT, HWND) override { linesDown += code == SB_LINEDOWN; }
+      } w(log, "map", {0, 0, 300, 200}, nullptr, WS_POPUP | WS_VISIBLE | WS_VSCROLL);
+      w.Create();
+      SCROLLINFO si;
+      si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+      si.nMin = 0, si.nMax = 999, si.nPage = 100, si.nPos = 0;
+      w.SetScrollInfo(SB_VERT, si);
+      const TPoint arrow{292, 192};
+      PostInput({InputEvent::MouseMove, arrow});
+      PostInput({InputEvent::LButtonDown, arrow});
+      row.post(arrow);
+      d.Run(0);
+      const int lines = w.linesDown;
+      d.Advance(2000);
+      EXPECT_EQ(w.linesDown > lines, row.stillHeld) << "the scroll bar";
+      PostInput({InputEvent::LButtonUp, arrow});
+      d.Run(0);
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/frame.h"
+#include "platform/msgbox.h"
+#include "platform/tooltip.h"
 #include "platform/window_system.h"
 #include "window_probe.h"
 
@@ -166,6 +168,41 @@ TEST(WindowPlace, ChildrenAndHiddenWindowsStayWhereTheyArePut) {
   EXPECT_EQ(hidden.GetWindowRect(), TRect(2000, -300, 2100, -250));
   hidden.ShowWindow(SW_SHOWNA);
   EXPECT_EQ(hidden.GetWindowRect(), TRect(924, 0, 1024, 50));
+}
+
+// What the kit places itself, each on the screen already, stands as it did: a
+// question box in the middle of the screen, a tooltip at the bottom-right
+// corner above and left of the pointer.
+TEST(WindowPlace, TheKitsOwnBoxesAndTipsStandWhereTheyPutThemselves) {
+  TestDriver d;
+  Log log;
+  Probe owner(log, "owner", {824, 668, 1024, 768});
+  auto* tip = new TTooltip(&owner);
+  owner.Create();
+  tip->SetDelayTime(TTDT_AUTOMATIC, 100);
+  tip->AddTool(TToolInfo(owner.GetHandle(), TRect(0, 0, 200, 100), 1, "山城国　二条城"));
+  const TPoint pointer{1020, 760};
+  PostInput({InputEvent::MouseMove, pointer});
+  d.Run(0);
+  MSG move{owner.GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(196, 92), GetTickCount(), pointer};
+  tip->RelayEvent(move);
+  d.Advance(150);
+  ASSERT_TRUE(tip->IsWindowVisible());
+  const TRect shown = tip->GetWindowRect();
+  EXPECT_EQ(shown.right, 1024);
+  EXPECT_EQ(shown.bottom, pointer.y - 2);
+
+  TRect box;
+  owner.onUser = [&] { owner.MessageBox("続けますか？", "質問", MB_YESNO); };
+  owner.PostMessage(WM_USER);
+  d.AnswerByInput();
+  d.Then([&] {
+    box = d.Find("質問")->GetWindowRect();
+    d.Key("Return");
+  });
+  d.Run(0);
+  EXPECT_EQ(box.left, 512 - box.Width() / 2);
+  EXPECT_EQ(box.top, 384 - box.Height() / 2);
 }
 
 }  // namespace

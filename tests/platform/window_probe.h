@@ -10,7 +10,6 @@
 #include "platform/gfx/gdi.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
-#include "platform/window_system.h"
 
 using Log = std::vector<std::string>;
 
@@ -93,13 +92,6 @@ class CountingApp : public TApplication {
 inline TPoint Centre(const TWindow& w) {
   const TRect r = w.GetWindowRect();
   return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-// The caption bar of a window, in screen coordinates.
-inline TRect CaptionBar(const TWindow& w) {
-  const TRect r = w.GetWindowRect();
-  const int t = chrome::FrameThickness(w.Attr.Style);
-  return {r.left + t, r.top + t, r.right - t, r.top + t + w.CaptionHeight()};
 }
 
 // Points and rectangles as a failure shows them.

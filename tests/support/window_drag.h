@@ -4,8 +4,17 @@
 #include <algorithm>
 
 #include "platform/geometry.h"
+#include "platform/window.h"
 
 namespace drag {
+
+// The caption bar of a window, in screen coordinates: the band below the top of
+// its frame (as thick as the frame's side), as high as its caption.
+inline TRect CaptionBar(const TWindow& w) {
+  const TRect r = w.GetWindowRect();
+  const int frame = w.ClientRectInWindow().left;
+  return {r.left + frame, r.top + frame, r.right - frame, r.top + frame + w.CaptionHeight()};
+}
 
 // The middle of a rectangle, where a player presses a button.
 inline TPoint Middle(const TRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }

@@ -106,6 +106,27 @@ TPoint ToScreen(SDL_Window* w, TSize screen, int x, int y) {
 void ActivateApp(bool active) {
   for (TWindow* w : AllTopLevelWindows()) w->PostMessage(WM_ACTIVATEAPP, active ? 1 : 0, 0);
 }
+
+// The kit's state of the buttons from SDL's button mask.
+uint8_t HeldOf(uint32_t mask) {
+  return ((mask & SDL_BUTTON_LMASK) ? InputEvent::kLeftHeld : 0) |
+         ((mask & SDL_BUTTON_RMASK) ? InputEvent::kRightHeld : 0);
+}
+
+// Back from the desktop (focus regained, restored): a button the kit holds that
+// was let go meanwhile, where the window saw no release, lets go. A button
+// counts as held only when both SDL's own record and the pointer itself (where
+// the desktop tells it) say so: the record misses a release the window never got.
+void LetGoButtonsReleasedMeanwhile() {
+  if (!IsKeyDown(1) && !IsKeyDown(2)) return;
+  int x = 0, y = 0;
+  const uint8_t held = HeldOf(SDL_GetMouseState(&x, &y) & SDL_GetGlobalMouseState(&x, &y));
+  if ((!IsKeyDown(1) || (held & InputEvent::kLeftHeld)) && (!IsKeyDown(2) || (held & InputEvent::kRightHeld))) return;
+  InputEvent e;
+  e.point = GetCursorPos();  // the pointer stays where the kit last saw it
+  e.held = held;
+  PostInput(e);
+}
 }  // namespace
 
 void SdlBackend::Translate(const void* event) {
@@ -123,6 +144,8 @@ void SdlBackend::Translate(const void* event) {
         PostQuitMessage(0);
       return;
     case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+        LetGoButtonsReleasedMeanwhile();
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ActivateApp(true);
       else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ActivateApp(false);
       else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
@@ -131,6 +154,7 @@ void SdlBackend::Translate(const void* event) {
     case SDL_MOUSEMOTION:
       in.kind = InputEvent::MouseMove;
       in.point = ToScreen(h_->window.get(), h_->size, e.motion.x, e.motion.y);
+      in.held = HeldOf(e.motion.state);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {

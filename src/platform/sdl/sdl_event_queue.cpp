@@ -22,4 +22,11 @@ void PushButton(TPoint window, bool down, bool right) {
   SDL_PushEvent(&e);
 }
 
+void PushWindowReturn(Return how) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = how == Return::FocusGained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_RESTORED;
+  SDL_PushEvent(&e);
+}
+
 }  // namespace sdlqueue

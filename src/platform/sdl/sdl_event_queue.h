@@ -11,4 +11,8 @@ namespace sdlqueue {
 void PushMotion(TPoint window, bool leftHeld, bool rightHeld);
 // The left (or right) button pressed or let go at a point of the window.
 void PushButton(TPoint window, bool down, bool right = false);
+// The window back from the desktop: the keyboard's focus regained, or restored
+// from its icon.
+enum class Return { FocusGained, Restored };
+void PushWindowReturn(Return how);
 }  // namespace sdlqueue

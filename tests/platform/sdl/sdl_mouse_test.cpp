@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "platform/frame.h"
@@ -11,6 +12,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_event_queue.h"
 #include "platform/window_probe.h"
+#include "support/window_drag.h"
 
 namespace {
 
@@ -60,14 +62,14 @@ TEST_F(SdlMouse, AWindowDraggedPastAnEdgeKeepsItsCaptionOnTheScreen) {
     TFloatingFrame palette(nullptr, "メッセージ");
     palette.Attr.X = 300, palette.Attr.Y = 200, palette.Attr.W = 240, palette.Attr.H = 120;
     ASSERT_TRUE(palette.Create());
-    const TRect bar = CaptionBar(palette);
+    const TRect bar = drag::CaptionBar(palette);
     const TPoint press{row.lastColumn ? bar.right - 1 : bar.left, row.lastRow ? bar.bottom - 1 : bar.top};
     Motion(press, false);
     Button(true, press);
     Motion(row.to, true);
     EXPECT_EQ(GetCursorPos(), row.seen) << row.name;
     Button(false, row.to);
-    const TRect kept = CaptionBar(palette);
+    const TRect kept = drag::CaptionBar(palette);
     const TRect shown = kept & TRect(TPoint(0, 0), ScreenSize());
     EXPECT_EQ(shown.Height(), kept.Height()) << row.name;
     EXPECT_GE(shown.Width(), 32) << row.name;
@@ -80,6 +82,50 @@ TEST_F(SdlMouse, AWindowDraggedPastAnEdgeKeepsItsCaptionOnTheScreen) {
     Motion(again + in, true);
     Button(false, again + in);
     EXPECT_EQ(palette.GetWindowRect().TopLeft(), before + in) << row.name << ": taken again";
+  }
+}
+
+// A drag ends once SDL says its button is up, whether or not the window saw
+// the release: a motion with the left button up, or the window back from the
+// desktop (its focus regained, restored from its icon) with the button let go
+// meanwhile. A right click in the middle changes nothing.
+TEST_F(SdlMouse, ADragEndsOnceSdlSaysItsButtonIsUp) {
+  struct Row {
+    const char* name;
+    std::function<void(TPoint at)> happens;
+    bool stillHeld;
+  };
+  const Row rows[] = {
+      {"a motion with the left button held", [](TPoint at) { sdlqueue::PushMotion(at, true, false); }, true},
+      {"a right click",
+       [](TPoint at) {
+         sdlqueue::PushButton(at, true, true);
+         sdlqueue::PushButton(at, false, true);
+       },
+       true},
+      {"a motion with no button held", [](TPoint at) { sdlqueue::PushMotion(at, false, false); }, false},
+      {"a motion with only the right button held", [](TPoint at) { sdlqueue::PushMotion(at, false, true); }, false},
+      {"the focus regained, the button let go meanwhile",
+       [](TPoint) { sdlqueue::PushWindowReturn(sdlqueue::Return::FocusGained); }, false},
+      {"restored from its icon, the button let go meanwhile",
+       [](TPoint) { sdlqueue::PushWindowReturn(sdlqueue::Return::Restored); }, false},
+  };
+  for (const Row& row : rows) {
+    TFloatingFrame palette(nullptr, "メッセージ");
+    palette.Attr.X = 300, palette.Attr.Y = 200, palette.Attr.W = 240, palette.Attr.H = 120;
+    ASSERT_TRUE(palette.Create());
+    const TPoint press{drag::CaptionBar(palette).left + 10, drag::CaptionBar(palette).top + 2};
+    const TPoint start = palette.GetWindowRect().TopLeft();
+    Motion(press, false);
+    Button(true, press);
+    row.happens(press);
+    Deliver();
+    EXPECT_EQ(IsKeyDown(1), row.stillHeld) << row.name;
+    // A later motion that says the button is held (SDL's record of a release it
+    // never saw) moves the window only while the drag lasts.
+    Motion(press + TPoint(20, 30), true);
+    EXPECT_EQ(palette.GetWindowRect().TopLeft(), start + (row.stillHeld ? TPoint(20, 30) : TPoint())) << row.name;
+    Button(false, press + TPoint(20, 30));
   }
 }
 
