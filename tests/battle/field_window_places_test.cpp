@@ -339,7 +339,6 @@ TEST_F(FieldWindows, EachWindowOpensOnTheScreenAndIsAnsweredThere) {
       EXPECT_TRUE(ff::grid_consistent());
     }
   }
-  K_LEVEL = 1;
 }
 
 // The battle window opens where the last one stood, a place the window layout
