@@ -5,11 +5,9 @@
 // of the general who takes over a unit; and that each of these windows,
 // wherever it is dragged, takes the input beneath it while it runs.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,48 +16,24 @@
 #include "battle/battle_board.h"
 #include "battle/field_view.h"
 #include "battle/field_windows.h"
-#include "field_fixture.h"
+#include "field_windows_fixture.h"
 #include "flow/command.h"
 #include "platform/app.h"
-#include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/window_system.h"
-#include "support/test_folders.h"
 #include "support/text_fit.h"
 #include "support/window_drag.h"
 #include "ui/bitmap8.h"
 #include "ui/controls.h"
-#include "ui/r7bitmap.h"
 #include "ui/ui_hooks.h"
 #include "world/queries.h"
 
 namespace {
-namespace fs = std::filesystem;
+using namespace fw;
 using sf::Member;
-
-// The top-left corner of a cell's hit box on the board, in the field view.
-TPoint cell_point(int row, int col, int drop = 0) {
-  return {320 + 44 * row - 44 * col + 20, 38 + 22 * row + 22 * col + 37 + drop};
-}
-// The middle of general panel item a (its top row at y top).
-TPoint panel_point(int a, int top) { return {8 + 127 * (a % 4) + 60, top + 68 * (a / 4) + 30}; }
-
-bool enabled(const MButton* b) { return b && (b->Attr.Style & WS_DISABLED) == 0; }
 
 // A name of his own for the general of BS entry `entry` of the side.
 void rename(int side, int entry, const char* given) { tw::set_name(B[sf::gen(side, entry)].given, given); }
-
-// A click on the close box of a frame.
-void close_box(TestDriver& d, const TWindow& frame) {
-  d.Click(frame.GetWindowRect().TopLeft() + chrome::CloseBoxRect(frame).TopLeft() + TPoint(3, 3));
-}
-
-// The shown top-level windows of a class.
-int shown_count(const std::string& cls) {
-  int n = 0;
-  for (TWindow* t : AllTopLevelWindows()) n += t->IsWindowVisible() && t->GetClassName() == cls;
-  return n;
-}
 
 // The run of pixels of colour c on row y of s, from x to the right.
 int run_at(const Surface& s, int x, int y, TColor c) {
@@ -88,62 +62,6 @@ int run_at(const Surface& s, int x, int y, TColor c) {
   }
   return ::testing::AssertionSuccess();
 }
-
-class FieldWindows : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const fs::path game = ORVANE_GAME_DIR;
-    ASSERT_TRUE(fs::exists(game / "GF" / "SZinBg.bmp")) << "no generated content in " << game;
-    user_ = fs::temp_directory_path() / ("orvane_field_windows_" + std::to_string(::getpid()));
-    fs::create_directories(user_);
-    SetFileRoots(game, user_);
-    rnd_force({});
-    // The player's clan on side 0 with three generals, the enemy with three.
-    sf::world();
-    sf::group(0, 0, {{100, 20}, {80}, {60}});
-    sf::group(1, 0, {{100}, {90}, {70}});
-    DW[0].generals = DW[1].generals = 3;
-    USR = DW[0].clan;
-    K_LEVEL = 1;
-    ff::clear_board();
-    frame_ = std::make_unique<BattlePalette>(nullptr, "合戦");
-    frame_->Create();
-    frame_->ShowWindow(SW_SHOW);
-    client_ = static_cast<BattleClient*>(frame_->GetClientWindow());
-    client_->sequencer.Stop();
-    client_->SetButtonMode(1);
-    // A canvas in the board's basic colours, so that screenshots show the field.
-    auto* canvas = new R7BitMap(BATTLE_CLIENT_W, BATTLE_CLIENT_H);
-    for (int i = 0; i < 8; ++i) canvas->SetPalette(146 + i, kBasicRgb[i].r, kBasicRgb[i].g, kBasicRgb[i].b);
-    canvas->EntryBasicPalette();
-    client_->canvas = canvas;
-    client_->board = new McAfp(nullptr, canvas);
-    client_->SetPaintMode(1);
-    shots_ = ScreenshotFolder();
-    BattleClientPointer = client_;
-  }
-  void TearDown() override {
-    if (!client_) return;
-    EXPECT_TRUE(d.Failures().empty()) << d.Failures().front();
-    frame_.reset();
-    BattleClientPointer = nullptr;
-    K_LEVEL = 0;
-    USR = NONE8;
-    rnd_force({});
-    fs::remove_all(user_);
-  }
-  McAfp& board() { return *client_->board; }
-  // A picture of the screen as it stands, <build>/screenshots/<Suite>.<Test>/field_<name>.png.
-  void Shot(const std::string& name) {
-    client_->Invalidate(false);
-    d.Screenshot(shots_ / ("field_" + name + ".png"));
-  }
-
-  TestDriver d;
-  fs::path user_, shots_;
-  std::unique_ptr<BattlePalette> frame_;
-  BattleClient* client_ = nullptr;
-};
 
 // 決定 does nothing until a formation is chosen; "鶴翼の陣" with three
 // generals mans units 1, 3 and 2 (rows 2, 4 and 3) and leaves units 0 and 4

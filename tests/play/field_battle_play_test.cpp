@@ -184,12 +184,11 @@ constexpr uint32_t kActingMarker = 0xD0D000, kTargetMarker = 0xD05050;
 // Half the height of a board cell, from the top corner of its outline to its middle.
 constexpr int kCellHalfHeight = 21;
 
-// The defender's battle up to his unit's target choice: the first spring as 勅使河原家, the
-// armament, policy and operations ended as they come, the field taken, the formation chosen,
-// the generals posted, then his first turn (the forces looked at), three turns of advance,
-// and at the fourth the third unit's 攻撃 with two enemies in front of it, each marked.
-std::string ToTargetChoiceScript() {
-  std::string script = NewGameScriptIn("下野") + ToOperationsScript() + U8(u8R"(press 作戦ｺﾏﾝﾄﾞ 105
+// The defender's battle up to his first turn: the first spring as 勅使河原家, the armament,
+// policy and operations ended as they come, the field taken, the formation 横陣 chosen and
+// four generals posted: units 1, 3, 2 and 0 stand in column 6.
+std::string ToDefendersTurnScript() {
+  return NewGameScriptIn("下野") + ToOperationsScript() + U8(u8R"(press 作戦ｺﾏﾝﾄﾞ 105
 await Phase840Win
 screenshot sally.png
 press Phase840Win 100
@@ -198,11 +197,17 @@ press SelZin 100
 run 500
 press SelZin 105
 await PostBClient
-)") + PostGenerals(4);
+)") + PostGenerals(4) + "await BattlePalette 105\n";
+}
+
+// The defender's battle up to his unit's target choice: his first turn (the forces looked
+// at), three turns of advance, and at the fourth the third unit's 攻撃 with two enemies in
+// front of it, each marked.
+std::string ToTargetChoiceScript() {
+  std::string script = ToDefendersTurnScript();
   // At his first turn he looks at both sides' forces (the army's orders wait
   // while the list is open) and closes the list by its caption.
-  script += U8(u8R"(await BattlePalette 105
-press BattlePalette 104
+  script += U8(u8R"(press BattlePalette 104
 run 500
 windows forces.txt
 screenshot forces.png
@@ -317,6 +322,58 @@ quit
   };
   for (const char* f : {"sally", "forces", "markers", "siege_retreat", "siege"}) keep(dir / (std::string(f) + ".png"), f);
   if (blow >= 0) keep(dir / ("blow" + std::to_string(blow) + ".png"), "attack");
+}
+
+// At his first turn the defender drags the battle window down by its caption, 330 pixels:
+// its caption and its six buttons stay on the screen, its panel strips do not. He clicks his
+// lower unit 3 on the board (row 4 of column 6). The unit's command window, asked for below
+// the unit's cell, would reach below the screen: it stands moved up onto the screen's last
+// rows, in the same column. He presses its 終了 where it shows, ends his turn by 命令終了,
+// and the battle goes on to his next turn.
+TEST(FieldBattlePlay, TheCommandWindowUnderTheBattleWindowDraggedDownIsAnsweredOnTheScreen) {
+  const TestFolder dir;
+  ASSERT_TRUE(fs::is_directory(fs::path(ORVANE_GAME_DIR) / "RES")) << "no generated content";
+  constexpr int kDrop = 330, kScreenH = 768;
+  // Unit 3's cell, row 4 of column 6: its corner 320 + 44 x (row - column) across and
+  // 38 + 22 x (row + column) down in the client; the click lands in its hit box.
+  constexpr MapPoint kCell{232, 258};
+  // The command window (150 x 101) is asked for at the cell's corner + (20, 50).
+  constexpr TRect kAsked{TPoint(kX + kCell.x + 20, kY + kDrop + kCell.y + 50), TSize(150, 101)};
+  static_assert(kAsked.bottom > kScreenH, "the window asked for reaches below the screen");
+  constexpr TRect kPlaced = kAsked.OffsetBy(0, kScreenH - kAsked.bottom);
+  // 終了 at (5, 63), 134 x 27 in the window's client, 3 pixels in from its corner.
+  constexpr TPoint kEnd{kPlaced.left + 3 + 5 + 67, kPlaced.top + 3 + 63 + 13};
+  const std::string script = ToDefendersTurnScript() + "windows before.txt\ndrag BattlePalette 0 " +
+                             std::to_string(kDrop) + "\nrun 500\nwindows dragged.txt\n" +
+                             ClickIn("BattleClient", {kCell.x + 20, kCell.y + 37}) + U8(u8R"(run 500
+windows command.txt
+screenshot command_low.png
+click )") + std::to_string(kEnd.x) + " " + std::to_string(kEnd.y) + U8(u8R"(
+run 500
+windows answered.txt
+press BattlePalette 105
+await BattlePalette 105
+windows next.txt
+quit
+)");
+  const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR);
+  ASSERT_EQ(r.code, EXIT_GAME_ENDED) << r.err;
+  const std::optional<TRect> before = ListedRect(dir / "before.txt", "BattlePalette"),
+                             dragged = ListedRect(dir / "dragged.txt", "BattlePalette"),
+                             client = ListedRect(dir / "dragged.txt", "BattleClient");
+  ASSERT_TRUE(before && dragged && client);
+  EXPECT_EQ(dragged->TopLeft(), before->TopLeft() + TPoint(0, kDrop)) << "the battle window dragged down";
+  EXPECT_EQ(client->TopLeft(), TPoint(kX, kY + kDrop));
+  const std::optional<TRect> command = ListedRect(dir / "command.txt", "McComWinT1");
+  ASSERT_TRUE(command) << "the unit's command window";
+  EXPECT_EQ(*command, kPlaced) << "at " << command->left << ", " << command->top;
+  EXPECT_EQ(VisibleEnabled(dir / "command.txt", U8(u8"1 MButton 106 \"終了\"")), "1 1");
+  EXPECT_EQ(VisibleEnabled(dir / "answered.txt", "0 McComWinT1"), "none") << "終了 answers it";
+  EXPECT_EQ(VisibleEnabled(dir / "answered.txt", U8(u8"2 MButton 105 \"命令終了\"")), "1 1");
+  EXPECT_EQ(VisibleEnabled(dir / "next.txt", U8(u8"2 MButton 105 \"命令終了\"")), "1 1") << "his next turn";
+  if (fs::exists(dir / "command_low.png"))
+    fs::copy_file(dir / "command_low.png", ScreenshotFolder() / "field_command_low.png",
+                  fs::copy_options::overwrite_existing);
 }
 
 // A player who wants his game back gives the target choice up by a right click on the
