@@ -34,6 +34,8 @@ struct ClickModes {
 class ClanChoiceWatch : public TWindow {
  public:
   ClanChoiceWatch() : TWindow(nullptr, "clan choice") { Attr.Style = WS_POPUP; }
+  // The choice is a click on the map, and the palettes and the menu work meanwhile.
+  bool ModalTakesAllInput() const override { return false; }
   bool IdleAction(long n) override {
     TWindow::IdleAction(n);
     if (!busy_) Step();

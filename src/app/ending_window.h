@@ -58,6 +58,8 @@ class TEndingWin : public TWindow {
   ~TEndingWin() override;
 
   void SetMode(int mode);
+  // A scene, not a question: the game's windows stay live beneath it while it plays.
+  bool ModalTakesAllInput() const override { return false; }
 
   void SetupWindow() override;
   void CleanupWindow() override;

@@ -15,7 +15,6 @@ inline constexpr int START_ANSWER_NEW = 1000, START_ANSWER_CONTINUE = 1001, STAR
 class StartDlg : public TWindow {
  public:
   explicit StartDlg(TWindow* parent, int resId = 7, TModule* module = nullptr);
-  bool ModalTakesAllInput() const override { return true; }
   void SetupWindow() override;
   LRESULT EvCommand(UINT id, HWND ctl, UINT notifyCode) override;
   bool PreProcessMsg(MSG& msg) override;

@@ -31,6 +31,8 @@ class BattlePalette : public TFrameWindow {
   BattlePalette(TWindow* parent, const char* title, TWindow* client = nullptr, bool shrinkToClient = true,
                 TModule* module = nullptr);
   ~BattlePalette() override;
+  // The main frame's menu and palettes stay in use beside the battle while it is fought.
+  bool ModalTakesAllInput() const override { return false; }
   void SetupWindow() override;
   void EvMove(const TPoint& clientOrigin) override;
 };

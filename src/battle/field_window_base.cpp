@@ -68,9 +68,4 @@ FieldFrame::FieldFrame(TWindow* parent, const char* title, TWindow* client, TSiz
   Attr.W = size.cx, Attr.H = size.cy;
 }
 
-void FieldFrame::EvSysKeyDown(UINT key, UINT, UINT) {
-  if (key == VK_F4) return;
-  DefaultProcessing();
-}
-
 void FieldFrame::MoveTo(TPoint p) { Attr.X = p.x, Attr.Y = p.y; }

@@ -51,8 +51,7 @@ class FieldFrame : public TFrameWindow {
  public:
   FieldFrame(TWindow* parent, const char* title, TWindow* client, TSize clientSize, uint32_t frameStyle,
              TModule* module);
-  bool ModalTakesAllInput() const override { return true; }
-  void EvSysKeyDown(UINT key, UINT repeatCount, UINT flags) override;
+  bool SwallowsAltF4() const override { return true; }
   // Puts the frame with its top-left corner at p (screen).
   void MoveTo(TPoint p);
 };

@@ -45,6 +45,8 @@ class SiegeWaiter : public TWindow {
   explicit SiegeWaiter(const std::function<bool()>& done) : TWindow(nullptr, "siege wait"), done_(done) {
     Attr.Style = WS_POPUP;
   }
+  // The battle window's buttons and clicks are what the siege waits for.
+  bool ModalTakesAllInput() const override { return false; }
   bool IdleAction(long) override {
     if (done_()) {
       EndModal(this, 0);

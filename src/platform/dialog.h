@@ -9,10 +9,11 @@
 // "FixedSys" is the 16-pixel fixed face) gives the base units h / 2 across and
 // h down; x pixels = x units × base across / 4, y pixels = y units × base down / 8.
 //
-// Execute runs the dialog modally (the owner disabled meanwhile, other windows
-// live) and returns the value given to CloseWindow. Escape is the cancel
-// command (IDCANCEL, 2); Enter presses the focused button, else the default
-// one, else gives IDOK. Closing from the system menu is the cancel command.
+// Execute runs the dialog modally (the owner disabled meanwhile and, as under
+// any modal window, no other window taking input) and returns the value given
+// to CloseWindow. Escape is the cancel command (IDCANCEL, 2); Enter presses the
+// focused button, else the default one, else gives IDOK. Closing from the
+// system menu is the cancel command.
 #pragma once
 #include <span>
 #include <string>
@@ -67,7 +68,6 @@ class TDialog : public TWindow {
 
   bool Create() override;
   int Execute() override;
-  bool ModalTakesAllInput() const override { return true; }
   void SetupWindow() override;
   virtual void CmOk();
   virtual void CmCancel();

@@ -199,7 +199,7 @@ int RunModalLoop(TWindow* window, bool idle, bool messageBox) {
   loop.window = window->GetHandle();
   loop.idle = idle;
   loop.messageBox = messageBox;
-  loop.takesAllInput = messageBox || window->ModalTakesAllInput();
+  loop.takesAllInput = window->ModalTakesAllInput();
   ws.loops.push_back(&loop);
   while (!loop.done && ws.Find(loop.window)) {
     PumpStep s = PumpOnce(idle);

@@ -363,7 +363,7 @@ LRESULT TWindow::DefaultProcessing() {
 LRESULT TWindow::DefWindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_SYSKEYDOWN:
-      if (wp == VK_F4 && (lp & KF_ALTDOWN_LPARAM)) {
+      if (wp == VK_F4 && (lp & KF_ALTDOWN_LPARAM) && !SwallowsAltF4()) {
         // The close request goes to the close path of the program's main frame.
         if (TWindow* root = GetRootOwner()) root->PostMessage(WM_SYSCOMMAND, SC_CLOSE);
       }

@@ -87,9 +87,9 @@ class TWindow {
   bool IsModal() const { return modal_; }
   // While this window's modal loop runs, the windows outside it take no input
   // (as behind a system modal box): only it, the windows it owns and those of
-  // the loops opened inside it. Dialogs, message boxes and the game's modal
-  // popups say so; other modal windows leave the rest of the program live.
-  virtual bool ModalTakesAllInput() const { return false; }
+  // the loops opened inside it. Every modal window does so unless its class
+  // answers false: a wait that leaves the rest of the program live.
+  virtual bool ModalTakesAllInput() const { return true; }
   // A window that takes part in whichever modal loop is innermost (the help):
   // it takes input while any loop runs, and the mouse over it even while
   // another window holds the capture. Closing it gives the windows beneath
@@ -108,6 +108,9 @@ class TWindow {
   virtual LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp);
   LRESULT DefWindowProc(UINT msg, WPARAM wp, LPARAM lp);
   LRESULT DefaultProcessing();  // inside a handler: the default for the current message
+  // Alt+F4 pressed in this window: by default (DefWindowProc) the close path of
+  // the top of its owner chain; a window answering true swallows it.
+  virtual bool SwallowsAltF4() const { return false; }
 
   // Painting. Paint gets a DC clipped to the invalid part of the client area.
   virtual void Paint(TDC& dc, bool erase, TRect& rect);

@@ -94,14 +94,6 @@ LRESULT PhaseCmdClient::EvCommand(UINT id, HWND ctl, UINT notifyCode) {
   return CmdButtonClient::EvCommand(id, ctl, notifyCode);
 }
 
-void PhaseCmdClient::EvSysKeyDown(UINT key, UINT, UINT) {
-  if (key != VK_F4) DefaultProcessing();
-}
-
-void PhaseCmdClient::EvSysKeyUp(UINT key, UINT, UINT) {
-  if (key != VK_F4) DefaultProcessing();
-}
-
 PhaseCmdFrame::PhaseCmdFrame(PhaseCmdFrame*& pointer, const PhaseCmdDef& def, TWindow* parent, bool vertical,
                              const char* caption, TWindow* client, bool shrinkToClient, int captionHeight,
                              bool popupPalette, TModule* module)

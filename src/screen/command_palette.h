@@ -59,8 +59,7 @@ class PhaseCmdClient : public CmdButtonClient {
 
   LRESULT EvCommand(UINT id, HWND ctl, UINT notifyCode) override;
   // Alt+F4 neither closes the palette nor reaches the main window.
-  void EvSysKeyDown(UINT key, UINT repeatCount, UINT flags) override;
-  void EvSysKeyUp(UINT key, UINT repeatCount, UINT flags) override;
+  bool SwallowsAltF4() const override { return true; }
 
  private:
   const PhaseCmdDef& def_;

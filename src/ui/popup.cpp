@@ -2,16 +2,6 @@
 
 #include "ui/palette.h"
 
-void GamePopup::EvSysKeyDown(UINT key, UINT, UINT) {
-  if (key == VK_F4) return;  // no closing by Alt+F4
-  DefaultProcessing();
-}
-
-void GamePopup::EvSysKeyUp(UINT key, UINT, UINT) {
-  if (key == VK_F4) return;
-  DefaultProcessing();
-}
-
 void GamePopup::EvPaletteChanged(HWND changer) {
   DefaultProcessing();
   RepaintOnPaletteChanged(*this, changer);

@@ -11,9 +11,7 @@
 class GamePopup : public TWindow {
  public:
   using TWindow::TWindow;
-  bool ModalTakesAllInput() const override { return true; }
-  void EvSysKeyDown(UINT key, UINT repeatCount, UINT flags) override;
-  void EvSysKeyUp(UINT key, UINT repeatCount, UINT flags) override;
+  bool SwallowsAltF4() const override { return true; }
   void EvPaletteChanged(HWND changer) override;
   bool EvQueryNewPalette() override;
   // WM_DRAWITEM goes to EvDrawItem and counts as handled.

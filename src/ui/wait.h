@@ -48,6 +48,8 @@ class Inform : public TFloatingFrame {
          bool shrinkToClient = false, int captionHeight = 58, bool popupPalette = false, TModule* module = nullptr);
   void SetWait(int n);
   void EnableClick(bool on);
+  // Every window repaints and the menu works while the notice or the pause waits.
+  bool ModalTakesAllInput() const override { return false; }
 
  private:
   InformClient* Client() const;

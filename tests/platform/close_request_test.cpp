@@ -17,11 +17,17 @@ Log& Scratch() {
   return log;
 }
 
-// A run that takes all input, like the game's questions.
+// A run that takes all input, like the game's questions: its class says nothing.
 class Question : public Probe {
  public:
   Question(const char* name, TWindow* owner) : Probe(Scratch(), name, {400, 0, 600, 200}, owner) {}
-  bool ModalTakesAllInput() const override { return true; }
+};
+
+// A run that leaves the rest live, like the game's timed notices.
+class LiveWait : public Probe {
+ public:
+  explicit LiveWait(TWindow* owner) : Probe(Scratch(), "wait", {400, 0, 600, 200}, owner) {}
+  bool ModalTakesAllInput() const override { return false; }
 };
 
 // The main window: its closing question is a modal run, answered by the test.
@@ -81,7 +87,7 @@ TEST(MainWindowClose, OnlyWithNoModalRunStandingIsTheQuitAskedAndThenOnce) {
       Log ended;
       main.onUser = [&] {
         Question box("box", &main);
-        Probe wait(Scratch(), "wait", {400, 0, 600, 200}, &main);
+        LiveWait wait(&main);
         ended.push_back(std::to_string(row.standing == Standing::ABox ? box.Execute() : wait.Execute()));
       };
       d.Then([&] {

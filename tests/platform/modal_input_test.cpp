@@ -1,9 +1,12 @@
-// Modal boxes that take all input (the game's popups, dialogs, message boxes):
-// while one runs, the windows behind it hear no click and no key, as behind a
-// system modal box; a modal window that does not say so leaves the program
-// live; and a window on its maker's stack, or running its modal loop, is never
-// freed with its parent.
+// Modal boxes take all input (a window whose class says nothing, the game's
+// popups, dialogs, message boxes): while one runs, the windows behind it hear
+// no click and no key, as behind a system modal box; only a modal window whose
+// class says so leaves the program live. Alt+F4 is swallowed by a window that
+// says so and otherwise asks the main window to close. A window on its maker's
+// stack, or running its modal loop, is never freed with its parent.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "platform/button.h"
 #include "platform/dialog.h"
@@ -24,14 +27,25 @@ class Listener : public Probe {
   bool EvEraseBkgnd(TDC& dc) override { return TWindow::EvEraseBkgnd(dc); }
 };
 
-// A modal popup that may or may not take all input; a click on it notes itself.
+// A modal popup whose class says whether it takes all input; a click on it notes itself.
 class Box : public Listener {
  public:
-  Box(Log& log, bool takesAll) : Listener(log, "box", {400, 0, 600, 200}), takesAll_(takesAll) {}
+  Box(Log& log, bool takesAll, const char* name = "box", TRect r = {400, 0, 600, 200})
+      : Listener(log, name, r), takesAll_(takesAll) {}
   bool ModalTakesAllInput() const override { return takesAll_; }
 
  private:
   bool takesAll_;
+};
+
+// A popup whose class says whether it swallows Alt+F4, as the game's popups do.
+class AltF4Box : public Listener {
+ public:
+  AltF4Box(Log& log, bool swallows) : Listener(log, "box", {400, 0, 600, 200}), swallows_(swallows) {}
+  bool SwallowsAltF4() const override { return swallows_; }
+
+ private:
+  bool swallows_;
 };
 
 const DialogControl kAskControls[] = {{IDOK, DialogControlKind::Button, "決定", 0, 2, 2, 60, 14}};
@@ -64,38 +78,55 @@ struct Fixture {
   }
 };
 
+// Runs a popup box with PokeBehind inside, then a click on the box; answers 5.
+int RunPoked(Fixture& f, TWindow& box) {
+  f.d.Then([&] { PokeBehind(f.d, f.behind); });
+  f.d.Then([&] { f.d.Click(Centre(box)); });
+  f.d.Then([&] { box.CloseWindow(5); });
+  return box.Execute();
+}
+
+bool Heard(const Log& log, const std::string& what) { return std::find(log.begin(), log.end(), what) != log.end(); }
+
 TEST(ModalInput, BehindABoxThatTakesAllInputNoClickOrKeyArrives) {
   struct Case {
     const char* kind;
     std::function<int(Fixture&)> run;  // runs the box with PokeBehind inside, returns its answer
     int answer;
+    bool keyToBox;  // the box notes the key pressed behind it
   };
   const Case cases[] = {
-      {"popup", [](Fixture& f) {
+      {"popup whose class says nothing", [](Fixture& f) {
+         Listener box(f.log, "box", {400, 0, 600, 200});
+         return RunPoked(f, box);
+       }, 5, true},
+      {"popup whose class says it takes all input", [](Fixture& f) {
          Box box(f.log, true);
-         f.d.Then([&] { PokeBehind(f.d, f.behind); });
-         f.d.Then([&] { f.d.Click(Centre(box)); });
-         f.d.Then([&] { box.CloseWindow(5); });
-         return box.Execute();
-       }, 5},
+         return RunPoked(f, box);
+       }, 5, true},
       {"dialog", [](Fixture& f) {
          TDialog dlg(nullptr, kAskId);
          f.d.Then([&] { PokeBehind(f.d, f.behind); });
          f.d.Then([&] { f.d.Press("問い", IDOK); });
          return dlg.Execute();
-       }, IDOK},
+       }, IDOK, false},
       {"message box", [](Fixture& f) {
          f.d.AnswerByInput();
          f.d.Then([&] { PokeBehind(f.d, f.behind); });
          // Keys go to the box: Return answers it.
          f.d.Then([&] { f.d.Key("Return"); });
          return ::MessageBox(0, "続けますか？", "確認", MB_OKCANCEL);
-       }, IDOK},
+       }, IDOK, false},
   };
   for (const Case& c : cases) {
     Fixture f;
+    const int beeps = f.d.Machine().Beeps();
     EXPECT_EQ(c.run(f), c.answer) << c.kind;
     EXPECT_FALSE(f.BehindHeard()) << c.kind << ": " << ::testing::PrintToString(f.log);
+    EXPECT_EQ(f.d.Machine().Beeps() - beeps, 2) << c.kind << ": each press behind beeps";
+    if (c.keyToBox) {
+      EXPECT_TRUE(Heard(f.log, "box:key 65")) << c.kind << ": " << ::testing::PrintToString(f.log);
+    }
     EXPECT_TRUE(f.d.Failures().empty()) << c.kind;
     // With the box gone the window behind takes input again.
     f.log.clear();
@@ -108,7 +139,7 @@ TEST(ModalInput, TheBoxItselfAndTheLoopsOpenedInsideItTakeInput) {
   Fixture f;
   Box box(f.log, true);
   // A wait opened from the box: a modal loop of its own, which leaves the rest live.
-  Listener wait(f.log, "wait", {700, 0, 800, 100});
+  Box wait(f.log, false, "wait", {700, 0, 800, 100});
   int waited = -1;
   box.onUser = [&] {
     // Before the steps already queued, in this order.
@@ -125,14 +156,58 @@ TEST(ModalInput, TheBoxItselfAndTheLoopsOpenedInsideItTakeInput) {
   EXPECT_EQ(f.log, (Log{"box:user", "wait:down 50,50", "wait:up 50,50", "box:down 100,100", "box:up 100,100"}));
 }
 
-TEST(ModalInput, AModalWindowThatDoesNotTakeAllInputLeavesTheOthersLive) {
+TEST(ModalInput, AModalWindowWhoseClassSaysItLeavesTheOthersLiveDoes) {
   // As the clan choice's watch, which waits for a click on the map.
   Fixture f;
   Box watch(f.log, false);
-  f.d.Then([&] { f.d.Click(Centre(f.behind)); });
+  const int beeps = f.d.Machine().Beeps();
+  f.d.Then([&] { PokeBehind(f.d, f.behind); });
   f.d.Then([&] { watch.CloseWindow(2); });
   EXPECT_EQ(watch.Execute(), 2);
-  EXPECT_EQ(f.log, (Log{"behind:down 150,150", "behind:up 150,150"}));
+  EXPECT_EQ(f.log, (Log{"behind:down 150,150", "behind:up 150,150", "behind:rdown", "behind:key 65"}));
+  EXPECT_EQ(f.d.Machine().Beeps(), beeps);
+}
+
+// Alt+F4 in a popup owned by the main window, while the popup runs modally or
+// stands beside it: one whose class swallows it keeps it and the main window
+// hears nothing; in any other it reaches the main window's close path, which
+// closes the program, but under a modal run nothing.
+TEST(ModalInput, AltF4IsSwallowedByAWindowThatSaysSoAndElseReachesTheMainWindowsClosePath) {
+  for (const bool swallows : {true, false})
+    for (const bool modal : {true, false}) {
+      SCOPED_TRACE(std::string(swallows ? "swallowing" : "not swallowing") + (modal ? ", modal" : ", beside"));
+      TestDriver d;
+      Log log;
+      TApplication app;
+      Listener main(log, "main", {0, 0, 380, 280}, nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+      app.SetMainWindow(&main);
+      main.Create();
+      AltF4Box box(log, swallows);
+      box.SetParent(&main);
+      d.Run();
+      log.clear();
+      if (modal) {
+        bool running = false;
+        d.Then([&] { d.Key("Alt+F4"); });
+        d.Then([&] {
+          running = ModalDepth() == 1 && box.IsWindow();
+          box.CloseWindow(1);
+        });
+        EXPECT_EQ(box.Execute(), 1);
+        EXPECT_TRUE(running);
+      } else {
+        box.Create();
+        box.SetFocus();
+        d.Key("Alt+F4");
+      }
+      Log closes;
+      for (const std::string& l : log)
+        if (l.ends_with(":close")) closes.push_back(l);
+      EXPECT_EQ(closes, swallows ? Log{} : Log{"main:close"});
+      EXPECT_EQ(main.IsWindow(), swallows || modal);
+      EXPECT_EQ(IsQuitting(), !swallows && !modal);
+      EXPECT_TRUE(d.Failures().empty());
+    }
 }
 
 TEST(ModalInput, AWindowBehindHoldingTheMouseGetsNothingWhileTheBoxIsUp) {
@@ -225,30 +300,13 @@ TEST(ModalInput, AWindowThatJoinsTheLoopsTakesInputInsideEachAndTheWaitIsAnswere
     }
 }
 
-// The main frame with a menu and an accelerator, its commands written down.
-const MenuEntry kFrameMenu[] = {
-    {MENU_POPUP, 0, "ﾌｧｲﾙ(&F)"}, {MENU_ITEM, 55532, "保存(&S)"}, {MENU_END},
-};
+// The main frame's accelerator: Ctrl+S saves.
 const AccelEntry kFrameAccel[] = {{'S', true, false, false, 55532}};
-
-class MenuFrame : public TFrameWindow {
- public:
-  explicit MenuFrame(Log& log) : TFrameWindow(nullptr, "main"), log_(log) {
-    Attr.X = 0, Attr.Y = 0, Attr.W = 380, Attr.H = 280;
-  }
-  LRESULT EvCommand(UINT id, HWND, UINT) override {
-    log_.push_back("command " + std::to_string(id));
-    return 0;
-  }
-
- private:
-  Log& log_;
-};
 
 TEST(ModalInput, TheMenuOfTheFrameBehindTheBoxStaysShut) {
   TestDriver d;
   Log log;
-  RegisterMenuResource(101, kFrameMenu);
+  RegisterMenuResource(101, kMenuFrameMenu);
   RegisterAccelResource(101, kFrameAccel);
   MenuFrame frame(log);
   frame.AssignMenu(101);

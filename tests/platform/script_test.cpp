@@ -520,12 +520,20 @@ TEST(Scripts, UnwindBringsForwardAHelpThatAWindowClickedAboveItCovers) {
   }
 }
 
+// The unseen window of a hidden wait: it leaves the rest of the program live,
+// as the wait for a choice made on a map does.
+class HiddenWait : public TWindow {
+ public:
+  HiddenWait() : TWindow(nullptr, "wait") { Attr.Style = WS_POPUP; }
+  bool ModalTakesAllInput() const override { return false; }
+};
+
 // A frame whose menu command 55532 can be chosen only when no modal loop runs. A
-// click on its "start" square begins a hidden wait (the loop of an unseen
-// window "wait", as a choice made on a map is waited for); a click on its
-// "board" square asks "ask", whose button 1 (yes) ends the wait and button 2
-// (no) leaves it waiting; the board asks whether a wait runs or not. A right
-// click on the board cancels the wait, as a choice of a target is given up.
+// click on its "start" square begins a hidden wait (the loop of a HiddenWait);
+// a click on its "board" square asks "ask", whose button 1 (yes) ends the wait
+// and button 2 (no) leaves it waiting; the board asks whether a wait runs or
+// not. A right click on the board cancels the wait, as a choice of a target is
+// given up.
 class WaitApp : public TApplication {
  public:
   Log log;
@@ -542,8 +550,7 @@ class WaitApp : public TApplication {
     SetMainWindow(frame);
     auto* start = new Probe(log, "start", {300, 300, 340, 340}, frame);
     start->onLButtonDown = [this] {
-      TWindow hidden(nullptr, "wait");
-      hidden.Attr.Style = WS_POPUP;
+      HiddenWait hidden;
       wait = &hidden;
       said.push_back("wait " + std::to_string(hidden.Execute()));
       wait = nullptr;

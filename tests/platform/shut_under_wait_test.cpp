@@ -90,11 +90,11 @@ class Helper : public Part {
   void EvClose() override { delete this; }
 };
 
-// A question that takes all input, answered after the steps given.
+// A question (it takes all input, as any modal run whose class says nothing),
+// answered after the steps given.
 class Question : public Probe {
  public:
   explicit Question(Log& log) : Probe(log, "question", {400, 0, 600, 200}) {}
-  bool ModalTakesAllInput() const override { return true; }
 };
 
 // Runs a question whose first step is `inside` and which is then answered.

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "platform/app.h"
+#include "platform/frame.h"
 #include "platform/input.h"
 #include "platform/gfx/gdi.h"
 #include "platform/headless/headless.h"
+#include "platform/menu.h"
 #include "platform/window.h"
 
 using Log = std::vector<std::string>;
@@ -99,3 +101,23 @@ inline void PrintTo(const TPoint& p, std::ostream* os) { *os << "(" << p.x << ",
 inline void PrintTo(const TRect& r, std::ostream* os) {
   *os << "(" << r.left << ", " << r.top << ")-(" << r.right << ", " << r.bottom << ")";
 }
+
+// A main frame, which writes its commands down as "command N", and a menu for
+// it: ﾌｧｲﾙ with 保存 (command 55532).
+inline const MenuEntry kMenuFrameMenu[] = {
+    {MENU_POPUP, 0, "ﾌｧｲﾙ(&F)"}, {MENU_ITEM, 55532, "保存(&S)"}, {MENU_END},
+};
+
+class MenuFrame : public TFrameWindow {
+ public:
+  explicit MenuFrame(Log& log) : TFrameWindow(nullptr, "main"), log_(log) {
+    Attr.X = 0, Attr.Y = 0, Attr.W = 380, Attr.H = 280;
+  }
+  LRESULT EvCommand(UINT id, HWND, UINT) override {
+    log_.push_back("command " + std::to_string(id));
+    return 0;
+  }
+
+ private:
+  Log& log_;
+};

@@ -1,13 +1,16 @@
 // The game's pause and the timed notices: when they end, what they do with
-// clicks meant for other windows.
+// clicks meant for other windows, and the menu while they wait.
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/app.h"
 #include "platform/button.h"
 #include "platform/dc.h"
 #include "platform/input.h"
+#include "platform/menu_loop.h"
+#include "platform/window_probe.h"
 #include "ui/wait.h"
 #include "ui_fixture.h"
 
@@ -128,6 +131,47 @@ TEST_F(Waits, PalettesRepaintDuringTheWait) {
   d.Then([&] { repainted = !MsgPal->Client()->HasUpdate() && ClientShows(*MsgPal->Client(), kMsgWhite); });
   msg_wait(3);
   EXPECT_TRUE(repainted);
+}
+
+// The game paces itself with pauses and notices while the player may be in
+// the menu: the menu of the frame beneath opens and gives its command as the
+// wait runs, and the wait ends on its count all the same.
+TEST_F(Waits, TheMenuWorksWhileAPauseOrANoticeWaits) {
+  Log commands;
+  MenuFrame frame(commands);
+  RegisterMenuResource(4712, kMenuFrameMenu);
+  frame.AssignMenu(4712);
+  frame.Create();
+  MainWin = &frame;
+  d.Run();
+  struct Case {
+    const char* kind;
+    std::function<void()> wait;
+  };
+  const Case cases[] = {
+      {"pause", [] { msg_wait(20); }},
+      {"notice", [] {
+         Inform notice(MainWin, "敵が来ます", TColor::White, kWaitBack);
+         notice.SetWait(20);
+         notice.Execute();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    commands.clear();
+    frame.SetFocus();
+    const uint32_t start = d.Now();
+    bool opened = false;
+    d.Then([&] { d.Key("Alt+F"); });
+    d.Then([&] {
+      opened = MenuLoop::Active() != nullptr;
+      d.Key("Return");
+    });
+    c.wait();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(commands, Log{"command 55532"});
+    EXPECT_EQ(d.Now() - start, 22 * kInformTickMs);
+  }
 }
 
 TEST_F(Waits, DisabledClicksLeaveOnlyTheCount) {
