@@ -198,7 +198,6 @@ int RunModalLoop(TWindow* window, bool idle, bool messageBox) {
   ModalLoop loop;
   loop.window = window->GetHandle();
   loop.idle = idle;
-  loop.messageBox = messageBox;
   loop.takesAllInput = window->ModalTakesAllInput();
   ws.loops.push_back(&loop);
   while (!loop.done && ws.Find(loop.window)) {

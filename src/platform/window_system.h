@@ -27,7 +27,6 @@ struct ModalLoop {
   bool done = false;
   int result = -1;
   bool idle = true;
-  bool messageBox = false;
   bool takesAllInput = false;  // the windows outside it take no input meanwhile
 };
 
