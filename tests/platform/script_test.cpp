@@ -36,6 +36,11 @@ struct Outcome {
   std::string on;   // the line it ended on, for a script of random input
 };
 
+// The one line a list holds, none for an empty one.
+std::vector<std::string> Failures(const char* line) {
+  return *line ? std::vector<std::string>{line} : std::vector<std::string>{};
+}
+
 Outcome RunScript(TApplication& app, TestDriver& d, const std::string& text) {
   std::vector<std::string> lines;
   std::stringstream in(text);
@@ -238,12 +243,7 @@ TEST(Scripts, CloseFailsOnACloseBoxAPlayerCannotReach) {
     if (!c.cover.IsEmpty()) (new Probe(app.log, "cover", c.cover, app.main))->Create();
     const Outcome o = RunScript(app, d, "close boxed\nrun\nquit\n");
     EXPECT_EQ(boxed->IsWindow(), *c.error != 0);
-    if (*c.error) {
-      ASSERT_EQ(o.errors.size(), 1u);
-      EXPECT_EQ(o.errors[0], c.error);
-    } else {
-      EXPECT_TRUE(o.errors.empty()) << o.errors[0];
-    }
+    EXPECT_EQ(o.errors, Failures(c.error));
     for (const std::string& l : app.log) EXPECT_EQ(l.find(":down"), std::string::npos) << l;
   }
 }
@@ -361,15 +361,9 @@ TEST(Scripts, TheToolsActOnlyWhereAPlayerCanReach) {
     std::vector<std::string> downs;
     for (const std::string& l : app.log)
       if (l.find(":down") != std::string::npos) downs.push_back(l);
-    EXPECT_EQ(downs, *c.down ? std::vector<std::string>{c.down} : std::vector<std::string>{});
-    if (*c.error) {
-      EXPECT_EQ(o.code, 1);
-      ASSERT_EQ(o.errors.size(), 1u);
-      EXPECT_EQ(o.errors[0], c.error);
-    } else {
-      EXPECT_EQ(o.code, 0);
-      EXPECT_TRUE(o.errors.empty()) << o.errors[0];
-    }
+    EXPECT_EQ(downs, Failures(c.down));  // the one click taken, if any
+    EXPECT_EQ(o.code, *c.error ? 1 : 0);
+    EXPECT_EQ(o.errors, Failures(c.error));
   }
 }
 
@@ -401,13 +395,11 @@ TEST(Scripts, ADragFarPastTheEdgeStopsThePointerOnePixelPastIt) {
     boxed->MoveWindow(c.at.x, c.at.y, 200, 80);
     const Outcome o = RunScript(app, d, std::string(c.line) + "\nrun\nquit\n");
     const TRect r = boxed->GetWindowRect();
+    EXPECT_EQ(o.errors, Failures(c.error));
     if (*c.error) {
-      ASSERT_EQ(o.errors.size(), 1u);
-      EXPECT_EQ(o.errors[0], c.error);
       EXPECT_EQ(r.TopLeft(), c.at);
       continue;
     }
-    EXPECT_TRUE(o.errors.empty()) << o.errors[0];
     const TPoint end = GetCursorPos();
     if (c.end.x == kAny) {
       EXPECT_EQ(r.left, c.at.x);
