@@ -124,7 +124,7 @@ run_seed() {
   local seed=$1
   local dir
   dir=$(mktemp -d "${TMPDIR:-/tmp}/orvane_monkey_${seed}_XXXX")
-  "${write_script[@]}" "$seed" "$steps" > "$dir/monkey.script" || { echo "run.sh: no script for seed $seed" >&2; exit 2; }
+  "${write_script[@]}" "$seed" "$steps" > "$dir/monkey.script" || { echo "run.sh: no script for seed $seed" >&2; rm -rf "$dir"; exit 2; }
   local n
   n=$(grep -cv '^#' "$dir/monkey.script")
   local start=$SECONDS
