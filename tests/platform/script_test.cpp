@@ -219,18 +219,21 @@ TEST(Scripts, CloseClicksTheCloseBoxOfTheWindow) {
 }
 
 // `close` presses the close box where it shows: one beneath another window, or off the
-// screen, fails the line, and the window stays.
+// screen (the window dragged far to the right, its caption's left end kept in view), fails
+// the line, and the window stays.
 TEST(Scripts, CloseFailsOnACloseBoxAPlayerCannotReach) {
+  // "boxed" stands at 420, 10 (200 x 80), its close box at the right end of its caption.
   struct Case {
     const char* name;
-    TPoint at;    // where "boxed" (200 x 80) stands
-    TRect cover;  // a window in front of it (empty: none)
+    const char* before;  // script lines before the close
+    TRect cover;         // a window in front of it (empty: none)
     const char* error;
   };
   const Case cases[] = {
-      {"its caption covered up to its close box", {420, 10}, {400, 0, 600, 60}, ""},
-      {"its close box covered", {420, 10}, {590, 0, 700, 60}, "line 1: the close box of \"boxed\" is beneath \"cover\""},
-      {"its close box off the screen", {900, 10}, {}, "line 1: the close box of \"boxed\" is off the screen"},
+      {"its caption covered up to its close box", "", {400, 0, 600, 60}, ""},
+      {"its close box covered", "", {590, 0, 700, 60}, "line 1: the close box of \"boxed\" is beneath \"cover\""},
+      {"its close box off the screen", "drag boxed 5000 0\n", {},
+       "line 2: the close box of \"boxed\" is off the screen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,9 +242,8 @@ TEST(Scripts, CloseFailsOnACloseBoxAPlayerCannotReach) {
     app.InitMainWindow();
     app.main->Create();
     Probe* boxed = BoxedAndPlain(app).first;
-    boxed->MoveWindow(c.at.x, c.at.y, 200, 80);
     if (!c.cover.IsEmpty()) (new Probe(app.log, "cover", c.cover, app.main))->Create();
-    const Outcome o = RunScript(app, d, "close boxed\nrun\nquit\n");
+    const Outcome o = RunScript(app, d, std::string(c.before) + "close boxed\nrun\nquit\n");
     EXPECT_EQ(boxed->IsWindow(), *c.error != 0);
     EXPECT_EQ(o.errors, Failures(c.error));
     for (const std::string& l : app.log) EXPECT_EQ(l.find(":down"), std::string::npos) << l;
@@ -304,9 +306,10 @@ TEST(Scripts, DragMovesAWindowByTheCaptionBarThatShows) {
 }
 
 // The points a player cannot reach: a popup "panel" at 600, 100 (200 x 100) with button 7
-// at its corner (100 x 40) and button 8 beside it (60 x 40 at 120, 0), "edge" standing
-// over the screen's bottom right corner at 960, 700 with button 9 wholly off the screen,
-// and in front of them "cover" over the left of button 7 and "lid" over all of button 8.
+// at its corner (100 x 40) and button 8 beside it (60 x 40 at 120, 0), a captioned "edge"
+// at 800, 600 (140 x 100) with button 9 at 70, 60 of its client, "corner" in the screen's
+// bottom right corner, and in front of them "cover" over the left of button 7 and "lid"
+// over all of button 8.
 struct ReachApp : QuestionApp {
   void InitMainWindow() override {
     QuestionApp::InitMainWindow();
@@ -318,9 +321,10 @@ struct ReachApp : QuestionApp {
     Probe* panel = popup("panel", {600, 100, 800, 200});
     control("seven", 7, {0, 0, 100, 40}, panel);
     control("eight", 8, {120, 0, 180, 40}, panel);
-    Probe* edge = popup("edge", {960, 700, 1100, 800});
-    control("nine", 9, {80, 80, 140, 100}, edge);
-    for (Probe* p : {panel, edge, popup("cover", {600, 100, 660, 140}), popup("lid", {715, 95, 790, 150})})
+    auto* edge = new Probe(log, "edge", {800, 600, 940, 700}, main, WS_POPUP | WS_VISIBLE | WS_CAPTION);
+    control("nine", 9, {70, 60, 110, 70}, edge);
+    for (Probe* p : {panel, edge, popup("corner", {1000, 740, 1024, 768}), popup("cover", {600, 100, 660, 140}),
+                     popup("lid", {715, 95, 790, 150})})
       p->Create();
   }
 };
@@ -329,7 +333,8 @@ struct ReachApp : QuestionApp {
 // A click goes to the point on the screen it names, whatever window is on top; a click in a
 // window at a point of it that shows; a press on a control at a point of it that shows (the
 // middle of its largest part in view); each fails its line, with what is in the way, where
-// no player could act, and nothing is clicked then.
+// no player could act, and nothing is clicked then. "edge" dragged far past the screen's
+// bottom right corner keeps no more than its caption on the screen.
 TEST(Scripts, TheToolsActOnlyWhereAPlayerCanReach) {
   struct Case {
     const char* line;
@@ -338,7 +343,7 @@ TEST(Scripts, TheToolsActOnlyWhereAPlayerCanReach) {
   };
   const Case cases[] = {
       {"click 650 120", "cover:down 50,20", ""},
-      {"click 1023 767", "edge:down 63,67", ""},  // the screen's last point
+      {"click 1023 767", "corner:down 23,27", ""},  // the screen's last point
       {"click 1024 10", "", "line 1: the point 1024, 10 is off the screen (1024 x 768)"},
       {"click -1 10", "", "line 1: the point -1, 10 is off the screen (1024 x 768)"},
       {"rclick 10 768", "", "line 1: the point 10, 768 is off the screen (1024 x 768)"},
@@ -347,11 +352,12 @@ TEST(Scripts, TheToolsActOnlyWhereAPlayerCanReach) {
       {"clickin panel 10 10", "", "line 1: the point 10, 10 of \"panel\" is beneath \"cover\""},
       {"clickin seven 10 10", "", "line 1: the point 10, 10 of \"seven\" is beneath \"cover\""},
       {"clickin edge 30 20", "edge:down 30,20", ""},
-      {"clickin edge 100 20", "", "line 1: the point 100, 20 of \"edge\" is off the screen"},
-      {"clickin edge 30 -5", "", "line 1: the point 30, -5 of \"edge\" is outside the window"},
+      {"clickin edge 30 -50", "", "line 1: the point 30, -50 of \"edge\" is outside the window"},
+      {"drag edge 5000 5000\nclickin edge 30 20", "", "line 2: the point 30, 20 of \"edge\" is off the screen"},
       {"press panel 7", "seven:down 80,20", ""},  // the part beside the cover
       {"press panel 8", "", "line 1: control 8 of \"panel\" is beneath \"lid\""},
-      {"press edge 9", "", "line 1: control 9 of \"edge\" is off the screen"},
+      {"press edge 9", "nine:down 20,5", ""},
+      {"drag edge 5000 5000\npress edge 9", "", "line 2: control 9 of \"edge\" is off the screen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -370,20 +376,18 @@ TEST(Scripts, TheToolsActOnlyWhereAPlayerCanReach) {
 // A drag moves the pointer as far as the real window's does, one pixel past an edge of the
 // screen (-1, or its width or height), however far the script asks: "boxed" (at 420, 10)
 // ends with the pointer there, moved that way and still at the screen, not as far as the
-// script said. A caption that is off the screen cannot be pressed.
+// script said.
 TEST(Scripts, ADragFarPastTheEdgeStopsThePointerOnePixelPastIt) {
   constexpr int kAny = -99;
+  const TPoint at{420, 10};
   struct Case {
     const char* line;
-    TPoint at;  // the window's place before the drag
     TPoint end;  // where the pointer ends (kAny: not looked at; the window keeps that place)
-    const char* error;
   };
   const Case cases[] = {
-      {"drag boxed 5000 0", {420, 10}, {1024, kAny}, ""},
-      {"drag boxed -5000 -5000", {420, 10}, {-1, -1}, ""},
-      {"drag boxed 0 5000", {420, 10}, {kAny, 768}, ""},
-      {"drag boxed 0 100", {420, -60}, {}, "line 1: the caption of \"boxed\" is off the screen"},
+      {"drag boxed 5000 0", {1024, kAny}},
+      {"drag boxed -5000 -5000", {-1, -1}},
+      {"drag boxed 0 5000", {kAny, 768}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -392,26 +396,21 @@ TEST(Scripts, ADragFarPastTheEdgeStopsThePointerOnePixelPastIt) {
     app.InitMainWindow();
     app.main->Create();
     Probe* boxed = BoxedAndPlain(app).first;
-    boxed->MoveWindow(c.at.x, c.at.y, 200, 80);
     const Outcome o = RunScript(app, d, std::string(c.line) + "\nrun\nquit\n");
+    EXPECT_TRUE(o.errors.empty()) << o.errors[0];
     const TRect r = boxed->GetWindowRect();
-    EXPECT_EQ(o.errors, Failures(c.error));
-    if (*c.error) {
-      EXPECT_EQ(r.TopLeft(), c.at);
-      continue;
-    }
     const TPoint end = GetCursorPos();
     if (c.end.x == kAny) {
-      EXPECT_EQ(r.left, c.at.x);
+      EXPECT_EQ(r.left, at.x);
     } else {
       EXPECT_EQ(end.x, c.end.x);
-      EXPECT_EQ(r.left > c.at.x, c.end.x > c.at.x) << "moved the other way";
+      EXPECT_EQ(r.left > at.x, c.end.x > at.x) << "moved the other way";
     }
     if (c.end.y == kAny) {
-      EXPECT_EQ(r.top, c.at.y);
+      EXPECT_EQ(r.top, at.y);
     } else {
       EXPECT_EQ(end.y, c.end.y);
-      EXPECT_EQ(r.top > c.at.y, c.end.y > c.at.y) << "moved the other way";
+      EXPECT_EQ(r.top > at.y, c.end.y > at.y) << "moved the other way";
     }
     EXPECT_FALSE((r & TRect(-1, -1, 1025, 769)).IsEmpty()) << "the window went on past the pointer";
   }
@@ -935,11 +934,12 @@ TEST(Scripts, PokeClicksAmongTheControlsAPlayerCouldClick) {
   Probe* other = new Probe(log, "other", {300, 200, 380, 250}, nullptr, WS_POPUP | WS_VISIBLE | WS_DISABLED);
   other->Create();
   control("behind", 10, WS_VISIBLE, other);
-  Probe* edge = new Probe(log, "edge", {1000, 700, 1100, 800}, nullptr);
+  // Dragged far past the screen's corner, it keeps no more than its caption in view.
+  Probe* edge = new Probe(log, "edge", {600, 400, 700, 500}, nullptr, WS_POPUP | WS_VISIBLE | WS_CAPTION);
   edge->Create();
   control("beyond", 40, WS_VISIBLE, edge);
   (new Probe(log, "lid", {120, 0, 200, 100}, app.main))->Create();  // over "under"
-  const Outcome o = RunScript(app, d, "poke 0\npoke 3\npoke 4\nquit\n");
+  const Outcome o = RunScript(app, d, "drag edge 5000 5000\npoke 0\npoke 3\npoke 4\nquit\n");
   EXPECT_EQ(o.code, 0) << (o.errors.empty() ? "" : o.errors[0]);
   std::vector<std::string> downs;
   for (const std::string& l : log)

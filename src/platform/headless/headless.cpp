@@ -384,9 +384,7 @@ bool TestDriver::Drag(const TWindow& w, TPoint by, const std::string& named) {
     // Built in steps: GCC 12 at -O3 reports a false overlap for the literal put first.
     std::string what = w.CaptionHeight() == 0 ? "" : "the caption of ";
     what.append(1, '"').append(SjisToUtf8(named.empty() ? w.GetClassName() : named));
-    what.append(w.CaptionHeight() == 0        ? "\" has no caption"
-                : CaptionBand(w).IsEmpty() ? "\" is off the screen"
-                                           : "\" is covered");
+    what.append(w.CaptionHeight() == 0 ? "\" has no caption" : "\" is covered");
     Fail(what);
     return false;
   }

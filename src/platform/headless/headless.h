@@ -97,8 +97,8 @@ class TestDriver {
   // window covers (never its close box), the mouse moved by `by` but no further than
   // the real window's pointer goes (one pixel past each edge of the screen), the
   // button let go. The kit decides what the drag does (a window behind a modal one
-  // stays, with a beep). Fails when there is no such window, it has no caption or its
-  // caption is covered or off the screen.
+  // stays, with a beep). Fails when there is no such window, it has no caption or no
+  // part of its caption shows on the screen.
   bool Drag(const std::string& window, TPoint by);
   // The same for the window given (named so in a failure, its class when `named` is empty).
   bool Drag(const TWindow& w, TPoint by, const std::string& named = "");
