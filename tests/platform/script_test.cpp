@@ -37,7 +37,7 @@ struct Outcome {
 };
 
 // The one line a list holds, none for an empty one.
-std::vector<std::string> Failures(const char* line) {
+std::vector<std::string> OneOrNone(const char* line) {
   return *line ? std::vector<std::string>{line} : std::vector<std::string>{};
 }
 
@@ -245,7 +245,7 @@ TEST(Scripts, CloseFailsOnACloseBoxAPlayerCannotReach) {
     if (!c.cover.IsEmpty()) (new Probe(app.log, "cover", c.cover, app.main))->Create();
     const Outcome o = RunScript(app, d, std::string(c.before) + "close boxed\nrun\nquit\n");
     EXPECT_EQ(boxed->IsWindow(), *c.error != 0);
-    EXPECT_EQ(o.errors, Failures(c.error));
+    EXPECT_EQ(o.errors, OneOrNone(c.error));
     for (const std::string& l : app.log) EXPECT_EQ(l.find(":down"), std::string::npos) << l;
   }
 }
@@ -367,9 +367,9 @@ TEST(Scripts, TheToolsActOnlyWhereAPlayerCanReach) {
     std::vector<std::string> downs;
     for (const std::string& l : app.log)
       if (l.find(":down") != std::string::npos) downs.push_back(l);
-    EXPECT_EQ(downs, Failures(c.down));  // the one click taken, if any
+    EXPECT_EQ(downs, OneOrNone(c.down));  // the one click taken, if any
     EXPECT_EQ(o.code, *c.error ? 1 : 0);
-    EXPECT_EQ(o.errors, Failures(c.error));
+    EXPECT_EQ(o.errors, OneOrNone(c.error));
   }
 }
 
