@@ -374,20 +374,24 @@ TEST(Scripts, TheToolsActOnlyWhereAPlayerCanReach) {
 }
 
 // A drag moves the pointer as far as the real window's does, one pixel past an edge of the
-// screen (-1, or its width or height), however far the script asks: "boxed" (at 420, 10)
-// ends with the pointer there, moved that way and still at the screen, not as far as the
-// script said.
+// screen (-1, or its width or height), however far the script asks: "boxed" (at 420, 10,
+// 200 wide) ends with the pointer there, moved that way and still at the screen, not as
+// far as the script said. A drag that a press further along the caption lets go all the
+// way is pressed there, as a player takes a window he drags far to the left by the right
+// of its caption.
 TEST(Scripts, ADragFarPastTheEdgeStopsThePointerOnePixelPastIt) {
   constexpr int kAny = -99;
   const TPoint at{420, 10};
   struct Case {
     const char* line;
     TPoint end;  // where the pointer ends (kAny: not looked at; the window keeps that place)
+    int left;    // where the window's left edge ends, kAny: not looked at
   };
   const Case cases[] = {
-      {"drag boxed 5000 0", {1024, kAny}},
-      {"drag boxed -5000 -5000", {-1, -1}},
-      {"drag boxed 0 5000", {kAny, 768}},
+      {"drag boxed 5000 0", {1024, kAny}, kAny},
+      {"drag boxed -5000 -5000", {-1, -1}, kAny},
+      {"drag boxed 0 5000", {kAny, 768}, kAny},
+      {"drag boxed -500 0", {-1, kAny}, at.x - 500},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -400,6 +404,9 @@ TEST(Scripts, ADragFarPastTheEdgeStopsThePointerOnePixelPastIt) {
     EXPECT_TRUE(o.errors.empty()) << o.errors[0];
     const TRect r = boxed->GetWindowRect();
     const TPoint end = GetCursorPos();
+    if (c.left != kAny) {
+      EXPECT_EQ(r.left, c.left) << "not moved the whole way";
+    }
     if (c.end.x == kAny) {
       EXPECT_EQ(r.left, at.x);
     } else {

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <sstream>
 
@@ -105,13 +106,25 @@ TRect CaptionBand(const TWindow& w) {
 }
 
 // A point of top-level window w's caption bar (not its close box) on the screen that no
-// window in front of it covers; none when it has no caption or all of it is covered.
-std::optional<TPoint> CaptionPoint(const TWindow& w) {
+// window in front of it covers; none when it has no caption or all of it is covered. For
+// a drag by `by`, the first that lets the pointer go all the way on the screen's bounds
+// (one pixel past each edge), else the one that goes furthest: a player who drags a
+// window far to the left takes it by the right of its caption.
+std::optional<TPoint> CaptionPoint(const TWindow& w, TPoint by = {}) {
+  const TSize screen = ScreenSize();
+  auto short_of = [&](TPoint p) {  // how far the pointer falls short of p + by
+    const TPoint end = p + by;
+    return std::abs(end.x - std::clamp(end.x, -1, screen.cx)) + std::abs(end.y - std::clamp(end.y, -1, screen.cy));
+  };
+  std::optional<TPoint> best;
   for (const TRect& part : ShownParts(w, CaptionBand(w)))
     for (int y = part.top; y < part.bottom; ++y)
       for (int x = part.left; x < part.right; ++x)
-        if (chrome::HitTest(w, {x, y}) == chrome::Hit::Caption) return TPoint{x, y};
-  return std::nullopt;
+        if (chrome::HitTest(w, {x, y}) == chrome::Hit::Caption && (!best || short_of({x, y}) < short_of(*best))) {
+          best = TPoint{x, y};
+          if (short_of(*best) == 0) return best;
+        }
+  return best;
 }
 
 // A point where a click reaches top-level window w, on its caption when any of
@@ -379,7 +392,7 @@ bool TestDriver::Drag(const std::string& window, TPoint by) {
 }
 
 bool TestDriver::Drag(const TWindow& w, TPoint by, const std::string& named) {
-  const std::optional<TPoint> at = CaptionPoint(w);
+  const std::optional<TPoint> at = CaptionPoint(w, by);
   if (!at) {
     // Built in steps: GCC 12 at -O3 reports a false overlap for the literal put first.
     std::string what = w.CaptionHeight() == 0 ? "" : "the caption of ";

@@ -94,9 +94,9 @@ class TestDriver {
   bool CloseBox(const std::string& window);
   // Drags a top-level window named by title or class by its caption, as a player
   // does: the button pressed on a point of its caption bar on the screen that no other
-  // window covers (never its close box), the mouse moved by `by` but no further than
-  // the real window's pointer goes (one pixel past each edge of the screen), the
-  // button let go. The kit decides what the drag does (a window behind a modal one
+  // window covers (never its close box; for a drag far to one side, as far along the
+  // caption as the move needs), the mouse moved by `by` but no further than the real
+  // window's pointer goes (one pixel past each edge of the screen), the button let go. The kit decides what the drag does (a window behind a modal one
   // stays, with a beep). Fails when there is no such window, it has no caption or no
   // part of its caption shows on the screen.
   bool Drag(const std::string& window, TPoint by);

@@ -12,9 +12,9 @@
 //                       none or it does not show
 //   drag WINDOW DX DY   drags a top-level window by DX DY by its caption, as a player
 //                       does (pressed where no other window covers it, never on its close
-//                       box; the mouse stops one pixel past the screen's edges, as the real
-//                       window's does); fails when it has no caption or its caption is
-//                       covered or off the screen
+//                       box, as far along it as the move needs; the mouse stops one pixel
+//                       past the screen's edges, as the real window's does); fails when it
+//                       has no caption or its caption is covered or off the screen
 //   dragany N DX DY     drags the N-th (modulo their count) visible top-level window
 //                       whose caption shows, by DX DY cut to keep it on the screen
 //                       (random input; nothing when no caption shows)
