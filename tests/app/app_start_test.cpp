@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/menu_loop.h"
 #include "platform/msgbox.h"
+#include "platform/window_system.h"
 #include "support/window_drag.h"
 #include "ui/ui_hooks.h"
 
@@ -413,7 +414,8 @@ TEST_F(AppTest, TheHelpUnderAWindowOpenedAboveItComesForwardAsAPlayerBringsIt) {
       const TRect corner{help.right - 60, help.top - 10, help.right + 40, help.top + 60};
       over = new OverHelp(driver.Find("StartDlg"), corner, false);
       over->Create();
-      driver.CloseBox(HELP_TITLE);
+      // A click where the help's close box is: the palette over it takes it.
+      driver.Click(drag::Middle(chrome::CloseBoxRect(*HelpWin).OffsetBy(help.left, help.top)));
     });
     steps.push_back([&] { driver.Key("Escape"); });
     steps.push_back([&, how, byF1] {

@@ -104,8 +104,12 @@ TEST_F(InfoCommands, OwnClanIsFreeButAsks) {
   EXPECT_STREQ(DaimInfoPal->Client()->Button(DAIM_INFO_ID + 2)->GetCaption(), "従属国");
   const std::string head = std::string(DaimInfoPal->Client()->LineText(3));
   EXPECT_EQ(std::string(Msg), head + "   [自国領]");
-  // A gone clan's cell asks nothing.
+  // Back on the grid, a gone clan's cell asks nothing and opens nothing.
+  driver.Press(COM08_INFO_TITLE, DAIM_INFO_ID + 3);
+  driver.Run();
+  ASSERT_TRUE(DaimListPal && DaimListPal->IsWindowVisible());
   ClickClan(0);
+  EXPECT_FALSE(DaimInfoPalFlag);
   EXPECT_TRUE(driver.Failures().empty());
 }
 

@@ -2,6 +2,7 @@
 //
 //   monkey_script SEED [STEPS] [SLOT]
 //   monkey_script --closers
+//   monkey_script --quit-row ROW [STEPS]
 //
 // From the seed alone (the same seed writes the same script): a new game of one
 // of the seven scenarios (seed % 7) as a clan picked on the map, then STEPS
@@ -18,7 +19,15 @@
 // before-save.txt (written as the save starts) and after-load.txt (the window
 // list after the load). With --closers it writes only
 // the closers its scripts declare, for a script of a test to shut what stands open
-// as the monkey does.
+// as the monkey does. With --quit-row it writes a run of the runner's own test, one
+// way for a run to end (STEPS left aside), as the monkey's scripts would meet it:
+//   0  a quit confirmed: the quit question listed in quit-yes.txt, then its 決定;
+//   1  the quit question listed in quit-no.txt and answered 中止, then the save
+//      and the load: a run that passes, with no quit;
+//   2  a list quit-yes.txt taken at the start dialog, which shows no quit question,
+//      then Escape, which ends the game there;
+//   3  the quit question listed in quit-yes.txt, the answer after the list (Escape)
+//      ending nothing, and the game ended later by a 決定 with no list before it.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -62,16 +71,19 @@ constexpr Zone kOutOfBounds[] = {
     {0, 22, 60, 42},      // ﾌｧｲﾙ(&F)
 };
 
-// The help's close box, where F1 opens the help on the 1024 x 768 screen.
+// The ways to quit: ファイル on the menu bar and its last item 終了, and the
+// frame's close box.
 struct Point {
   int x, y;
 };
-constexpr Point kHelpClose{821, 183};
-
-// The ways to quit: ファイル on the menu bar and its last item 終了, and the
-// frame's close box; the quit question's 決定 and 中止.
 constexpr Point kFileMenu{20, 32}, kExitItem{40, 143}, kFrameClose{1010, 13};
-constexpr Point kQuitYes{430, 416}, kQuitNo{594, 416};
+
+// The help's close box and the quit question's 決定 and 中止, each taken where it
+// shows (the help shut first when it stands over the question), wherever the
+// windows were dragged; nothing when the window is not there.
+constexpr const char* kHelpClose = "tap HelpWindow 0";
+constexpr const char* kQuitYes = "tap McSelectYN 100";
+constexpr const char* kQuitNo = "tap McSelectYN 101";
 
 bool OutOfBounds(int x, int y) {
   for (const Zone& z : kOutOfBounds)
@@ -118,14 +130,14 @@ void Help(Writer& w) {
   w.Line("key F1");
   w.Line("run 200");
   const int shut = w.Below(3);
-  if (shut == 0) w.Line(ClickAt(kHelpClose));
+  if (shut == 0) w.Line(kHelpClose);
   if (shut == 1) w.Line("key Escape");
 }
 
 // The player quits: through the menu, the frame's close box or Alt+F4. While
 // the question stands (it comes only in his turn) he may open the help, shut it
-// by its close box or Escape, then he answers 決定 or 中止; a click meant for a
-// question that never came, or that the help covers, is a click like any other.
+// by its close box or Escape, then he answers 決定 or 中止 (where it shows: the help
+// over it shut first); an answer meant for a question that never came does nothing.
 void Quit(Writer& w) {
   const int way = w.Below(3);
   if (way == 0) {
@@ -138,14 +150,14 @@ void Quit(Writer& w) {
   w.Line("run 200");
   for (int moves = w.Below(4); moves > 0; --moves) {
     const int move = w.Below(3);
-    w.Line(move == 0 ? "key F1" : move == 1 ? ClickAt(kHelpClose) : "key Escape");
+    w.Line(move == 0 ? "key F1" : move == 1 ? kHelpClose : "key Escape");
     w.Line("run 200");
   }
   // The window list just before the answer, named after it: the runner tells a quit
   // confirmed by the question it shows and the line the game ended on.
   const bool confirm = w.Below(2) == 0;
   w.Line(confirm ? "windows quit-yes.txt" : "windows quit-no.txt");
-  w.Line(ClickAt(confirm ? kQuitYes : kQuitNo));
+  w.Line(confirm ? kQuitYes : kQuitNo);
 }
 
 // One thing the monkey does, and the clock it lets run after it.
@@ -269,6 +281,32 @@ void SaveAndLoad(Writer& w, int slot) {
   w.Line("quit");
 }
 
+// The rows of --quit-row, in the first scenario, from its first turn on.
+void QuitRow(Writer& w, int row) {
+  w.Line("# the runner's row " + std::to_string(row));
+  w.Line("mayend");
+  if (row == 2) {  // the lines after it are never reached
+    w.Line("run");
+    w.Line("windows quit-yes.txt");
+    w.Line("key Escape");
+  }
+  NewGame(w, kStarts[0], 0);
+  w.Line("boxes input");
+  Closers(w);
+  w.Line("unwind " + std::to_string(kSaveCommand));
+  w.Line("close TDecoratedMDIFrame");
+  w.Line("run 200");
+  w.Line(row == 1 ? "windows quit-no.txt" : "windows quit-yes.txt");
+  w.Line(row == 0 ? kQuitYes : row == 1 ? kQuitNo : "key Escape");
+  w.Line("run 200");
+  if (row == 3) {
+    w.Line("close TDecoratedMDIFrame");
+    w.Line("run 200");
+    w.Line(kQuitYes);
+  }
+  SaveAndLoad(w, 7);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -278,8 +316,19 @@ int main(int argc, char** argv) {
     std::fputs(w.Text().c_str(), stdout);
     return 0;
   }
+  if (argc >= 3 && argc <= 4 && std::string(argv[1]) == "--quit-row") {
+    const int row = std::atoi(argv[2]);
+    if (row < 0 || row > 3) {
+      std::fputs("monkey_script: ROW is 0 to 3\n", stderr);
+      return 2;
+    }
+    Writer w(0);
+    QuitRow(w, row);
+    std::fputs(w.Text().c_str(), stdout);
+    return 0;
+  }
   if (argc < 2 || argc > 4) {
-    std::fputs("usage: monkey_script SEED [STEPS] [SLOT] | --closers\n", stderr);
+    std::fputs("usage: monkey_script SEED [STEPS] [SLOT] | --closers | --quit-row ROW [STEPS]\n", stderr);
     return 2;
   }
   const uint32_t seed = uint32_t(std::strtoul(argv[1], nullptr, 10));

@@ -13,9 +13,12 @@
 # answered 中止, one that never came or a 決定 that did not end the game is no quit.
 #
 #   tests/monkey/run.sh [--build DIR] [--seeds "S1 S2 ..."] [--minutes M] [--first S]
-#                       [--steps N] [--timeout SECONDS] [--keep DIR] [--quit]
+#                       [--steps N] [--timeout SECONDS] [--keep DIR] [--quit] [--gen COMMAND]
 #
 # --quit: every run must end through a quit the monkey confirmed (a seed kept for its quit).
+# --gen: the command that writes a seed's script (called with SEED and STEPS) in place of
+# the build's monkey_script: the runner's own test gives it runs of known ends
+# ("monkey_script --quit-row").
 # --seeds runs those seeds once (the fixed seeds of the test suite). --minutes
 # runs fresh seeds from --first (default: from the clock) on until M minutes
 # have passed. Every failing seed is printed with its reason, and its folder
@@ -32,6 +35,7 @@ steps=200
 limit=""
 keep="${TMPDIR:-/tmp}"
 must_quit=""
+gen_command=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
@@ -42,6 +46,7 @@ while [ $# -gt 0 ]; do
     --timeout) limit=$2; shift 2 ;;
     --keep) keep=$2; shift 2 ;;
     --quit) must_quit=1; shift ;;
+    --gen) gen_command=$2; shift 2 ;;
     *) echo "run.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -51,6 +56,8 @@ gen="$build/tests/monkey_script"
 for f in "$game" "$gen"; do
   [ -x "$f" ] || { echo "run.sh: $f is not built" >&2; exit 2; }
 done
+# The script writer: the build's monkey_script, or the command given.
+if [ -n "$gen_command" ]; then read -r -a write_script <<< "$gen_command"; else write_script=("$gen"); fi
 if [ -z "$limit" ]; then
   # A sanitizer build runs several times slower than the release one.
   if grep -q 'ORVANE_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then limit=600; else limit=180; fi
@@ -117,7 +124,7 @@ run_seed() {
   local seed=$1
   local dir
   dir=$(mktemp -d "${TMPDIR:-/tmp}/orvane_monkey_${seed}_XXXX")
-  "$gen" "$seed" "$steps" > "$dir/monkey.script"
+  "${write_script[@]}" "$seed" "$steps" > "$dir/monkey.script" || { echo "run.sh: no script for seed $seed" >&2; rm -rf "$dir"; exit 2; }
   local n
   n=$(grep -cv '^#' "$dir/monkey.script")
   local start=$SECONDS

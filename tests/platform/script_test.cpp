@@ -36,6 +36,11 @@ struct Outcome {
   std::string on;   // the line it ended on, for a script of random input
 };
 
+// The one line a list holds, none for an empty one.
+std::vector<std::string> OneOrNone(const char* line) {
+  return *line ? std::vector<std::string>{line} : std::vector<std::string>{};
+}
+
 Outcome RunScript(TApplication& app, TestDriver& d, const std::string& text) {
   std::vector<std::string> lines;
   std::stringstream in(text);
@@ -213,6 +218,38 @@ TEST(Scripts, CloseClicksTheCloseBoxOfTheWindow) {
   EXPECT_EQ(std::find(app.log.begin(), app.log.end(), "plain:close"), app.log.end());
 }
 
+// `close` presses the close box where it shows: one beneath another window, or off the
+// screen (the window dragged far to the right, its caption's left end kept in view), fails
+// the line, and the window stays.
+TEST(Scripts, CloseFailsOnACloseBoxAPlayerCannotReach) {
+  // "boxed" stands at 420, 10 (200 x 80), its close box at the right end of its caption.
+  struct Case {
+    const char* name;
+    const char* before;  // script lines before the close
+    TRect cover;         // a window in front of it (empty: none)
+    const char* error;
+  };
+  const Case cases[] = {
+      {"its caption covered up to its close box", "", {400, 0, 600, 60}, ""},
+      {"its close box covered", "", {590, 0, 700, 60}, "line 1: the close box of \"boxed\" is beneath \"cover\""},
+      {"its close box off the screen", "drag boxed 5000 0\n", {},
+       "line 2: the close box of \"boxed\" is off the screen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDriver d;
+    QuestionApp app;
+    app.InitMainWindow();
+    app.main->Create();
+    Probe* boxed = BoxedAndPlain(app).first;
+    if (!c.cover.IsEmpty()) (new Probe(app.log, "cover", c.cover, app.main))->Create();
+    const Outcome o = RunScript(app, d, std::string(c.before) + "close boxed\nrun\nquit\n");
+    EXPECT_EQ(boxed->IsWindow(), *c.error != 0);
+    EXPECT_EQ(o.errors, OneOrNone(c.error));
+    for (const std::string& l : app.log) EXPECT_EQ(l.find(":down"), std::string::npos) << l;
+  }
+}
+
 // `drag` moves a window by its caption on the kit's input path, pressed where no other
 // window covers the caption and never on its close box (the little caption left about a
 // close box is enough): a window without a caption, or whose caption is covered, fails
@@ -265,6 +302,124 @@ TEST(Scripts, DragMovesAWindowByTheCaptionBarThatShows) {
     EXPECT_TRUE(std::none_of(app.log.begin(), app.log.end(),
                              [](const std::string& l) { return l.find(":down") != std::string::npos; }))
         << "the press reached a window's body";
+  }
+}
+
+// The points a player cannot reach: a popup "panel" at 600, 100 (200 x 100) with button 7
+// at its corner (100 x 40) and button 8 beside it (60 x 40 at 120, 0), a captioned "edge"
+// at 800, 600 (140 x 100) with button 9 at 70, 60 of its client, "corner" in the screen's
+// bottom right corner, and in front of them "cover" over the left of button 7 and "lid"
+// over all of button 8.
+struct ReachApp : QuestionApp {
+  void InitMainWindow() override {
+    QuestionApp::InitMainWindow();
+    auto popup = [this](const char* name, TRect r) { return new Probe(log, name, r, main); };
+    auto control = [this](const char* name, int id, TRect r, TWindow* parent) {
+      auto* c = new Probe(log, name, r, parent, WS_CHILD | WS_VISIBLE);
+      c->Attr.Id = id;
+    };
+    Probe* panel = popup("panel", {600, 100, 800, 200});
+    control("seven", 7, {0, 0, 100, 40}, panel);
+    control("eight", 8, {120, 0, 180, 40}, panel);
+    auto* edge = new Probe(log, "edge", {800, 600, 940, 700}, main, WS_POPUP | WS_VISIBLE | WS_CAPTION);
+    control("nine", 9, {70, 60, 110, 70}, edge);
+    for (Probe* p : {panel, edge, popup("corner", {1000, 740, 1024, 768}), popup("cover", {600, 100, 660, 140}),
+                     popup("lid", {715, 95, 790, 150})})
+      p->Create();
+  }
+};
+
+// Every tool acts where a player's pointer can: on the screen, in the window on top there.
+// A click goes to the point on the screen it names, whatever window is on top; a click in a
+// window at a point of it that shows; a press on a control at a point of it that shows (the
+// middle of its largest part in view); each fails its line, with what is in the way, where
+// no player could act, and nothing is clicked then. "edge" dragged far past the screen's
+// bottom right corner keeps no more than its caption on the screen.
+TEST(Scripts, TheToolsActOnlyWhereAPlayerCanReach) {
+  struct Case {
+    const char* line;
+    const char* down;   // the window that takes the click and where, in its client
+    const char* error;  // the failure of the line, empty when it plays
+  };
+  const Case cases[] = {
+      {"click 650 120", "cover:down 50,20", ""},
+      {"click 1023 767", "corner:down 23,27", ""},  // the screen's last point
+      {"click 1024 10", "", "line 1: the point 1024, 10 is off the screen (1024 x 768)"},
+      {"click -1 10", "", "line 1: the point -1, 10 is off the screen (1024 x 768)"},
+      {"rclick 10 768", "", "line 1: the point 10, 768 is off the screen (1024 x 768)"},
+      {"clickin panel 150 60", "panel:down 150,60", ""},
+      {"clickin panel 70 10", "seven:down 70,10", ""},  // a control of the window, in view
+      {"clickin panel 10 10", "", "line 1: the point 10, 10 of \"panel\" is beneath \"cover\""},
+      {"clickin seven 10 10", "", "line 1: the point 10, 10 of \"seven\" is beneath \"cover\""},
+      {"clickin edge 30 20", "edge:down 30,20", ""},
+      {"clickin edge 30 -50", "", "line 1: the point 30, -50 of \"edge\" is outside the window"},
+      {"drag edge 5000 5000\nclickin edge 30 20", "", "line 2: the point 30, 20 of \"edge\" is off the screen"},
+      {"press panel 7", "seven:down 80,20", ""},  // the part beside the cover
+      {"press panel 8", "", "line 1: control 8 of \"panel\" is beneath \"lid\""},
+      {"press edge 9", "nine:down 20,5", ""},
+      {"drag edge 5000 5000\npress edge 9", "", "line 2: control 9 of \"edge\" is off the screen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TestDriver d;
+    ReachApp app;
+    const Outcome o = RunScript(app, d, std::string(c.line) + "\nrun\nquit\n");
+    std::vector<std::string> downs;
+    for (const std::string& l : app.log)
+      if (l.find(":down") != std::string::npos) downs.push_back(l);
+    EXPECT_EQ(downs, OneOrNone(c.down));  // the one click taken, if any
+    EXPECT_EQ(o.code, *c.error ? 1 : 0);
+    EXPECT_EQ(o.errors, OneOrNone(c.error));
+  }
+}
+
+// A drag moves the pointer as far as the real window's does, one pixel past an edge of the
+// screen (-1, or its width or height), however far the script asks: "boxed" (at 420, 10,
+// 200 wide) ends with the pointer there, moved that way and still at the screen, not as
+// far as the script said. A drag that a press further along the caption lets go all the
+// way is pressed there, as a player takes a window he drags far to the left by the right
+// of its caption.
+TEST(Scripts, ADragFarPastTheEdgeStopsThePointerOnePixelPastIt) {
+  constexpr int kAny = -99;
+  const TPoint at{420, 10};
+  struct Case {
+    const char* line;
+    TPoint end;  // where the pointer ends (kAny: not looked at; the window keeps that place)
+    int left;    // where the window's left edge ends, kAny: not looked at
+  };
+  const Case cases[] = {
+      {"drag boxed 5000 0", {1024, kAny}, kAny},
+      {"drag boxed -5000 -5000", {-1, -1}, kAny},
+      {"drag boxed 0 5000", {kAny, 768}, kAny},
+      {"drag boxed -500 0", {-1, kAny}, at.x - 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TestDriver d;
+    QuestionApp app;
+    app.InitMainWindow();
+    app.main->Create();
+    Probe* boxed = BoxedAndPlain(app).first;
+    const Outcome o = RunScript(app, d, std::string(c.line) + "\nrun\nquit\n");
+    EXPECT_TRUE(o.errors.empty()) << o.errors[0];
+    const TRect r = boxed->GetWindowRect();
+    const TPoint end = GetCursorPos();
+    if (c.left != kAny) {
+      EXPECT_EQ(r.left, c.left) << "not moved the whole way";
+    }
+    if (c.end.x == kAny) {
+      EXPECT_EQ(r.left, at.x);
+    } else {
+      EXPECT_EQ(end.x, c.end.x);
+      EXPECT_EQ(r.left > at.x, c.end.x > at.x) << "moved the other way";
+    }
+    if (c.end.y == kAny) {
+      EXPECT_EQ(r.top, at.y);
+    } else {
+      EXPECT_EQ(end.y, c.end.y);
+      EXPECT_EQ(r.top > at.y, c.end.y > at.y) << "moved the other way";
+    }
+    EXPECT_FALSE((r & TRect(-1, -1, 1025, 769)).IsEmpty()) << "the window went on past the pointer";
   }
 }
 
@@ -452,6 +607,61 @@ TEST(Scripts, TheCloseBoxCloserShutsOnlyAWindowWithACloseBox) {
   }
 }
 
+// The work window, captioned with a close box, with a palette over a part of it; with
+// `emptyAbove`, another window of its name above it that shows nothing (of no size, its
+// button 9 outside it).
+class CoveredWorkApp : public WorkApp {
+ public:
+  TRect palette;
+  bool emptyAbove = false;
+  CoveredWorkApp() { workStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU; }
+  void InitInstance() override {
+    WorkApp::InitInstance();
+    if (emptyAbove) {
+      auto* empty = new Probe(log, "work", {300, 300, 300, 300}, GetMainWindow());
+      auto* button = new Probe(log, "hidden button", {10, 10, 40, 20}, empty, WS_CHILD | WS_VISIBLE);
+      button->Attr.Id = 9;
+      empty->Create();
+    }
+    if (!palette.IsEmpty()) (new Probe(log, "palette", palette, GetMainWindow(), WS_POPUP | WS_VISIBLE))->Create();
+  }
+};
+
+// A closer's window whose control or close box another window covers is brought forward
+// by a click on its caption, as a player brings it, and then shut by it; one covered
+// whole stays, and the unwind gives up. A window of the name that shows nothing is passed
+// over for the one a player sees. Nothing is clicked beneath the closer's point.
+TEST(Scripts, UnwindBringsForwardACloserWindowThatOthersCover) {
+  // "work" stands at 100, 100 (200 x 150), its caption along its top, its button 9 at
+  // 10, 10 of its client.
+  struct Case {
+    const char* name;
+    const char* closer;
+    TRect palette;
+    bool emptyAbove;
+    int code;
+  };
+  const Case cases[] = {
+      {"its close box covered", "closer work 0\n", {250, 90, 320, 130}, false, 0},
+      {"its button covered", "closer work 9\n", {105, 126, 160, 160}, false, 0},
+      {"all of it covered", "closer work 0\n", {90, 90, 320, 260}, false, 1},
+      {"a window of its name above it that shows nothing", "closer work 9\n", {}, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDriver d;
+    CoveredWorkApp app;
+    app.palette = c.palette;
+    app.emptyAbove = c.emptyAbove;
+    const Outcome o = RunScript(app, d, std::string(c.closer) + "unwind 55532\n");
+    EXPECT_EQ(o.code, c.code);
+    EXPECT_EQ(d.CanChoose(kSaveCommand), c.code == 0);
+    for (const std::string& l : app.log)
+      EXPECT_TRUE(l.rfind("palette:down", 0) != 0 && l.rfind("work:down", 0) != 0 && l.rfind("hidden button:down", 0) != 0)
+          << "clicked beside the closer: " << l;
+  }
+}
+
 // The help of a program: a window that joins every modal loop, shut by its close
 // box or by Escape.
 class JoinedHelp : public Probe {
@@ -531,20 +741,24 @@ class HiddenWait : public TWindow {
 // A frame whose menu command 55532 can be chosen only when no modal loop runs. A
 // click on its "start" square begins a hidden wait (the loop of a HiddenWait);
 // a click on its "board" square asks "ask", whose button 1 (yes) ends the wait
-// and button 2 (no) leaves it waiting; the board asks whether a wait runs or
-// not. A right click on the board cancels the wait, as a choice of a target is
-// given up.
+// and button 2 (no) leaves it waiting; the board asks whether a wait runs or not. A right
+// click on the board cancels the wait, as a choice of a target is given up, and
+// the mode a click on the "mode" square starts (a command waiting for a click on
+// the board, with no loop of its own), which keeps the command from being chosen
+// too. A window "cover" may stand over a part of the board.
 class WaitApp : public TApplication {
  public:
   Log log;
   std::vector<std::string> said;
   SaveClient* client = nullptr;
   TWindow* wait = nullptr;
-  std::vector<TWindow*> squares;  // start and board
+  bool mode = false;
+  TRect cover;
+  std::vector<TWindow*> squares;  // start, board and mode
   void InitMainWindow() override {
     RegisterMenuResource(300, kSaveMenu);
     client = new SaveClient;
-    client->allowed = [] { return ModalDepth() == 0; };
+    client->allowed = [this] { return ModalDepth() == 0 && !mode; };
     auto* frame = new TMDIFrame("main", 300, *client);
     frame->Attr.X = 0, frame->Attr.Y = 0, frame->Attr.W = 640, frame->Attr.H = 480;
     SetMainWindow(frame);
@@ -572,9 +786,18 @@ class WaitApp : public TApplication {
     };
     board->onRButtonDown = [this] {
       said.push_back("cancel");
+      mode = false;
       if (wait) wait->CloseWindow(8);
     };
     squares.push_back(board);
+    auto* modeSquare = new Probe(log, "mode", {400, 300, 440, 340}, frame);
+    modeSquare->onLButtonDown = [this] { mode = true; };
+    squares.push_back(modeSquare);
+    if (!cover.IsEmpty()) {
+      auto* over = new Probe(log, "cover", cover, frame);
+      over->onRButtonDown = [this] { said.push_back("cover"); };
+      squares.push_back(over);
+    }
   }
   void InitInstance() override {
     TApplication::InitInstance();
@@ -618,8 +841,93 @@ TEST(Scripts, AHiddenWaitIsShutThroughTheWindowsItWaitsOn) {
   }
 }
 
+// A right-click closer gives its choice up where the board shows: at its point, or
+// where a window covers that point, at a part of the board in view; never on the
+// window in front. A board covered whole is not right-clicked, and the unwind gives up.
+TEST(Scripts, ARightClickCloserClicksWhereItsBoardShows) {
+  // The board stands at 100, 100 (100 x 100): its point 50, 50 is at 150, 150.
+  struct Case {
+    const char* name;
+    std::string script;
+    TRect cover;
+    int code;
+    std::vector<std::string> said;
+  };
+  const std::string hidden = "closer ask 2\nrcloser \"wait>board\" 50 50\nclick 320 320\nunwind 55532\n";
+  const std::string mode = "rcloser board 50 50\nclick 420 320\nunwind 55532\n";
+  const Case cases[] = {
+      {"a mode, the point in view", mode, {}, 0, {"cancel"}},
+      {"a mode, the point covered", mode, {120, 120, 180, 180}, 0, {"cancel"}},
+      {"a mode, the board covered whole", mode, {90, 90, 210, 210}, 1, {}},
+      {"a hidden wait, the point covered", hidden, {120, 120, 180, 180}, 0, {"cancel", "wait 8"}},
+      {"a hidden wait, the board covered whole", hidden, {90, 90, 210, 210}, 1, {"wait -1"}},  // ended by the failure
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDriver d;
+    WaitApp app;
+    app.cover = c.cover;
+    const Outcome o = RunScript(app, d, c.script);
+    EXPECT_EQ(o.code, c.code);
+    EXPECT_EQ(app.said, c.said);
+    if (c.code == 0) {
+      EXPECT_TRUE(d.CanChoose(kSaveCommand));
+    }
+  }
+}
+
+// `tap` answers a window as a player who wants to: its control pressed where it shows;
+// the help over it shut first by its close box; a window over the control passed by
+// bringing the window forward by its caption. A window that is not there, or that is
+// covered whole by another window, is left alone, and nothing fails: it is random input.
+TEST(Scripts, TapPressesAControlWhereItShowsClearingTheWayAsAPlayerDoes) {
+  // "ask" stands at 300, 300 (200 x 100) with a caption and a close box, its button 1
+  // ("yes") at 20, 20 of its client.
+  struct Case {
+    const char* name;
+    const char* line;
+    TRect over;  // a window over it: the help, or a palette
+    bool help;
+    std::vector<std::string> log;  // presses and closes
+  };
+  const Case cases[] = {
+      {"in view", "tap ask 1", {}, false, {"yes:down"}},
+      {"the help over all of it", "tap ask 1", {250, 250, 600, 500}, true, {"help:close", "yes:down"}},
+      {"a palette over its button", "tap ask 1", {310, 320, 420, 380}, false, {"yes:down"}},
+      {"a palette over all of it", "tap ask 1", {250, 250, 600, 500}, false, {}},
+      {"its close box", "tap ask 0", {}, false, {"ask:close"}},
+      {"no such window", "tap none 1", {}, false, {}},
+      {"no such control", "tap ask 5", {}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDriver d;
+    QuestionApp app;
+    app.InitMainWindow();
+    app.main->Create();
+    auto* ask = new Probe(app.log, "ask", {300, 300, 500, 400}, app.main, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU);
+    auto* yes = new Probe(app.log, "yes", {20, 20, 80, 50}, ask, WS_CHILD | WS_VISIBLE);
+    yes->Attr.Id = 1;
+    ask->Create();
+    if (!c.over.IsEmpty()) {
+      const uint32_t style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU;
+      (c.help ? new JoinedHelp(app.log, "help", c.over, app.main, style) : new Probe(app.log, "palette", c.over, app.main, style))
+          ->Create();
+    }
+    const Outcome o = RunScript(app, d, std::string(c.line) + "\nrun\nquit\n");
+    EXPECT_EQ(o.code, 0);
+    EXPECT_TRUE(o.errors.empty()) << o.errors[0];
+    std::vector<std::string> seen;
+    for (const std::string& l : app.log)
+      if (l.find(":down") != std::string::npos || l.find(":close") != std::string::npos)
+        seen.push_back(l.substr(0, l.find(' ')));
+    EXPECT_EQ(seen, c.log);
+  }
+}
+
 // poke clicks the controls a click could reach, counted modulo their number:
-// hidden or disabled ones, and those of a disabled window, are never counted.
+// hidden or disabled ones, those of a disabled window, one another window covers and
+// one off the screen are never counted.
 TEST(Scripts, PokeClicksAmongTheControlsAPlayerCouldClick) {
   TestDriver d;
   QuestionApp app;
@@ -635,16 +943,23 @@ TEST(Scripts, PokeClicksAmongTheControlsAPlayerCouldClick) {
   control("hidden", 40, 0, app.main);
   control("b", 70, WS_VISIBLE, app.main);
   control("off", 100, WS_VISIBLE | WS_DISABLED, app.main);
+  control("under", 130, WS_VISIBLE, app.main);
   Probe* other = new Probe(log, "other", {300, 200, 380, 250}, nullptr, WS_POPUP | WS_VISIBLE | WS_DISABLED);
   other->Create();
   control("behind", 10, WS_VISIBLE, other);
-  const Outcome o = RunScript(app, d, "poke 0\npoke 3\npoke 4\nquit\n");
+  // Dragged far past the screen's corner, it keeps no more than its caption in view.
+  Probe* edge = new Probe(log, "edge", {600, 400, 700, 500}, nullptr, WS_POPUP | WS_VISIBLE | WS_CAPTION);
+  edge->Create();
+  control("beyond", 40, WS_VISIBLE, edge);
+  (new Probe(log, "lid", {120, 0, 200, 100}, app.main))->Create();  // over "under"
+  const Outcome o = RunScript(app, d, "drag edge 5000 5000\npoke 0\npoke 3\npoke 4\nquit\n");
   EXPECT_EQ(o.code, 0) << (o.errors.empty() ? "" : o.errors[0]);
   std::vector<std::string> downs;
   for (const std::string& l : log)
     if (l.find(":down") != std::string::npos) downs.push_back(l.substr(0, l.find(':')));
   EXPECT_EQ(downs, (std::vector<std::string>{"a", "b", "a"}));
   delete other;
+  delete edge;
 }
 
 }  // namespace

@@ -170,8 +170,9 @@ TEST(HelpOverWaits, TheHelpUnderAPaletteOverTheBattlesOrdersIsShutByTheUnwind) {
                        U8(u8"press 作戦ｺﾏﾝﾄﾞ 105\nawait Phase840Win\npress Phase840Win 100\nawait SelZin\n"
                           u8"press SelZin 100\nrun 500\npress SelZin 105\nawait PostBClient\n");
   for (int g = 0; g < 4; ++g) script += ClickIn("PostBClient", PostingPanel(g)) + "run 500\n";
-  // The palette stands at (755, 128) on the 1024 x 768 screen, its caption along its top.
-  script += U8(u8"await BattlePalette 105\nkey F1\nrun 200\nclick 800 135\nrun 200\nclose ヘルプ\nrun 200\n"
+  // The palette stands at (755, 128) on the 1024 x 768 screen, its caption along its top; the
+  // help's close box, at (821, 183), is beneath it once it is clicked.
+  script += U8(u8"await BattlePalette 105\nkey F1\nrun 200\nclick 800 135\nrun 200\nclick 821 183\nrun 200\n"
                u8"key Escape\nrun 200\nwindows ") +
             covered.string() + "\nboxes input\n" + MonkeyClosers() + "unwind 55532\nwindows " + after.string() +
             "\nquit\n";

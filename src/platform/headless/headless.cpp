@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <sstream>
 
@@ -26,29 +27,112 @@ bool Before(uint32_t a, uint32_t b) { return int32_t(a - b) < 0; }
 
 std::string Title(const TWindow& w) { return w.GetCaption(); }
 
-// A point of top-level window w's caption bar (not its close box) that no
-// window in front of it covers; none when it has no caption or all of it is covered.
-std::optional<TPoint> CaptionPoint(const TWindow& w) {
+// A window as a failure names it: its title, else its class.
+std::string Named(const TWindow& w) {
+  return "\"" + (Title(w).empty() ? w.GetClassName() : SjisToUtf8(Title(w))) + "\"";
+}
+
+TRect ScreenRect() {
+  const TSize s = ScreenSize();
+  return {0, 0, s.cx, s.cy};
+}
+
+TPoint Middle(const TRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+const TWindow& TopOf(const TWindow& w) {
+  const TWindow* t = &w;
+  while (t->IsChild() && t->GetParent()) t = t->GetParent();
+  return *t;
+}
+
+// Whether window w is `target` or lies inside it.
+bool Inside(const TWindow* w, const TWindow& target) {
+  for (; w; w = w->IsChild() ? w->GetParent() : nullptr)
+    if (w == &target) return true;
+  return false;
+}
+
+// Why a click at the screen point would not reach `target` (or a window inside it), as a
+// player's click goes to the window on top there: off the screen, outside the window or
+// beneath another window; empty when it reaches it.
+std::string Misses(TPoint at, const TWindow& target) {
+  if (!ScreenRect().Contains(at)) return "off the screen";
+  if (!target.GetWindowRect().Contains(at)) return "outside the window";
+  const TWindow* under = WindowFromPoint(at);
+  if (Inside(under, target)) return "";
+  if (!under) return "on no window";
+  return "beneath " + Named(&TopOf(*under) == &TopOf(target) ? *under : TopOf(*under));
+}
+
+// A point of a screen area where a click reaches `target`: the middle of the largest part
+// of it that shows on the screen (the windows in front of target's own left out) and is
+// target's own there; none when no part of the area shows.
+std::optional<TPoint> ReachPoint(const TWindow& target, const TRect& area) {
+  std::vector<TRect> parts = ShownParts(TopOf(target), area & ScreenRect());
+  std::stable_sort(parts.begin(), parts.end(), [](const TRect& a, const TRect& b) {
+    return long(a.Width()) * a.Height() > long(b.Width()) * b.Height();
+  });
+  for (const TRect& p : parts)
+    if (Misses(Middle(p), target).empty()) return Middle(p);
+  return std::nullopt;
+}
+
+// Why no click reaches `target` in the area (none of it shows), for a failure.
+std::string Unreached(const TWindow& target, const TRect& area) {
+  const TRect on = area & ScreenRect();
+  if (on.IsEmpty()) return "off the screen";
+  const std::string why = Misses(Middle(on), target);
+  return why.empty() ? "covered" : why;
+}
+
+TRect ClientOnScreen(const TWindow& w) {
   const TRect r = w.GetWindowRect();
-  const TRect client = w.ClientRectInWindow().OffsetBy(r.left, r.top);
-  // The band above the client holds the caption, with the frame and the close box.
-  for (const TRect& part : ShownParts(w, {r.left, r.top, r.right, client.top}))
+  return w.ClientRectInWindow().OffsetBy(r.left, r.top);
+}
+
+// The close box of top-level window w on the screen; empty when it has none.
+TRect CloseBoxOnScreen(const TWindow& w) {
+  const TRect box = chrome::CloseBoxRect(w);
+  if (box.IsEmpty()) return {};
+  const TPoint at = w.GetWindowRect().TopLeft();
+  return box.OffsetBy(at.x, at.y);
+}
+
+// The band above top-level window w's client on the screen: its caption, with the frame
+// and the close box.
+TRect CaptionBand(const TWindow& w) {
+  const TRect r = w.GetWindowRect();
+  return TRect(r.left, r.top, r.right, ClientOnScreen(w).top) & ScreenRect();
+}
+
+// A point of top-level window w's caption bar (not its close box) on the screen that no
+// window in front of it covers; none when it has no caption or all of it is covered. For
+// a drag by `by`, the first that lets the pointer go all the way on the screen's bounds
+// (one pixel past each edge), else the one that goes furthest: a player who drags a
+// window far to the left takes it by the right of its caption.
+std::optional<TPoint> CaptionPoint(const TWindow& w, TPoint by = {}) {
+  const TSize screen = ScreenSize();
+  auto short_of = [&](TPoint p) {  // how far the pointer falls short of p + by
+    const TPoint end = p + by;
+    return std::abs(end.x - std::clamp(end.x, -1, screen.cx)) + std::abs(end.y - std::clamp(end.y, -1, screen.cy));
+  };
+  std::optional<TPoint> best;
+  for (const TRect& part : ShownParts(w, CaptionBand(w)))
     for (int y = part.top; y < part.bottom; ++y)
       for (int x = part.left; x < part.right; ++x)
-        if (chrome::HitTest(w, {x, y}) == chrome::Hit::Caption) return TPoint{x, y};
-  return std::nullopt;
+        if (chrome::HitTest(w, {x, y}) == chrome::Hit::Caption && (!best || short_of({x, y}) < short_of(*best))) {
+          best = TPoint{x, y};
+          if (short_of(*best) == 0) return best;
+        }
+  return best;
 }
 
 // A point where a click reaches top-level window w, on its caption when any of
 // it shows (a click there only brings the window forward), else on its body;
 // none when the windows in front of it cover both.
-std::optional<TPoint> ShowingPoint(TWindow& w) {
+std::optional<TPoint> ShowingPoint(const TWindow& w) {
   if (const std::optional<TPoint> at = CaptionPoint(w)) return at;
-  const TRect r = w.GetWindowRect();
-  const TRect client = w.ClientRectInWindow().OffsetBy(r.left, r.top);
-  const std::vector<TRect> body = ShownParts(w, client);
-  if (body.empty()) return std::nullopt;
-  return TPoint{(body[0].left + body[0].right) / 2, (body[0].top + body[0].bottom) / 2};
+  return ReachPoint(w, ClientOnScreen(w));
 }
 }  // namespace
 
@@ -199,9 +283,16 @@ void TestDriver::Advance(uint32_t ms) {
   if (AtTopLevel()) Settle();
 }
 
-void TestDriver::Click(TPoint screen, bool right) {
+bool TestDriver::Click(TPoint screen, bool right) {
+  if (!ScreenRect().Contains(screen)) {
+    const TSize s = ScreenSize();
+    Fail("the point " + std::to_string(screen.x) + ", " + std::to_string(screen.y) + " is off the screen (" +
+         std::to_string(s.cx) + " x " + std::to_string(s.cy) + ")");
+    return false;
+  }
   PostClick(screen, right);
   if (AtTopLevel()) Settle();
+  return true;
 }
 
 bool TestDriver::ClickIn(const std::string& window, TPoint client) {
@@ -210,8 +301,14 @@ bool TestDriver::ClickIn(const std::string& window, TPoint client) {
     Fail("no window \"" + SjisToUtf8(window) + "\"");
     return false;
   }
-  Click(w->MapToScreen(client));
-  return true;
+  const TPoint at = w->MapToScreen(client);
+  const std::string why = w->IsWindowVisible() ? Misses(at, *w) : "on a hidden window";
+  if (!why.empty()) {
+    Fail("the point " + std::to_string(client.x) + ", " + std::to_string(client.y) + " of \"" + SjisToUtf8(window) +
+         "\" is " + why);
+    return false;
+  }
+  return Click(at);
 }
 
 namespace {
@@ -241,26 +338,35 @@ bool TestDriver::Press(const std::string& window, int id) {
     Fail("no control " + std::to_string(id) + " in \"" + SjisToUtf8(window) + "\"");
     return false;
   }
-  const TRect r = c->GetWindowRect();
-  Click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-  return true;
+  // A point of it that shows: a player presses a button where he sees it.
+  const std::optional<TPoint> at = ReachPoint(*c, c->GetWindowRect());
+  if (!at) {
+    Fail("control " + std::to_string(id) + " of \"" + SjisToUtf8(window) + "\" is " +
+         Unreached(*c, c->GetWindowRect()));
+    return false;
+  }
+  return Click(*at);
 }
 
 bool TestDriver::CloseBox(const std::string& window) {
   TWindow* w = TopLevel(window);
-  const TRect box = w ? chrome::CloseBoxRect(*w) : TRect();
+  const TRect box = w ? CloseBoxOnScreen(*w) : TRect();
   if (box.IsEmpty()) {
     Fail("no close box on \"" + SjisToUtf8(window) + "\"");
     return false;
   }
-  const TPoint at = w->GetWindowRect().TopLeft();
-  Click({at.x + (box.left + box.right) / 2, at.y + (box.top + box.bottom) / 2});
-  return true;
+  const std::optional<TPoint> at = ReachPoint(*w, box);
+  if (!at) {
+    Fail("the close box of \"" + SjisToUtf8(window) + "\" is " + Unreached(*w, box));
+    return false;
+  }
+  return Click(*at);
 }
 
 namespace {
 // A caption drag on the kit's input path: the mouse onto the caption point, the
-// button down, the mouse moved by `by`, the button up.
+// button down, the mouse moved by `by`, the button up. The mouse goes as far as the
+// real window's pointer does: one pixel past each edge of the screen.
 void PostDrag(TPoint at, TPoint by) {
   InputEvent e;
   e.point = at;
@@ -268,7 +374,8 @@ void PostDrag(TPoint at, TPoint by) {
   e.kind = InputEvent::LButtonDown;
   PostInput(e);
   e.kind = InputEvent::MouseMove;
-  e.point = at + by;
+  const TSize screen = ScreenSize();
+  e.point = {std::clamp(at.x + by.x, -1, screen.cx), std::clamp(at.y + by.y, -1, screen.cy)};
   PostInput(e);
   e.kind = InputEvent::LButtonUp;
   PostInput(e);
@@ -285,7 +392,7 @@ bool TestDriver::Drag(const std::string& window, TPoint by) {
 }
 
 bool TestDriver::Drag(const TWindow& w, TPoint by, const std::string& named) {
-  const std::optional<TPoint> at = CaptionPoint(w);
+  const std::optional<TPoint> at = CaptionPoint(w, by);
   if (!at) {
     // Built in steps: GCC 12 at -O3 reports a false overlap for the literal put first.
     std::string what = w.CaptionHeight() == 0 ? "" : "the caption of ";
@@ -371,33 +478,52 @@ void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
     for (int a : {IDCANCEL, IDNO, IDOK})
       if (AnswerMessageBox(box, a)) return;
   }
-  // A control is pressed only where no other window covers it (a click there
-  // reaches it); the innermost modal window's own closer comes first.
-  auto press = [this](TWindow* top, const Closer& c) {
-    if (!top || !top->IsWindowVisible() || !top->IsWindowEnabled() || c.control == Closer::kRightClick) return false;
-    if (c.control == Closer::kLeftClick) {
-      const TPoint at = top->MapToScreen(c.at);
-      TWindow* under = WindowFromPoint(at);
-      if (!under || under->GetTopLevel() != top) return false;
-      Click(at);
-      return true;
-    }
-    if (c.control == 0) {  // the close box, clicked where a player could press it
-      const TRect box = chrome::CloseBoxRect(*top);
-      if (box.IsEmpty() || top->CloseBoxGreyed()) return false;
-      const TPoint at = top->GetWindowRect().TopLeft() + TPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-      TWindow* under = WindowFromPoint(at);
-      if (!under || under->GetTopLevel() != top) return false;
-      Click(at);
-      return true;
-    }
-    const TWindow* control = top->ChildWithId(c.control);
-    if (!control || !control->IsWindowVisible() || !control->IsWindowEnabled()) return false;
-    const TRect r = control->GetWindowRect();
-    const TPoint at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    if (WindowFromPoint(at) != control) return false;
-    Click(at);
+  // A closer's window whose point other windows cover is brought forward by a click
+  // on its caption, as a player brings it, and the closer is tried again. Not the same
+  // window twice in a row: one that stays beneath (a modal window holds the input) is
+  // left to what follows.
+  const HWND raisedBefore = raised_;
+  raised_ = 0;
+  bool raisedNow = false;
+  auto raise = [&](TWindow& top) {
+    if (top.GetHandle() == raisedBefore) return false;
+    const std::optional<TPoint> at = CaptionPoint(top);
+    if (!at || !Click(*at)) return false;
+    raised_ = top.GetHandle();
+    raisedNow = true;
     return true;
+  };
+  // Where a closer with a point clicks in w: a left click at its point when no other
+  // window covers it there; a right click there too, or where windows in front cover
+  // it, at a point of w that shows (a right click anywhere on a board gives its
+  // choice up).
+  auto pointIn = [](const TWindow& w, const Closer& c) -> std::optional<TPoint> {
+    if (Misses(w.MapToScreen(c.at), w).empty()) return w.MapToScreen(c.at);
+    if (c.control == Closer::kRightClick) return ReachPoint(w, ClientOnScreen(w));
+    return std::nullopt;
+  };
+  // A closer acts only where a click reaches its window: a control or the close box
+  // at a point of it that shows, a left click at its point; the innermost modal
+  // window's own closer comes first.
+  auto press = [&](TWindow* top, const Closer& c) {
+    if (!top || !top->IsWindowVisible() || !top->IsWindowEnabled() || c.control == Closer::kRightClick) return false;
+    TRect area;  // where the click goes
+    std::optional<TPoint> at;
+    if (c.control == Closer::kLeftClick) {
+      area = TRect(top->MapToScreen(c.at), TSize(1, 1));
+      at = pointIn(*top, c);
+    } else if (c.control == 0) {
+      if (top->CloseBoxGreyed()) return false;
+      area = CloseBoxOnScreen(*top);
+      at = ReachPoint(*top, area);
+    } else if (const TWindow* control = top->ChildWithId(c.control);
+               control && control->IsWindowVisible() && control->IsWindowEnabled()) {
+      area = control->GetWindowRect();
+      at = ReachPoint(*control, area);
+    }
+    if (at) return Click(*at);
+    // Covered, not off the screen nor outside the window: brought forward.
+    return !(area & top->GetWindowRect() & ScreenRect()).IsEmpty() && raise(*top);
   };
   // The first closer, from closerTurn_ on, that `use` takes.
   auto inTurn = [&](auto use) {
@@ -405,7 +531,7 @@ void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
       const size_t i = (closerTurn_ + k) % closers.size();
       const Closer& c = closers[i];
       if (use(c)) {
-        closerTurn_ = i + 1;
+        closerTurn_ = raisedNow ? i : i + 1;  // a window brought forward gets its closer next
         return true;
       }
     }
@@ -434,16 +560,20 @@ void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
         }))
       return;
     if (m && inTurn([&](const Closer& c) { return named(m, c.window) && press(m, c); })) return;
-    if (inTurn([&](const Closer& c) { return press(TopLevel(c.window), c); })) return;
+    // Any shown window of the name, the topmost first (one that shows nothing may
+    // stand above the one a player sees).
+    if (inTurn([&](const Closer& c) {
+          const std::vector<TWindow*> tops = TopLevelWindows();
+          return std::any_of(tops.rbegin(), tops.rend(), [&](TWindow* t) { return named(t, c.window) && press(t, c); });
+        }))
+      return;
     if (m && inTurn([&](const Closer& c) {
           std::string outer, window;
           if (!halves(c, outer, window) || c.control >= 0 || !named(m, outer)) return false;
           TWindow* w = Find(window);
           if (!w || !w->IsWindowVisible() || !w->IsWindowEnabled()) return false;
-          const TPoint at = w->MapToScreen(c.at);
-          if (WindowFromPoint(at) != w) return false;
-          Click(at, c.control == Closer::kRightClick);
-          return true;
+          const std::optional<TPoint> at = pointIn(*w, c);
+          return at && Click(*at, c.control == Closer::kRightClick);
         }))
       return;
     // A window that joins every modal loop (the help) without the keys stands
@@ -462,7 +592,7 @@ void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
   for (const Closer& c : closers)
     if (c.control == Closer::kRightClick)
       if (TWindow* w = Find(c.window); w && w->IsWindowVisible() && w->IsWindowEnabled())
-        Click(w->MapToScreen(c.at), true);
+        if (const std::optional<TPoint> at = pointIn(*w, c)) Click(*at, true);
 }
 
 namespace {
@@ -482,9 +612,42 @@ void TestDriver::Poke(unsigned n) {
   std::vector<const TWindow*> controls;
   for (const TWindow* t : AllTopLevelWindows())
     if (t->IsWindowVisible() && t->IsWindowEnabled()) Controls(*t, controls);
-  if (controls.empty()) return;
-  const TRect r = controls[n % controls.size()]->GetWindowRect();
-  Click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  // Only those a click reaches, each at a point of it that shows.
+  std::vector<TPoint> points;
+  for (const TWindow* c : controls)
+    if (const std::optional<TPoint> at = ReachPoint(*c, c->GetWindowRect())) points.push_back(*at);
+  if (!points.empty()) Click(points[n % points.size()]);
+}
+
+void TestDriver::Tap(const std::string& window, int id) { Tap(window, id, 2); }
+
+void TestDriver::Tap(const std::string& window, int id, int clearings) {
+  TWindow* w = TopLevel(window);
+  if (!w || !w->IsWindowEnabled() || (id == 0 && w->CloseBoxGreyed())) return;
+  const TWindow* target = id == 0 ? w : w->ChildWithId(id);
+  if (!target || !target->IsWindowVisible() || !target->IsWindowEnabled()) return;
+  const TRect area = id == 0 ? CloseBoxOnScreen(*w) : target->GetWindowRect();
+  if (area.IsEmpty()) return;
+  if (const std::optional<TPoint> at = ReachPoint(*target, area)) {
+    Click(*at);
+    return;
+  }
+  if (clearings == 0) return;
+  // The way cleared as a player clears it: the help in front shut by its close box,
+  // else the window brought forward by its caption; then the control once more.
+  std::optional<TPoint> clear;
+  const std::vector<TWindow*> tops = TopLevelWindows();
+  for (auto it = std::find(tops.begin(), tops.end(), w); it != tops.end() && !clear; ++it)
+    if (*it != w && (*it)->JoinsModalLoops() && !((*it)->GetWindowRect() & area).IsEmpty())
+      clear = ReachPoint(**it, CloseBoxOnScreen(**it));
+  if (!clear) clear = CaptionPoint(*w);
+  if (!clear) return;
+  Click(*clear);
+  auto again = [this, window, id, clearings] { Tap(window, id, clearings - 1); };
+  if (AtTopLevel())
+    again();
+  else
+    ThenNext(again);
 }
 
 namespace {

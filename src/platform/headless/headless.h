@@ -77,19 +77,28 @@ class TestDriver {
   void Advance(uint32_t ms);
   // Time passes without pumping, as while the program computes for that long.
   void Busy(uint32_t ms) { backend_.now_ += ms; }
-  // A click at a screen point.
-  void Click(TPoint screen, bool right = false);
-  // A left click at a client point of a window (title or class, at any depth).
+  // The tools press only what a player can reach: a point on the screen, in the
+  // window on top there. Each fails (Fail) when its point is not such a point.
+  //
+  // A click at a screen point; fails off the screen.
+  bool Click(TPoint screen, bool right = false);
+  // A left click at a client point of a window (title or class, at any depth); fails
+  // when the point is off the screen or another window (or another child) covers it.
   bool ClickIn(const std::string& window, TPoint client);
-  // A click on control id inside a top-level window named by title or class.
+  // A click on control id inside a top-level window named by title or class, at a
+  // point of it that shows (the middle of the largest part that no window in front
+  // covers and the screen holds); fails when none of it shows.
   bool Press(const std::string& window, int id);
-  // A click on the close box of a top-level window named by title or class.
+  // A click on the close box of a top-level window named by title or class, where it
+  // shows; fails when it has none or it is covered or off the screen.
   bool CloseBox(const std::string& window);
   // Drags a top-level window named by title or class by its caption, as a player
-  // does: the button pressed on a point of its caption bar that no other window
-  // covers (never its close box), the mouse moved by `by`, the button let go. The
-  // kit decides what the drag does (a window behind a modal one stays, with a beep).
-  // Fails when there is no such window, it has no caption or its caption is covered.
+  // does: the button pressed on a point of its caption bar on the screen that no other
+  // window covers (never its close box; for a drag far to one side, as far along the
+  // caption as the move needs), the mouse moved by `by` but no further than the real
+  // window's pointer goes (one pixel past each edge of the screen), the button let go. The kit decides what the drag does (a window behind a modal one
+  // stays, with a beep). Fails when there is no such window, it has no caption or no
+  // part of its caption shows on the screen.
   bool Drag(const std::string& window, TPoint by);
   // The same for the window given (named so in a failure, its class when `named` is empty).
   bool Drag(const TWindow& w, TPoint by, const std::string& named = "");
@@ -128,12 +137,13 @@ class TestDriver {
   // Shuts the innermost thing that stands open, as a player who wants his game
   // back would: a message box gets its cautious answer (cancel, no, OK); a
   // shown window named by a closer with a control, that control enabled, gets
-  // it pressed (or, for a closer with a left click, a click at its client
-  // point where nothing covers it); a window that joins every modal loop (the
-  // help) while another has the keys is brought forward by a click on a part
-  // of it that shows; else comes an Escape, and a right click at the client
-  // point of each shown window named by a closer with a point (the cancel of a
-  // command that waits for a click on a map). The closers are
+  // it pressed where it shows (or, for a closer with a left click, a click at
+  // its client point where nothing covers it); a window that joins every modal
+  // loop (the help) while another has the keys is brought forward by a click on
+  // a part of it that shows; else comes an Escape, and a right click at the
+  // client point of each shown window named by a closer with a point, or where
+  // other windows cover that point at a point of the window that shows (the
+  // cancel of a command that waits for a click on a map). The closers are
   // tried in turn, each call starting after the one used last, so a window
   // that shuts by a sequence (a choice, then its button) gets it.
   // A closer named "OUTER>WINDOW" belongs to a hidden wait of the program (a
@@ -142,7 +152,8 @@ class TestDriver {
   // WINDOW is the innermost modal window, ahead of WINDOW's own closers; and
   // while OUTER itself is the innermost, after the shown windows' closers, it
   // clicks (left or right, as the closer says) at WINDOW's client point where
-  // nothing covers it.
+  // nothing covers it (a right click, where it is covered, at a point of WINDOW
+  // that shows).
   struct Closer {
     static constexpr int kRightClick = -1, kLeftClick = -2;
     std::string window;  // title or class
@@ -151,9 +162,16 @@ class TestDriver {
   };
   void ShutInnermost(const std::vector<Closer>& closers);
   // A click on one of the controls the player could click now (shown and
-  // enabled, in a shown and enabled top-level window): the n-th of them, n
-  // taken modulo their count.
+  // enabled, in a shown and enabled top-level window, some part of it showing):
+  // the n-th of them, n taken modulo their count, at a point of it that shows.
   void Poke(unsigned n);
+  // Random input: a click on control id (0: the close box) of the topmost shown
+  // top-level window of that title or class, where it shows, as a player who wants
+  // to answer it does: when the help (a window that joins every modal loop) stands
+  // in front of it, the help is shut first by its close box; when other windows
+  // cover it, the window is brought forward by a click on its caption. Nothing when
+  // there is no such window or control, or nothing of it can be reached.
+  void Tap(const std::string& window, int id);
 
   // The window tree, one line per window: depth, class, id, title (UTF-8),
   // x y w h on the screen, visible 0/1, enabled 0/1.
@@ -169,9 +187,11 @@ class TestDriver {
 
  private:
   bool AtTopLevel() const;
+  void Tap(const std::string& window, int id, int clearings);
   void Settle();
   HeadlessBackend backend_;
   size_t closerTurn_ = 0;  // where ShutInnermost starts looking
+  HWND raised_ = 0;        // the window ShutInnermost brought forward last, if its last act
   std::vector<std::string> failures_;
   std::function<void(const std::string&)> onFailure_;
 };

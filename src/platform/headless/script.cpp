@@ -116,6 +116,8 @@ std::shared_ptr<const ScriptReach> QueueScript(TestDriver& driver, const std::ve
         driver.DragAny(unsigned(num(0)), {num(1), num(2)});
       } else if (c.name == "poke") {
         driver.Poke(unsigned(num(0)));
+      } else if (c.name == "tap") {
+        driver.Tap(a[0], num(1));
       } else if (c.name == "await") {
         Await(driver, a[0], a.size() > 1 ? num(1) : -1, 0);
       } else if (c.name == "expect") {

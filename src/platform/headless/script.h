@@ -3,12 +3,18 @@
 //
 //   run [MS]            pump until only the player is awaited, at most MS (60000)
 //   advance MS          move the virtual clock MS forward, pumping
-//   click X Y           a left click at a screen point (rclick: right)
-//   clickin WINDOW X Y  a left click at a client point of a window
-//   press WINDOW ID     a click on control ID inside a top-level window
+//   click X Y           a left click at a screen point (rclick: right); fails off the screen
+//   clickin WINDOW X Y  a left click at a client point of a window; fails when the point is
+//                       off the screen or beneath another window
+//   press WINDOW ID     a click on control ID inside a top-level window, at a point of it
+//                       that shows; fails when none of it shows
+//   close WINDOW        a click on the close box of a top-level window; fails when it has
+//                       none or it does not show
 //   drag WINDOW DX DY   drags a top-level window by DX DY by its caption, as a player
 //                       does (pressed where no other window covers it, never on its close
-//                       box); fails when it has no caption or its caption is covered
+//                       box, as far along it as the move needs; the mouse stops one pixel
+//                       past the screen's edges, as the real window's does); fails when it
+//                       has no caption or its caption is covered or off the screen
 //   dragany N DX DY     drags the N-th (modulo their count) visible top-level window
 //                       whose caption shows, by DX DY cut to keep it on the screen
 //                       (random input; nothing when no caption shows)
@@ -20,9 +26,17 @@
 //   boxes input|strict  from now on every message box without an `answer` waits for the
 //                       input that follows (input), or fails the run (strict, the default)
 //   poke N              a click on the N-th (modulo their count) control a click could reach
+//   tap WINDOW ID       control ID (0: the close box) of a shown WINDOW clicked where it
+//                       shows, the help in front of it shut first or the window brought
+//                       forward by its caption (random input: nothing when there is no
+//                       such window or no way to reach the control)
 //   closer WINDOW ID    `unwind` shuts a shown WINDOW by its control ID (0: its close box),
-//                       clicked where no other window covers it
-//   rcloser WINDOW X Y  `unwind` right-clicks at the client point X Y of a shown WINDOW along
+//                       clicked where it shows
+//   lcloser WINDOW X Y  `unwind` clicks at the client point X Y of a shown WINDOW, when no
+//                       other window covers the point, in turn with the closers; named
+//                       "OUTER>WINDOW", while the hidden wait OUTER is the innermost loop
+//   rcloser WINDOW X Y  `unwind` right-clicks at the client point X Y of a shown WINDOW (where
+//                       other windows cover it, at a point of WINDOW that shows) along
 //                       with its Escapes (the cancel of a command waiting for a map click);
 //                       named "OUTER>WINDOW", in turn with the closers while the hidden wait
 //                       OUTER is the innermost loop (the cancel of a choice on a board)

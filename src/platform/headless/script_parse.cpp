@@ -22,6 +22,7 @@ const Shape kShapes[] = {
     {"key", 0, false, false, true},     {"answer", 0, false, false, true},   {"expect", 0, true, false, false},
     {"await", 0, true, false, false},   {"boxes", 0, false, false, true},    {"closer", 1, true, false, false},
     {"rcloser", 2, true, false, false}, {"lcloser", 2, true, false, false}, {"unwind", 1, false, false, false}, {"poke", 1, false, false, false},
+    {"tap", 1, true, false, false},
     {"windows", 0, false, false, true}, {"screenshot", 0, false, false, true}, {"quit", 0, false, false, false},
     {"signal", 0, false, false, true},  {"mayend", 0, false, false, false},
 };
