@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 #include "platform/app.h"
 #include "platform/menu.h"
@@ -159,8 +160,10 @@ TWindow* TWindow::GetOwner() const {
   return parent_->GetTopLevel();
 }
 
-TWindow* TWindow::GetTopLevel() {
-  TWindow* w = this;
+TWindow* TWindow::GetTopLevel() { return const_cast<TWindow*>(std::as_const(*this).GetTopLevel()); }
+
+const TWindow* TWindow::GetTopLevel() const {
+  const TWindow* w = this;
   while (w->IsChild() && w->parent_) w = w->parent_;
   return w;
 }

@@ -64,6 +64,7 @@ class TWindow {
   void SetParent(TWindow* parent);                 // before Create
   TWindow* GetOwner() const;                       // popups: the parent's top-level window
   TWindow* GetTopLevel();                          // this or the nearest non-child ancestor
+  const TWindow* GetTopLevel() const;
   TWindow* GetRootOwner();                         // the top of the owner chain
   const std::vector<TWindow*>& Children() const { return children_; }  // every window made with this parent
   TWindow* ChildWithId(int id) const;              // searched at any depth

@@ -39,12 +39,6 @@ TRect ScreenRect() {
 
 TPoint Middle(const TRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
-const TWindow& TopOf(const TWindow& w) {
-  const TWindow* t = &w;
-  while (t->IsChild() && t->GetParent()) t = t->GetParent();
-  return *t;
-}
-
 // Whether window w is `target` or lies inside it.
 bool Inside(const TWindow* w, const TWindow& target) {
   for (; w; w = w->IsChild() ? w->GetParent() : nullptr)
@@ -61,14 +55,14 @@ std::string Misses(TPoint at, const TWindow& target) {
   const TWindow* under = WindowFromPoint(at);
   if (Inside(under, target)) return "";
   if (!under) return "on no window";
-  return "beneath " + Named(&TopOf(*under) == &TopOf(target) ? *under : TopOf(*under));
+  return "beneath " + Named(under->GetTopLevel() == target.GetTopLevel() ? *under : *under->GetTopLevel());
 }
 
 // A point of a screen area where a click reaches `target`: the middle of the largest part
 // of it that shows on the screen (the windows in front of target's own left out) and is
 // target's own there; none when no part of the area shows.
 std::optional<TPoint> ReachPoint(const TWindow& target, const TRect& area) {
-  std::vector<TRect> parts = ShownParts(TopOf(target), area & ScreenRect());
+  std::vector<TRect> parts = ShownParts(*target.GetTopLevel(), area & ScreenRect());
   std::stable_sort(parts.begin(), parts.end(), [](const TRect& a, const TRect& b) {
     return long(a.Width()) * a.Height() > long(b.Width()) * b.Height();
   });
