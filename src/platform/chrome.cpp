@@ -97,6 +97,16 @@ void Bevel(Surface& s, const TRect& r, bool raised, bool deep) {
 
 TRect CloseBoxRect(const TWindow& w) { return ButtonRects(w).close; }
 
+TRect FreeCaptionRect(const TWindow& w) {
+  const int cap = w.CaptionHeight();
+  if (cap == 0) return {};
+  const int t = FrameThickness(w.Attr.Style);
+  const Buttons b = ButtonRects(w);
+  const TRect leftmost = !b.min.IsEmpty() ? b.min : b.close;
+  const int right = leftmost.IsEmpty() ? w.Attr.W - t : leftmost.left;
+  return {t, t, std::max(t, right), t + cap};
+}
+
 Hit HitTest(const TWindow& w, TPoint screen) {
   const TRect wr = w.GetWindowRect();
   if (!wr.Contains(screen)) return Hit::None;

@@ -166,8 +166,7 @@ void WindowSystem::RouteInput(const InputEvent& e) {
     if (e.kind == InputEvent::MouseMove && lButton) {
       TPoint at = e.point - dragOffset;
       if (d->IsChild() && d->GetParent()) at = d->GetParent()->MapToClient(at);
-      movingByCaption = d->GetHandle();
-      d->MoveWindow(at.x, at.y, d->Attr.W, d->Attr.H);
+      d->SetPlace(TRect(at, TSize(d->Attr.W, d->Attr.H)), TWindow::PlaceWhy::Dragged);
     } else if (e.kind == InputEvent::LButtonUp) {
       dragging = 0;
     }

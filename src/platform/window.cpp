@@ -28,33 +28,37 @@ bool IsDescendantOrSelf(TWindow* w, TWindow* of) {
   return false;
 }
 
+// Whether Alt+F4 pressed in w is swallowed: w or a window it lies in, up to
+// its top-level window, says so (a popup or frame whose control has the focus).
+bool InSwallowingWindow(const TWindow& w) {
+  for (const TWindow* a = &w; a; a = a->IsChild() ? a->GetParent() : nullptr)
+    if (a->SwallowsAltF4()) return true;
+  return false;
+}
+
 // v moved into lo..hi; lo when the range is empty.
 int Within(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 
-// Puts a shown top-level window's rectangle on the screen (PlaceOnScreen);
-// true when it had to move.
-bool PutOnScreen(TWindow& w) {
-  if (w.IsChild() || !w.IsWindowVisible()) return false;
-  const TPoint at = PlaceOnScreen(TRect(w.Attr.X, w.Attr.Y, w.Attr.X + w.Attr.W, w.Attr.Y + w.Attr.H));
-  if (at == TPoint(w.Attr.X, w.Attr.Y)) return false;
-  w.Attr.X = at.x, w.Attr.Y = at.y;
-  return true;
-}
 }  // namespace
 
-TPoint PlaceOnScreen(const TRect& r) {
-  const TSize screen = ScreenSize();
-  return {Within(r.left, 0, screen.cx - std::max(0, r.Width())), Within(r.top, 0, screen.cy - std::max(0, r.Height()))};
+TRect PlaceArea(const TWindow& w) {
+  if (!w.IsChild()) return TRect(TPoint(0, 0), ScreenSize());
+  const TWindow* parent = w.GetParent();
+  if (w.CaptionHeight() == 0 || !parent || !parent->IsWindow()) return {};
+  return parent->GetClientRect();
 }
 
-TPoint KeepCaptionOnScreen(const TWindow& w, const TRect& r) {
-  const int cap = w.CaptionHeight();
-  if (cap == 0) return r.TopLeft();
-  const TSize screen = ScreenSize();
-  const int t = chrome::FrameThickness(w.Attr.Style);
-  const int barLeft = t, barRight = std::max(t, r.Width() - t);
-  const int kept = std::min(kCaptionKept, barRight - barLeft);
-  return {Within(r.left, kept - barRight, screen.cx - kept - barLeft), Within(r.top, -t, screen.cy - t - cap)};
+TPoint PlaceInArea(const TRect& r, const TRect& area) {
+  return {Within(r.left, area.left, area.right - std::max(0, r.Width())),
+          Within(r.top, area.top, area.bottom - std::max(0, r.Height()))};
+}
+
+TPoint KeepCaptionInArea(const TWindow& w, const TRect& r, const TRect& area) {
+  const TRect bar = chrome::FreeCaptionRect(w);
+  if (bar.IsEmpty()) return r.TopLeft();
+  const int kept = std::min(kCaptionKept, bar.Width());
+  return {Within(r.left, area.left + kept - bar.right, area.right - kept - bar.left),
+          Within(r.top, area.top - bar.top, area.bottom - bar.bottom)};
 }
 
 WindowSystem& WindowSystem::Get() {
@@ -204,8 +208,10 @@ bool TWindow::Create() {
     BusyGuard guard(dynamic_cast<const void*>(this));
     SetupWindow();
     if (guard.Deleted() || !handle_) return false;
-    // Made visible, it shows on the screen from the start.
-    PutOnScreen(*this);
+    // Made visible, it shows where the player can take it from the start.
+    placePending_ = true;
+    SetPlace(TRect(Attr.X, Attr.Y, Attr.X + Attr.W, Attr.Y + Attr.H), PlaceWhy::Made);
+    if (guard.Deleted() || !handle_) return false;
     NotifyMoved(true, true);
     if (guard.Deleted() || !handle_) return false;
   }
@@ -366,7 +372,7 @@ LRESULT TWindow::DefaultProcessing() {
 LRESULT TWindow::DefWindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_SYSKEYDOWN:
-      if (wp == VK_F4 && (lp & KF_ALTDOWN_LPARAM) && !SwallowsAltF4()) {
+      if (wp == VK_F4 && (lp & KF_ALTDOWN_LPARAM) && !InSwallowingWindow(*this)) {
         // The close request goes to the close path of the program's main frame.
         if (TWindow* root = GetRootOwner()) root->PostMessage(WM_SYSCOMMAND, SC_CLOSE);
       }
@@ -500,11 +506,10 @@ bool TWindow::ShowWindow(int cmd) {
   BusyGuard guard(dynamic_cast<const void*>(this));
   if (show != was) {
     Attr.Style ^= WS_VISIBLE;
-    // A hidden window is shown on the screen, wherever it was put meanwhile.
-    const bool moved = show && PutOnScreen(*this);
     SendMessage(WM_SHOWWINDOW, show, 0);
     if (guard.Deleted() || !handle_) return was;
-    if (moved) NotifyMoved(true, false);
+    // Shown, it comes where the player can take it, wherever it was put meanwhile.
+    if (show) SetPlace(TRect(Attr.X, Attr.Y, Attr.X + Attr.W, Attr.Y + Attr.H), PlaceWhy::Shown);
     if (guard.Deleted() || !handle_) return was;
     ws.screenDirty = true;
     if (show) {
@@ -553,30 +558,51 @@ bool TWindow::EnableWindow(bool enable) {
 
 bool TWindow::IsWindowEnabled() const { return handle_ && !(Attr.Style & WS_DISABLED); }
 
-void TWindow::MoveWindow(int x, int y, int w, int h, bool) {
+void TWindow::MoveWindow(int x, int y, int w, int h, bool) { SetPlace(TRect(x, y, x + w, y + h), PlaceWhy::Moved); }
+
+TRect TWindow::Ruled(const TRect& r, PlaceWhy why) const {
+  const TRect area = PlaceArea(*this);
+  if (!handle_ || !(Attr.Style & WS_VISIBLE) || area.IsEmpty()) return r;
+  const bool whole = why == PlaceWhy::Made || why == PlaceWhy::Moved || placePending_;
+  return TRect(whole ? PlaceInArea(r, area) : KeepCaptionInArea(*this, r, area), r.Size());
+}
+
+void TWindow::SetPlace(TRect asked, PlaceWhy why) {
+  const TRect before(Attr.X, Attr.Y, Attr.X + Attr.W, Attr.Y + Attr.H);
   BusyGuard guard(dynamic_cast<const void*>(this));
+  auto& ws = WindowSystem::Get();
+  // The kit's own move of a window made or shown is told to it only when there is one.
+  const bool kitsMove = why != PlaceWhy::Moved && why != PlaceWhy::Dragged;
   if (handle_) {
-    auto& ws = WindowSystem::Get();
-    // A move its handler makes meanwhile is the program's own.
-    const bool byCaption = ws.movingByCaption == handle_;
-    ws.movingByCaption = 0;
+    const bool ruled = (Attr.Style & WS_VISIBLE) && !PlaceArea(*this).IsEmpty();
+    if (kitsMove) asked = Ruled(before, why);
+    if (kitsMove && asked == before) {
+      if (ruled) placePending_ = false;
+      return;
+    }
     // The window may change the move (or ask to be raised by clearing SWP_NOZORDER).
-    WINDOWPOS pos{handle_, 0, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE};
+    WINDOWPOS pos{handle_, 0, asked.left, asked.top, asked.Width(), asked.Height(),
+                  SWP_NOZORDER | SWP_NOACTIVATE | (kitsMove ? SWP_NOSIZE : 0u)};
     SendMessage(WM_WINDOWPOSCHANGING, 0, LPARAM(&pos));
     if (guard.Deleted() || !handle_) return;
-    x = pos.x, y = pos.y, w = pos.cx, h = pos.cy;
-    if (!(pos.flags & SWP_NOZORDER)) ws.RaiseInZOrder(this);
-    // A shown top-level window stays on the screen: whole, or by its caption while dragged.
-    if (!IsChild() && IsWindowVisible()) {
-      const TRect asked(x, y, x + w, y + h);
-      const TPoint at = byCaption ? KeepCaptionOnScreen(*this, asked) : PlaceOnScreen(asked);
-      x = at.x, y = at.y;
-    }
+    if (!kitsMove && !(pos.flags & SWP_NOZORDER)) ws.RaiseInZOrder(this);
+    const TSize size = kitsMove ? asked.Size() : TSize(pos.cx, pos.cy);
+    asked = Ruled(TRect(TPoint(pos.x, pos.y), size), why);
+    // Put at another place while hidden, it is placed whole when it comes to show.
+    placePending_ = (Attr.Style & WS_VISIBLE) ? placePending_ && !ruled : placePending_ || asked != before;
   }
-  const bool moved = x != Attr.X || y != Attr.Y;
-  const bool sized = w != Attr.W || h != Attr.H;
-  Attr.X = x, Attr.Y = y, Attr.W = std::max(0, w), Attr.H = std::max(0, h);
-  NotifyMoved(moved, sized);
+  const bool moved = asked.TopLeft() != before.TopLeft();
+  const bool sized = asked.Size() != before.Size();
+  Attr.X = asked.left, Attr.Y = asked.top, Attr.W = std::max(0, asked.Width()), Attr.H = std::max(0, asked.Height());
+  // Create tells the window of its first place itself.
+  if (why != PlaceWhy::Made) NotifyMoved(moved, sized);
+}
+
+void TWindow::KeepChildCaptions() {
+  const WindowList kids(children_);
+  for (size_t i = 0; i < kids.size(); ++i)
+    if (TWindow* c = kids[i]; c && c->parent_ == this && c->IsChild() && c->IsWindow() && c->CaptionHeight() > 0)
+      c->SetPlace(TRect(c->Attr.X, c->Attr.Y, c->Attr.X + c->Attr.W, c->Attr.Y + c->Attr.H), PlaceWhy::ParentSized);
 }
 
 void TWindow::NotifyMoved(bool moved, bool sized) {
@@ -588,6 +614,7 @@ void TWindow::NotifyMoved(bool moved, bool sized) {
     Invalidate(true);
     const TRect c = GetClientRect();
     SendMessage(WM_SIZE, 0, MAKELPARAM(c.Width(), c.Height()));
+    if (!guard.Deleted() && handle_) KeepChildCaptions();
   }
   if (moved && !guard.Deleted() && handle_) {
     TPoint p = ClientRectInWindow().TopLeft() + TPoint(Attr.X, Attr.Y);

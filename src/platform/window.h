@@ -109,8 +109,9 @@ class TWindow {
   virtual LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp);
   LRESULT DefWindowProc(UINT msg, WPARAM wp, LPARAM lp);
   LRESULT DefaultProcessing();  // inside a handler: the default for the current message
-  // Alt+F4 pressed in this window: by default (DefWindowProc) the close path of
-  // the top of its owner chain; a window answering true swallows it.
+  // Alt+F4 pressed in a window: by default (DefWindowProc) the close path of the
+  // top of its owner chain; swallowed when the window, or one it lies in up to
+  // its top-level window, answers true.
   virtual bool SwallowsAltF4() const { return false; }
 
   // Painting. Paint gets a DC clipped to the invalid part of the client area.
@@ -268,6 +269,26 @@ class TWindow {
   void Link();
   void Unlink();
   void CreateChildren();
+  // Why a window's rectangle is set; each reason takes the kit's rule for it.
+  enum class PlaceWhy {
+    Made,     // Create: where it was put beforehand
+    Shown,    // shown after being hidden
+    Moved,    // MoveWindow, SetWindowPos: the program's own move
+    Dragged,  // the player's caption drag
+    ParentSized,  // a child whose parent's client area was sized
+  };
+  // The one way a window's rectangle is set once it exists: for a move, the
+  // window's own WM_WINDOWPOSCHANGING has its say first; then a shown window is
+  // kept where the player can take it again (PlaceArea): whole when the
+  // program places it, by its caption when the player drags it or when it is
+  // shown again where it stood. A window placed while hidden is placed whole
+  // when it comes to show. WM_SIZE and WM_MOVE tell it what changed.
+  void SetPlace(TRect asked, PlaceWhy why);
+  // Where the rule for why puts a window asked for at r: r when no rule holds.
+  TRect Ruled(const TRect& r, PlaceWhy why) const;
+  // A child with a caption keeps its caption in this window's client area
+  // when that is sized.
+  void KeepChildCaptions();
   void ResizeSurface();
   void FillSurface();
   void NotifyMoved(bool moved, bool sized);
@@ -280,6 +301,8 @@ class TWindow {
   HWND handle_ = 0;
   std::vector<TWindow*> children_;
   bool modal_ = false;
+  // Put at a place while hidden (or made hidden): placed whole when shown.
+  bool placePending_ = true;
   Surface surface_;
   bool surfaceStale_ = false;  // sized since last filled: filled when next used
   bool chromeLookedActive_ = false;  // the caption's look when the chrome was last drawn

@@ -41,9 +41,6 @@ struct WindowSystem {
   HWND capture = 0, focus = 0, active = 0;
   HWND dragging = 0;  // a window moved by its caption
   TPoint dragOffset;
-  // The window whose next MoveWindow is its caption drag's (kept on the screen
-  // by its caption, not whole).
-  HWND movingByCaption = 0;
   HWND pressedButton = 0;  // caption close box held down
   HWND scrolling = 0;      // a window whose own scroll bar is held
   int scrollingBar = 0;    // SB_HORZ or SB_VERT
@@ -140,16 +137,22 @@ class BusyGuard {
   const void* w_;
 };
 
-// Where the kit shows a top-level window asked for at rectangle r: there when
-// the whole of it fits on the screen, else moved in by the least amount; a
-// window larger than the screen has its top-left corner at the screen's.
-TPoint PlaceOnScreen(const TRect& r);
-// Where a top-level window dragged by its caption to rectangle r stands: moved
-// in by the least amount that keeps the whole height of its caption bar and at
-// least kCaptionKept pixels of the bar's width (all of a narrower one) on the
-// screen, so that it can always be taken by its caption again.
+// Where the player can take a window again: the screen for a top-level
+// window, its parent's client area (in the parent's client coordinates) for a
+// child with a caption. Empty when the kit keeps no rule for the window (a
+// child without a caption, or one whose parent has no client area yet).
+TRect PlaceArea(const TWindow& w);
+// Where the kit puts a window asked for at rectangle r in area: there when the
+// whole of it fits, else moved in by the least amount; on an axis where it is
+// larger than the area, its edge at the area's.
+TPoint PlaceInArea(const TRect& r, const TRect& area);
+// Where a window dragged by its caption to rectangle r stands: moved in by the
+// least amount that keeps the whole height of its caption bar and at least
+// kCaptionKept pixels of the bar's free width (beside the boxes drawn in it;
+// all of a narrower one) in area, so that it can always be taken by its
+// caption again.
 inline constexpr int kCaptionKept = 32;
-TPoint KeepCaptionOnScreen(const TWindow& w, const TRect& r);
+TPoint KeepCaptionInArea(const TWindow& w, const TRect& r, const TRect& area);
 
 // A window's own scroll bars: the bar rectangle in window coordinates, the
 // mouse on it, and the repeat timer's tick.
@@ -181,6 +184,9 @@ int FrameThickness(uint32_t style);
 enum class Hit { None, Client, Caption, Close, Frame, MenuBar, HScroll, VScroll };
 Hit HitTest(const TWindow& w, TPoint screen);
 TRect CloseBoxRect(const TWindow& w);  // window coordinates; empty without one
+// The part of the caption bar a press takes the window by: the bar left of the
+// boxes drawn in it (window coordinates; empty without a caption).
+TRect FreeCaptionRect(const TWindow& w);
 void Draw(TWindow& w);
 // The bold face a title is drawn in: the largest whose cell fits a bar of that
 // height with a clear row above and below and whose text fits the width; the

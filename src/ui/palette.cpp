@@ -24,11 +24,9 @@ FloatingPalette::FloatingPalette(uint8_t& flag, TPoint* pos, TSize clientSize, T
     at = origin + offset;
     if (pos_) *pos_ = at;
   }
-  // A saved place from the layout file may lie off the screen, where the
-  // palette could never be reached again.
-  const TSize screen = ScreenSize();
-  Attr.X = std::clamp(at.x, 0, std::max(0, screen.cx - Attr.W));
-  Attr.Y = std::clamp(at.y, 0, std::max(0, screen.cy - Attr.H));
+  // A saved place from the layout file that lies off the screen is moved in
+  // by the window kit when the palette shows.
+  Attr.X = at.x, Attr.Y = at.y;
 }
 
 FloatingPalette::~FloatingPalette() {

@@ -1,7 +1,9 @@
 // A window dragged by its caption goes where the mouse takes it, but never so
-// far that its caption bar leaves the screen: the whole height of the bar and
-// at least 32 pixels of its width stay there, however far past an edge the
-// pointer goes, so the window can always be taken by its caption again.
+// far that its caption bar leaves the place where the player can take it (the
+// screen for a top-level window, its parent's client area for a child): the
+// whole height of the bar and at least 32 pixels of the bar beside its boxes
+// stay there, however far past an edge the pointer goes, so the window can
+// always be taken by its caption again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,58 +23,89 @@
 
 namespace {
 
-TRect WholeScreen() { return {TPoint(0, 0), ScreenSize()}; }
-
-// A point of the caption bar on the screen that nothing covers, where a player
-// can take the window by its caption.
-std::optional<TPoint> CaptionPointOnScreen(const TWindow& w) {
-  for (const TRect& part : ShownParts(w, drag::CaptionBar(w) & WholeScreen()))
-    for (int y = part.top; y < part.bottom; ++y)
-      for (int x = part.left; x < part.right; ++x)
-        if (chrome::HitTest(w, {x, y}) == chrome::Hit::Caption) return TPoint{x, y};
-  return std::nullopt;
+// Where the player can take w again, on the screen: the screen, or its
+// parent's client area.
+TRect AreaOnScreen(const TWindow& w) {
+  if (!w.IsChild()) return {TPoint(0, 0), ScreenSize()};
+  const TWindow& parent = *w.GetParent();
+  return {parent.MapToScreen({0, 0}), parent.GetClientRect().Size()};
 }
 
-// Which of the caption bar's outermost pixels the drag presses.
+// The part of the caption bar a press takes the window by, on the screen.
+TRect FreeBar(const TWindow& w) {
+  const TRect r = w.GetWindowRect();
+  return chrome::FreeCaptionRect(w).OffsetBy(r.left, r.top);
+}
+
+// Where a player takes the window by its caption again: the middle of the
+// largest part of the bar beside its boxes that shows in its area.
+std::optional<TPoint> CaptionPointShown(const TWindow& w) {
+  const TRect free = FreeBar(w) & AreaOnScreen(w) & TRect(TPoint(0, 0), ScreenSize());
+  std::optional<TPoint> best;
+  long largest = 0;
+  for (const TRect& part : ShownParts(*w.GetTopLevel(), free))
+    if (const TPoint p = drag::Middle(part); long(part.Width()) * part.Height() > largest && WindowFromPoint(p) == &w &&
+                                             chrome::HitTest(w, p) == chrome::Hit::Caption)
+      largest = long(part.Width()) * part.Height(), best = p;
+  return best;
+}
+
+// Which of the free caption bar's outermost pixels the drag presses.
 enum class Edge { Near, Middle, Far };
 int Pick(Edge e, int first, int last) { return e == Edge::Near ? first : e == Edge::Far ? last : (first + last) / 2; }
 
-// A drag: the button pressed on a pixel of the caption bar (its first or last
-// column and row), the pointer taken to a screen point (past an edge, or not).
+// A drag: the button pressed on a pixel of the free caption bar (its first or
+// last column and row), the pointer taken to a point (past an edge of the
+// window's area, or not).
 struct DragRow {
   const char* name;
   Edge column, row;
-  // Where the pointer goes, from the screen's size.
-  std::function<TPoint(TSize screen)> to;
+  // Where the pointer goes, from the window's area on the screen.
+  std::function<TPoint(const TRect& area)> to;
   int pushedX, pushedY;  // past the left (-1) or right (+1) edge, the top (-1) or bottom (+1); 0: not
 };
 
+int MidX(const TRect& a) { return (a.left + a.right) / 2; }
+int MidY(const TRect& a) { return (a.top + a.bottom) / 2; }
+
 const DragRow kDragRows[] = {
-    {"past the left edge", Edge::Far, Edge::Middle, [](TSize) { return TPoint(-1, 300); }, -1, 0},
-    {"past the right edge", Edge::Near, Edge::Middle, [](TSize s) { return TPoint(s.cx, 300); }, 1, 0},
-    {"past the top edge", Edge::Middle, Edge::Far, [](TSize) { return TPoint(400, -1); }, 0, -1},
-    {"past the bottom edge", Edge::Middle, Edge::Near, [](TSize s) { return TPoint(400, s.cy); }, 0, 1},
-    {"past the top-left corner", Edge::Far, Edge::Far, [](TSize) { return TPoint(-1, -1); }, -1, -1},
-    {"past the top-right corner", Edge::Near, Edge::Far, [](TSize s) { return TPoint(s.cx, -1); }, 1, -1},
-    {"past the bottom-left corner", Edge::Far, Edge::Near, [](TSize s) { return TPoint(-1, s.cy); }, -1, 1},
-    {"past the bottom-right corner", Edge::Near, Edge::Near, [](TSize s) { return TPoint(s.cx, s.cy); }, 1, 1},
-    {"far past the top-left", Edge::Far, Edge::Far, [](TSize) { return TPoint(-5000, -5000); }, -1, -1},
-    {"far past the bottom-right", Edge::Near, Edge::Near, [](TSize) { return TPoint(9000, 9000); }, 1, 1},
-    // Within the bounds the drag is exact, the body hanging off the screen.
-    {"the body off the bottom", Edge::Middle, Edge::Near, [](TSize s) { return TPoint(500, s.cy - 40); }, 0, 0},
-    {"the body off the left, the caption's last 32 pixels shown", Edge::Far, Edge::Middle,
-     [](TSize) { return TPoint(31, 200); }, 0, 0},
-    {"the body off the right, the caption's first 32 pixels shown", Edge::Near, Edge::Middle,
-     [](TSize s) { return TPoint(s.cx - 32, 200); }, 0, 0},
-    {"the bar's last row on the screen's", Edge::Middle, Edge::Far, [](TSize s) { return TPoint(500, s.cy - 1); }, 0,
-     0},
+    {"past the left edge", Edge::Far, Edge::Middle, [](const TRect& a) { return TPoint(a.left - 1, MidY(a)); }, -1, 0},
+    {"past the right edge", Edge::Near, Edge::Middle, [](const TRect& a) { return TPoint(a.right, MidY(a)); }, 1, 0},
+    {"past the top edge", Edge::Middle, Edge::Far, [](const TRect& a) { return TPoint(MidX(a), a.top - 1); }, 0, -1},
+    {"past the bottom edge", Edge::Middle, Edge::Near, [](const TRect& a) { return TPoint(MidX(a), a.bottom); }, 0, 1},
+    {"past the top-left corner", Edge::Far, Edge::Far, [](const TRect& a) { return TPoint(a.left - 1, a.top - 1); }, -1,
+     -1},
+    {"past the top-right corner", Edge::Near, Edge::Far, [](const TRect& a) { return TPoint(a.right, a.top - 1); }, 1,
+     -1},
+    {"past the bottom-left corner", Edge::Far, Edge::Near, [](const TRect& a) { return TPoint(a.left - 1, a.bottom); },
+     -1, 1},
+    {"past the bottom-right corner", Edge::Near, Edge::Near, [](const TRect& a) { return TPoint(a.right, a.bottom); }, 1,
+     1},
+    {"far past the top-left", Edge::Far, Edge::Far, [](const TRect& a) { return a.TopLeft() - TPoint(5000, 5000); }, -1,
+     -1},
+    {"far past the bottom-right", Edge::Near, Edge::Near,
+     [](const TRect& a) { return TPoint(a.right + 9000, a.bottom + 9000); }, 1, 1},
+    // Within the bounds the drag is exact, the body hanging off the area.
+    {"the body off the bottom", Edge::Middle, Edge::Near, [](const TRect& a) { return TPoint(MidX(a), a.bottom - 40); },
+     0, 0},
+    {"the body off the left, the free bar's last 32 pixels in", Edge::Far, Edge::Middle,
+     [](const TRect& a) { return TPoint(a.left + 31, MidY(a)); }, 0, 0},
+    {"the body off the right, the free bar's first 32 pixels in", Edge::Near, Edge::Middle,
+     [](const TRect& a) { return TPoint(a.right - 32, MidY(a)); }, 0, 0},
+    {"the bar's last row on the area's", Edge::Middle, Edge::Far,
+     [](const TRect& a) { return TPoint(MidX(a), a.bottom - 1); }, 0, 0},
 };
 
-// The captioned windows of the kit, each made at a place on the screen. A kind
-// without a maker is a question box, dragged inside its own modal loop.
+// The captioned windows of the kit, each made at a place on the screen: the
+// window that holds it (null for a question box, dragged inside its own modal
+// loop), and the one dragged, itself or a child inside it.
+struct Made {
+  std::unique_ptr<TWindow> holder;
+  TWindow* dragged = nullptr;
+};
 struct DragKind {
   const char* name;
-  std::function<std::unique_ptr<TWindow>()> make;
+  std::function<Made()> make;
 };
 
 const DialogControl kDragDialogControls[] = {{2, DialogControlKind::Button, "ｷｬﾝｾﾙ", 0, 4, 40, 48, 12}};
@@ -81,38 +114,69 @@ const DialogTemplate kDragDialog{"部隊", WS_POPUP | WS_CAPTION | WS_SYSMENU | 
 constexpr int kDragDialogId = 9701;
 
 template <class W>
-std::unique_ptr<TWindow> Placed(std::unique_ptr<W> w, TRect r) {
+W* Placed(W* w, TRect r) {
   w->Attr.X = r.left, w->Attr.Y = r.top, w->Attr.W = r.Width(), w->Attr.H = r.Height();
   return w;
 }
+template <class W>
+Made Alone(W* w, TRect r) {
+  Made m{std::unique_ptr<TWindow>(Placed(w, r))};
+  m.dragged = m.holder.get();
+  return m;
+}
 
 const DragKind kDragKinds[] = {
-    {"a floating palette (small caption)",
-     [] { return Placed(std::make_unique<TFloatingFrame>(nullptr, "メッセージ"), {300, 200, 540, 320}); }},
-    {"a frame (normal caption)",
-     [] { return Placed(std::make_unique<TFrameWindow>(nullptr, "城"), {250, 150, 650, 450}); }},
-    {"a dialog from a template",
+    {"a floating palette (small caption, a close box)",
+     [] { return Alone(new TFloatingFrame(nullptr, "メッセージ"), {300, 200, 540, 320}); }},
+    {"a frame (normal caption, three boxes)", [] { return Alone(new TFrameWindow(nullptr, "城"), {250, 150, 650, 450}); }},
+    {"a dialog from a template (a close box)",
      [] {
        RegisterDialogResource(kDragDialogId, kDragDialog);
-       return std::unique_ptr<TWindow>(std::make_unique<TDialog>(nullptr, kDragDialogId));
+       Made m{std::make_unique<TDialog>(nullptr, kDragDialogId)};
+       m.dragged = m.holder.get();
+       return m;
      }},
-    {"an MDI frame", [] {
+    {"an MDI frame (three boxes)",
+     [] { return Alone(new TDecoratedMDIFrame("本陣", 0, *new TMDIClient), {100, 100, 700, 500}); }},
+    {"a popup whose caption has no box",
+     [] {
+       auto* w = new TWindow(nullptr, "陣触れ");
+       w->Attr.Style = WS_POPUP | WS_CAPTION | WS_BORDER | WS_VISIBLE;
+       return Alone(w, {200, 300, 480, 420});
+     }},
+    {"a map sheet in an MDI frame's client (a minimise and a close box)",
+     [] {
        auto* client = new TMDIClient;
-       return Placed(std::make_unique<TDecoratedMDIFrame>("本陣", 0, *client), {100, 100, 700, 500});
+       Made m{std::unique_ptr<TWindow>(Placed(new TDecoratedMDIFrame("本陣", 0, *client), {60, 40, 740, 560}))};
+       auto* sheet = Placed(new TMDIChild(*client, "全国地図"), {120, 90, 420, 290});
+       sheet->Attr.Style &= ~WS_MAXIMIZEBOX;
+       m.dragged = sheet;
+       return m;
+     }},
+    {"a child whose caption has no box, in a frame",
+     [] {
+       Made m{std::unique_ptr<TWindow>(Placed(new TFrameWindow(nullptr, "城"), {100, 80, 700, 540}))};
+       auto* child = Placed(new TWindow(m.holder.get(), "国内地図"), {40, 30, 300, 200});
+       child->Attr.Style = WS_CHILD | WS_CAPTION | WS_BORDER | WS_VISIBLE;
+       m.dragged = child;
+       return m;
      }},
     {"a question box", nullptr},
 };
 
 using DragStep = std::function<void(TWindow& w)>;
 
-// Runs the steps on a window of the kind, the pump run after each: from the
-// test for the windows it makes, inside its modal loop for a question box.
+// Runs the steps on the window of the kind that is dragged, the pump run after
+// each: from the test for the windows it makes, inside its modal loop for a
+// question box.
 void RunDragSteps(TestDriver& d, const DragKind& kind, const std::vector<DragStep>& steps) {
   if (kind.make) {
-    const std::unique_ptr<TWindow> w = kind.make();
-    ASSERT_TRUE(w->Create());
+    const Made m = kind.make();
+    ASSERT_TRUE(m.holder->Create());
+    d.Run(0);
+    ASSERT_TRUE(m.dragged->IsWindowVisible());
     for (const DragStep& s : steps) {
-      s(*w);
+      s(*m.dragged);
       d.Run(0);
     }
     return;
@@ -141,46 +205,46 @@ void PostCaptionDrag(TPoint from, TPoint to) {
   PostInput({InputEvent::LButtonUp, to});
 }
 
-// The pixel of w's caption bar a row presses, on the screen.
+// The pixel of w's free caption bar a row presses, on the screen.
 TPoint PressedPixel(const TWindow& w, const DragRow& row) {
-  const TRect bar = drag::CaptionBar(w);
+  const TRect bar = FreeBar(w);
   return {Pick(row.column, bar.left, bar.right - 1), Pick(row.row, bar.top, bar.bottom - 1)};
 }
 
 // Checks the window after a row's drag: the whole bar height and at least 32
-// pixels of its width on the screen; moved in only across the edges pushed
-// past, and no further than that needs; exact elsewhere.
+// pixels of its free width (all of a narrower one) in its area; moved in only
+// across the edges pushed past, and no further than that needs; exact elsewhere.
 void ExpectCaptionKept(const TWindow& w, const DragRow& row, TPoint asked, const std::string& name) {
-  const TSize screen = ScreenSize();
-  const TRect bar = drag::CaptionBar(w), shown = bar & WholeScreen();
+  const TRect area = AreaOnScreen(w);
+  const TRect bar = FreeBar(w), in = bar & area;
+  const int kept = std::min(32, bar.Width());
   const TPoint at = w.GetWindowRect().TopLeft();
-  EXPECT_EQ(shown.Height(), bar.Height()) << name;
-  EXPECT_GE(shown.Width(), 32) << name;
+  EXPECT_EQ(in.Height(), bar.Height()) << name;
+  EXPECT_GE(in.Width(), kept) << name;
   switch (row.pushedX) {
-    case -1: EXPECT_EQ(bar.right, 32) << name; break;
-    case 1: EXPECT_EQ(bar.left, screen.cx - 32) << name; break;
+    case -1: EXPECT_EQ(bar.right, area.left + kept) << name; break;
+    case 1: EXPECT_EQ(bar.left, area.right - kept) << name; break;
     default: EXPECT_EQ(at.x, asked.x) << name;
   }
   switch (row.pushedY) {
-    case -1: EXPECT_EQ(bar.top, 0) << name; break;
-    case 1: EXPECT_EQ(bar.bottom, screen.cy) << name; break;
+    case -1: EXPECT_EQ(bar.top, area.top) << name; break;
+    case 1: EXPECT_EQ(bar.bottom, area.bottom) << name; break;
     default: EXPECT_EQ(at.y, asked.y) << name;
   }
 }
 
-// Takes the window again by a point of its caption on the screen, to bring it
-// back to the middle of the screen; returns where it is to land.
+// Takes the window again by the middle of what shows of its free caption bar,
+// to bring it back to the middle of its area; returns where it is to land.
 TPoint TakeAgainToTheMiddle(const TWindow& w, const std::string& name) {
-  const TRect r = w.GetWindowRect();
-  const TSize screen = ScreenSize();
-  const TPoint middle{(screen.cx - r.Width()) / 2, (screen.cy - r.Height()) / 2};
-  const std::optional<TPoint> at = CaptionPointOnScreen(w);
+  const TRect r = w.GetWindowRect(), area = AreaOnScreen(w);
+  const TPoint middle{area.left + (area.Width() - r.Width()) / 2, area.top + (area.Height() - r.Height()) / 2};
+  const std::optional<TPoint> at = CaptionPointShown(w);
   EXPECT_TRUE(at) << name << ": no caption to take";
   if (at) PostCaptionDrag(*at, *at + (middle - r.TopLeft()));
   return middle;
 }
 
-TEST(CaptionDrag, EveryCaptionedWindowKeepsItsCaptionOnTheScreenPastEachEdge) {
+TEST(CaptionDrag, EveryCaptionedWindowKeepsItsCaptionInItsAreaPastEachEdge) {
   for (const TSize screen : {TSize{1024, 768}, TSize{800, 600}})
     for (const DragKind& kind : kDragKinds)
       for (const DragRow& row : kDragRows) {
@@ -193,7 +257,8 @@ TEST(CaptionDrag, EveryCaptionedWindowKeepsItsCaptionOnTheScreenPastEachEdge) {
                         ASSERT_GT(w.CaptionHeight(), 0) << name;
                         const TPoint press = PressedPixel(w, row);
                         ASSERT_EQ(chrome::HitTest(w, press), chrome::Hit::Caption) << name;
-                        const TPoint to = row.to(screen);
+                        ASSERT_EQ(WindowFromPoint(press), &w) << name;
+                        const TPoint to = row.to(AreaOnScreen(w));
                         asked = w.GetWindowRect().TopLeft() + (to - press);
                         PostCaptionDrag(press, to);
                       },

@@ -169,45 +169,54 @@ TEST(ModalInput, AModalWindowWhoseClassSaysItLeavesTheOthersLiveDoes) {
 }
 
 // Alt+F4 in a popup owned by the main window, while the popup runs modally or
-// stands beside it: one whose class swallows it keeps it and the main window
-// hears nothing; in any other it reaches the main window's close path, which
-// closes the program, but under a modal run nothing.
+// stands beside it, pressed with the focus on the popup or on a control in it:
+// one whose class swallows it keeps it and the main window hears nothing; in
+// any other it reaches the main window's close path, which closes the program,
+// but under a modal run nothing.
 TEST(ModalInput, AltF4IsSwallowedByAWindowThatSaysSoAndElseReachesTheMainWindowsClosePath) {
   for (const bool swallows : {true, false})
-    for (const bool modal : {true, false}) {
-      SCOPED_TRACE(std::string(swallows ? "swallowing" : "not swallowing") + (modal ? ", modal" : ", beside"));
-      TestDriver d;
-      Log log;
-      TApplication app;
-      Listener main(log, "main", {0, 0, 380, 280}, nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-      app.SetMainWindow(&main);
-      main.Create();
-      AltF4Box box(log, swallows);
-      box.SetParent(&main);
-      d.Run();
-      log.clear();
-      if (modal) {
-        bool running = false;
-        d.Then([&] { d.Key("Alt+F4"); });
-        d.Then([&] {
-          running = ModalDepth() == 1 && box.IsWindow();
-          box.CloseWindow(1);
-        });
-        EXPECT_EQ(box.Execute(), 1);
-        EXPECT_TRUE(running);
-      } else {
-        box.Create();
-        box.SetFocus();
-        d.Key("Alt+F4");
+    for (const bool modal : {true, false})
+      for (const bool onControl : {false, true}) {
+        SCOPED_TRACE(std::string(swallows ? "swallowing" : "not swallowing") + (modal ? ", modal" : ", beside") +
+                     (onControl ? ", the focus on a control" : ""));
+        TestDriver d;
+        Log log;
+        TApplication app;
+        Listener main(log, "main", {0, 0, 380, 280}, nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        app.SetMainWindow(&main);
+        main.Create();
+        AltF4Box box(log, swallows);
+        box.SetParent(&main);
+        TWindow control(&box, "control");
+        control.Attr.Style = WS_CHILD | WS_VISIBLE;
+        control.Attr.W = 40, control.Attr.H = 20;
+        d.Run();
+        log.clear();
+        if (modal) {
+          bool running = false;
+          d.Then([&] {
+            if (onControl) control.SetFocus();
+            d.Key("Alt+F4");
+          });
+          d.Then([&] {
+            running = ModalDepth() == 1 && box.IsWindow();
+            box.CloseWindow(1);
+          });
+          EXPECT_EQ(box.Execute(), 1);
+          EXPECT_TRUE(running);
+        } else {
+          box.Create();
+          (onControl ? static_cast<TWindow&>(control) : box).SetFocus();
+          d.Key("Alt+F4");
+        }
+        Log closes;
+        for (const std::string& l : log)
+          if (l.ends_with(":close")) closes.push_back(l);
+        EXPECT_EQ(closes, swallows ? Log{} : Log{"main:close"});
+        EXPECT_EQ(main.IsWindow(), swallows || modal);
+        EXPECT_EQ(IsQuitting(), !swallows && !modal);
+        EXPECT_TRUE(d.Failures().empty());
       }
-      Log closes;
-      for (const std::string& l : log)
-        if (l.ends_with(":close")) closes.push_back(l);
-      EXPECT_EQ(closes, swallows ? Log{} : Log{"main:close"});
-      EXPECT_EQ(main.IsWindow(), swallows || modal);
-      EXPECT_EQ(IsQuitting(), !swallows && !modal);
-      EXPECT_TRUE(d.Failures().empty());
-    }
 }
 
 TEST(ModalInput, AWindowBehindHoldingTheMouseGetsNothingWhileTheBoxIsUp) {

@@ -1,7 +1,8 @@
-// Where the kit shows a top-level window: where it was asked when the whole of
-// it fits on the screen, else moved in by the least amount, however it came to
-// be shown there (made visible, shown after being made hidden, moved while
-// shown); children stay where they are put.
+// Where the kit shows a window the program places: a top-level one where it
+// was asked when the whole of it fits on the screen, else moved in by the least
+// amount, however it came to be shown there (made visible, shown after being
+// made hidden, moved while shown); a child with a caption the same way inside
+// its parent's client area; other children where they are put.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -149,13 +150,61 @@ TEST(WindowPlace, AWindowsOwnSayInItsMoveComesFirst) {
   }
 }
 
-// Children stand where they are put in their parent, off its client area or
-// off the screen; a hidden window keeps the place asked until it is shown.
-TEST(WindowPlace, ChildrenAndHiddenWindowsStayWhereTheyArePut) {
+// The ways the program puts a window at a place, as for a map sheet in the
+// main window's client: made there, made hidden and shown, moved while shown,
+// moved while hidden and then shown.
+struct PutWay {
+  const char* name;
+  bool madeVisible;
+  bool madeAsked;
+  std::function<void(TWindow& w, const TRect& asked)> put;
+};
+
+const PutWay kPutWays[] = {
+    {"made visible", true, true, [](TWindow&, const TRect&) {}},
+    {"made hidden, then shown", false, true, [](TWindow& w, const TRect&) { w.ShowWindow(SW_SHOW); }},
+    {"moved while shown", true, false, [](TWindow& w, const TRect& asked) { w.MoveWindow(asked); }},
+    {"moved while hidden, then shown by SetWindowPos", false, false,
+     [](TWindow& w, const TRect& asked) {
+       w.MoveWindow(asked);
+       w.SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+     }},
+};
+
+// A child with a caption (an MDI sheet, any captioned child) that the program
+// puts somewhere lies inside its parent's client area: exactly where asked when
+// it fits, else moved in by the least amount; its place is read back in the
+// parent's client coordinates. The place rows stand for client areas here.
+TEST(WindowPlace, ACaptionedChildLiesInsideItsParentsClientWhereverTheProgramPutsIt) {
+  for (const PutWay& way : kPutWays)
+    for (const PlaceRow& row : kPlaceRows) {
+      const std::string name = std::string(way.name) + ", " + row.name;
+      TestDriver d({1280, 1024});
+      TFrameWindow frame(nullptr, "frame");
+      const TSize size = frame.WindowSizeForClient(row.screen);
+      frame.Attr.X = 0, frame.Attr.Y = 0, frame.Attr.W = size.cx, frame.Attr.H = size.cy;
+      const TRect made = way.madeAsked ? row.asked : TRect(5, 5, 15, 15);
+      auto* sheet = new PlacedWindow(made, WS_CHILD | WS_CAPTION | WS_BORDER | (way.madeVisible ? WS_VISIBLE : 0), &frame);
+      ASSERT_TRUE(frame.Create()) << name;
+      ASSERT_EQ(frame.GetClientRect().Size(), row.screen) << name;
+      way.put(*sheet, row.asked);
+      ASSERT_TRUE(sheet->IsWindowVisible()) << name;
+      EXPECT_EQ(TRect(TPoint(sheet->Attr.X, sheet->Attr.Y), sheet->GetWindowRect().Size()),
+                TRect(row.at, row.asked.Size()))
+          << name;
+      ASSERT_FALSE(sheet->moves.empty()) << name;
+      EXPECT_EQ(sheet->moves.back(), row.at + sheet->ClientRectInWindow().TopLeft()) << name;
+    }
+}
+
+// Where the kit keeps no rule, a window stands where it is put: a child
+// without a caption off its parent's client area, a hidden window off the
+// screen (until it is shown).
+TEST(WindowPlace, ChildrenWithoutACaptionAndHiddenWindowsStayWhereTheyArePut) {
   TestDriver d;
   TFrameWindow frame(nullptr, "frame");
   frame.Attr.X = 700, frame.Attr.Y = 500, frame.Attr.W = 300, frame.Attr.H = 200;
-  PlacedWindow* child = new PlacedWindow({250, 150, 450, 350}, WS_CHILD | WS_VISIBLE | WS_CAPTION, &frame);
+  PlacedWindow* child = new PlacedWindow({250, 150, 450, 350}, WS_CHILD | WS_VISIBLE | WS_BORDER, &frame);
   frame.Create();
   const TPoint o = frame.MapToScreen({0, 0});
   EXPECT_EQ(child->GetWindowRect(), TRect(250, 150, 450, 350).OffsetBy(o.x, o.y));
@@ -168,6 +217,63 @@ TEST(WindowPlace, ChildrenAndHiddenWindowsStayWhereTheyArePut) {
   EXPECT_EQ(hidden.GetWindowRect(), TRect(2000, -300, 2100, -250));
   hidden.ShowWindow(SW_SHOWNA);
   EXPECT_EQ(hidden.GetWindowRect(), TRect(924, 0, 1024, 50));
+}
+
+// A window the player dragged partly past the edge of its area, hidden by the
+// game and shown again without being moved, comes back where it stood (its
+// caption kept); one the game moved while it was hidden is placed whole.
+TEST(WindowPlace, AWindowShownAgainWhereItStoodStaysThereAndOneMovedWhileHiddenComesWhole) {
+  for (const bool child : {false, true})
+    for (const bool movedWhileHidden : {false, true}) {
+      SCOPED_TRACE(std::string(child ? "a sheet in a frame" : "a palette") +
+                   (movedWhileHidden ? ", moved while hidden" : ", shown again as it stood"));
+      TestDriver d;
+      TFrameWindow frame(nullptr, "frame");
+      frame.Attr.X = 0, frame.Attr.Y = 0, frame.Attr.W = 1024, frame.Attr.H = 768;
+      auto* sheet = new PlacedWindow({100, 100, 400, 300}, WS_CHILD | WS_CAPTION | WS_SYSMENU | WS_BORDER | WS_VISIBLE,
+                                     &frame);
+      TFloatingFrame palette(nullptr, "年度");
+      palette.Attr.X = 100, palette.Attr.Y = 100, palette.Attr.W = 200, palette.Attr.H = 80;
+      TWindow& w = child ? static_cast<TWindow&>(*sheet) : palette;
+      ASSERT_TRUE(child ? frame.Create() : palette.Create());
+      d.Run(0);
+      // Dragged by its caption far past the bottom-right corner.
+      const TRect r = w.GetWindowRect();
+      const TPoint press{r.left + 10, r.top + 5};
+      PostInput({InputEvent::MouseMove, press});
+      PostInput({InputEvent::LButtonDown, press});
+      PostInput({InputEvent::MouseMove, {3000, 3000}});
+      PostInput({InputEvent::LButtonUp, {3000, 3000}});
+      d.Run(0);
+      const TRect parked = w.GetWindowRect();
+      ASSERT_NE(parked, r);
+      const TRect area = child ? TRect(frame.MapToScreen({0, 0}), frame.GetClientRect().Size())
+                               : TRect(TPoint(0, 0), ScreenSize());
+      ASSERT_FALSE(area.Contains(parked.BottomRight())) << "partly past the edge";
+      w.ShowWindow(SW_HIDE);
+      if (movedWhileHidden) w.MoveWindow(w.Attr.X, w.Attr.Y, w.Attr.W, w.Attr.H + 1);
+      w.ShowWindow(SW_SHOW);
+      const TRect shown = w.GetWindowRect();
+      if (movedWhileHidden) {
+        EXPECT_EQ(shown.BottomRight(), area.BottomRight());
+      } else {
+        EXPECT_EQ(shown, parked);
+      }
+    }
+}
+
+// A sheet whose parent's client area shrinks under it keeps its caption in it.
+TEST(WindowPlace, ASheetKeepsItsCaptionInAClientThatShrinks) {
+  TestDriver d;
+  TFrameWindow frame(nullptr, "frame");
+  frame.Attr.X = 0, frame.Attr.Y = 0, frame.Attr.W = 900, frame.Attr.H = 700;
+  auto* sheet = new PlacedWindow({600, 500, 840, 640}, WS_CHILD | WS_CAPTION | WS_BORDER | WS_VISIBLE, &frame);
+  frame.Create();
+  ASSERT_EQ(TPoint(sheet->Attr.X, sheet->Attr.Y), TPoint(600, 500));
+  frame.MoveWindow(0, 0, 400, 300);
+  const TRect client = frame.GetClientRect(), bar = chrome::FreeCaptionRect(*sheet);
+  EXPECT_EQ(sheet->Attr.X, client.right - 32 - bar.left);
+  EXPECT_EQ(sheet->Attr.Y, client.bottom - bar.bottom);
 }
 
 // What the kit places itself, each on the screen already, stands as it did: a
