@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -113,14 +114,29 @@ uint8_t HeldOf(uint32_t mask) {
          ((mask & SDL_BUTTON_RMASK) ? InputEvent::kRightHeld : 0);
 }
 
-// Back from the desktop (focus regained, restored): a button the kit holds that
-// was let go meanwhile, where the window saw no release, lets go. A button
-// counts as held only when both SDL's own record and the pointer itself (where
-// the desktop tells it) say so: the record misses a release the window never got.
-void LetGoButtonsReleasedMeanwhile() {
+// The buttons the pointer itself has held, where the desktop tells it.
+uint8_t DeviceHeld() {
+  int x = 0, y = 0;
+  return HeldOf(SDL_GetGlobalMouseState(&x, &y));
+}
+
+// The buttons whose release waits in SDL's queue.
+uint8_t ReleasesQueued() {
+  SDL_Event queued[32];
+  const int n = SDL_PeepEvents(queued, 32, SDL_PEEKEVENT, SDL_MOUSEBUTTONUP, SDL_MOUSEBUTTONUP);
+  uint8_t seen = 0;
+  for (int i = 0; i < n; ++i) seen |= HeldOf(SDL_BUTTON(queued[i].button.button));
+  return seen;
+}
+
+// Back from the desktop: a button the kit holds that was let go meanwhile,
+// where the window saw no release, lets go. A button counts as held only when
+// both SDL's own record and the pointer (device) say so: the record misses a
+// release the window never got.
+void LetGoButtonsReleasedMeanwhile(uint8_t device) {
   if (!IsKeyDown(1) && !IsKeyDown(2)) return;
   int x = 0, y = 0;
-  const uint8_t held = HeldOf(SDL_GetMouseState(&x, &y) & SDL_GetGlobalMouseState(&x, &y));
+  const uint8_t held = HeldOf(SDL_GetMouseState(&x, &y)) & device;
   if ((!IsKeyDown(1) || (held & InputEvent::kLeftHeld)) && (!IsKeyDown(2) || (held & InputEvent::kRightHeld))) return;
   InputEvent e;
   e.point = GetCursorPos();  // the pointer stays where the kit last saw it
@@ -128,6 +144,31 @@ void LetGoButtonsReleasedMeanwhile() {
   PostInput(e);
 }
 }  // namespace
+
+// Back from the desktop (focus regained, restored): a button SDL's events left
+// down that the pointer has let go, with no release on its way, was let go
+// unseen; SDL's record keeps it down and drops its next press.
+void SdlBackend::BackFromDesktop() {
+  const uint8_t device = DeviceHeld();
+  SDL_PumpEvents();  // a release the desktop sent before it answered is in SDL's queue now
+  pressDropped_ |= sdlDown_ & ~device & ~ReleasesQueued();
+  LetGoButtonsReleasedMeanwhile(device);
+}
+
+// The presses SDL dropped of the buttons given, where the pointer was when they
+// went down: as soon as a motion finds the pointer's button down, else with the
+// button's release.
+void SdlBackend::PostPressesDropped(uint8_t buttons) {
+  for (const auto& [bit, kind] : {std::pair{InputEvent::kLeftHeld, InputEvent::LButtonDown},
+                                 std::pair{InputEvent::kRightHeld, InputEvent::RButtonDown}})
+    if (buttons & pressDropped_ & bit) {
+      pressDropped_ &= uint8_t(~bit);
+      InputEvent press;
+      press.kind = kind;
+      press.point = pointer_;
+      PostInput(press);
+    }
+}
 
 void SdlBackend::Translate(const void* event) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(event);
@@ -145,7 +186,7 @@ void SdlBackend::Translate(const void* event) {
       return;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
-        LetGoButtonsReleasedMeanwhile();
+        BackFromDesktop();
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ActivateApp(true);
       else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ActivateApp(false);
       else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
@@ -155,6 +196,8 @@ void SdlBackend::Translate(const void* event) {
       in.kind = InputEvent::MouseMove;
       in.point = ToScreen(h_->window.get(), h_->size, e.motion.x, e.motion.y);
       in.held = HeldOf(e.motion.state);
+      if (pressDropped_) PostPressesDropped(DeviceHeld());
+      pointer_ = in.point;
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -165,7 +208,15 @@ void SdlBackend::Translate(const void* event) {
         in.kind = down ? InputEvent::RButtonDown : InputEvent::RButtonUp;
       else
         return;
-      in.point = ToScreen(h_->window.get(), h_->size, e.button.x, e.button.y);
+      in.point = pointer_ = ToScreen(h_->window.get(), h_->size, e.button.x, e.button.y);
+      const uint8_t bit = HeldOf(SDL_BUTTON(e.button.button));
+      if (down) {
+        sdlDown_ |= bit;
+        pressDropped_ &= uint8_t(~bit);
+      } else {
+        sdlDown_ &= uint8_t(~bit);
+        PostPressesDropped(bit);
+      }
       break;
     }
     case SDL_KEYDOWN:

@@ -5,6 +5,7 @@
 // path of the program's main window; focus lost and regained reach the
 // program as WM_ACTIVATEAPP.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,7 +35,18 @@ class SdlBackend : public Backend {
  private:
   struct Handles;
   void Translate(const void* event);
+  void BackFromDesktop();
+  void PostPressesDropped(uint8_t buttons);
   std::unique_ptr<Handles> h_;
   Surface last_;  // the last screen shown, for repainting the window
   std::string error_;
+  // SDL's record of the buttons (InputEvent::kLeftHeld, kRightHeld) goes by the
+  // presses and releases its window gets: a button let go while the window was
+  // away from the desktop (minimised, its hold on the pointer gone) stays down
+  // there, and SDL drops that button's next press as no change, passing on only
+  // its release. The buttons SDL's events say are down, and those of them whose
+  // next press SDL drops.
+  uint8_t sdlDown_ = 0;
+  uint8_t pressDropped_ = 0;
+  TPoint pointer_;  // where SDL's mouse events last put the pointer
 };

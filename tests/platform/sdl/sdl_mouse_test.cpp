@@ -3,6 +3,7 @@
 // its caption no further than keeps the caption on the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -30,12 +31,12 @@ class SdlMouse : public ::testing::Test {
     display_.Poll();
     d_.Run(0);
   }
-  void Button(bool down, TPoint at) {
-    sdlqueue::PushButton(at, down);
+  void Button(bool down, TPoint at, bool right = false) {
+    sdlqueue::PushButton(at, down, right);
     Deliver();
   }
-  void Motion(TPoint to, bool leftHeld) {
-    sdlqueue::PushMotion(to, leftHeld, false);
+  void Motion(TPoint to, bool leftHeld, bool rightHeld = false) {
+    sdlqueue::PushMotion(to, leftHeld, rightHeld);
     Deliver();
   }
 
@@ -127,6 +128,89 @@ TEST_F(SdlMouse, ADragEndsOnceSdlSaysItsButtonIsUp) {
     EXPECT_EQ(palette.GetWindowRect().TopLeft(), start + (row.stillHeld ? TPoint(20, 30) : TPoint())) << row.name;
     Button(false, press + TPoint(20, 30));
   }
+}
+
+// A window that writes down the presses and releases reaching it, and keeps
+// the buttons its last mouse move said were held.
+struct Target : Probe {
+  explicit Target(Log& log) : Probe(log, "target", {600, 400, 900, 600}) {
+    onRButtonDown = [this] { Note("right down"); };
+  }
+  UINT moveKeys = 0;
+  void EvMouseMove(UINT keys, const TPoint&) override { moveKeys = keys; }
+};
+
+// A button let go where the window did not see it (minimised, or in the
+// background) is up once SDL says so, and the player's next click acts as any
+// other: SDL, whose record still holds a button let go while the window was
+// away, drops that click's press and passes on only its release. The left
+// button holds a caption drag, the right one was pressed on a window.
+TEST_F(SdlMouse, AButtonLetGoUnseenIsUpAndTheNextClickActs) {
+  struct Row {
+    const char* name;
+    std::function<void(TPoint pressed, TPoint target, bool right)> happens;
+    bool stillHeld;
+    bool pressDropped;  // SDL's record keeps the button down and drops its next press
+  };
+  const Row rows[] = {
+      {"a motion with the button held",
+       [](TPoint pressed, TPoint, bool right) { sdlqueue::PushMotion(pressed, !right, right); }, true, false},
+      {"a motion with no button held",
+       [](TPoint pressed, TPoint, bool) { sdlqueue::PushMotion(pressed, false, false); }, false, false},
+      {"the focus regained, the button let go meanwhile",
+       [](TPoint, TPoint, bool) { sdlqueue::PushWindowReturn(sdlqueue::Return::FocusGained); }, false, true},
+      {"restored from its icon, the button let go meanwhile",
+       [](TPoint, TPoint, bool) { sdlqueue::PushWindowReturn(sdlqueue::Return::Restored); }, false, true},
+      {"restored from its icon, SDL's release of the button coming after",
+       [](TPoint, TPoint target, bool right) {
+         sdlqueue::PushWindowReturn(sdlqueue::Return::Restored);
+         sdlqueue::PushButton(target, false, right);
+       },
+       false, false},
+  };
+  for (const bool right : {false, true})
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(right ? "the right button, " : "a caption drag, ") + row.name);
+      Log log;
+      Target target(log);
+      target.Create();
+      TFloatingFrame palette(nullptr, "メッセージ");
+      palette.Attr.X = 300, palette.Attr.Y = 200, palette.Attr.W = 240, palette.Attr.H = 120;
+      ASSERT_TRUE(palette.Create());
+      const TPoint at = drag::Middle(target.GetWindowRect());
+      const TPoint caption = drag::CaptionBar(palette).TopLeft() + TPoint(10, 2);
+      const TPoint pressed = right ? at : caption;
+      Motion(pressed, false);
+      Button(true, pressed, right);
+      const size_t before = log.size();
+      row.happens(pressed, at, right);
+      Deliver();
+      EXPECT_EQ(IsKeyDown(right ? 2 : 1), row.stillHeld) << "held";
+      if (right) {
+        // A later move tells the window the button is held only while the kit
+        // holds it, whatever SDL's motion says from its record.
+        Motion(at, false, row.stillHeld || row.pressDropped);
+        EXPECT_EQ((target.moveKeys & MK_RBUTTON) != 0, row.stillHeld) << "a move's keys";
+      }
+      if (row.stillHeld) Button(false, pressed, right);
+      Motion(at, !right && row.pressDropped, right && row.pressDropped);
+      if (!row.pressDropped) Button(true, at, right);
+      Button(false, at, right);
+      const Log after(log.begin() + long(before), log.end());
+      const std::string press = right ? "target:right down" : "target:down 150,100";
+      EXPECT_EQ(std::count(after.begin(), after.end(), press), 1) << ::testing::PrintToString(after);
+      if (!right) {
+        const auto down = std::find(after.begin(), after.end(), press);
+        EXPECT_TRUE(std::find(down, after.end(), "target:up 150,100") != after.end()) << "released";
+      }
+      // Taken again, the palette moves as any window dragged.
+      const TPoint start = palette.GetWindowRect().TopLeft();
+      Motion(caption, false);
+      Button(true, caption);
+      Motion(caption + TPoint(20, 30), true);
+      Button(false, caption + TPoint(20, 30));
+      EXPECT_EQ(palette.GetWindowRect().TopLeft(), start + TPoint(20, 30)) << "taken again";
+    }
 }
 
 }  // namespace
