@@ -67,13 +67,11 @@ TRect ev_window_rect(int32_t positionNo, TPoint msgPos, int msgHeight, TPoint pa
   const int below = base.y + h, above = base.y - windowSize.cy;
   const bool belowFits = below + windowSize.cy <= screen.cy, aboveFits = above >= 0;
   // The picture goes to the side the setting names; when that would leave the
-  // screen it takes the other side, so the message line stays in sight.
+  // screen it takes the other side, so the message line stays in sight. What
+  // still lies off the screen the window kit moves in when the window shows.
   bool up = (positionNo & 0x0F) == kEvAbove;
   if (up ? !aboveFits && belowFits : !belowFits && aboveFits) up = !up;
-  // With room on neither side it is kept on the screen.
-  const int x = std::clamp(base.x, 0, std::max(0, screen.cx - windowSize.cx));
-  const int y = std::clamp(up ? above : below, 0, std::max(0, screen.cy - windowSize.cy));
-  return TRect(TPoint(x, y), windowSize);
+  return TRect(TPoint(base.x, up ? above : below), windowSize);
 }
 
 // ---- client ---------------------------------------------------------------------------

@@ -67,7 +67,8 @@ class EvPalette : public TFrameWindow {
 // The window's rectangle for a setting: the message palette's saved position
 // (0, 0: none, then the parent's top-left with no offset), its window height
 // when open, the frame's size; on the setting's side of the message palette,
-// or on the other side when the setting's would leave the screen.
+// or on the other side when the setting's would leave the screen (and only
+// the other would not).
 TRect ev_window_rect(int32_t positionNo, TPoint msgPos, int msgHeight, TPoint parentTopLeft, TSize windowSize,
                      TSize screen);
 // The client size of a setting.

@@ -26,11 +26,11 @@ TEST(EventWindowPlace, FollowsTheSettingAndTheMessagePalette) {
       {"no saved place, above would leave the screen: below", 0x01, {0, 0}, 40, {8, 30}},
       {"a closed palette gives no offset", 0x00, {100, 300}, 0, {100, 300}},
       {"near the top, above goes below instead", 0x01, {100, 50}, 40, {100, 90}},
-      {"near the bottom, below goes above instead", 0x00, {700, 700}, 40, {544, 420}},
+      {"near the bottom, below goes above instead", 0x00, {700, 700}, 40, {700, 420}},
       {"the small set near the bottom, above too", 0x10, {100, 700}, 40, {100, 420}},
       {"at the bottom edge, below still fits", 0x00, {100, 448}, 40, {100, 488}},
-      {"no room on either side: kept on the screen", 0x00, {100, 200}, 400, {100, 488}},
-      {"no room on either side, above: kept on the screen", 0x01, {100, 200}, 400, {100, 0}},
+      {"no room on either side: the side asked", 0x00, {100, 200}, 400, {100, 600}},
+      {"no room on either side, above: the side asked", 0x01, {100, 200}, 400, {100, -80}},
   };
   for (const Case& c : cases) {
     const TRect r = ev_window_rect(c.position, c.msg, c.msg_height, {8, 30}, win, screen);
@@ -116,6 +116,35 @@ TEST_F(EventWindow, ThePictureAndItsColoursComeWithTheWindow) {
   EXPECT_EQ(w->GetClientRect().Width(), kEvLargeClient.cx);
   EXPECT_EQ(w->GetWindowRect().TopLeft(), main.GetWindowRect().TopLeft());  // no message palette yet
   delete w;
+}
+
+// Where the side the picture takes still leaves it partly off the screen, it
+// shows moved in onto the screen by the least amount, and nowhere else.
+TEST_F(EventWindow, APictureBesideTheMessageLineShowsOnTheScreen) {
+  WritePicture("EVENT", "E1.BMP", kEvLargeClient);
+  setting = 0x00;
+  EvPositionSource = [] { return setting; };
+  const TPoint kept = MsgPalPos;
+  struct Row {
+    const char* what;
+    TPoint msg;
+    bool offRight, offLeft;
+  } rows[] = {
+      {"near the bottom-right corner: above it, moved in from the right", {700, 700}, true, false},
+      {"past the left edge: moved in from the left", {-300, 100}, false, true},
+      {"in the middle: where it was asked", {200, 100}, false, false},
+  };
+  for (const Row& r : rows) {
+    MsgPalPos = r.msg;
+    EvPalette* w = new EvPalette(&main, EV_EARTHQUAKE);
+    w->Create();
+    const TRect shown = w->GetWindowRect();
+    const TRect asked = ev_window_rect(setting, r.msg, 0, main.GetWindowRect().TopLeft(), shown.Size(), ScreenSize());
+    EXPECT_EQ(shown.top, asked.top) << r.what;
+    EXPECT_EQ(shown.left, r.offRight ? ScreenSize().cx - shown.Width() : r.offLeft ? 0 : asked.left) << r.what;
+    delete w;
+  }
+  MsgPalPos = kept;
 }
 
 TEST_F(EventWindow, WithoutPicturesTheWindowStaysHiddenYetTheColoursChange) {
