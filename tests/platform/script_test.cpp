@@ -392,7 +392,9 @@ class SheetsApp : public TApplication {
     auto* frame = new TMDIFrame("main", 0, *client);
     frame->Attr.X = 0, frame->Attr.Y = 0, frame->Attr.W = 640, frame->Attr.H = 480;
     SetMainWindow(frame);
-    auto place = [](TWindow* w, TRect r) { w->Attr.X = r.left, w->Attr.Y = r.top, w->Attr.W = r.Width(), w->Attr.H = r.Height(); };
+    auto place = [](TWindow* w, TRect r) {
+      w->Attr.X = r.left, w->Attr.Y = r.top, w->Attr.W = r.Width(), w->Attr.H = r.Height();
+    };
     sheet = new TMDIChild(*client, "sheet");
     place(sheet, {sheetAt, TSize(200, 150)});
     if (!other.IsEmpty()) place(otherSheet = new TMDIChild(*client, "other"), other);
@@ -423,7 +425,7 @@ TEST(Scripts, DragTakesAChildWindowByItsCaptionInsideItsParent) {
   };
   const Case cases[] = {
       {"in view", "drag sheet 30 20", {50, 40}, {}, {}, {80, 60}, kAny, ""},
-      {"its caption covered on the right by a sheet in front", "drag sheet 30 20", {50, 40}, {150, 20, 400, 200}, {},
+      {"its caption covered on the left by a sheet in front", "drag sheet 30 20", {50, 40}, {20, 20, 150, 200}, {},
        {80, 60}, kAny, ""},
       {"its caption partly above its parent's client", "drag sheet 30 20", {50, -12}, {}, {}, {80, 8}, kAny, ""},
       {"dragged far to the right", "drag sheet 5000 0", {50, 40}, {}, {}, {kAny, kAny}, 1024, ""},
@@ -745,7 +747,8 @@ TEST(Scripts, UnwindBringsForwardACloserWindowThatOthersCover) {
       {"its close box covered", "closer work 0\n", {250, 90, 320, 130}, false, 0},
       {"its button covered", "closer work 9\n", {105, 126, 160, 160}, false, 0},
       {"all of it covered", "closer work 0\n", {90, 90, 320, 260}, false, 1},
-      {"its caption and close box covered by a palette", "closer work 0\n", {90, 90, 320, 130}, false, 0, kCaptioned},
+      {"its caption and close box covered by a palette", "closer work 0\n", {90, 90, 320, 130}, false, 0,
+       kCaptioned},
       {"all of it covered by a palette", "closer work 9\n", {90, 90, 320, 260}, false, 0, kCaptioned},
       {"a window of its name above it that shows nothing", "closer work 9\n", {}, true, 0},
   };

@@ -97,7 +97,8 @@ TRect CloseBoxOnScreen(const TWindow& w) {
 TRect CaptionBand(const TWindow& w) {
   const TRect r = w.GetWindowRect();
   TRect band = TRect(r.left, r.top, r.right, ClientOnScreen(w).top) & ScreenRect();
-  for (const TWindow* c = &w; c->IsChild() && c->GetParent(); c = c->GetParent()) band = band & ClientOnScreen(*c->GetParent());
+  for (const TWindow* c = &w; c->IsChild() && c->GetParent(); c = c->GetParent())
+    band = band & ClientOnScreen(*c->GetParent());
   return band;
 }
 
@@ -574,7 +575,7 @@ void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
     } else if (const std::optional<TPoint> at = CaptionPoint(top)) {
       acted = Click(*at);
     } else if (TWindow* cover = CaptionedCover(top, shown)) {
-      acted = Drag(*cover, TestDriver::Aside(cover->GetWindowRect(), shown, ScreenSize()));
+      acted = Drag(*cover, Aside(cover->GetWindowRect(), shown, ScreenSize()));
     }
     if (acted) cleared_ = top.GetHandle(), clearedNow = true;
     return acted;
