@@ -154,18 +154,18 @@ class TestDriver {
   bool CanChoose(UINT command) const;
   // Shuts the innermost thing that stands open, as a player who wants his game
   // back would: a message box gets its cautious answer (cancel, no, OK) pressed
-  // where it shows, the way to it cleared first as Tap clears it (else an Escape); a
-  // shown window named by a closer with a control, that control enabled, gets
+  // where it shows, the way to it cleared first as Tap clears it (else an Escape);
+  // a shown window named by a closer with a control, that control enabled, gets
   // it pressed where it shows (or, for a closer with a left click, a click at
   // its client point where nothing covers it), the way to it cleared first: a
   // window whose control lies off the screen dragged back onto it by its caption,
   // one that others cover brought forward by its caption, or, that covered too,
   // the window in front over the control dragged aside by its caption; a window
   // that joins every modal loop (the help) while another has the keys is brought
-  // forward by a click on a part of it that shows; else comes an Escape, and a right click at the
-  // client point of each shown window named by a closer with a point, or where
-  // other windows cover that point at a point of the window that shows (the
-  // cancel of a command that waits for a click on a map). The closers are
+  // forward by a click on a part of it that shows; else comes an Escape, and a
+  // right click at the client point of each shown window named by a closer with a
+  // point, or where other windows cover that point at a point of the window that
+  // shows (the cancel of a command that waits for a click on a map). The closers are
   // tried in turn, each call starting after the one used last, so a window
   // that shuts by a sequence (a choice, then its button) gets it.
   // A closer named "OUTER>WINDOW" belongs to a hidden wait of the program (a
