@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <utility>
 
 #include "platform/headless/script.h"
 #include "platform/mdi.h"
 #include "platform/msgbox.h"
+#include "support/test_folders.h"
 #include "window_probe.h"
 
 namespace {
@@ -270,7 +273,7 @@ TEST(Scripts, DragMovesAWindowByTheCaptionBarThatShows) {
       {"a window without a caption", "plain", {}, "line 1: \"plain\" has no caption"},
       {"its caption covered whole", "boxed", {400, 0, 700, 60},
        "line 1: the caption of \"boxed\" is covered"},
-      {"no such window", "none", {}, "line 1: no top-level window \"none\""},
+      {"no such window", "none", {}, "line 1: no window \"none\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -370,6 +373,100 @@ TEST(Scripts, TheToolsActOnlyWhereAPlayerCanReach) {
     EXPECT_EQ(downs, OneOrNone(c.down));  // the one click taken, if any
     EXPECT_EQ(o.code, *c.error ? 1 : 0);
     EXPECT_EQ(o.errors, OneOrNone(c.error));
+  }
+}
+
+// A frame (640 x 480 at 0, 0) whose MDI client holds the captioned sheet "sheet" at 50, 40
+// of the client (200 x 150) and, in front of it where a row puts it, the sheet "other";
+// "plain", a child without a caption; and a popup "cover" over the frame where a row puts it.
+class SheetsApp : public TApplication {
+ public:
+  Log log;
+  TPoint sheetAt{50, 40};
+  TRect other, cover;  // in the client and on the screen; empty: none
+  TMDIClient* client = nullptr;
+  TMDIChild* sheet = nullptr;
+  TMDIChild* otherSheet = nullptr;
+  void InitMainWindow() override {
+    client = new TMDIClient;
+    auto* frame = new TMDIFrame("main", 0, *client);
+    frame->Attr.X = 0, frame->Attr.Y = 0, frame->Attr.W = 640, frame->Attr.H = 480;
+    SetMainWindow(frame);
+    auto place = [](TWindow* w, TRect r) {
+      w->Attr.X = r.left, w->Attr.Y = r.top, w->Attr.W = r.Width(), w->Attr.H = r.Height();
+    };
+    sheet = new TMDIChild(*client, "sheet");
+    place(sheet, {sheetAt, TSize(200, 150)});
+    if (!other.IsEmpty()) place(otherSheet = new TMDIChild(*client, "other"), other);
+    new Probe(log, "plain", {300, 250, 400, 300}, client, WS_CHILD | WS_VISIBLE);
+  }
+  void InitInstance() override {
+    TApplication::InitInstance();
+    if (!cover.IsEmpty()) (new Probe(log, "cover", cover, GetMainWindow()))->Create();
+  }
+  ~SheetsApp() override { delete GetMainWindow(); }
+};
+
+// `drag` takes a child window (a sheet of an MDI client) by its caption as it does a
+// top-level one: pressed on a point of the caption inside its parent's client that no other
+// window covers, another sheet in front included, never on its close box; the kit moves it,
+// and the window list shows it at its new place. A child whose caption is covered whole, or
+// that has none, fails the line and stays. The pointer stops one pixel past the screen.
+TEST(Scripts, DragTakesAChildWindowByItsCaptionInsideItsParent) {
+  constexpr int kAny = -99;
+  struct Case {
+    const char* name;
+    const char* line;
+    TPoint sheetAt;   // where the sheet stands in the client before
+    TRect other, cover;
+    TPoint after;     // where it stands after (kAny: not looked at)
+    int pointerX;     // where the pointer ends (kAny: not looked at)
+    const char* error;
+  };
+  const Case cases[] = {
+      {"in view", "drag sheet 30 20", {50, 40}, {}, {}, {80, 60}, kAny, ""},
+      {"its caption covered on the left by a sheet in front", "drag sheet 30 20", {50, 40}, {20, 20, 150, 200}, {},
+       {80, 60}, kAny, ""},
+      {"its caption partly above its parent's client", "drag sheet 30 20", {50, -12}, {}, {}, {80, 8}, kAny, ""},
+      {"dragged far to the right", "drag sheet 5000 0", {50, 40}, {}, {}, {kAny, kAny}, 1024, ""},
+      {"its caption covered whole by a sheet in front", "drag sheet 30 20", {50, 40}, {30, 20, 300, 80}, {},
+       {50, 40}, kAny, "line 1: the caption of \"sheet\" is covered"},
+      {"its caption beneath a popup", "drag sheet 30 20", {50, 40}, {}, {0, 0, 400, 120}, {50, 40}, kAny,
+       "line 1: the caption of \"sheet\" is covered"},
+      {"a child without a caption", "drag plain 30 20", {50, 40}, {}, {}, {50, 40}, kAny,
+       "line 1: \"plain\" has no caption"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDriver d;
+    SheetsApp app;
+    app.sheetAt = c.sheetAt;
+    app.other = c.other;
+    app.cover = c.cover;
+    const TestFolder dir;
+    const std::string list = (dir.path() / "windows.txt").string();
+    const Outcome o = RunScript(app, d, std::string(c.line) + "\nrun\nwindows " + list + "\nquit\n");
+    EXPECT_EQ(o.errors, OneOrNone(c.error));
+    ASSERT_TRUE(app.sheet->IsWindow()) << "the close box was pressed";
+    const TRect r = app.sheet->GetWindowRect();
+    if (c.after.x != kAny) {
+      EXPECT_EQ(r.TopLeft(), app.client->MapToScreen(c.after));
+    }
+    if (c.pointerX != kAny) {
+      EXPECT_EQ(GetCursorPos().x, c.pointerX);
+    }
+    if (app.otherSheet) {
+      EXPECT_EQ(app.otherSheet->GetWindowRect().TopLeft(), app.client->MapToScreen(c.other.TopLeft()));
+    }
+    if (!*c.error) {
+      // The list gives the sheet's place on the screen, inside the frame's client.
+      std::ostringstream row;
+      row << "2 " << app.sheet->GetClassName() << " 0 \"sheet\" " << r.left << ' ' << r.top << " 200 150 1 1";
+      std::ifstream in(list);
+      const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      EXPECT_NE(text.find(row.str()), std::string::npos) << text;
+    }
+    for (const std::string& l : app.log) EXPECT_EQ(l.find(":down"), std::string::npos) << l;
   }
 }
 
@@ -613,6 +710,7 @@ TEST(Scripts, TheCloseBoxCloserShutsOnlyAWindowWithACloseBox) {
 class CoveredWorkApp : public WorkApp {
  public:
   TRect palette;
+  uint32_t paletteStyle = WS_POPUP | WS_VISIBLE;
   bool emptyAbove = false;
   CoveredWorkApp() { workStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU; }
   void InitInstance() override {
@@ -623,28 +721,35 @@ class CoveredWorkApp : public WorkApp {
       button->Attr.Id = 9;
       empty->Create();
     }
-    if (!palette.IsEmpty()) (new Probe(log, "palette", palette, GetMainWindow(), WS_POPUP | WS_VISIBLE))->Create();
+    if (!palette.IsEmpty()) (new Probe(log, "palette", palette, GetMainWindow(), paletteStyle))->Create();
   }
 };
 
 // A closer's window whose control or close box another window covers is brought forward
-// by a click on its caption, as a player brings it, and then shut by it; one covered
-// whole stays, and the unwind gives up. A window of the name that shows nothing is passed
-// over for the one a player sees. Nothing is clicked beneath the closer's point.
+// by a click on its caption, as a player brings it, and then shut by it; one whose caption
+// is covered too has the window in front dragged aside by its caption first; one covered
+// whole by a window without a caption stays, and the unwind gives up. A window of the name
+// that shows nothing is passed over for the one a player sees. Nothing is clicked beneath
+// the closer's point.
 TEST(Scripts, UnwindBringsForwardACloserWindowThatOthersCover) {
   // "work" stands at 100, 100 (200 x 150), its caption along its top, its button 9 at
   // 10, 10 of its client.
+  constexpr uint32_t kCaptioned = WS_POPUP | WS_VISIBLE | WS_CAPTION;
   struct Case {
     const char* name;
     const char* closer;
     TRect palette;
     bool emptyAbove;
     int code;
+    uint32_t paletteStyle = WS_POPUP | WS_VISIBLE;
   };
   const Case cases[] = {
       {"its close box covered", "closer work 0\n", {250, 90, 320, 130}, false, 0},
       {"its button covered", "closer work 9\n", {105, 126, 160, 160}, false, 0},
       {"all of it covered", "closer work 0\n", {90, 90, 320, 260}, false, 1},
+      {"its caption and close box covered by a palette", "closer work 0\n", {90, 90, 320, 130}, false, 0,
+       kCaptioned},
+      {"all of it covered by a palette", "closer work 9\n", {90, 90, 320, 260}, false, 0, kCaptioned},
       {"a window of its name above it that shows nothing", "closer work 9\n", {}, true, 0},
   };
   for (const Case& c : cases) {
@@ -652,6 +757,7 @@ TEST(Scripts, UnwindBringsForwardACloserWindowThatOthersCover) {
     TestDriver d;
     CoveredWorkApp app;
     app.palette = c.palette;
+    app.paletteStyle = c.paletteStyle;
     app.emptyAbove = c.emptyAbove;
     const Outcome o = RunScript(app, d, std::string(c.closer) + "unwind 55532\n");
     EXPECT_EQ(o.code, c.code);
@@ -659,6 +765,47 @@ TEST(Scripts, UnwindBringsForwardACloserWindowThatOthersCover) {
     for (const std::string& l : app.log)
       EXPECT_TRUE(l.rfind("palette:down", 0) != 0 && l.rfind("work:down", 0) != 0 && l.rfind("hidden button:down", 0) != 0)
           << "clicked beside the closer: " << l;
+  }
+}
+
+// A closer's window dragged past the screen's corner, its control or close box off the
+// screen with it, is dragged back whole onto the screen by its caption, then shut by that
+// control; one whose caption a window without one covers (clicked above it) stays where it
+// is, and the unwind gives up.
+TEST(Scripts, UnwindDragsBackAWindowWhoseCloserLiesOffTheScreen) {
+  // "work" (200 x 150) at 100, 100: dragged far down and right, it keeps only the left end of
+  // its caption on the screen, at its bottom right corner.
+  struct Case {
+    const char* name;
+    const char* script;
+    TRect palette;
+    int code;
+  };
+  const char* off = "drag work 5000 5000\n";
+  const Case cases[] = {
+      {"its button off the screen", "closer work 9\n", {}, 0},
+      {"its close box off the screen", "closer work 0\n", {}, 0},
+      {"its caption covered", "click 965 710\ncloser work 9\n", {960, 700, 1024, 768}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDriver d;
+    CoveredWorkApp app;
+    app.palette = c.palette;
+    const Outcome o = RunScript(app, d, std::string(off) + c.script + "unwind 55532\n");
+    EXPECT_EQ(o.code, c.code);
+    EXPECT_EQ(d.CanChoose(kSaveCommand), c.code == 0);
+    const TRect r = app.work->GetWindowRect();
+    if (c.code == 0) {
+      EXPECT_TRUE(o.errors.empty()) << o.errors[0];
+      EXPECT_TRUE((r & TRect(0, 0, 1024, 768)) == r) << "not whole on the screen";
+    } else {
+      ASSERT_EQ(o.errors.size(), 1u);
+      EXPECT_EQ(o.errors[0].rfind("line 4: the menu command 55532 never became available", 0), 0u) << o.errors[0];
+      EXPECT_GT(r.bottom, 768) << "moved";
+    }
+    for (const std::string& l : app.log)
+      EXPECT_TRUE(l.rfind("work:down", 0) != 0) << "clicked beside the closer: " << l;
   }
 }
 
@@ -673,15 +820,110 @@ class JoinedHelp : public Probe {
   }
 };
 
+// A window over the middle of the screen, where a message box stands, that stays in front
+// of the boxes: the help, with its caption and close box, or "lid", with neither.
+enum class OverBoxes { None, Help, Lid };
+void PutOverTheBoxes(OverBoxes over, Log& log, TWindow* owner) {
+  if (over == OverBoxes::None) return;
+  const TRect r{300, 250, 724, 520};
+  TWindow* w = over == OverBoxes::Help
+                   ? new JoinedHelp(log, "help", r, owner, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU)
+                   : new Probe(log, "lid", r, owner);
+  w->Attr.ExStyle |= WS_EX_TOPMOST;
+  w->Create();
+}
+
+// The presses, closes and answers a log holds, each without what follows its name.
+std::vector<std::string> Acts(const Log& log) {
+  std::vector<std::string> seen;
+  for (const std::string& l : log)
+    if (l.find(":down") != std::string::npos || l.find(":close") != std::string::npos || l.rfind("answer", 0) == 0 ||
+        l == "shut")
+      seen.push_back(l.rfind("answer", 0) == 0 ? l : l.substr(0, l.find(' ')));
+  return seen;
+}
+
+// `answer` presses the box's button where it shows, as a player answers it: the help over
+// the box is shut first by its close box; a box that a window no click moves covers is
+// answered by no one, and the line fails (the box then taking its cautious answer).
+TEST(Scripts, AnAnswerPressesTheBoxsButtonWhereItShows) {
+  struct Case {
+    const char* name;
+    const char* answer;
+    OverBoxes over;
+    int answered;
+    std::vector<std::string> acts;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"in view", "yes", OverBoxes::None, IDYES, {"main:down"}, ""},
+      {"under the help", "yes", OverBoxes::Help, IDYES, {"main:down", "help:close"}, ""},
+      {"under a window no click moves", "yes", OverBoxes::Lid, IDNO, {"main:down"},
+       reinterpret_cast<const char*>(u8"line 2: button 6 of the message box \"質問\" is beneath \"lid\"")},
+      {"no such button", "ok", OverBoxes::None, IDNO, {"main:down"}, "line 2: the message box has no button 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDriver d;
+    QuestionApp app;
+    app.InitMainWindow();
+    app.main->Create();
+    PutOverTheBoxes(c.over, app.log, app.main);
+    const Outcome o = RunScript(app, d, std::string("answer ") + c.answer + "\nclick 100 100\nexpect main\n");
+    EXPECT_EQ(app.answer, c.answered);
+    EXPECT_EQ(Acts(app.log), c.acts);
+    EXPECT_EQ(o.errors, OneOrNone(c.error));
+  }
+}
+
+// The unwind answers a box cautiously by pressing its button where it shows: the help over
+// it shut first by its close box; a box that a window no click moves covers (a yes/no box,
+// which Escape does not answer) stays, and the unwind gives up.
+TEST(Scripts, UnwindPressesTheBoxsCautiousAnswerWhereItShows) {
+  struct Case {
+    const char* name;
+    OverBoxes over;
+    int code;
+    std::vector<std::string> acts;
+  };
+  const Case cases[] = {
+      {"in view", OverBoxes::None, 0, {"work:down", "answer 7", "button:down", "shut"}},
+      {"under the help", OverBoxes::Help, 0, {"work:down", "help:close", "answer 7", "button:down", "shut"}},
+      {"under a window no click moves", OverBoxes::Lid, 1, {"work:down", "answer 7"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDriver d;
+    struct : WorkApp {
+      OverBoxes over;
+      void InitInstance() override {
+        WorkApp::InitInstance();
+        PutOverTheBoxes(over, log, GetMainWindow());
+      }
+    } app;
+    app.over = c.over;
+    const Outcome o = RunScript(app, d, "boxes input\ncloser work 9\nrun\nclick 200 200\nunwind 55532\n");
+    EXPECT_EQ(o.code, c.code);
+    EXPECT_EQ(Acts(app.log), c.acts);
+    if (c.code == 0) {
+      EXPECT_TRUE(o.errors.empty()) << o.errors[0];
+    } else {
+      ASSERT_EQ(o.errors.size(), 1u);
+      EXPECT_EQ(o.errors[0].rfind("line 5: the menu command 55532 never became available", 0), 0u) << o.errors[0];
+    }
+  }
+}
+
 // The work window with the help opened over its button 9 after a palette, which
-// a click on its caption (at 10, 5 of it) then brings above the help.
+// a click at 10, 5 of it (its caption, when it has one) then brings above the help.
 class CoveredHelpApp : public WorkApp {
  public:
   TRect palette;
+  uint32_t paletteStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION;
   TWindow* help = nullptr;
   void InitInstance() override {
     WorkApp::InitInstance();
-    (new Probe(log, "palette", palette, GetMainWindow(), WS_POPUP | WS_VISIBLE | WS_CAPTION))->Create();
+    (new Probe(log, "palette", palette, GetMainWindow(), paletteStyle))->Create();
     help = new JoinedHelp(log, "help", {90, 60, 400, 300}, GetMainWindow(),
                           WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU);
     help->Create();
@@ -692,8 +934,9 @@ class CoveredHelpApp : public WorkApp {
 // the player clicked: the unwind brings the help forward by a click on a part of it
 // that shows, its caption or else its body, as a player does, then shuts it by its
 // close box (or, with no closer for it, by Escape, which then reaches it) and the
-// work window by its button. A help the palette covers whole is left where it is,
-// and the unwind gives up.
+// work window by its button; a help with a closer whose caption is covered too has the
+// palette dragged aside by its caption first. A palette over all of the help is first dragged aside by
+// its caption; one without a caption leaves the help where it is, and the unwind gives up.
 TEST(Scripts, UnwindBringsForwardAHelpThatAWindowClickedAboveItCovers) {
   struct Case {
     const char* name;
@@ -701,18 +944,23 @@ TEST(Scripts, UnwindBringsForwardAHelpThatAWindowClickedAboveItCovers) {
     const char* closers;
     int code;
     bool body;  // the help brought forward by a click on its body
+    uint32_t paletteStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION;
   };
   const Case cases[] = {
       {"over its close box", {360, 40, 460, 140}, "closer work 9\ncloser help 0\n", 0, false},
       {"over its close box, the help without a closer", {360, 40, 460, 140}, "closer work 9\n", 0, false},
-      {"over its whole caption", {80, 50, 420, 100}, "closer work 9\ncloser help 0\n", 0, true},
-      {"over all of it", {80, 50, 420, 320}, "closer work 9\ncloser help 0\n", 1, false},
+      {"over its whole caption", {80, 50, 420, 100}, "closer work 9\ncloser help 0\n", 0, false},
+      {"over its whole caption, the help without a closer", {80, 50, 420, 100}, "closer work 9\n", 0, true},
+      {"over all of it", {80, 50, 420, 320}, "closer work 9\ncloser help 0\n", 0, false},
+      {"over all of it, without a caption", {80, 50, 420, 320}, "closer work 9\ncloser help 0\n", 1, false,
+       WS_POPUP | WS_VISIBLE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestDriver d;
     CoveredHelpApp app;
     app.palette = c.palette;
+    app.paletteStyle = c.paletteStyle;
     const std::string click = "click " + std::to_string(c.palette.left + 10) + " " + std::to_string(c.palette.top + 5);
     const Outcome o = RunScript(app, d, c.closers + click + "\nunwind 55532\n");
     EXPECT_EQ(o.code, c.code);

@@ -92,29 +92,36 @@ TRect CloseBoxOnScreen(const TWindow& w) {
   return box.OffsetBy(at.x, at.y);
 }
 
-// The band above top-level window w's client on the screen: its caption, with the frame
-// and the close box.
+// The band above window w's client on the screen: its caption, with the frame and the
+// close box; for a child, the part of it inside its parents' clients.
 TRect CaptionBand(const TWindow& w) {
   const TRect r = w.GetWindowRect();
-  return TRect(r.left, r.top, r.right, ClientOnScreen(w).top) & ScreenRect();
+  TRect band = TRect(r.left, r.top, r.right, ClientOnScreen(w).top) & ScreenRect();
+  for (const TWindow* c = &w; c->IsChild() && c->GetParent(); c = c->GetParent())
+    band = band & ClientOnScreen(*c->GetParent());
+  return band;
 }
 
-// A point of top-level window w's caption bar (not its close box) on the screen that no
-// window in front of it covers; none when it has no caption or all of it is covered. For
-// a drag by `by`, the first that lets the pointer go all the way on the screen's bounds
-// (one pixel past each edge), else the one that goes furthest: a player who drags a
-// window far to the left takes it by the right of its caption.
+// A point of window w's caption bar (not its close box) on the screen that no window in
+// front of it covers (for a child, no other child either, and inside its parent's client);
+// none when it has no caption or all of it is covered. For a drag by `by`, the first that
+// lets the pointer go all the way on the screen's bounds (one pixel past each edge), else
+// the one that goes furthest: a player who drags a window far to the left takes it by the
+// right of its caption.
 std::optional<TPoint> CaptionPoint(const TWindow& w, TPoint by = {}) {
   const TSize screen = ScreenSize();
   auto short_of = [&](TPoint p) {  // how far the pointer falls short of p + by
     const TPoint end = p + by;
     return std::abs(end.x - std::clamp(end.x, -1, screen.cx)) + std::abs(end.y - std::clamp(end.y, -1, screen.cy));
   };
+  auto taken = [&w](TPoint p) {
+    return chrome::HitTest(w, p) == chrome::Hit::Caption && (!w.IsChild() || WindowFromPoint(p) == &w);
+  };
   std::optional<TPoint> best;
-  for (const TRect& part : ShownParts(w, CaptionBand(w)))
+  for (const TRect& part : ShownParts(*w.GetTopLevel(), CaptionBand(w)))
     for (int y = part.top; y < part.bottom; ++y)
       for (int x = part.left; x < part.right; ++x)
-        if (chrome::HitTest(w, {x, y}) == chrome::Hit::Caption && (!best || short_of({x, y}) < short_of(*best))) {
+        if ((!best || short_of({x, y}) < short_of(*best)) && taken({x, y})) {
           best = TPoint{x, y};
           if (short_of(*best) == 0) return best;
         }
@@ -127,6 +134,29 @@ std::optional<TPoint> CaptionPoint(const TWindow& w, TPoint by = {}) {
 std::optional<TPoint> ShowingPoint(const TWindow& w) {
   if (const std::optional<TPoint> at = CaptionPoint(w)) return at;
   return ReachPoint(w, ClientOnScreen(w));
+}
+
+// The topmost window in front of top-level window w over an area that a player could drag
+// aside by its caption; none when there is none. The help is left to its own closers.
+TWindow* CaptionedCover(const TWindow& w, const TRect& area) {
+  const std::vector<TWindow*> tops = TopLevelWindows();
+  for (auto it = tops.rbegin(); it != tops.rend() && *it != &w; ++it)
+    if (!((*it)->Attr.ExStyle & WS_EX_TRANSPARENT) && !((*it)->GetWindowRect() & area).IsEmpty() &&
+        !(*it)->JoinsModalLoops() && (*it)->IsWindowEnabled() && WindowSystem::Get().InputAllowed(*it) &&
+        CaptionPoint(**it))
+      return *it;
+  return nullptr;
+}
+
+// Where a player clicks to clear the way to an area of top-level window w that windows in
+// front cover: the close box of the help in front of it over the area, where that shows,
+// else w's caption, which brings it forward; none when neither shows.
+std::optional<TPoint> ClearingPoint(const TWindow& w, const TRect& area) {
+  const std::vector<TWindow*> tops = TopLevelWindows();
+  for (auto it = std::find(tops.begin(), tops.end(), &w); it != tops.end(); ++it)
+    if (*it != &w && (*it)->JoinsModalLoops() && !((*it)->GetWindowRect() & area).IsEmpty())
+      if (const std::optional<TPoint> at = ReachPoint(**it, CloseBoxOnScreen(**it))) return at;
+  return CaptionPoint(w);
 }
 }  // namespace
 
@@ -174,19 +204,22 @@ bool HeadlessBackend::Wait(const WaitInfo& info) {
       fail("unexpected message box \"" + SjisToUtf8(b.caption) + "\": " + SjisToUtf8(b.text));
       return false;
     }
-    int a = 0;
+    // From now on the box waits for input: a press on its button for an answer given,
+    // else the steps that follow, like any window.
+    inputBox_ = info.modalWindow;
     if (!answers_.empty()) {
-      a = answers_.front();
+      if (answers_.front() != 0) answering_ = Answering{info.modalWindow, answers_.front(), 2};
       answers_.pop_front();
     }
-    if (a == 0) {  // answered by the steps that follow, like any window
-      inputBox_ = info.modalWindow;
-    } else {
-      if (!AnswerMessageBox(info.modalWindow, a)) {
-        fail("the message box has no button " + std::to_string(a));
-        return false;
-      }
-      return true;
+  }
+  if (answering_ && answering_->box == info.modalWindow) {
+    const Answering a = *answering_;
+    answering_.reset();
+    std::string why;
+    switch (pressBox_(a.box, a.id, a.clearings > 0, why)) {
+      case Reach::Pressed: return true;
+      case Reach::Cleared: answering_ = Answering{a.box, a.id, a.clearings - 1}; return true;
+      case Reach::Failed: fail(why); return false;
     }
   }
   if (StepTime(info)) {
@@ -227,6 +260,9 @@ TestDriver::TestDriver(TSize screen, uint32_t startTime) : backend_(startTime) {
   ResetWindowSystem();
   InstallBackend(&backend_, screen);
   backend_.fail_ = [this](const std::string& s) { Fail(s); };
+  backend_.pressBox_ = [this](HWND box, int id, bool clear, std::string& why) {
+    return PressBoxButton(box, id, clear, why);
+  };
 }
 
 TestDriver::~TestDriver() {
@@ -378,8 +414,10 @@ void PostDrag(TPoint at, TPoint by) {
 
 bool TestDriver::Drag(const std::string& window, TPoint by) {
   TWindow* w = TopLevel(window);
+  if (!w)
+    if (TWindow* c = Find(window); c && c->IsChild() && c->IsWindowVisible()) w = c;
   if (!w) {
-    Fail("no top-level window \"" + SjisToUtf8(window) + "\"");
+    Fail("no window \"" + SjisToUtf8(window) + "\"");
     return false;
   }
   return Drag(*w, by, window);
@@ -398,6 +436,20 @@ bool TestDriver::Drag(const TWindow& w, TPoint by, const std::string& named) {
   PostDrag(*at, by);
   if (AtTopLevel()) Settle();
   return true;
+}
+
+TPoint TestDriver::Aside(const TRect& r, const TRect& area, TSize screen) {
+  const TPoint moves[] = {
+      {area.right - r.left, 0}, {area.left - r.right, 0}, {0, area.bottom - r.top}, {0, area.top - r.bottom}};
+  TPoint best{};
+  long kept = -1;
+  for (const TPoint& m : moves) {
+    const long w = std::min<long>(r.right + m.x, screen.cx) - std::max<long>(r.left + m.x, 0);
+    const long h = std::min<long>(r.bottom + m.y, screen.cy) - std::max<long>(r.top + m.y, 0);
+    const long on = w > 0 && h > 0 ? w * h : 0;
+    if (on > kept) kept = on, best = m;
+  }
+  return best;
 }
 
 void TestDriver::DragAny(unsigned n, TPoint by) {
@@ -450,6 +502,27 @@ bool TestDriver::Key(const std::string& name) {
 
 void TestDriver::Answer(int id) { backend_.answers_.push_back(id); }
 
+HeadlessBackend::Reach TestDriver::PressBoxButton(HWND box, int id, bool clear, std::string& why) {
+  using Reach = HeadlessBackend::Reach;
+  TWindow* w = TWindow::FromHandle(box);
+  const TWindow* button = w ? w->ChildWithId(id) : nullptr;
+  if (!button || !button->IsWindowVisible()) {
+    why = "the message box has no button " + std::to_string(id);
+    return Reach::Failed;
+  }
+  const TRect area = button->GetWindowRect();
+  if (const std::optional<TPoint> at = ReachPoint(*button, area)) {
+    Click(*at);
+    return Reach::Pressed;
+  }
+  if (const std::optional<TPoint> at = clear ? ClearingPoint(*w, area) : std::nullopt) {
+    Click(*at);
+    return Reach::Cleared;
+  }
+  why = "button " + std::to_string(id) + " of the message box " + Named(*w) + " is " + Unreached(*button, area);
+  return Reach::Failed;
+}
+
 void TestDriver::AnswerByInput() { backend_.answers_.push_back(0); }
 
 void TestDriver::Then(std::function<void()> step) { backend_.steps_.push_back(std::move(step)); }
@@ -468,24 +541,44 @@ bool TestDriver::CanChoose(UINT command) const {
 }
 
 void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
+  // A box's cautious answer pressed where it shows, the way to it cleared first when
+  // windows cover it; else the Escape below.
   if (const HWND box = OpenMessageBox()) {
+    const TWindow* w = TWindow::FromHandle(box);
+    std::string why;
     for (int a : {IDCANCEL, IDNO, IDOK})
-      if (AnswerMessageBox(box, a)) return;
+      if (w && w->ChildWithId(a)) {
+        if (PressBoxButton(box, a, true, why) == HeadlessBackend::Reach::Failed) Key(VK_ESCAPE);
+        return;
+      }
   }
-  // A closer's window whose point other windows cover is brought forward by a click
-  // on its caption, as a player brings it, and the closer is tried again. Not the same
-  // window twice in a row: one that stays beneath (a modal window holds the input) is
+  // The way to a closer's point that no click reaches cleared as a player clears it,
+  // and the closer tried again: a window whose point lies off the screen dragged back
+  // onto it by its caption; one that other windows cover brought forward by a click on
+  // its caption, or, its caption covered too, the window in front over the point
+  // dragged aside by its caption. Not the same window twice in a row, nor one that
+  // takes no input now: one that stays beneath (a modal window holds the input) is
   // left to what follows.
-  const HWND raisedBefore = raised_;
-  raised_ = 0;
-  bool raisedNow = false;
-  auto raise = [&](TWindow& top) {
-    if (top.GetHandle() == raisedBefore) return false;
-    const std::optional<TPoint> at = CaptionPoint(top);
-    if (!at || !Click(*at)) return false;
-    raised_ = top.GetHandle();
-    raisedNow = true;
-    return true;
+  const HWND clearedBefore = cleared_;
+  cleared_ = 0;
+  bool clearedNow = false;
+  auto clear = [&](TWindow& top, const TRect& area) {
+    const TRect in = area & top.GetWindowRect(), shown = in & ScreenRect();
+    if (in.IsEmpty() || top.GetHandle() == clearedBefore || !WindowSystem::Get().InputAllowed(&top)) return false;
+    bool acted = false;
+    if (shown.IsEmpty()) {
+      const TRect r = top.GetWindowRect();
+      const TSize screen = ScreenSize();
+      const TPoint by = r.Width() <= screen.cx && r.Height() <= screen.cy ? PlaceOnScreen(r) - r.TopLeft()
+                                                                            : PlaceOnScreen(in) - in.TopLeft();
+      acted = CaptionPoint(top, by) && Drag(top, by);
+    } else if (const std::optional<TPoint> at = CaptionPoint(top)) {
+      acted = Click(*at);
+    } else if (TWindow* cover = CaptionedCover(top, shown)) {
+      acted = Drag(*cover, Aside(cover->GetWindowRect(), shown, ScreenSize()));
+    }
+    if (acted) cleared_ = top.GetHandle(), clearedNow = true;
+    return acted;
   };
   // Where a closer with a point clicks in w: a left click at its point when no other
   // window covers it there; a right click there too, or where windows in front cover
@@ -515,9 +608,7 @@ void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
       area = control->GetWindowRect();
       at = ReachPoint(*control, area);
     }
-    if (at) return Click(*at);
-    // Covered, not off the screen nor outside the window: brought forward.
-    return !(area & top->GetWindowRect() & ScreenRect()).IsEmpty() && raise(*top);
+    return at ? Click(*at) : clear(*top, area);
   };
   // The first closer, from closerTurn_ on, that `use` takes.
   auto inTurn = [&](auto use) {
@@ -525,7 +616,7 @@ void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
       const size_t i = (closerTurn_ + k) % closers.size();
       const Closer& c = closers[i];
       if (use(c)) {
-        closerTurn_ = raisedNow ? i : i + 1;  // a window brought forward gets its closer next
+        closerTurn_ = clearedNow ? i : i + 1;  // a window the way was cleared to gets its closer next
         return true;
       }
     }
@@ -627,14 +718,8 @@ void TestDriver::Tap(const std::string& window, int id, int clearings) {
     return;
   }
   if (clearings == 0) return;
-  // The way cleared as a player clears it: the help in front shut by its close box,
-  // else the window brought forward by its caption; then the control once more.
-  std::optional<TPoint> clear;
-  const std::vector<TWindow*> tops = TopLevelWindows();
-  for (auto it = std::find(tops.begin(), tops.end(), w); it != tops.end() && !clear; ++it)
-    if (*it != w && (*it)->JoinsModalLoops() && !((*it)->GetWindowRect() & area).IsEmpty())
-      clear = ReachPoint(**it, CloseBoxOnScreen(**it));
-  if (!clear) clear = CaptionPoint(*w);
+  // The way cleared as a player clears it, then the control once more.
+  const std::optional<TPoint> clear = ClearingPoint(*w, area);
   if (!clear) return;
   Click(*clear);
   auto again = [this, window, id, clearings] { Tap(window, id, clearings - 1); };

@@ -43,6 +43,15 @@ class HeadlessBackend : public Backend {
   std::deque<int> answers_;  // 0: the box is answered by input from steps
   bool boxesByInput_ = false;  // every box without an answer waits for the steps' input
   HWND inputBox_ = 0;
+  // A box's answer being pressed: its button, and the clearings of the way to it left.
+  struct Answering {
+    HWND box;
+    int id, clearings;
+  };
+  std::optional<Answering> answering_;
+  // The driver's press of a box's button where it shows (TestDriver::PressBoxButton).
+  enum class Reach { Pressed, Cleared, Failed };
+  std::function<Reach(HWND box, int id, bool clear, std::string& why)> pressBox_;
   std::deque<std::function<void()>> steps_;
   std::function<void(const std::string&)> fail_;
   std::vector<BoxSeen> boxes_;
@@ -92,13 +101,15 @@ class TestDriver {
   // A click on the close box of a top-level window named by title or class, where it
   // shows; fails when it has none or it is covered or off the screen.
   bool CloseBox(const std::string& window);
-  // Drags a top-level window named by title or class by its caption, as a player
-  // does: the button pressed on a point of its caption bar on the screen that no other
-  // window covers (never its close box; for a drag far to one side, as far along the
-  // caption as the move needs), the mouse moved by `by` but no further than the real
-  // window's pointer goes (one pixel past each edge of the screen), the button let go. The kit decides what the drag does (a window behind a modal one
-  // stays, with a beep). Fails when there is no such window, it has no caption or no
-  // part of its caption shows on the screen.
+  // Drags a window named by title or class by its caption, as a player does: a top-level
+  // one, else a shown child (an MDI child, any captioned child): the button pressed on a
+  // point of its caption bar on the screen that no other window covers (for a child, no
+  // other child either, and inside its parent's client; never its close box; for a drag
+  // far to one side, as far along the caption as the move needs), the mouse moved by `by`
+  // but no further than the real window's pointer goes (one pixel past each edge of the
+  // screen), the button let go. The kit decides what the drag does (a window behind a
+  // modal one stays, with a beep). Fails when there is no such window, it has no caption
+  // or no part of its caption shows on the screen.
   bool Drag(const std::string& window, TPoint by);
   // The same for the window given (named so in a failure, its class when `named` is empty).
   bool Drag(const TWindow& w, TPoint by, const std::string& named = "");
@@ -106,11 +117,18 @@ class TestDriver {
   // whose caption shows, by `by` cut so that the window stays on the screen; nothing
   // when no caption shows.
   void DragAny(unsigned n, TPoint by);
+  // How far to move a window's rectangle r so that it no longer covers `area`: just past
+  // it to the right, left, below or above, whichever keeps the most of r on a screen of
+  // that size.
+  static TPoint Aside(const TRect& r, const TRect& area, TSize screen);
   // Keys by name: "Return", "Escape", "F1".."F12", "Alt+F4", "Alt+F" (a mnemonic),
   // "Alt" alone, "Up", "Down", "Left", "Right", letters, digits.
   bool Key(const std::string& name);
   void Key(UINT vk, bool alt = false);
-  // The next message box takes this answer (IDOK, IDYES...).
+  // The next message box takes this answer (IDOK, IDYES...): its button pressed where it
+  // shows, as a player presses it; when the help (or another window) covers it, the way
+  // is cleared first as Tap clears it. Fails when the box has no such button or no click
+  // can reach it.
   void Answer(int id);
   // The next message box is expected and answered by the input of the steps
   // that follow (keys, presses), like any other window.
@@ -135,15 +153,19 @@ class TestDriver {
   // message box or open menu in the way, and the command's enablers agree.
   bool CanChoose(UINT command) const;
   // Shuts the innermost thing that stands open, as a player who wants his game
-  // back would: a message box gets its cautious answer (cancel, no, OK); a
-  // shown window named by a closer with a control, that control enabled, gets
+  // back would: a message box gets its cautious answer (cancel, no, OK) pressed
+  // where it shows, the way to it cleared first as Tap clears it (else an Escape);
+  // a shown window named by a closer with a control, that control enabled, gets
   // it pressed where it shows (or, for a closer with a left click, a click at
-  // its client point where nothing covers it); a window that joins every modal
-  // loop (the help) while another has the keys is brought forward by a click on
-  // a part of it that shows; else comes an Escape, and a right click at the
-  // client point of each shown window named by a closer with a point, or where
-  // other windows cover that point at a point of the window that shows (the
-  // cancel of a command that waits for a click on a map). The closers are
+  // its client point where nothing covers it), the way to it cleared first: a
+  // window whose control lies off the screen dragged back onto it by its caption,
+  // one that others cover brought forward by its caption, or, that covered too,
+  // the window in front over the control dragged aside by its caption; a window
+  // that joins every modal loop (the help) while another has the keys is brought
+  // forward by a click on a part of it that shows; else comes an Escape, and a
+  // right click at the client point of each shown window named by a closer with a
+  // point, or where other windows cover that point at a point of the window that
+  // shows (the cancel of a command that waits for a click on a map). The closers are
   // tried in turn, each call starting after the one used last, so a window
   // that shuts by a sequence (a choice, then its button) gets it.
   // A closer named "OUTER>WINDOW" belongs to a hidden wait of the program (a
@@ -188,10 +210,14 @@ class TestDriver {
  private:
   bool AtTopLevel() const;
   void Tap(const std::string& window, int id, int clearings);
+  // Button id of open message box `box` pressed where it shows (Pressed); where windows in
+  // front cover all of it and `clear` is set, the click that clears the way as Tap clears
+  // it (Cleared); else nothing (Failed, with why no click reaches it).
+  HeadlessBackend::Reach PressBoxButton(HWND box, int id, bool clear, std::string& why);
   void Settle();
   HeadlessBackend backend_;
   size_t closerTurn_ = 0;  // where ShutInnermost starts looking
-  HWND raised_ = 0;        // the window ShutInnermost brought forward last, if its last act
+  HWND cleared_ = 0;       // the window ShutInnermost cleared the way to last, if its last act
   std::vector<std::string> failures_;
   std::function<void(const std::string&)> onFailure_;
 };

@@ -10,8 +10,9 @@
 //                       that shows; fails when none of it shows
 //   close WINDOW        a click on the close box of a top-level window; fails when it has
 //                       none or it does not show
-//   drag WINDOW DX DY   drags a top-level window by DX DY by its caption, as a player
-//                       does (pressed where no other window covers it, never on its close
+//   drag WINDOW DX DY   drags a window (top-level, else a shown child: a map sheet) by DX
+//                       DY by its caption, as a player does (pressed where no other window
+//                       covers it, a child's inside its parent's client, never on its close
 //                       box, as far along it as the move needs; the mouse stops one pixel
 //                       past the screen's edges, as the real window's does); fails when it
 //                       has no caption or its caption is covered or off the screen
@@ -19,7 +20,9 @@
 //                       whose caption shows, by DX DY cut to keep it on the screen
 //                       (random input; nothing when no caption shows)
 //   key NAME            Return, Escape, F1, F4, Alt+F4, a letter or a digit
-//   answer ANSWER       the next message box gets ok, cancel, yes or no
+//   answer ANSWER       the next message box gets ok, cancel, yes or no: that button
+//                       pressed where it shows, the help over it shut first (or the box
+//                       brought forward by its caption); fails when no click reaches it
 //   expect WINDOW       fails unless a visible window of that title or class exists
 //   await WINDOW [ID]   runs the clock on until such a window shows (fails if none comes);
 //                       with ID, until its control ID is shown and enabled as well
@@ -40,9 +43,11 @@
 //                       with its Escapes (the cancel of a command waiting for a map click);
 //                       named "OUTER>WINDOW", in turn with the closers while the hidden wait
 //                       OUTER is the innermost loop (the cancel of a choice on a board)
-//   unwind ID           shuts what stands open (message boxes answered cancel, no or OK;
-//                       closer windows; else Escape) and runs the clock on until the main
-//                       frame's menu command ID can be chosen
+//   unwind ID           shuts what stands open (message boxes answered cancel, no or OK,
+//                       pressed as `answer` presses; closer windows, a window over the
+//                       closer's control dragged aside by its caption and a window whose
+//                       control lies off the screen dragged back first; else Escape) and
+//                       runs the clock on until the main frame's menu command ID can be chosen
 //   windows FILE        writes the window tree
 //   screenshot FILE     writes the virtual screen as a PNG
 //                       (a relative FILE from the folder the program started in)
