@@ -569,8 +569,8 @@ void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
     if (shown.IsEmpty()) {
       const TRect r = top.GetWindowRect();
       const TSize screen = ScreenSize();
-      const TPoint by = r.Width() <= screen.cx && r.Height() <= screen.cy ? PlaceOnScreen(r) - r.TopLeft()
-                                                                            : PlaceOnScreen(in) - in.TopLeft();
+      const TRect moved = r.Width() <= screen.cx && r.Height() <= screen.cy ? r : in;
+      const TPoint by = PlaceInArea(moved, ScreenRect()) - moved.TopLeft();
       acted = CaptionPoint(top, by) && Drag(top, by);
     } else if (const std::optional<TPoint> at = CaptionPoint(top)) {
       acted = Click(*at);
