@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ class PaletteGroupTest : public AppTest {
     MakeRoot({"RES", "GF", "MAP", "SYS", "D3"});
     GroupCalls.clear();
     FakeCmdPhase = 0, FakeSubCmdOpen = FakeSubCmdShown = FakeListOpen = false;
+    // The program's own palettes and members, given back after the case: the
+    // command palettes and the intelligence palette are wired once for the run.
+    palettes_ = command_palettes();
+    for (Group g : kGroups) members_[int(g)] = group_window(g);
     InstallFakes();
     game_file_hooks() = GameFileHooks{};
     install_palette_group();
@@ -40,9 +45,8 @@ class PaletteGroupTest : public AppTest {
     CloseAllPalette();
     EXPECT_TRUE(driver.Failures().empty()) << driver.Failures().front();
     game_file_hooks() = GameFileHooks{};
-    command_palettes() = CommandPalettes{};
-    for (Group g : {Group::SubCmd, Group::List, Group::DaimList, Group::GunList, Group::BList})
-      group_window(g) = GroupWindow{};
+    command_palettes() = palettes_;
+    for (Group g : kGroups) group_window(g) = members_[int(g)];
     CloseMainScreen();
     AppTest::TearDown();
   }
@@ -77,6 +81,10 @@ class PaletteGroupTest : public AppTest {
       FakeListOpen = false, ListPalFlag = 0;
     };
   }
+
+  static constexpr Group kGroups[] = {Group::SubCmd, Group::List, Group::DaimList, Group::GunList, Group::BList};
+  CommandPalettes palettes_;
+  GroupWindow members_[std::size(kGroups)];
 
   TWindow& Frame() { return *frame_; }
   // A map's place in the main client.
