@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <array>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -31,10 +32,6 @@ class PaletteGroupTest : public AppTest {
     MakeRoot({"RES", "GF", "MAP", "SYS", "D3"});
     GroupCalls.clear();
     FakeCmdPhase = 0, FakeSubCmdOpen = FakeSubCmdShown = FakeListOpen = false;
-    // The program's own palettes and members, given back after the case: the
-    // command palettes and the intelligence palette are wired once for the run.
-    palettes_ = command_palettes();
-    for (Group g : kGroups) members_[int(g)] = group_window(g);
     InstallFakes();
     game_file_hooks() = GameFileHooks{};
     install_palette_group();
@@ -46,7 +43,7 @@ class PaletteGroupTest : public AppTest {
     EXPECT_TRUE(driver.Failures().empty()) << driver.Failures().front();
     game_file_hooks() = GameFileHooks{};
     command_palettes() = palettes_;
-    for (Group g : kGroups) group_window(g) = members_[int(g)];
+    for (Group g : kGroups) group_window(g) = members_[size_t(g)];
     CloseMainScreen();
     AppTest::TearDown();
   }
@@ -82,9 +79,16 @@ class PaletteGroupTest : public AppTest {
     };
   }
 
+  // The program's own palettes and members, as the case found them, given back
+  // after it: the command palettes and the intelligence palette are wired once
+  // for the whole run.
   static constexpr Group kGroups[] = {Group::SubCmd, Group::List, Group::DaimList, Group::GunList, Group::BList};
-  CommandPalettes palettes_;
-  GroupWindow members_[std::size(kGroups)];
+  const CommandPalettes palettes_ = command_palettes();
+  const std::array<GroupWindow, std::size(kGroups)> members_ = [] {
+    std::array<GroupWindow, std::size(kGroups)> m;
+    for (Group g : kGroups) m[size_t(g)] = group_window(g);
+    return m;
+  }();
 
   TWindow& Frame() { return *frame_; }
   // A map's place in the main client.
