@@ -66,8 +66,10 @@ void siege_wait(BattleClient& client, const std::function<bool()>& done) {
   while (!done()) {
     SiegeWaiter waiter(done);
     if (!waiter.Create()) throw std::runtime_error("siege wait");
-    RunModalLoop(&waiter, true);
-    if (!done() && (IsQuitting() || !client.IsWindow())) throw std::runtime_error("siege wait ended");
+    // Only the waiter ends its loop (0); a loop that ended otherwise (-1: the
+    // program quitting, or nothing left that could ever end it) ends the wait.
+    const bool answered = RunModalLoop(&waiter, true) == 0;
+    if (!done() && (!answered || IsQuitting() || !client.IsWindow())) throw std::runtime_error("siege wait ended");
   }
 }
 

@@ -17,5 +17,6 @@ uint8_t player_kojo_com(BattleClient& client);
 // The siege command flags of this round for the player: GCOM_FLG.
 void set_kojo_flags();
 // Pumps the program's messages until done() holds. The wait ends with an
-// error when the program quits or the battle window goes meanwhile.
+// error when the program quits or the battle window goes meanwhile, or when
+// nothing is left that could ever end it (no input will come).
 void siege_wait(BattleClient& client, const std::function<bool()>& done);

@@ -4,6 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <array>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,9 +42,8 @@ class PaletteGroupTest : public AppTest {
     CloseAllPalette();
     EXPECT_TRUE(driver.Failures().empty()) << driver.Failures().front();
     game_file_hooks() = GameFileHooks{};
-    command_palettes() = CommandPalettes{};
-    for (Group g : {Group::SubCmd, Group::List, Group::DaimList, Group::GunList, Group::BList})
-      group_window(g) = GroupWindow{};
+    command_palettes() = palettes_;
+    for (Group g : kGroups) group_window(g) = members_[size_t(g)];
     CloseMainScreen();
     AppTest::TearDown();
   }
@@ -77,6 +78,17 @@ class PaletteGroupTest : public AppTest {
       FakeListOpen = false, ListPalFlag = 0;
     };
   }
+
+  // The program's own palettes and members, as the case found them, given back
+  // after it: the command palettes and the intelligence palette are wired once
+  // for the whole run.
+  static constexpr Group kGroups[] = {Group::SubCmd, Group::List, Group::DaimList, Group::GunList, Group::BList};
+  const CommandPalettes palettes_ = command_palettes();
+  const std::array<GroupWindow, std::size(kGroups)> members_ = [] {
+    std::array<GroupWindow, std::size(kGroups)> m;
+    for (Group g : kGroups) m[size_t(g)] = group_window(g);
+    return m;
+  }();
 
   TWindow& Frame() { return *frame_; }
   // A map's place in the main client.

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -317,13 +318,22 @@ TEST_F(FieldWindows, EachWindowOpensOnTheScreenAndIsAnsweredThere) {
     });
     for (const Step& step : c.answer) d.Then(step);
     for (const Step& step : c.finish) d.Then(step);
-    switch (c.run) {
-      case kTurn: client_->phase_8641(0); break;
-      case kFormation: client_->phase_8630(0); break;
-      case kSally: client_->phase_840(); break;
-      case kRetreat: client_->phase_882(); break;
+    // A wait that nothing answers any more ends the battle's step at once: the
+    // row fails with what went wrong, and the next one runs.
+    try {
+      switch (c.run) {
+        case kTurn: client_->phase_8641(0); break;
+        case kFormation: client_->phase_8630(0); break;
+        case kSally: client_->phase_840(); break;
+        case kRetreat: client_->phase_882(); break;
+      }
+      d.Run();
+    } catch (const std::runtime_error& e) {
+      std::string why;
+      for (size_t i = failures; i < d.Failures().size(); ++i) why += "\n  " + d.Failures()[i];
+      ADD_FAILURE() << "the battle stopped (" << e.what() << "):" << why;
+      continue;
     }
-    d.Run();
 
     EXPECT_EQ(d.Failures().size(), failures) << d.Failures().back();
     EXPECT_EQ(battleAt, c.battleAt) << "the battle window stands where it was dragged";

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/battle_board.h"
 #include "battle/battle_client.h"
@@ -87,7 +88,7 @@ class FieldWindows : public ::testing::Test {
   }
   void TearDown() override {
     if (!client_) return;
-    EXPECT_TRUE(d.Failures().empty()) << d.Failures().front();
+    EXPECT_EQ(d.Failures(), expectedFailures_);
     frame_.reset();
     BattleClientPointer = nullptr;
     K_LEVEL = 0;
@@ -104,6 +105,7 @@ class FieldWindows : public ::testing::Test {
   }
 
   TestDriver d;
+  std::vector<std::string> expectedFailures_;  // what the driver is to report by the end, in order
   std::filesystem::path user_, shots_;
   std::unique_ptr<BattlePalette> frame_;
   BattleClient* client_ = nullptr;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,30 @@ TEST_F(FieldWindows, ThePlayersTurnAttacksTheTargetHeClicks) {
   EXPECT_LT(BS[1][2].soldiers, before[2]) << "unit 3 was attacked";
   EXPECT_EQ(COM_END, 0);
   EXPECT_TRUE(ff::grid_consistent());
+}
+
+// The player's turn ends when he gives 命令終了; a turn that nothing can
+// answer any more (no input will ever come) ends at once, its wait named,
+// rather than waiting again for ever.
+TEST_F(FieldWindows, ATurnNothingCanAnswerEndsAtOnce) {
+  for (const bool answered : {true, false}) {
+    SCOPED_TRACE(answered ? "命令終了 given" : "nothing to answer it");
+    OpenBattleWindow();
+    ff::clear_board();
+    ff::put(0, 2, 0, 5, 80);
+    ff::put(1, 2, 0, 0, 60);
+    d.Then([&] { d.Advance(2000); });  // the turn's announcement
+    if (answered) d.Then([&] { d.Press("BattlePalette", 105); });
+    bool ended = false;
+    try {
+      client_->phase_8641(0);
+    } catch (const std::runtime_error&) {
+      ended = true;
+    }
+    EXPECT_EQ(ended, !answered);
+    EXPECT_EQ(COM_END, answered ? 0 : 1);
+  }
+  expectedFailures_ = {"the modal loop of \"siege wait\" ((anonymous namespace)::SiegeWaiter) waits for input that never comes"};
 }
 
 // While his unit 2 waits for its target among three enemies, the army waits

@@ -18,8 +18,10 @@ TEST_F(Devices, PlayWithNotifyEndsOnceAfterTheFilesLength) {
   EXPECT_EQ(After(1), (std::vector<Notice>{{kMainClient, MCI_NOTIFY_SUCCESSFUL, id}}));
   EXPECT_TRUE(After(5000).empty());
   EXPECT_EQ(NextSoundEnd(), std::nullopt);
+  // Ids are never given twice in a run, so the device's id is whichever it was given.
+  const std::string n = std::to_string(id);
   EXPECT_EQ(recorder->Calls(),
-            (std::vector<std::string>{"open 1 sequencer .\\sound\\kassen.mid 1000", "play 1 from 0"}));
+            (std::vector<std::string>{"open " + n + " sequencer .\\sound\\kassen.mid 1000", "play " + n + " from 0"}));
 }
 
 TEST_F(Devices, StopAbortsThePlayAndNothingFollows) {
