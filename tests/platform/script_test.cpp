@@ -265,10 +265,12 @@ TEST(Scripts, DragMovesAWindowByTheCaptionBarThatShows) {
     const char* error;
   };
   // "boxed" stands at 420, 10 (200 x 80), its caption along its top, its close box
-  // at the right end of it; "plain" has no caption.
+  // at the right end of it (a player takes it by the bar left of the box); "plain"
+  // has no caption.
   const Case cases[] = {
       {"a captioned window", "boxed", {}, ""},
-      {"its caption covered up to its close box", "boxed", {400, 0, 605, 60}, ""},
+      {"its caption covered up to its close box, only the box and its margin showing", "boxed", {400, 0, 605, 60},
+       "line 1: the caption of \"boxed\" is covered"},
       {"its caption covered on the right", "boxed", {480, 0, 700, 60}, ""},
       {"a window without a caption", "plain", {}, "line 1: \"plain\" has no caption"},
       {"its caption covered whole", "boxed", {400, 0, 700, 60},

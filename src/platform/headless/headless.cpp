@@ -92,17 +92,17 @@ TRect CloseBoxOnScreen(const TWindow& w) {
   return box.OffsetBy(at.x, at.y);
 }
 
-// The band above window w's client on the screen: its caption, with the frame and the
-// close box; for a child, the part of it inside its parents' clients.
+// The part of window w's caption bar a player takes it by (left of the boxes drawn in
+// it), on the screen; for a child, the part of it inside its parents' clients.
 TRect CaptionBand(const TWindow& w) {
   const TRect r = w.GetWindowRect();
-  TRect band = TRect(r.left, r.top, r.right, ClientOnScreen(w).top) & ScreenRect();
+  TRect band = chrome::FreeCaptionRect(w).OffsetBy(r.left, r.top) & ScreenRect();
   for (const TWindow* c = &w; c->IsChild() && c->GetParent(); c = c->GetParent())
     band = band & ClientOnScreen(*c->GetParent());
   return band;
 }
 
-// A point of window w's caption bar (not its close box) on the screen that no window in
+// A point of window w's caption bar beside its boxes on the screen that no window in
 // front of it covers (for a child, no other child either, and inside its parent's client);
 // none when it has no caption or all of it is covered. For a drag by `by`, the first that
 // lets the pointer go all the way on the screen's bounds (one pixel past each edge), else

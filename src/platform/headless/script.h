@@ -12,8 +12,8 @@
 //                       none or it does not show
 //   drag WINDOW DX DY   drags a window (top-level, else a shown child: a map sheet) by DX
 //                       DY by its caption, as a player does (pressed where no other window
-//                       covers it, a child's inside its parent's client, never on its close
-//                       box, as far along it as the move needs; the mouse stops one pixel
+//                       covers it, a child's inside its parent's client, on the bar beside
+//                       its boxes, as far along it as the move needs; the mouse stops one pixel
 //                       past the screen's edges, as the real window's does); fails when it
 //                       has no caption or its caption is covered or off the screen
 //   dragany N DX DY     drags the N-th (modulo their count) visible top-level window
