@@ -131,16 +131,18 @@ CommandPalettes& command_palettes() {
 
 void OpenOptionPalette() {
   TWindow* frame = MainFrame();
-  if (frame) frame->ShowWindow(SW_HIDE);
+  if (frame) {
+    frame->ShowWindow(SW_HIDE);
+    // Hidden, the frame takes its laid-out place before the maps take theirs,
+    // so that they are placed in the client they come up in.
+    if (RectValid(MainWindowRect)) frame->MoveWindow(MainWindowRect);
+  }
   if (MainMap) {
     if (RectValid(MainMapRect)) MoveInClient(*MainMap, MainMapRect);
     MainMap->ShowWindow(SW_SHOW);
   }
   if (!SubMap) MakeCastleMap();
-  if (frame) {
-    if (RectValid(MainWindowRect)) frame->MoveWindow(MainWindowRect);
-    frame->ShowWindow(SW_SHOWNORMAL);
-  }
+  if (frame) frame->ShowWindow(SW_SHOWNORMAL);
   if (SubCmdPalFlag == 1 && !Exists(Group::SubCmd) && group_window(Group::SubCmd).open)
     group_window(Group::SubCmd).open();
   if (KuniPalFlag == 1 && !KuniPal) OpenKuniPalette();

@@ -23,32 +23,10 @@
 
 namespace {
 
-// Where the player can take w again, on the screen: the screen, or its
-// parent's client area.
-TRect AreaOnScreen(const TWindow& w) {
-  if (!w.IsChild()) return {TPoint(0, 0), ScreenSize()};
-  const TWindow& parent = *w.GetParent();
-  return {parent.MapToScreen({0, 0}), parent.GetClientRect().Size()};
-}
-
-// The part of the caption bar a press takes the window by, on the screen.
-TRect FreeBar(const TWindow& w) {
-  const TRect r = w.GetWindowRect();
-  return chrome::FreeCaptionRect(w).OffsetBy(r.left, r.top);
-}
-
-// Where a player takes the window by its caption again: the middle of the
-// largest part of the bar beside its boxes that shows in its area.
-std::optional<TPoint> CaptionPointShown(const TWindow& w) {
-  const TRect free = FreeBar(w) & AreaOnScreen(w) & TRect(TPoint(0, 0), ScreenSize());
-  std::optional<TPoint> best;
-  long largest = 0;
-  for (const TRect& part : ShownParts(*w.GetTopLevel(), free))
-    if (const TPoint p = drag::Middle(part); long(part.Width()) * part.Height() > largest && WindowFromPoint(p) == &w &&
-                                             chrome::HitTest(w, p) == chrome::Hit::Caption)
-      largest = long(part.Width()) * part.Height(), best = p;
-  return best;
-}
+using drag::AreaOnScreen;
+using drag::CaptionPointShown;
+using drag::FreeBar;
+using drag::PostCaptionDrag;
 
 // Which of the free caption bar's outermost pixels the drag presses.
 enum class Edge { Near, Middle, Far };
@@ -195,14 +173,6 @@ void RunDragSteps(TestDriver& d, const DragKind& kind, const std::vector<DragSte
     });
   d.Then([&d] { d.Key("Return"); });
   d.Run(0);
-}
-
-// The mouse onto a point, the button down, the mouse to another, the button up.
-void PostCaptionDrag(TPoint from, TPoint to) {
-  PostInput({InputEvent::MouseMove, from});
-  PostInput({InputEvent::LButtonDown, from});
-  PostInput({InputEvent::MouseMove, to});
-  PostInput({InputEvent::LButtonUp, to});
 }
 
 // The pixel of w's free caption bar a row presses, on the screen.

@@ -12,6 +12,7 @@
 #include "platform/headless/headless.h"
 #include "platform/menu.h"
 #include "platform/window.h"
+#include "support/geometry_print.h"
 
 using Log = std::vector<std::string>;
 
@@ -94,12 +95,6 @@ class CountingApp : public TApplication {
 inline TPoint Centre(const TWindow& w) {
   const TRect r = w.GetWindowRect();
   return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-// Points and rectangles as a failure shows them.
-inline void PrintTo(const TPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
-inline void PrintTo(const TRect& r, std::ostream* os) {
-  *os << "(" << r.left << ", " << r.top << ")-(" << r.right << ", " << r.bottom << ")";
 }
 
 // A main frame, which writes its commands down as "command N", and a menu for

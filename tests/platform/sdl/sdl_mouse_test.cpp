@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/frame.h"
 #include "platform/input.h"
+#include "platform/mdi.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_event_queue.h"
 #include "platform/window_probe.h"
@@ -83,6 +85,70 @@ TEST_F(SdlMouse, AWindowDraggedPastAnEdgeKeepsItsCaptionOnTheScreen) {
     Motion(again + in, true);
     Button(false, again + in);
     EXPECT_EQ(palette.GetWindowRect().TopLeft(), before + in) << row.name << ": taken again";
+  }
+}
+
+// A sheet of an MDI frame (a map with its minimise and close boxes) dragged
+// by SDL's pointer past the edges of the frame's client, which lies inside the
+// screen: the whole height of its caption bar and 32 pixels of the bar beside
+// its boxes stay in the client; taken again by what shows of its caption, it
+// comes back where it stood.
+TEST_F(SdlMouse, ASheetDraggedPastItsClientsEdgesKeepsItsCaptionInTheClient) {
+  struct Row {
+    const char* name;
+    int pushedX, pushedY;  // past the left (-1) or right (+1) edge, the top (-1) or bottom (+1); 0: not
+  };
+  const Row rows[] = {
+      {"past the left edge", -1, 0},          {"past the right edge", 1, 0},
+      {"past the top edge", 0, -1},           {"past the bottom edge", 0, 1},
+      {"past the top-left corner", -1, -1},   {"past the top-right corner", 1, -1},
+      {"past the bottom-left corner", -1, 1}, {"past the bottom-right corner", 1, 1},
+  };
+  auto* client = new TMDIClient;
+  TDecoratedMDIFrame frame("本陣", 0, *client);
+  frame.Attr.X = 60, frame.Attr.Y = 40, frame.Attr.W = 680, frame.Attr.H = 520;
+  auto* sheet = new TMDIChild(*client, "全国地図");
+  sheet->Attr.X = 120, sheet->Attr.Y = 90, sheet->Attr.W = 300, sheet->Attr.H = 200;
+  sheet->Attr.Style &= ~WS_MAXIMIZEBOX;
+  ASSERT_TRUE(frame.Create());
+  Deliver();
+  ASSERT_TRUE(sheet->IsWindowVisible());
+  const TRect area = drag::AreaOnScreen(*sheet);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TPoint start = sheet->GetWindowRect().TopLeft();
+    // Pressed on the free bar's pixel furthest from the edges pushed past, the
+    // pointer as far past them as SDL takes it.
+    const TRect bar = drag::FreeBar(*sheet);
+    const TPoint press{row.pushedX < 0 ? bar.right - 1 : bar.left, row.pushedY < 0 ? bar.bottom - 1 : bar.top};
+    const TPoint to{row.pushedX < 0 ? -300 : row.pushedX > 0 ? 5000 : press.x,
+                    row.pushedY < 0 ? -300 : row.pushedY > 0 ? 5000 : press.y};
+    Motion(press, false);
+    Button(true, press);
+    Motion(to, true);
+    Button(false, to);
+    const TRect kept = drag::FreeBar(*sheet), in = kept & area;
+    EXPECT_EQ(in.Height(), kept.Height());
+    EXPECT_GE(in.Width(), 32);
+    switch (row.pushedX) {
+      case -1: EXPECT_EQ(kept.right, area.left + 32); break;
+      case 1: EXPECT_EQ(kept.left, area.right - 32); break;
+      default: EXPECT_EQ(kept.left, bar.left);
+    }
+    switch (row.pushedY) {
+      case -1: EXPECT_EQ(kept.top, area.top); break;
+      case 1: EXPECT_EQ(kept.bottom, area.bottom); break;
+      default: EXPECT_EQ(kept.top, bar.top);
+    }
+    // Taken again by the middle of what shows of its free caption, back where it stood.
+    const std::optional<TPoint> again = drag::CaptionPointShown(*sheet);
+    ASSERT_TRUE(again) << "no caption to take";
+    const TPoint back = *again + (start - sheet->GetWindowRect().TopLeft());
+    Motion(*again, false);
+    Button(true, *again);
+    Motion(back, true);
+    Button(false, back);
+    EXPECT_EQ(sheet->GetWindowRect().TopLeft(), start) << "taken again";
   }
 }
 
