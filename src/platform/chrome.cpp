@@ -156,8 +156,7 @@ void Draw(TWindow& w) {
   // The title, bold, cut before the buttons.
   TRect textBox = bar;
   textBox.left += 2;
-  const TRect leftmost = !b.min.IsEmpty() ? b.min : b.close;
-  textBox.right = leftmost.IsEmpty() ? bar.right - 2 : leftmost.left - 2;
+  textBox.right = FreeCaptionRect(w).right - 2;
   if (textBox.IsEmpty()) return;
   const TFont& font = CaptionFont(bar.Height(), textBox.Width(), w.GetCaption());
   TDC dc(s, {0, 0}, textBox);

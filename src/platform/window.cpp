@@ -210,7 +210,7 @@ bool TWindow::Create() {
     if (guard.Deleted() || !handle_) return false;
     // Made visible, it shows where the player can take it from the start.
     placePending_ = true;
-    SetPlace(TRect(Attr.X, Attr.Y, Attr.X + Attr.W, Attr.Y + Attr.H), PlaceWhy::Made);
+    SetPlace(Placed(), PlaceWhy::Made);
     if (guard.Deleted() || !handle_) return false;
     NotifyMoved(true, true);
     if (guard.Deleted() || !handle_) return false;
@@ -509,7 +509,7 @@ bool TWindow::ShowWindow(int cmd) {
     SendMessage(WM_SHOWWINDOW, show, 0);
     if (guard.Deleted() || !handle_) return was;
     // Shown, it comes where the player can take it, wherever it was put meanwhile.
-    if (show) SetPlace(TRect(Attr.X, Attr.Y, Attr.X + Attr.W, Attr.Y + Attr.H), PlaceWhy::Shown);
+    if (show) SetPlace(Placed(), PlaceWhy::Shown);
     if (guard.Deleted() || !handle_) return was;
     ws.screenDirty = true;
     if (show) {
@@ -560,36 +560,33 @@ bool TWindow::IsWindowEnabled() const { return handle_ && !(Attr.Style & WS_DISA
 
 void TWindow::MoveWindow(int x, int y, int w, int h, bool) { SetPlace(TRect(x, y, x + w, y + h), PlaceWhy::Moved); }
 
-TRect TWindow::Ruled(const TRect& r, PlaceWhy why) const {
-  const TRect area = PlaceArea(*this);
-  if (!handle_ || !(Attr.Style & WS_VISIBLE) || area.IsEmpty()) return r;
-  const bool whole = why == PlaceWhy::Made || why == PlaceWhy::Moved || placePending_;
-  return TRect(whole ? PlaceInArea(r, area) : KeepCaptionInArea(*this, r, area), r.Size());
-}
-
 void TWindow::SetPlace(TRect asked, PlaceWhy why) {
-  const TRect before(Attr.X, Attr.Y, Attr.X + Attr.W, Attr.Y + Attr.H);
+  const TRect before = Placed();
   BusyGuard guard(dynamic_cast<const void*>(this));
   auto& ws = WindowSystem::Get();
-  // The kit's own move of a window made or shown is told to it only when there is one.
+  // The kit's own move of a window made, shown or in a client sized, from where it stands.
   const bool kitsMove = why != PlaceWhy::Moved && why != PlaceWhy::Dragged;
   if (handle_) {
-    const bool ruled = (Attr.Style & WS_VISIBLE) && !PlaceArea(*this).IsEmpty();
-    if (kitsMove) asked = Ruled(before, why);
-    if (kitsMove && asked == before) {
-      if (ruled) placePending_ = false;
-      return;
+    // Where the player can take it again while it shows; no rule while it is hidden.
+    const TRect area = (Attr.Style & WS_VISIBLE) ? PlaceArea(*this) : TRect();
+    const bool whole = why == PlaceWhy::Made || why == PlaceWhy::Moved || placePending_;
+    auto ruled = [&](const TRect& r) {
+      return area.IsEmpty() ? r : TRect(whole ? PlaceInArea(r, area) : KeepCaptionInArea(*this, r, area), r.Size());
+    };
+    if (kitsMove) asked = ruled(asked);
+    // The kit's own move is told to the window only when there is one.
+    if (!kitsMove || asked != before) {
+      // The window may change the move (or ask to be raised by clearing SWP_NOZORDER).
+      WINDOWPOS pos{handle_, 0, asked.left, asked.top, asked.Width(), asked.Height(),
+                    SWP_NOZORDER | SWP_NOACTIVATE | (kitsMove ? SWP_NOSIZE : 0u)};
+      SendMessage(WM_WINDOWPOSCHANGING, 0, LPARAM(&pos));
+      if (guard.Deleted() || !handle_) return;
+      if (!kitsMove && !(pos.flags & SWP_NOZORDER)) ws.RaiseInZOrder(this);
+      asked = ruled(TRect(TPoint(pos.x, pos.y), kitsMove ? asked.Size() : TSize(pos.cx, pos.cy)));
     }
-    // The window may change the move (or ask to be raised by clearing SWP_NOZORDER).
-    WINDOWPOS pos{handle_, 0, asked.left, asked.top, asked.Width(), asked.Height(),
-                  SWP_NOZORDER | SWP_NOACTIVATE | (kitsMove ? SWP_NOSIZE : 0u)};
-    SendMessage(WM_WINDOWPOSCHANGING, 0, LPARAM(&pos));
-    if (guard.Deleted() || !handle_) return;
-    if (!kitsMove && !(pos.flags & SWP_NOZORDER)) ws.RaiseInZOrder(this);
-    const TSize size = kitsMove ? asked.Size() : TSize(pos.cx, pos.cy);
-    asked = Ruled(TRect(TPoint(pos.x, pos.y), size), why);
     // Put at another place while hidden, it is placed whole when it comes to show.
-    placePending_ = (Attr.Style & WS_VISIBLE) ? placePending_ && !ruled : placePending_ || asked != before;
+    placePending_ = (Attr.Style & WS_VISIBLE) ? placePending_ && area.IsEmpty() : placePending_ || asked != before;
+    if (kitsMove && asked == before) return;
   }
   const bool moved = asked.TopLeft() != before.TopLeft();
   const bool sized = asked.Size() != before.Size();
@@ -602,7 +599,7 @@ void TWindow::KeepChildCaptions() {
   const WindowList kids(children_);
   for (size_t i = 0; i < kids.size(); ++i)
     if (TWindow* c = kids[i]; c && c->parent_ == this && c->IsChild() && c->IsWindow() && c->CaptionHeight() > 0)
-      c->SetPlace(TRect(c->Attr.X, c->Attr.Y, c->Attr.X + c->Attr.W, c->Attr.Y + c->Attr.H), PlaceWhy::ParentSized);
+      c->SetPlace(c->Placed(), PlaceWhy::ParentSized);
 }
 
 void TWindow::NotifyMoved(bool moved, bool sized) {
@@ -703,7 +700,7 @@ void WindowSystem::Activate(TWindow* top, bool click) {
 }
 
 TRect TWindow::GetWindowRect() const {
-  TRect r(Attr.X, Attr.Y, Attr.X + Attr.W, Attr.Y + Attr.H);
+  TRect r = Placed();
   if (IsChild() && parent_) {
     TPoint o = parent_->MapToScreen(TPoint(0, 0));
     r = r.OffsetBy(o.x, o.y);

@@ -277,15 +277,17 @@ class TWindow {
     Dragged,  // the player's caption drag
     ParentSized,  // a child whose parent's client area was sized
   };
-  // The one way a window's rectangle is set once it exists: for a move, the
-  // window's own WM_WINDOWPOSCHANGING has its say first; then a shown window is
-  // kept where the player can take it again (PlaceArea): whole when the
-  // program places it, by its caption when the player drags it or when it is
-  // shown again where it stood. A window placed while hidden is placed whole
-  // when it comes to show. WM_SIZE and WM_MOVE tell it what changed.
+  // The one way a window's rectangle is set once it exists (for the kit's own
+  // moves, asked is where it stands): for a move, the window's own
+  // WM_WINDOWPOSCHANGING has its say first; then a shown window is kept where
+  // the player can take it again (PlaceArea): whole when the program places
+  // it, by its caption when the player drags it or when it is shown again
+  // where it stood. A window placed while hidden is placed whole when it comes
+  // to show. WM_SIZE and WM_MOVE tell it what changed.
   void SetPlace(TRect asked, PlaceWhy why);
-  // Where the rule for why puts a window asked for at r: r when no rule holds.
-  TRect Ruled(const TRect& r, PlaceWhy why) const;
+  // The window rectangle as Attr holds it: in the parent's client coordinates
+  // for a child, on the screen for any other.
+  TRect Placed() const { return {Attr.X, Attr.Y, Attr.X + Attr.W, Attr.Y + Attr.H}; }
   // A child with a caption keeps its caption in this window's client area
   // when that is sized.
   void KeepChildCaptions();

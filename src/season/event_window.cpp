@@ -1,7 +1,6 @@
 // The event picture window.
 #include "season/event_window.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "platform/gfx/dib.h"

@@ -1,11 +1,8 @@
 // The floating-palette pattern.
 #include "ui/palette.h"
 
-#include <algorithm>
-
 #include "platform/dc.h"
 #include "platform/msgbox.h"
-#include "platform/platform.h"
 #include "ui/ui_hooks.h"
 
 FloatingPalette::FloatingPalette(uint8_t& flag, TPoint* pos, TSize clientSize, TPoint offset, TWindow* parent,
