@@ -71,27 +71,6 @@ TPoint PastBounds(const TRect& bar, const TRect& area, const SheetDragRow& row) 
   return {dx, dy};
 }
 
-// The sheet after a row's drag: the whole height of its caption bar and 32
-// pixels of its free width in the client, on the bounds across the edges the
-// row pushed past, where it was taken elsewhere.
-void ExpectCaptionKept(const TWindow& w, const SheetDragRow& row, TPoint asked) {
-  const TRect area = drag::AreaOnScreen(w), bar = drag::FreeBar(w), in = bar & area;
-  const int kept = std::min(kCaptionKept, bar.Width());
-  const TPoint at = w.GetWindowRect().TopLeft();
-  EXPECT_EQ(in.Height(), bar.Height());
-  EXPECT_GE(in.Width(), kept);
-  switch (row.pushedX) {
-    case -1: EXPECT_EQ(bar.right, area.left + kept); break;
-    case 1: EXPECT_EQ(bar.left, area.right - kept); break;
-    default: EXPECT_EQ(at.x, asked.x);
-  }
-  switch (row.pushedY) {
-    case -1: EXPECT_EQ(bar.top, area.top); break;
-    case 1: EXPECT_EQ(bar.bottom, area.bottom); break;
-    default: EXPECT_EQ(at.y, asked.y);
-  }
-}
-
 // A window's place in its parent's client coordinates.
 TRect InParent(const TWindow& w) {
   const TRect r = w.GetWindowRect();
@@ -148,7 +127,7 @@ TEST_F(MapSheets, EachSheetDraggedPastTheClientsEdgesKeepsItsCaptionThereAndCome
         const TWindow* w = sheet.window();
         ASSERT_NE(w, nullptr);
         ASSERT_NE(w->GetWindowRect().TopLeft(), *start) << "the drag moved nothing";
-        ExpectCaptionKept(*w, row, *asked);
+        drag::ExpectCaptionKept(*w, row.pushedX, row.pushedY, *asked);
         // The layout keeps the place the sheet stands at, its caption bar in the client.
         take_window_places();
         const TRect laidOut = *sheet.laidOut, client = w->GetParent()->GetClientRect();

@@ -181,28 +181,6 @@ TPoint PressedPixel(const TWindow& w, const DragRow& row) {
   return {Pick(row.column, bar.left, bar.right - 1), Pick(row.row, bar.top, bar.bottom - 1)};
 }
 
-// Checks the window after a row's drag: the whole bar height and at least 32
-// pixels of its free width (all of a narrower one) in its area; moved in only
-// across the edges pushed past, and no further than that needs; exact elsewhere.
-void ExpectCaptionKept(const TWindow& w, const DragRow& row, TPoint asked, const std::string& name) {
-  const TRect area = AreaOnScreen(w);
-  const TRect bar = FreeBar(w), in = bar & area;
-  const int kept = std::min(32, bar.Width());
-  const TPoint at = w.GetWindowRect().TopLeft();
-  EXPECT_EQ(in.Height(), bar.Height()) << name;
-  EXPECT_GE(in.Width(), kept) << name;
-  switch (row.pushedX) {
-    case -1: EXPECT_EQ(bar.right, area.left + kept) << name; break;
-    case 1: EXPECT_EQ(bar.left, area.right - kept) << name; break;
-    default: EXPECT_EQ(at.x, asked.x) << name;
-  }
-  switch (row.pushedY) {
-    case -1: EXPECT_EQ(bar.top, area.top) << name; break;
-    case 1: EXPECT_EQ(bar.bottom, area.bottom) << name; break;
-    default: EXPECT_EQ(at.y, asked.y) << name;
-  }
-}
-
 // Takes the window again by the middle of what shows of its free caption bar,
 // to bring it back to the middle of its area; returns where it is to land.
 TPoint TakeAgainToTheMiddle(const TWindow& w, const std::string& name) {
@@ -233,7 +211,8 @@ TEST(CaptionDrag, EveryCaptionedWindowKeepsItsCaptionInItsAreaPastEachEdge) {
                         PostCaptionDrag(press, to);
                       },
                       [&](TWindow& w) {
-                        ExpectCaptionKept(w, row, asked, name);
+                        SCOPED_TRACE(name);
+                        drag::ExpectCaptionKept(w, row.pushedX, row.pushedY, asked);
                         middle = TakeAgainToTheMiddle(w, name);
                       },
                       [&](TWindow& w) {

@@ -1,6 +1,9 @@
 // Where to drag a window aside, and where to press beneath it; the drag itself
 // is the test driver's (TestDriver::Drag, by the caption, on the kit's input path).
 #pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <optional>
 
 #include "platform/geometry.h"
@@ -67,6 +70,30 @@ inline std::optional<TPoint> CaptionPointShown(const TWindow& w) {
   }
   if (bestRight == bestLeft) return std::nullopt;
   return TPoint{(bestLeft + bestRight - 1) / 2, y};
+}
+
+// The window after a caption drag that pushed it past its area's edges (pushedX:
+// -1 the left, +1 the right, 0 neither; pushedY the same for the top and the
+// bottom): the whole height of its caption bar and at least 32 pixels of its
+// free width (all of a narrower one) in the area, on the bounds across each
+// edge pushed past, and where the drag asked (asked: its top-left corner, on
+// the screen) along any other axis.
+inline void ExpectCaptionKept(const TWindow& w, int pushedX, int pushedY, TPoint asked) {
+  const TRect area = AreaOnScreen(w), bar = FreeBar(w), in = bar & area;
+  const int kept = std::min(32, bar.Width());
+  const TPoint at = w.GetWindowRect().TopLeft();
+  EXPECT_EQ(in.Height(), bar.Height());
+  EXPECT_GE(in.Width(), kept);
+  switch (pushedX) {
+    case -1: EXPECT_EQ(bar.right, area.left + kept); break;
+    case 1: EXPECT_EQ(bar.left, area.right - kept); break;
+    default: EXPECT_EQ(at.x, asked.x);
+  }
+  switch (pushedY) {
+    case -1: EXPECT_EQ(bar.top, area.top); break;
+    case 1: EXPECT_EQ(bar.bottom, area.bottom); break;
+    default: EXPECT_EQ(at.y, asked.y);
+  }
 }
 
 // The mouse onto a point, the left button down, the mouse to another, the

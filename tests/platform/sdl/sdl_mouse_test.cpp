@@ -113,7 +113,6 @@ TEST_F(SdlMouse, ASheetDraggedPastItsClientsEdgesKeepsItsCaptionInTheClient) {
   ASSERT_TRUE(frame.Create());
   Deliver();
   ASSERT_TRUE(sheet->IsWindowVisible());
-  const TRect area = drag::AreaOnScreen(*sheet);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const TPoint start = sheet->GetWindowRect().TopLeft();
@@ -127,19 +126,8 @@ TEST_F(SdlMouse, ASheetDraggedPastItsClientsEdgesKeepsItsCaptionInTheClient) {
     Button(true, press);
     Motion(to, true);
     Button(false, to);
-    const TRect kept = drag::FreeBar(*sheet), in = kept & area;
-    EXPECT_EQ(in.Height(), kept.Height());
-    EXPECT_GE(in.Width(), 32);
-    switch (row.pushedX) {
-      case -1: EXPECT_EQ(kept.right, area.left + 32); break;
-      case 1: EXPECT_EQ(kept.left, area.right - 32); break;
-      default: EXPECT_EQ(kept.left, bar.left);
-    }
-    switch (row.pushedY) {
-      case -1: EXPECT_EQ(kept.top, area.top); break;
-      case 1: EXPECT_EQ(kept.bottom, area.bottom); break;
-      default: EXPECT_EQ(kept.top, bar.top);
-    }
+    // Along an axis not pushed past, it stays where it stood.
+    drag::ExpectCaptionKept(*sheet, row.pushedX, row.pushedY, start);
     // Taken again by the middle of what shows of its free caption, back where it stood.
     const std::optional<TPoint> again = drag::CaptionPointShown(*sheet);
     ASSERT_TRUE(again) << "no caption to take";
