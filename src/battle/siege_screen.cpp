@@ -47,6 +47,10 @@ class SiegeWaiter : public TWindow {
   }
   // The battle window's buttons and clicks are what the siege waits for.
   bool ModalTakesAllInput() const override { return false; }
+  // The wait shows nothing a player could close: a request to close it (the
+  // program asked to end from outside) leaves it standing, and the program's
+  // quit that follows ends it as the game's end, not as a failed wait.
+  bool CanClose() override { return false; }
   bool IdleAction(long) override {
     if (done_()) {
       EndModal(this, 0);

@@ -18,5 +18,6 @@ uint8_t player_kojo_com(BattleClient& client);
 void set_kojo_flags();
 // Pumps the program's messages until done() holds. The wait ends with an
 // error when the program quits or the battle window goes meanwhile, or when
-// nothing is left that could ever end it (no input will come).
+// nothing is left that could ever end it (no input will come). A request to
+// close it (the program asked to end) is not taken: the quit that follows ends it.
 void siege_wait(BattleClient& client, const std::function<bool()>& done);

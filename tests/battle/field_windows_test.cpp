@@ -241,8 +241,14 @@ TEST_F(FieldWindows, ThePlayersTurnAttacksTheTargetHeClicks) {
 
 // The player's turn ends when he gives 命令終了; a turn that nothing can
 // answer any more (no input will ever come) ends at once, its wait named,
-// rather than waiting again for ever.
+// rather than waiting again for ever. A wait begun again after that is the
+// fault: the row says so and quits the program, which ends any wait.
 TEST_F(FieldWindows, ATurnNothingCanAnswerEndsAtOnce) {
+  d.OnFailure([&](const std::string& what) {
+    if (d.Failures().size() < 2) return;
+    ADD_FAILURE() << "the turn waited again after nothing could answer it: " << what;
+    PostQuitMessage(0);
+  });
   for (const bool answered : {true, false}) {
     SCOPED_TRACE(answered ? "命令終了 given" : "nothing to answer it");
     OpenBattleWindow();
@@ -260,6 +266,7 @@ TEST_F(FieldWindows, ATurnNothingCanAnswerEndsAtOnce) {
     EXPECT_EQ(ended, !answered);
     EXPECT_EQ(COM_END, answered ? 0 : 1);
   }
+  ClearQuit();
   expectedFailures_ = {"the modal loop of \"siege wait\" ((anonymous namespace)::SiegeWaiter) waits for input that never comes"};
 }
 

@@ -56,13 +56,6 @@ bool shows_picture(const Surface& s, const TDib& pic, std::initializer_list<std:
 
 const char* const kWeather = "HAKY";
 
-// The posting window's first `generals` panels clicked in turn: each posts its general.
-std::string PostGenerals(int generals) {
-  std::string s;
-  for (int g = 0; g < generals; ++g) s += ClickIn("PostBClient", PostingPanel(g)) + "run 500\n";
-  return s;
-}
-
 TDib picture(const std::string& file) { return TDib(fs::path(ORVANE_GAME_DIR) / "GF" / file); }
 
 // The weather's announcement: its sky, its plate and the field below, whichever the weather.
@@ -183,58 +176,6 @@ press McSelectYN 100
 constexpr uint32_t kActingMarker = 0xD0D000, kTargetMarker = 0xD05050;
 // Half the height of a board cell, from the top corner of its outline to its middle.
 constexpr int kCellHalfHeight = 21;
-
-// The defender's battle up to his first turn: the first spring as 勅使河原家, the armament,
-// policy and operations ended as they come, the field taken, the formation 横陣 chosen and
-// four generals posted: units 1, 3, 2 and 0 stand in column 6.
-std::string ToDefendersTurnScript() {
-  return NewGameScriptIn("下野") + ToOperationsScript() + U8(u8R"(press 作戦ｺﾏﾝﾄﾞ 105
-await Phase840Win
-screenshot sally.png
-press Phase840Win 100
-await SelZin
-press SelZin 100
-run 500
-press SelZin 105
-await PostBClient
-)") + PostGenerals(4) + "await BattlePalette 105\n";
-}
-
-// The defender's battle up to his unit's target choice: his first turn (the forces looked
-// at), three turns of advance, and at the fourth the third unit's 攻撃 with two enemies in
-// front of it, each marked.
-std::string ToTargetChoiceScript() {
-  std::string script = ToDefendersTurnScript();
-  // At his first turn he looks at both sides' forces (the army's orders wait
-  // while the list is open) and closes the list by its caption.
-  script += U8(u8R"(press BattlePalette 104
-run 500
-windows forces.txt
-screenshot forces.png
-click 584 43
-run 500
-windows forces_closed.txt
-)");
-  // Three turns the whole army advances and ends its turn; the enemy's turns
-  // come between, and the armies meet.
-  for (int turn = 0; turn < 3; ++turn)
-    script += U8(u8R"(await BattlePalette 105
-press BattlePalette 100
-run 500
-press BattlePalette 105
-)");
-  // At the fourth, the third unit attacks: two enemies stand in front of it,
-  // each marked, and the unit waits for the player's click on one of them.
-  script += U8(u8"await BattlePalette 105\nscreenshot turn.png\n") + ClickIn("BattleClient", OwnUnitPanel(2)) +
-            U8(u8R"(run 500
-screenshot command.png
-press McComWinT1 100
-run 500
-windows targets.txt
-screenshot markers.png
-)");
-  return script;
-}
 
 TEST(FieldBattlePlay, TheDefenderMarksHisTargetWithdrawsAndTheSiegeFollows) {
   const TestFolder dir;

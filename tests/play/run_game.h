@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -129,6 +130,18 @@ inline GameRun RunScript(const std::filesystem::path& dir, const std::string& sc
                                 "--user",     UserRootIn(dir).string(), "--seed", kScriptSeed};
   args.insert(args.end(), extra.begin(), extra.end());
   return RunGame(dir, args);
+}
+
+// Every file under a folder: its path inside the folder, and its bytes.
+using Files = std::map<std::string, std::string>;
+inline Files ReadTree(const std::filesystem::path& root) {
+  Files out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    out[std::filesystem::relative(e.path(), root).string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return out;
 }
 
 // A point in a window's client, as the script's clicks take it.
@@ -403,6 +416,77 @@ inline MapPoint OwnUnitPanel(int unit) { return {127 * unit + 63, 370 + 34}; }
 // The middle of row `row` (0..3) of corps `corps` (0..2) of the organisation window's client
 // (OrganizeClient), x from its left edge: rows of 20 from y 28, the corps 120 apart.
 inline MapPoint OrganiseRow(int corps, int row, int x = 48) { return {x, 28 + 120 * corps + 20 * row + 10}; }
+
+// ---- the field battle's waits -------------------------------------------------------
+
+// The posting window's first `generals` panels clicked in turn: each posts its general.
+inline std::string PostGenerals(int generals) {
+  std::string s;
+  for (int g = 0; g < generals; ++g) s += ClickIn("PostBClient", PostingPanel(g)) + "run 500\n";
+  return s;
+}
+
+// The attacker's battle up to his first turn: the first spring as the clan of 南信濃, the corps
+// of 龍堂 sent against 杉館, whose garrison takes the field; the formation 横陣 chosen, two
+// generals posted, the enemy's turn played.
+inline std::string ToAttackersTurnScript() {
+  return NewGameScriptIn("南信濃") + ToOperationsScript() + U8(u8"press 作戦ｺﾏﾝﾄﾞ 100\nrun\n") +
+         AttackScript(ListRow(1, 100), CastleOnMap("杉館", "甲斐")) +
+         U8(u8"await SelZin\npress SelZin 100\nrun 500\npress SelZin 105\nawait PostBClient\n") + PostGenerals(2) +
+         "await BattlePalette 105\n";
+}
+
+// The defender's battle up to his first turn: the first spring as 勅使河原家, the armament,
+// policy and operations ended as they come, the field taken, the formation 横陣 chosen and
+// four generals posted: units 1, 3, 2 and 0 stand in column 6.
+inline std::string ToDefendersTurnScript() {
+  return NewGameScriptIn("下野") + ToOperationsScript() + U8(u8R"(press 作戦ｺﾏﾝﾄﾞ 105
+await Phase840Win
+screenshot sally.png
+press Phase840Win 100
+await SelZin
+press SelZin 100
+run 500
+press SelZin 105
+await PostBClient
+)") + PostGenerals(4) + "await BattlePalette 105\n";
+}
+
+// The defender's battle up to his unit's target choice: his first turn (the forces looked
+// at), three turns of advance, and at the fourth the third unit's 攻撃 with two enemies in
+// front of it, each marked.
+inline std::string ToTargetChoiceScript() {
+  std::string script = ToDefendersTurnScript();
+  // At his first turn he looks at both sides' forces (the army's orders wait
+  // while the list is open) and closes the list by its caption.
+  script += U8(u8R"(press BattlePalette 104
+run 500
+windows forces.txt
+screenshot forces.png
+click 584 43
+run 500
+windows forces_closed.txt
+)");
+  // Three turns the whole army advances and ends its turn; the enemy's turns
+  // come between, and the armies meet.
+  for (int turn = 0; turn < 3; ++turn)
+    script += U8(u8R"(await BattlePalette 105
+press BattlePalette 100
+run 500
+press BattlePalette 105
+)");
+  // At the fourth, the third unit attacks: two enemies stand in front of it,
+  // each marked, and the unit waits for the player's click on one of them.
+  script += U8(u8"await BattlePalette 105\nscreenshot turn.png\n") + ClickIn("BattleClient", OwnUnitPanel(2)) +
+            U8(u8R"(run 500
+screenshot command.png
+press McComWinT1 100
+run 500
+windows targets.txt
+screenshot markers.png
+)");
+  return script;
+}
 
 // ---- the monkey's closers and the player's own siege -------------------------------------
 

@@ -16,18 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Files = std::map<std::string, std::string>;  // path inside the data root -> bytes
-
-Files ReadTree(const fs::path& root) {
-  Files out;
-  for (const auto& e : fs::recursive_directory_iterator(root)) {
-    if (!e.is_regular_file()) continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    out[fs::relative(e.path(), root).string()] = std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  return out;
-}
-
 class SeedScript : public ::testing::Test {
  protected:
   // A new game on the first map clan, its armament turn ended (the automatic save

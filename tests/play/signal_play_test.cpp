@@ -1,8 +1,9 @@
 // The headless executable answers SIGTERM and SIGINT as the real game does: a
 // script signals the game at each kind of window a player can leave it at (the
 // clan choice and the level dialogs, which ignore closing, a question, the
-// player's turn, the quit question and the save dialog with the help over them),
-// and the game ends there with exit code 0, runs none of the
+// player's turn, the quit question and the save dialog with the help over them,
+// and every wait of a field battle and of the player's own siege, which show no
+// window of their own), and the game ends there with exit code 0, runs none of the
 // script's later lines and leaves no half-made save folder behind.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -55,6 +56,51 @@ TEST(SignalPlay, TheGameEndsWhereverTheSignalFindsIt) {
       EXPECT_FALSE(fs::exists(WorkFolderIn(UserRootIn(dir)))) << name << ": a save or a load left unfinished";
       fs::remove_all(dir);
     }
+}
+
+// In a battle the signal finds the waits of the battle window, which show nothing of their own
+// and end only by the player's buttons and clicks: it ends the game as it does elsewhere, with
+// exit code 0, and writes what the program's own quit at the same wait writes, nothing more.
+TEST(SignalPlay, TheGameEndsInEveryWaitOfABattleAndASiege) {
+  ASSERT_TRUE(fs::is_directory(fs::path(ORVANE_GAME_DIR) / "RES")) << "no generated content";
+  struct Case {
+    const char* where;
+    std::string script;  // up to the wait the signal finds
+    const char* awaited;  // the window that must be up then
+  };
+  const std::string defender = ToDefendersTurnScript(), siege = ToSiegeCommandScript();
+  const Case cases[] = {
+      {"the defender's turn", defender, "BattlePalette"},
+      {"the defender's turn under the help", defender + "key F1\nrun 200\n", "HelpWindow"},
+      {"the defender's turn under the force list", defender + "press BattlePalette 104\nrun 500\n", "ForcePalette"},
+      {"the attacker's turn", ToAttackersTurnScript(), "BattlePalette"},
+      {"a unit's choice of its target", ToTargetChoiceScript(), "BattleClient"},
+      {"the siege's command", siege, "BattlePalette"},
+      {"the order of the siege's assault", siege + "press BattlePalette 106\nrun\n", "BattleClient"},
+  };
+  for (const Case& c : cases) {
+    // What the program's own quit at the wait leaves in the save folder, and the signals' ends.
+    Files quit;
+    for (const char* end : {"quit", "signal TERM", "signal INT"}) {
+      const std::string name = std::string(c.where) + ", " + end;
+      const TestFolder dir;
+      const fs::path later = dir / "later.txt";
+      const std::string script = c.script + "expect " + c.awaited + "\n" + end + "\nrun\nwindows " +
+                                 later.string() + "\nrun\n";
+      const GameRun r = RunScript(dir, script, ORVANE_GAME_DIR);
+      EXPECT_EQ(r.code, EXIT_GAME_ENDED) << name << ": " << r.err;
+      EXPECT_EQ(r.err, "") << name;
+      EXPECT_FALSE(fs::exists(later)) << name << ": the script went on after the end";
+      EXPECT_FALSE(fs::exists(WorkFolderIn(UserRootIn(dir)))) << name << ": a save or a load left unfinished";
+      const Files saved = ReadTree(UserRootIn(dir));
+      if (quit.empty()) {
+        quit = saved;
+        EXPECT_FALSE(quit.empty()) << name << ": the game saved nothing before the battle";
+      } else {
+        EXPECT_TRUE(saved == quit) << name << ": the save folder differs from the quit's";
+      }
+    }
+  }
 }
 
 }  // namespace
