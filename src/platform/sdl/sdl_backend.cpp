@@ -114,12 +114,6 @@ uint8_t HeldOf(uint32_t mask) {
          ((mask & SDL_BUTTON_RMASK) ? InputEvent::kRightHeld : 0);
 }
 
-// The buttons the pointer itself has held, where the desktop tells it.
-uint8_t DeviceHeld() {
-  int x = 0, y = 0;
-  return HeldOf(SDL_GetGlobalMouseState(&x, &y));
-}
-
 // The buttons whose release waits in SDL's queue.
 uint8_t ReleasesQueued() {
   SDL_Event queued[32];
@@ -144,6 +138,13 @@ void LetGoButtonsReleasedMeanwhile(uint8_t device) {
   PostInput(e);
 }
 }  // namespace
+
+// The buttons the pointer itself has held, where the desktop tells it.
+uint8_t SdlBackend::DeviceHeld() const {
+  if (pointerButtonsForTest_) return *pointerButtonsForTest_;
+  int x = 0, y = 0;
+  return HeldOf(SDL_GetGlobalMouseState(&x, &y));
+}
 
 // Back from the desktop (focus regained, restored): a button SDL's events left
 // down that the pointer has let go, with no release on its way, was let go

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -32,11 +33,16 @@ class SdlBackend : public Backend {
   void Beep() override {}
   void RaiseDisplay() override;
 
+  // For tests: the buttons (InputEvent::kLeftHeld, kRightHeld) the pointer holds as the
+  // desktop would tell them, which SDL's dummy display cannot; nullopt: ask the desktop.
+  void SetPointerButtonsForTest(std::optional<uint8_t> held) { pointerButtonsForTest_ = held; }
+
  private:
   struct Handles;
   void Translate(const void* event);
   void BackFromDesktop();
   void PostPressesDropped(uint8_t buttons);
+  uint8_t DeviceHeld() const;
   std::unique_ptr<Handles> h_;
   Surface last_;  // the last screen shown, for repainting the window
   std::string error_;
@@ -49,4 +55,5 @@ class SdlBackend : public Backend {
   uint8_t sdlDown_ = 0;
   uint8_t pressDropped_ = 0;
   TPoint pointer_;  // where SDL's mouse events last put the pointer
+  std::optional<uint8_t> pointerButtonsForTest_;
 };

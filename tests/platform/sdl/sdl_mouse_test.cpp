@@ -187,11 +187,12 @@ TEST_F(SdlMouse, ADragEndsOnceSdlSaysItsButtonIsUp) {
 // A window that writes down the presses and releases reaching it, and keeps
 // the buttons its last mouse move said were held.
 struct Target : Probe {
-  explicit Target(Log& log) : Probe(log, "target", {600, 400, 900, 600}) {
-    onRButtonDown = [this] { Note("right down"); };
-  }
+  explicit Target(Log& log) : Probe(log, "target", {600, 400, 900, 600}) {}
   UINT moveKeys = 0;
   void EvMouseMove(UINT keys, const TPoint&) override { moveKeys = keys; }
+  void EvRButtonDown(UINT, const TPoint& p) override {
+    Note("right down " + std::to_string(p.x) + "," + std::to_string(p.y));
+  }
 };
 
 // A button let go where the window did not see it (minimised, or in the
@@ -251,7 +252,7 @@ TEST_F(SdlMouse, AButtonLetGoUnseenIsUpAndTheNextClickActs) {
       if (!row.pressDropped) Button(true, at, right);
       Button(false, at, right);
       const Log after(log.begin() + long(before), log.end());
-      const std::string press = right ? "target:right down" : "target:down 150,100";
+      const std::string press = right ? "target:right down 150,100" : "target:down 150,100";
       EXPECT_EQ(std::count(after.begin(), after.end(), press), 1) << ::testing::PrintToString(after);
       if (!right) {
         const auto down = std::find(after.begin(), after.end(), press);
@@ -264,6 +265,67 @@ TEST_F(SdlMouse, AButtonLetGoUnseenIsUpAndTheNextClickActs) {
       Motion(caption + TPoint(20, 30), true);
       Button(false, caption + TPoint(20, 30));
       EXPECT_EQ(palette.GetWindowRect().TopLeft(), start + TPoint(20, 30)) << "taken again";
+    }
+}
+
+// The press SDL drops (its record still holding a button let go unseen) is
+// given back where the pointer was as the button went down, at the first
+// motion that finds the pointer's button down, before the window sees the
+// pointer move on; a motion with the pointer's button up gives nothing. The
+// pointer's buttons as the desktop tells them, which SDL's dummy display
+// cannot, stand in from the test. Where SDL's release of the button let go
+// comes after the window is back, SDL's record has it up and SDL passes the
+// next press on itself: none is given.
+TEST_F(SdlMouse, APressSdlDroppedIsGivenBackWhereTheButtonWentDown) {
+  struct Row {
+    const char* name;
+    sdlqueue::Return how;
+    bool releaseQueued;  // SDL's release of the button let go comes after the window's return
+  };
+  const Row rows[] = {
+      {"the focus regained", sdlqueue::Return::FocusGained, false},
+      {"restored from its icon", sdlqueue::Return::Restored, false},
+      {"the focus regained, SDL's release coming after", sdlqueue::Return::FocusGained, true},
+      {"restored from its icon, SDL's release coming after", sdlqueue::Return::Restored, true},
+  };
+  for (const bool right : {false, true})
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(right ? "the right button, " : "the left button, ") + row.name);
+      const uint8_t button = right ? InputEvent::kRightHeld : InputEvent::kLeftHeld;
+      Log log;
+      Target target(log);
+      target.Create();
+      const TPoint first{750, 500};  // the target's 150,100
+      const TPoint at{720, 480};     // the target's 120,80
+      const TPoint on{790, 530};     // the target's 190,130
+      const std::string pressedAt = right ? "target:right down 120,80" : "target:down 120,80";
+      // Pressed on the target; let go while the window is away from the desktop.
+      Motion(first, false);
+      display_.SetPointerButtonsForTest(button);
+      Button(true, first, right);
+      log.clear();  // from here on, what the mouse gives the target
+      display_.SetPointerButtonsForTest(0);
+      sdlqueue::PushWindowReturn(row.how);
+      if (row.releaseQueued) sdlqueue::PushButton(first, false, right);
+      Deliver();
+      ASSERT_FALSE(IsKeyDown(right ? 2 : 1)) << "held";
+      const Log released = !right && row.releaseQueued ? Log{"target:up 150,100"} : Log{};
+      EXPECT_EQ(log, released) << "the window back";
+      log.clear();
+      const bool recordHeld = !row.releaseQueued;  // what SDL's motions say of the button
+      // Moved over the target with the button up: no press.
+      Motion(at, !right && recordHeld, right && recordHeld);
+      EXPECT_EQ(log, Log{}) << "a motion with the button up";
+      // Pressed there (SDL passing the press on only when its record has the button
+      // up) and moved on with it down.
+      display_.SetPointerButtonsForTest(button);
+      if (row.releaseQueued) Button(true, at, right);
+      Motion(on, !right, right);
+      EXPECT_EQ(log, Log{pressedAt}) << "a motion with the button down";
+      display_.SetPointerButtonsForTest(0);
+      Button(false, on, right);
+      const Log pressAndRelease = right ? Log{pressedAt} : Log{pressedAt, "target:up 190,130"};
+      EXPECT_EQ(log, pressAndRelease) << "let go";
     }
 }
 
