@@ -257,7 +257,11 @@ TEST_F(GamePaths, WhatIsChangedFromOutsideIsFoundAtTheNextLookUp) {
       Put(user / "D0" / "SYSTEM.BIN", "old slot");
       Put(user / "D0" / "OLD.BIN", "old");
       SetFileRoots(data, user);
-      if (t.aged) AgeFolders(user);
+      // Aged, both roots: a look the user root cannot answer goes on into the data root.
+      if (t.aged) {
+        AgeFolders(user);
+        AgeFolders(data);
+      }
       files_detail::SetFolderTimeResolutionForTest(t.resolution);
       for (const Look& l : c.looks) EXPECT_EQ(Found(l.gamePath), l.before) << l.gamePath;
       // Looked at again unchanged, folders whose names are trusted are not read again;
