@@ -146,7 +146,10 @@ class TWindow {
   // Scroll notifications: from the window's own bars (ctl 0) or a scroll bar control.
   virtual void EvHScroll(UINT scrollCode, UINT thumbPos, HWND hWndCtl);
   virtual void EvVScroll(UINT scrollCode, UINT thumbPos, HWND hWndCtl);
-  // A move, size or restacking about to happen; the handler may change it.
+  // A move about to happen (in the parent's client coordinates for a child,
+  // else on the screen); the handler may change it. What the kit keeps of its
+  // answer: see SetPlace (and an MDI sheet's activation, which offers
+  // SWP_NOMOVE | SWP_NOSIZE, reads only SWP_NOZORDER).
   virtual void EvWindowPosChanging(WINDOWPOS& windowPos);
   virtual void EvGetMinMaxInfo(MINMAXINFO& info);
   // The program became the active one, or stopped being it. The default, on
@@ -277,13 +280,21 @@ class TWindow {
     Dragged,  // the player's caption drag
     ParentSized,  // a child whose parent's client area was sized
   };
-  // The one way a window's rectangle is set once it exists (for the kit's own
-  // moves, asked is where it stands): for a move, the window's own
-  // WM_WINDOWPOSCHANGING has its say first; then a shown window is kept where
-  // the player can take it again (PlaceArea): whole when the program places
-  // it, by its caption when the player drags it or when it is shown again
-  // where it stood. A window placed while hidden is placed whole when it comes
-  // to show. WM_SIZE and WM_MOVE tell it what changed.
+  // The one way a window's rectangle is set once it exists. A shown window is
+  // kept where the player can take it again (PlaceArea): whole when it is made
+  // or the program places it, by its caption when the player drags it, when it
+  // is shown again where it stood or when its parent's client was sized. A
+  // window placed while hidden is placed whole when it comes to show.
+  // The window's own WM_WINDOWPOSCHANGING hears the move before it is made: the
+  // program's (Moved) and the player's (Dragged) as asked, before the rule; the
+  // kit's own (Made, Shown, ParentSized, asked being where it stands) once the
+  // rule has moved it, with SWP_NOSIZE, and not at all when the rule leaves it
+  // where it stands. Of the answer the kit keeps the position, the size unless
+  // SWP_NOSIZE was offered, and of the flags only SWP_NOZORDER, read for the
+  // program's and the player's moves (cleared: the window is raised); the
+  // other flags are not read, SWP_NOMOVE and SWP_NOSIZE set by the handler
+  // included. The rule is then applied to the answer again. WM_SIZE and
+  // WM_MOVE tell the window what changed.
   void SetPlace(TRect asked, PlaceWhy why);
   // The window rectangle as Attr holds it: in the parent's client coordinates
   // for a child, on the screen for any other.

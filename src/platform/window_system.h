@@ -148,9 +148,9 @@ TRect PlaceArea(const TWindow& w);
 TPoint PlaceInArea(const TRect& r, const TRect& area);
 // Where a window dragged by its caption to rectangle r stands: moved in by the
 // least amount that keeps the whole height of its caption bar and at least
-// kCaptionKept pixels of the bar's free width (beside the boxes drawn in it;
-// all of a narrower one) in area, so that it can always be taken by its
-// caption again.
+// kCaptionKept pixels of its free bar (FreeCaptionRect: left of the boxes
+// drawn in it; all of a narrower one) in area, so that it can always be taken
+// by its caption again.
 inline constexpr int kCaptionKept = 32;
 TPoint KeepCaptionInArea(const TWindow& w, const TRect& r, const TRect& area);
 
@@ -180,12 +180,18 @@ inline constexpr int kBorder = 1;
 inline constexpr int kButtonW = 16, kButtonH = 14;  // caption buttons
 // Border thickness on each side for the style.
 int FrameThickness(uint32_t style);
-// Where a screen point falls on a window's frame.
+// Where a screen point falls on a window's frame. Caption is anywhere on the
+// caption bar but its close box: the minimise and maximise boxes do nothing, so
+// a press on them takes the window as one on the rest of the bar does.
 enum class Hit { None, Client, Caption, Close, Frame, MenuBar, HScroll, VScroll };
 Hit HitTest(const TWindow& w, TPoint screen);
 TRect CloseBoxRect(const TWindow& w);  // window coordinates; empty without one
-// The part of the caption bar a press takes the window by: the bar left of the
-// boxes drawn in it (window coordinates; empty without a caption).
+// The caption's free bar: the caption bar left of the boxes drawn in it (the
+// close box, and the minimise and maximise boxes where drawn, with the 2 px
+// between and beside them), in window coordinates; empty without a caption.
+// A drag keeps it in reach (KeepCaptionInArea) and the title is cut at it; a
+// press takes the window by the rest of the caption bar too, all but the close
+// box (HitTest).
 TRect FreeCaptionRect(const TWindow& w);
 void Draw(TWindow& w);
 // The bold face a title is drawn in: the largest whose cell fits a bar of that

@@ -224,6 +224,131 @@ TEST(CaptionDrag, EveryCaptionedWindowKeepsItsCaptionInItsAreaPastEachEdge) {
       }
 }
 
+// Where the free bar ends and where a far drag leaves each kind of window, in
+// figures worked out by hand from the frame's measures: a normal caption is 20
+// px high, its boxes 16 x 14, the close box 2 px from the frame's inner edge,
+// the maximise box 2 px left of it and the minimise box against that; a small
+// caption is 15 px high and its close box 13 x 11; a thick frame is 4 px, a
+// dialog frame or a plain caption's border 3. The window is pressed on its free
+// bar's pixel furthest from the edge it goes past and the pointer taken one
+// pixel past the screen, as far as the player's pointer goes: it stops with
+// the last 32 pixels of its free bar (all of a narrower one) on the screen
+// past the left edge, the first 32 past the right, the caption's top row on
+// the top edge and its bottom row on the bottom edge.
+struct PinnedRow {
+  const char* name;
+  std::function<std::unique_ptr<TWindow>()> make;  // made visible at its place
+  TRect freeBar;                  // window coordinates
+  TRect left, right, up, down;    // the window rectangle after a drag past that edge
+};
+
+std::unique_ptr<TWindow> PinnedPalette(TRect r) {
+  return std::unique_ptr<TWindow>(Placed(new TFloatingFrame(nullptr, "メッセージ"), r));
+}
+
+const PinnedRow kPinnedRows[] = {
+    // 240 x 130, a dialog frame: the close box 219..234, the bar 3..219.
+    {"a dialog (a close box)",
+     [] {
+       RegisterDialogResource(kDragDialogId, kDragDialog);
+       auto d = std::make_unique<TDialog>(nullptr, kDragDialogId);
+       EXPECT_TRUE(d->Create());
+       d->MoveWindow(300, 200, 240, 130);
+       return std::unique_ptr<TWindow>(std::move(d));
+     },
+     {3, 3, 219, 23}, {-187, 200, 53, 330}, {989, 200, 1229, 330}, {300, -3, 540, 127}, {300, 745, 540, 875}},
+    // 400 x 300, a thick frame: the close box 378..394, maximise 360..376, minimise 344..360.
+    {"a frame (minimise, maximise and close boxes)",
+     [] { return std::unique_ptr<TWindow>(Placed(new TFrameWindow(nullptr, "城"), {250, 150, 650, 450})); },
+     {4, 4, 344, 24}, {-312, 150, 88, 450}, {988, 150, 1388, 450}, {250, -4, 650, 296}, {250, 744, 650, 1044}},
+    // 240 x 120, a thick frame, a small caption: the close box 221..234.
+    {"a floating palette (a small caption, a close box)", [] { return PinnedPalette({300, 200, 540, 320}); },
+     {4, 4, 221, 19}, {-189, 200, 51, 320}, {988, 200, 1228, 320}, {300, -4, 540, 116}, {300, 749, 540, 869}},
+    // 50 wide: a free bar of 27 pixels, all of it kept.
+    {"a narrow palette (a free bar under 32 pixels)", [] { return PinnedPalette({400, 300, 450, 360}); },
+     {4, 4, 31, 19}, {-4, 300, 46, 360}, {993, 300, 1043, 360}, {400, -4, 450, 56}, {400, 749, 450, 809}},
+    // 280 x 120, no box: the bar runs to the border's inner edge.
+    {"a popup whose caption has no box",
+     [] {
+       auto* w = new TWindow(nullptr, "陣触れ");
+       w->Attr.Style = WS_POPUP | WS_CAPTION | WS_BORDER | WS_VISIBLE;
+       return std::unique_ptr<TWindow>(Placed(w, {200, 300, 480, 420}));
+     },
+     {3, 3, 277, 23}, {-245, 300, 35, 420}, {989, 300, 1269, 420}, {200, -3, 480, 117}, {200, 745, 480, 865}},
+};
+
+TEST(CaptionDrag, AFarDragLeavesEachKindOfWindowWhereItsFreeBarEndsByTheFigures) {
+  struct Way {
+    const char* name;
+    TRect PinnedRow::*lands;
+    // The pixel pressed (window coordinates, from the row's free bar) and where the pointer goes.
+    std::function<TPoint(const TRect& bar)> press;
+    std::function<TPoint(TPoint pressed)> to;
+  };
+  const Way ways[] = {
+      {"past the left edge", &PinnedRow::left, [](const TRect& b) { return TPoint(b.right - 1, MidY(b)); },
+       [](TPoint p) { return TPoint(-1, p.y); }},
+      {"past the right edge", &PinnedRow::right, [](const TRect& b) { return TPoint(b.left, MidY(b)); },
+       [](TPoint p) { return TPoint(1024, p.y); }},
+      {"past the top edge", &PinnedRow::up, [](const TRect& b) { return TPoint(MidX(b), b.bottom - 1); },
+       [](TPoint p) { return TPoint(p.x, -1); }},
+      {"past the bottom edge", &PinnedRow::down, [](const TRect& b) { return TPoint(MidX(b), b.top); },
+       [](TPoint p) { return TPoint(p.x, 768); }},
+  };
+  for (const PinnedRow& row : kPinnedRows)
+    for (const Way& way : ways) {
+      const std::string name = std::string(row.name) + ", " + way.name;
+      TestDriver d;
+      const std::unique_ptr<TWindow> w = row.make();
+      ASSERT_TRUE(w->Create()) << name;
+      d.Run(0);
+      EXPECT_EQ(chrome::FreeCaptionRect(*w), row.freeBar) << name;
+      const TPoint at = w->GetWindowRect().TopLeft();
+      const TPoint press = at + way.press(row.freeBar);
+      ASSERT_EQ(chrome::HitTest(*w, press), chrome::Hit::Caption) << name;
+      ASSERT_EQ(WindowFromPoint(press), w.get()) << name;
+      PostCaptionDrag(press, way.to(press));
+      d.Run(0);
+      EXPECT_EQ(w->GetWindowRect(), row.*way.lands) << name;
+    }
+}
+
+// A press anywhere on the caption bar but its close box takes the window: the
+// free bar, the minimise and maximise boxes (which do nothing) and the pixels
+// beside the boxes; one on the close box does not, and let go off it closes
+// nothing. The frame stands at 250, 150 (400 x 300), its boxes 6..20 down,
+// the minimise box 344..360 across, the maximise box 360..376, the close box
+// 378..394, the frame's inner edge at 396.
+TEST(CaptionDrag, APressOnTheCaptionBarButItsCloseBoxTakesTheWindow) {
+  struct Row {
+    const char* name;
+    TPoint pressed;  // window coordinates
+    bool moves;
+  };
+  const Row rows[] = {
+      {"the free bar", {200, 14}, true},
+      {"the free bar's last pixel", {343, 14}, true},
+      {"the minimise box", {352, 13}, true},
+      {"the maximise box", {368, 13}, true},
+      {"between the maximise and close boxes", {377, 13}, true},
+      {"the close box", {386, 13}, false},
+      {"right of the close box", {395, 13}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestDriver d;
+    TFrameWindow frame(nullptr, "城");
+    Placed(&frame, {250, 150, 650, 450});
+    ASSERT_TRUE(frame.Create());
+    d.Run(0);
+    const TPoint press = TPoint(250, 150) + row.pressed;
+    PostCaptionDrag(press, press + TPoint(30, 20));
+    d.Run(0);
+    ASSERT_TRUE(frame.IsWindow()) << "closed";
+    EXPECT_EQ(frame.GetWindowRect(), row.moves ? TRect(280, 170, 680, 470) : TRect(250, 150, 650, 450));
+  }
+}
+
 // What may come while the left button holds a caption drag, the caption's
 // close box or a window's scroll bar: a display that tells the buttons held
 // with each move ends what the button held when it says the button is up,

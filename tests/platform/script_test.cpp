@@ -265,7 +265,7 @@ TEST(Scripts, DragMovesAWindowByTheCaptionBarThatShows) {
     const char* error;
   };
   // "boxed" stands at 420, 10 (200 x 80), its caption along its top, its close box
-  // at the right end of it (a player takes it by the bar left of the box); "plain"
+  // at the right end of it (`drag` presses the bar left of the box); "plain"
   // has no caption.
   const Case cases[] = {
       {"a captioned window", "boxed", {}, ""},

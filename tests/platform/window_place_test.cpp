@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,68 @@ TEST(WindowPlace, AWindowsOwnSayInItsMoveComesFirst) {
     w.onPosChanging = [&](WINDOWPOS& p) { p.x = r.handlerPuts.x, p.y = r.handlerPuts.y; };
     w.MoveWindow(50, 50, 200, 100);
     EXPECT_EQ(w.GetWindowRect(), TRect(r.at, TSize(200, 100))) << r.name;
+  }
+}
+
+// The kit's own moves are the window's to change as the program's are: made
+// off the screen, shown after being made hidden off it, or kept in a client
+// that shrinks past it, a window is told where the kit is about to put it
+// (its size fixed: SWP_NOSIZE) and goes where its handler answers; it is told
+// nothing when the kit has no move to make. The handler here snaps the left
+// edge to a 16 px grid and asks for 8 px more width, which only the program's
+// own move takes.
+TEST(WindowPlace, AWindowHasItsSayInTheMovesTheKitMakesForIt) {
+  struct Row {
+    const char* name;
+    bool sheet;      // a captioned child of a frame standing at 0, 0 (900 x 700, its client 892 x 672)
+    uint32_t style;
+    TRect made;      // on the screen, or in the frame's client for a sheet
+    std::function<void(TFrameWindow& frame, TWindow& w)> then;
+    std::vector<std::string> told;  // each move it was told of: where, and whether its size is fixed
+    TRect lands;     // as it holds it: on the screen, or in the frame's client
+  };
+  const uint32_t popup = WS_POPUP | WS_CAPTION, sheet = WS_CHILD | WS_CAPTION | WS_BORDER | WS_VISIBLE;
+  auto nothing = [](TFrameWindow&, TWindow&) {};
+  auto shown = [](TFrameWindow&, TWindow& w) { w.ShowWindow(SW_SHOW); };
+  const Row rows[] = {
+      {"made off the right edge", false, popup | WS_VISIBLE, {900, 100, 1100, 250}, nothing,
+       {"824,100 200x150 size fixed"}, {816, 100, 1016, 250}},
+      {"made on the screen: no move", false, popup | WS_VISIBLE, {100, 100, 300, 250}, nothing, {},
+       {100, 100, 300, 250}},
+      {"made hidden off the bottom-right, then shown", false, popup, {900, 700, 1100, 850}, shown,
+       {"824,618 200x150 size fixed"}, {816, 618, 1016, 768}},
+      {"made hidden on the screen, then shown: no move", false, popup, {100, 100, 300, 250}, shown, {},
+       {100, 100, 300, 250}},
+      // The sheet's free bar runs 3..237 of its width, 3..23 of its height.
+      {"a sheet in a client that shrinks past it", true, sheet, {600, 500, 840, 640},
+       [](TFrameWindow& frame, TWindow&) { frame.MoveWindow(0, 0, 400, 300); }, {"357,249 240x140 size fixed"},
+       {352, 249, 592, 389}},
+      {"a sheet in a client that shrinks and still holds it", true, sheet, {600, 500, 840, 640},
+       [](TFrameWindow& frame, TWindow&) { frame.MoveWindow(0, 0, 860, 680); }, {}, {600, 500, 840, 640}},
+      // For comparison: told of the place asked, its size free, then kept on the screen.
+      {"the program's move off the right edge", false, popup | WS_VISIBLE, {100, 100, 300, 250},
+       [](TFrameWindow&, TWindow& w) { w.MoveWindow(900, 100, 200, 150); }, {"900,100 200x150"},
+       {816, 100, 1024, 250}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestDriver d;
+    TFrameWindow frame(nullptr, "frame");
+    frame.Attr.X = 0, frame.Attr.Y = 0, frame.Attr.W = 900, frame.Attr.H = 700;
+    std::unique_ptr<PlacedWindow> alone;
+    PlacedWindow* w = row.sheet ? new PlacedWindow(row.made, row.style, &frame) : new PlacedWindow(row.made, row.style);
+    if (!row.sheet) alone.reset(w);
+    std::vector<std::string> told;
+    w->onPosChanging = [&told](WINDOWPOS& p) {
+      told.push_back(std::to_string(p.x) + "," + std::to_string(p.y) + " " + std::to_string(p.cx) + "x" +
+                     std::to_string(p.cy) + ((p.flags & SWP_NOSIZE) ? " size fixed" : ""));
+      p.x -= p.x % 16;
+      p.cx += 8;
+    };
+    ASSERT_TRUE(row.sheet ? frame.Create() : w->Create());
+    row.then(frame, *w);
+    EXPECT_EQ(told, row.told);
+    EXPECT_EQ(TRect(TPoint(w->Attr.X, w->Attr.Y), TSize(w->Attr.W, w->Attr.H)), row.lands);
   }
 }
 

@@ -41,7 +41,8 @@ inline TRect AreaOnScreen(const TWindow& w) {
   return {parent.MapToScreen({0, 0}), parent.GetClientRect().Size()};
 }
 
-// The part of w's caption bar a press takes it by (beside the boxes), on the screen.
+// w's free bar, on the screen: the caption bar left of its boxes, which a drag
+// keeps in its area (a press takes w by its minimise and maximise boxes too).
 inline TRect FreeBar(const TWindow& w) {
   const TRect r = w.GetWindowRect();
   return chrome::FreeCaptionRect(w).OffsetBy(r.left, r.top);

@@ -92,8 +92,9 @@ TRect CloseBoxOnScreen(const TWindow& w) {
   return box.OffsetBy(at.x, at.y);
 }
 
-// The part of window w's caption bar a player takes it by (left of the boxes drawn in
-// it), on the screen; for a child, the part of it inside its parents' clients.
+// The free bar of window w's caption (left of the boxes drawn in it), on the screen, where
+// the driver presses to drag it (a player may take it by its minimise and maximise boxes
+// too); for a child, the part of it inside its parents' clients.
 TRect CaptionBand(const TWindow& w) {
   const TRect r = w.GetWindowRect();
   TRect band = chrome::FreeCaptionRect(w).OffsetBy(r.left, r.top) & ScreenRect();
@@ -102,7 +103,7 @@ TRect CaptionBand(const TWindow& w) {
   return band;
 }
 
-// A point of window w's caption bar beside its boxes on the screen that no window in
+// A point of window w's free caption bar (left of its boxes) on the screen that no window in
 // front of it covers (for a child, no other child either, and inside its parent's client);
 // none when it has no caption or all of it is covered. For a drag by `by`, the first that
 // lets the pointer go all the way on the screen's bounds (one pixel past each edge), else

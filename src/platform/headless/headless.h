@@ -104,7 +104,7 @@ class TestDriver {
   // Drags a window named by title or class by its caption, as a player does: a top-level
   // one, else a shown child (an MDI child, any captioned child): the button pressed on a
   // point of its caption bar on the screen that no other window covers (for a child, no
-  // other child either, and inside its parent's client; on the bar beside its boxes; for a drag
+  // other child either, and inside its parent's client; on the bar left of its boxes; for a drag
   // far to one side, as far along the caption as the move needs), the mouse moved by `by`
   // but no further than the real window's pointer goes (one pixel past each edge of the
   // screen), the button let go. The kit decides what the drag does (a window behind a
