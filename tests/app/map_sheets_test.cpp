@@ -218,19 +218,15 @@ TEST_F(MapSheets, TheCastleMapMadeAnewInAnotherSizeComesUpInsideTheClient) {
 // client, moved in by the least; one whose place fits comes up exactly there.
 class MapSheetLayout : public PaletteGroupTest {
  protected:
-  // The group's fakes replace the game's own palettes and hooks: those are put
-  // back afterwards, with the game's state, for whatever runs next.
-  static constexpr Group kGroups[] = {Group::SubCmd, Group::List, Group::DaimList, Group::GunList, Group::BList};
+  // The group's fakes replace the game's own palettes (given back by the fixture)
+  // and hooks: those are put back afterwards, with the game's state, for whatever
+  // runs next.
   void SetUp() override {
-    palettes_ = command_palettes();
-    for (size_t g = 0; g < std::size(kGroups); ++g) groups_[g] = group_window(kGroups[g]);
     hooks_ = game_file_hooks();
     PaletteGroupTest::SetUp();
   }
   void TearDown() override {
     PaletteGroupTest::TearDown();
-    command_palettes() = palettes_;
-    for (size_t g = 0; g < std::size(kGroups); ++g) group_window(kGroups[g]) = groups_[g];
     game_file_hooks() = hooks_;
     reset_game_state();
   }
@@ -248,8 +244,6 @@ class MapSheetLayout : public PaletteGroupTest {
   }
 
  private:
-  CommandPalettes palettes_;
-  GroupWindow groups_[std::size(kGroups)];
   GameFileHooks hooks_;
 };
 

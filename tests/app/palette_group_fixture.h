@@ -4,8 +4,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <array>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "platform/mdi.h"
 #include "screen/castlemap.h"
 #include "screen/countrymap.h"
+#include "support/kept_palette_wiring.h"
 #include "ui/ui_hooks.h"
 #include "world/game_folders.h"
 
@@ -42,8 +41,7 @@ class PaletteGroupTest : public AppTest {
     CloseAllPalette();
     EXPECT_TRUE(driver.Failures().empty()) << driver.Failures().front();
     game_file_hooks() = GameFileHooks{};
-    command_palettes() = palettes_;
-    for (Group g : kGroups) group_window(g) = members_[size_t(g)];
+    wiring_.GiveBack();
     CloseMainScreen();
     AppTest::TearDown();
   }
@@ -80,15 +78,8 @@ class PaletteGroupTest : public AppTest {
   }
 
   // The program's own palettes and members, as the case found them, given back
-  // after it: the command palettes and the intelligence palette are wired once
-  // for the whole run.
-  static constexpr Group kGroups[] = {Group::SubCmd, Group::List, Group::DaimList, Group::GunList, Group::BList};
-  const CommandPalettes palettes_ = command_palettes();
-  const std::array<GroupWindow, std::size(kGroups)> members_ = [] {
-    std::array<GroupWindow, std::size(kGroups)> m;
-    for (Group g : kGroups) m[size_t(g)] = group_window(g);
-    return m;
-  }();
+  // after it.
+  const KeptPaletteWiring wiring_;
 
   TWindow& Frame() { return *frame_; }
   // A map's place in the main client.

@@ -1127,6 +1127,105 @@ TEST(Scripts, ARightClickCloserClicksWhereItsBoardShows) {
   }
 }
 
+// A frame whose menu command 55532 cannot be chosen while a click on its "mode" square
+// has started a command that waits for a right click on the "board", the body of a
+// map sheet "sheet" inside the frame's client. A window "cover", with a caption or
+// without, may stand over a band of the screen.
+class SheetApp : public TApplication {
+ public:
+  Log log;
+  std::vector<std::string> said;
+  SaveClient* client = nullptr;
+  TWindow *sheet = nullptr, *board = nullptr;
+  bool mode = false;
+  TRect sheetAtMode, boardAtMode;  // where they stood as the mode began
+  TRect cover;
+  uint32_t coverStyle = WS_POPUP | WS_VISIBLE;
+  std::vector<TWindow*> popups;
+  void InitMainWindow() override {
+    RegisterMenuResource(300, kSaveMenu);
+    client = new SaveClient;
+    client->allowed = [this] { return !mode; };
+    auto* frame = new TMDIFrame("main", 300, *client);
+    frame->Attr.X = 0, frame->Attr.Y = 0, frame->Attr.W = 640, frame->Attr.H = 480;
+    SetMainWindow(frame);
+    sheet = new TMDIChild(*client, "sheet");
+    sheet->Attr.X = 20, sheet->Attr.Y = 20, sheet->Attr.W = 300, sheet->Attr.H = 200;
+    auto* b = new Probe(log, "board", {0, 0, 200, 100}, sheet, WS_CHILD | WS_VISIBLE);
+    b->onRButtonDown = [this] {
+      said.push_back("cancel");
+      mode = false;
+    };
+    board = b;
+    auto* modeSquare = new Probe(log, "mode", {400, 100, 440, 140}, frame);
+    modeSquare->onLButtonDown = [this] {
+      mode = true;
+      sheetAtMode = sheet->GetWindowRect(), boardAtMode = board->GetWindowRect();
+    };
+    popups.push_back(modeSquare);
+    if (!cover.IsEmpty()) popups.push_back(new Probe(log, "cover", cover, frame, coverStyle));
+  }
+  void InitInstance() override {
+    TApplication::InitInstance();
+    for (TWindow* w : popups) w->Create();
+  }
+  ~SheetApp() override { delete GetMainWindow(); }
+  // The frame's client on the screen.
+  TRect ClientArea() const { return TRect(client->MapToScreen({0, 0}), client->GetClientRect().Size()); }
+};
+
+// A right-click closer whose board lies in a map sheet pushed below the foot of its
+// frame's client (its caption bar kept in the client) gets its board back as a player
+// does: the sheet dragged back by its caption, a window over all of that caption dragged
+// aside first, then the right click. A sheet whose board shows in part is right-clicked
+// where it stands; one whose caption lies beneath a window that cannot be dragged stays,
+// and the unwind gives up.
+TEST(Scripts, ARightClickCloserDragsItsSheetBackIntoTheClient) {
+  struct Case {
+    const char* name;
+    std::string drags;  // of the sheet, before the mode starts
+    TRect cover;
+    uint32_t coverStyle;
+    bool inView;  // some of the board in the client as the mode begins
+    int code;
+    bool moved;  // by the unwind
+  };
+  constexpr uint32_t kCaptioned = WS_POPUP | WS_CAPTION | WS_VISIBLE, kBare = WS_POPUP | WS_VISIBLE;
+  const std::string down = "drag sheet 0 1000\n";
+  // Across the foot of the frame, over the sheet's caption there.
+  const TRect foot(0, 400, 640, 480);
+  const Case cases[] = {
+      {"the board in view at the foot", down + "drag sheet 0 -40\n", {}, kBare, true, 0, false},
+      {"the board below the foot, the caption clear", down, {}, kBare, false, 0, true},
+      {"the board below the foot, the caption beneath a captioned window", down, foot, kCaptioned, false, 0, true},
+      {"the board below the foot, the caption beneath a bare window", down, foot, kBare, false, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDriver d;
+    SheetApp app;
+    app.cover = c.cover, app.coverStyle = c.coverStyle;
+    const Outcome o = RunScript(app, d, c.drags + "click 420 120\nrcloser board 50 50\nunwind 55532\n");
+    EXPECT_EQ(o.code, c.code);
+    ASSERT_FALSE(app.sheetAtMode.IsEmpty()) << "the mode never began";
+    const TRect area = app.ClientArea();
+    EXPECT_GT(app.sheetAtMode.bottom, area.bottom) << "the sheet stands at the foot";
+    EXPECT_EQ(!(app.boardAtMode & area).IsEmpty(), c.inView);
+    EXPECT_EQ(app.sheet->GetWindowRect() != app.sheetAtMode, c.moved);
+    if (c.code == 0) {
+      EXPECT_EQ(app.said, std::vector<std::string>{"cancel"});
+      EXPECT_TRUE(d.CanChoose(kSaveCommand));
+      if (c.moved) {
+        EXPECT_EQ(app.board->GetWindowRect() & area, app.board->GetWindowRect()) << "the board in the client";
+      }
+    } else {
+      EXPECT_TRUE(app.said.empty());
+      ASSERT_EQ(o.errors.size(), 1u);
+      EXPECT_NE(o.errors[0].find("the menu command 55532 never became available"), std::string::npos) << o.errors[0];
+    }
+  }
+}
+
 // `tap` answers a window as a player who wants to: its control pressed where it shows;
 // the help over it shut first by its close box; a window over the control passed by
 // bringing the window forward by its caption. A window that is not there, or that is

@@ -92,15 +92,29 @@ TRect CloseBoxOnScreen(const TWindow& w) {
   return box.OffsetBy(at.x, at.y);
 }
 
-// The free bar of window w's caption (left of the boxes drawn in it), on the screen, where
-// the driver presses to drag it (a player may take it by its minimise and maximise boxes
-// too); for a child, the part of it inside its parents' clients.
+// Where window w can show on the screen: the screen, for a child the part of it inside
+// its parents' clients.
+TRect ViewOf(const TWindow& w) {
+  TRect view = ScreenRect();
+  for (const TWindow* c = &w; c->IsChild() && c->GetParent(); c = c->GetParent())
+    view = view & ClientOnScreen(*c->GetParent());
+  return view;
+}
+
+// The free bar of window w's caption (left of the boxes drawn in it), where the driver
+// presses to drag it (a player may take it by its minimise and maximise boxes too), where
+// it can show (ViewOf).
 TRect CaptionBand(const TWindow& w) {
   const TRect r = w.GetWindowRect();
-  TRect band = chrome::FreeCaptionRect(w).OffsetBy(r.left, r.top) & ScreenRect();
-  for (const TWindow* c = &w; c->IsChild() && c->GetParent(); c = c->GetParent())
-    band = band & ClientOnScreen(*c->GetParent());
-  return band;
+  return chrome::FreeCaptionRect(w).OffsetBy(r.left, r.top) & ViewOf(w);
+}
+
+// The window a player drags to move window w: w itself or the nearest window it lies in
+// that has a caption (the map sheet of a map's client); none when there is none.
+TWindow* CaptionedHolder(TWindow& w) {
+  for (TWindow* c = &w; c; c = c->IsChild() ? c->GetParent() : nullptr)
+    if (c->CaptionHeight() > 0) return c;
+  return nullptr;
 }
 
 // A point of window w's free caption bar (left of its boxes) on the screen that no window in
@@ -554,9 +568,11 @@ void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
       }
   }
   // The way to a closer's point that no click reaches cleared as a player clears it,
-  // and the closer tried again: a window whose point lies off the screen dragged back
-  // onto it by its caption; one that other windows cover brought forward by a click on
-  // its caption, or, its caption covered too, the window in front over the point
+  // and the closer tried again: a window whose point lies out of view (off the screen;
+  // for a map sheet, off its frame's client) dragged back into it by its caption, the
+  // window in front over that caption dragged aside first when it covers all of it;
+  // one that other windows cover brought forward by a click on its caption, or, for a
+  // top-level one whose caption is covered too, the window in front over the point
   // dragged aside by its caption. Not the same window twice in a row, nor one that
   // takes no input now: one that stays beneath (a modal window holds the input) is
   // left to what follows.
@@ -564,18 +580,22 @@ void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
   cleared_ = 0;
   bool clearedNow = false;
   auto clear = [&](TWindow& top, const TRect& area) {
-    const TRect in = area & top.GetWindowRect(), shown = in & ScreenRect();
+    const TRect view = ViewOf(top), in = area & top.GetWindowRect(), shown = in & view;
     if (in.IsEmpty() || top.GetHandle() == clearedBefore || !WindowSystem::Get().InputAllowed(&top)) return false;
     bool acted = false;
     if (shown.IsEmpty()) {
-      const TRect r = top.GetWindowRect();
-      const TSize screen = ScreenSize();
-      const TRect moved = r.Width() <= screen.cx && r.Height() <= screen.cy ? r : in;
-      const TPoint by = PlaceInArea(moved, ScreenRect()) - moved.TopLeft();
-      acted = CaptionPoint(top, by) && Drag(top, by);
+      // The whole window brought into view, or, larger than that, the area's part of it;
+      // its caption covered, the window in front over it dragged aside first.
+      const TRect r = top.GetWindowRect(), band = CaptionBand(top);
+      const TRect moved = r.Width() <= view.Width() && r.Height() <= view.Height() ? r : in;
+      const TPoint by = PlaceInArea(moved, view) - moved.TopLeft();
+      if (CaptionPoint(top, by))
+        acted = Drag(top, by);
+      else if (TWindow* cover = CaptionedCover(*top.GetTopLevel(), band))
+        acted = Drag(*cover, Aside(cover->GetWindowRect(), band, ScreenSize()));
     } else if (const std::optional<TPoint> at = CaptionPoint(top)) {
       acted = Click(*at);
-    } else if (TWindow* cover = CaptionedCover(top, shown)) {
+    } else if (TWindow* cover = top.IsChild() ? nullptr : CaptionedCover(top, shown)) {
       acted = Drag(*cover, Aside(cover->GetWindowRect(), shown, ScreenSize()));
     }
     if (acted) cleared_ = top.GetHandle(), clearedNow = true;
@@ -589,6 +609,17 @@ void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
     if (Misses(w.MapToScreen(c.at), w).empty()) return w.MapToScreen(c.at);
     if (c.control == Closer::kRightClick) return ReachPoint(w, ClientOnScreen(w));
     return std::nullopt;
+  };
+  // A closer's click in w where it reaches w (pointIn); else, when nothing of what it
+  // clicks (its point; for a right click, w's client) is in view, the window w lies in
+  // dragged back by its caption (a map sheet pushed to the foot of its frame's client),
+  // the click left to the next look. False when it does neither.
+  auto clickIn = [&](TWindow& w, const Closer& c) {
+    const bool right = c.control == Closer::kRightClick;
+    if (const std::optional<TPoint> at = pointIn(w, c)) return Click(*at, right);
+    const TRect area = right ? ClientOnScreen(w) : TRect(w.MapToScreen(c.at), TSize(1, 1));
+    TWindow* holder = CaptionedHolder(w);
+    return holder && (area & ViewOf(w)).IsEmpty() && clear(*holder, area);
   };
   // A closer acts only where a click reaches its window: a control or the close box
   // at a point of it that shows, a left click at its point; the innermost modal
@@ -658,8 +689,7 @@ void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
           if (!halves(c, outer, window) || c.control >= 0 || !named(m, outer)) return false;
           TWindow* w = Find(window);
           if (!w || !w->IsWindowVisible() || !w->IsWindowEnabled()) return false;
-          const std::optional<TPoint> at = pointIn(*w, c);
-          return at && Click(*at, c.control == Closer::kRightClick);
+          return clickIn(*w, c);
         }))
       return;
     // A window that joins every modal loop (the help) without the keys stands
@@ -675,10 +705,11 @@ void TestDriver::ShutInnermost(const std::vector<Closer>& closers) {
   }
   Key(VK_ESCAPE);
   if (ModalDepth() != 0) return;
+  // Once a window was dragged back, the clicks wait for it to stand at its new place.
   for (const Closer& c : closers)
     if (c.control == Closer::kRightClick)
       if (TWindow* w = Find(c.window); w && w->IsWindowVisible() && w->IsWindowEnabled())
-        if (const std::optional<TPoint> at = pointIn(*w, c)) Click(*at, true);
+        if (clickIn(*w, c) && clearedNow) return;
 }
 
 namespace {

@@ -165,9 +165,13 @@ class TestDriver {
   // forward by a click on a part of it that shows; else comes an Escape, and a
   // right click at the client point of each shown window named by a closer with a
   // point, or where other windows cover that point at a point of the window that
-  // shows (the cancel of a command that waits for a click on a map). The closers are
-  // tried in turn, each call starting after the one used last, so a window
-  // that shuts by a sequence (a choice, then its button) gets it.
+  // shows (the cancel of a command that waits for a click on a map); when nothing of
+  // that window is in view (a map sheet pushed below the foot of its frame's client),
+  // the window it lies in is dragged back into view by its caption first (the window
+  // in front over all of that caption dragged aside before), and the click comes on a
+  // later call; so is a closer's left click whose point lies out of view. The closers
+  // are tried in turn, each call starting after the one used last, so a window that
+  // shuts by a sequence (a choice, then its button) gets it.
   // A closer named "OUTER>WINDOW" belongs to a hidden wait of the program (a
   // modal loop of the title or class OUTER that shows nothing and waits on
   // other windows): while OUTER runs it presses its control in WINDOW when

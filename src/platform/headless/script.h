@@ -39,7 +39,9 @@
 //                       other window covers the point, in turn with the closers; named
 //                       "OUTER>WINDOW", while the hidden wait OUTER is the innermost loop
 //   rcloser WINDOW X Y  `unwind` right-clicks at the client point X Y of a shown WINDOW (where
-//                       other windows cover it, at a point of WINDOW that shows) along
+//                       other windows cover it, at a point of WINDOW that shows; where
+//                       nothing of it is in view, once the window it lies in is dragged
+//                       back by its caption, as a map sheet below its client's foot) along
 //                       with its Escapes (the cancel of a command waiting for a map click);
 //                       named "OUTER>WINDOW", in turn with the closers while the hidden wait
 //                       OUTER is the innermost loop (the cancel of a choice on a board)
